@@ -1,0 +1,3 @@
+#include "shell/loop.h"
+
+int32_t Frame = 0;
