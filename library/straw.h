@@ -1,0 +1,29 @@
+// Pull streams. A straw delivers bytes through Get, drawing them from the
+// straw it draws from and transforming them on the way; the first straw of a
+// chain reads a file or memory. A result below the length asked for means
+// the source is exhausted; straws never report errors.
+#pragma once
+
+class StrawClass {
+public:
+    StrawClass() : SourceStraw(nullptr), UserStraw(nullptr) {}
+    // Takes the straw out of its chain and joins its neighbours.
+    virtual ~StrawClass();
+
+    // Makes this straw draw from the straw (null cuts it from its source).
+    // Returns the new source.
+    virtual StrawClass* Draw_From(StrawClass* straw);
+    // Delivers up to length bytes; the base draws them from its source
+    // unchanged, and without a source delivers nothing.
+    virtual int Get(void* destination, int length);
+
+    StrawClass* Source_Straw() const { return SourceStraw; }
+    StrawClass* User_Straw() const { return UserStraw; }
+
+    StrawClass(const StrawClass&) = delete;
+    StrawClass& operator=(const StrawClass&) = delete;
+
+protected:
+    StrawClass* SourceStraw;  // this straw draws from it; null at the source end
+    StrawClass* UserStraw;    // draws from this straw; null at the far end
+};
