@@ -6,6 +6,12 @@
 
 #include <cstdint>
 
+// The mode of a transforming pipe or straw of the cipher family.
+enum CryptControl : unsigned char {
+    CRYPT_ENCRYPT = 0,
+    CRYPT_DECRYPT = 1,
+};
+
 class BlowfishCipherClass {
 public:
     static constexpr int MAX_KEY_LENGTH = 56;
