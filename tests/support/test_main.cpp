@@ -14,6 +14,15 @@ void Unexpected_Exit(int code, const char* message)
 }
 }  // namespace
 
+// Under the address sanitizer a refused allocation comes back as null, as it
+// does from the plain run-time, instead of ending the program: the
+// out-of-memory paths of the allocation layer are tested that way. (Options
+// given in ASAN_OPTIONS are read after these.)
+extern "C" const char* __asan_default_options()
+{
+    return "allocator_may_return_null=1";
+}
+
 int main(int argc, char** argv)
 {
     setenv("VANTREL_VIDEO", "headless", 0);
