@@ -1,0 +1,36 @@
+// What a display backend does for the common surface code of video.cpp and
+// for the window of window.cpp. Inside the platform layer only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform::videobackend {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual const char* Name() const = 0;
+    virtual bool Start() = 0;
+    virtual void Stop() = 0;
+    virtual bool Open_Window(const char* title, int width, int height) = 0;
+    virtual void Close_Window() = 0;
+    virtual bool Window_Open() const = 0;
+    virtual bool Set_Client_Size(int width, int height) = 0;
+    virtual void Client_Size(int& width, int& height) const = 0;
+    // Shows a picture of 0xRRGGBB pixels, row by row.
+    virtual void Show(const uint32_t* pixels, int width, int height) = 0;
+    virtual bool Read_Shown(std::vector<uint32_t>& pixels, int& width, int& height) = 0;
+    // Turns pending window-system events into window messages.
+    virtual void Pump_Events() = 0;
+    virtual void Wait_Vertical_Blank() = 0;
+};
+
+std::unique_ptr<Backend> Make_Headless_Backend();
+std::unique_ptr<Backend> Make_Sdl_Backend();
+
+// The running backend; null while the display is stopped.
+Backend* Current();
+
+}  // namespace platform::videobackend

@@ -1,0 +1,226 @@
+// The real display: an SDL2 window showing the primary surface through the
+// palette, scaled to the window by the largest whole factor that fits and
+// centred on black. Every call here runs on the main thread.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/video_backend.h"
+#include "platform/window.h"
+
+// The window system's client libraries keep some allocations for the life
+// of the process; the leak checker of the sanitizer builds is told so.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libX11\nleak:libxcb\nleak:libSDL2\nleak:libdbus\n";
+}
+
+namespace platform::videobackend {
+
+namespace {
+
+class SdlBackend final : public Backend {
+public:
+    const char* Name() const override { return "sdl2"; }
+
+    bool Start() override
+    {
+        // The picture is small and palettised: the software renderer shows
+        // it exactly, scaled by whole factors, and needs no graphics driver.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        Started = true;
+        return true;
+    }
+
+    void Stop() override
+    {
+        Close_Window();
+        if (Started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Started = false;
+    }
+
+    bool Open_Window(const char* title, int width, int height) override
+    {
+        if (Window != nullptr) return true;
+        int scale = Start_Scale(width, height);
+        Window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
+                                  height * scale, SDL_WINDOW_RESIZABLE);
+        if (Window == nullptr) return false;
+        Renderer = SDL_CreateRenderer(Window, -1, 0);
+        if (Renderer == nullptr) {
+            SDL_DestroyWindow(Window);
+            Window = nullptr;
+            return false;
+        }
+        SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
+        SDL_RenderClear(Renderer);
+        SDL_RenderPresent(Renderer);
+        return true;
+    }
+
+    void Close_Window() override
+    {
+        if (Texture != nullptr) SDL_DestroyTexture(Texture);
+        if (Renderer != nullptr) SDL_DestroyRenderer(Renderer);
+        if (Window != nullptr) SDL_DestroyWindow(Window);
+        Texture = nullptr;
+        Renderer = nullptr;
+        Window = nullptr;
+        TextureWidth = TextureHeight = 0;
+        Last.clear();
+    }
+
+    bool Window_Open() const override { return Window != nullptr; }
+
+    bool Set_Client_Size(int width, int height) override
+    {
+        if (Window == nullptr || width <= 0 || height <= 0) return false;
+        SDL_SetWindowSize(Window, width, height);
+        Pump_Events();
+        return true;
+    }
+
+    void Client_Size(int& width, int& height) const override
+    {
+        width = height = 0;
+        if (Renderer != nullptr) SDL_GetRendererOutputSize(Renderer, &width, &height);
+    }
+
+    void Show(const uint32_t* pixels, int width, int height) override
+    {
+        Last.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height));
+        LastWidth = width;
+        LastHeight = height;
+        SDL_Rect place;
+        if (Draw(place)) SDL_RenderPresent(Renderer);
+    }
+
+    bool Read_Shown(std::vector<uint32_t>& pixels, int& width, int& height) override
+    {
+        SDL_Rect place;
+        if (!Draw(place)) return false;
+        std::vector<uint32_t> argb(static_cast<size_t>(place.w) * static_cast<size_t>(place.h));
+        int result = SDL_RenderReadPixels(Renderer, &place, SDL_PIXELFORMAT_ARGB8888, argb.data(), place.w * 4);
+        SDL_RenderPresent(Renderer);
+        if (result != 0) return false;
+        pixels.resize(argb.size());
+        std::transform(argb.begin(), argb.end(), pixels.begin(), [](uint32_t p) { return p & 0xFFFFFFu; });
+        width = place.w;
+        height = place.h;
+        return true;
+    }
+
+    void Pump_Events() override
+    {
+        if (!Started) return;
+        SDL_Event event;
+        bool redraw = false;
+        while (SDL_PollEvent(&event) != 0) {
+            switch (event.type) {
+            case SDL_QUIT:
+                Set_Quit_Requested(true);
+                Post_Window_Message(WM_CLOSE, 0, 0);
+                break;
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    Post_Window_Message(WM_ACTIVATEAPP, 1, 0);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    Post_Window_Message(WM_ACTIVATEAPP, 0, 0);
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    redraw = true;
+                    break;
+                default:
+                    break;
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        SDL_Rect place;
+        if (redraw && Draw(place)) SDL_RenderPresent(Renderer);
+    }
+
+    void Wait_Vertical_Blank() override
+    {
+        // The window system hides the beam: wait for the next 60 Hz boundary.
+        using namespace std::chrono;
+        auto now = steady_clock::now().time_since_epoch();
+        auto period = microseconds(16667);
+        auto next = (duration_cast<microseconds>(now) / period + 1) * period;
+        std::this_thread::sleep_for(next - duration_cast<microseconds>(now));
+    }
+
+private:
+    // The largest whole factor at which the picture fits the screen with a
+    // margin; VANTREL_VIDEO_SCALE sets it.
+    static int Start_Scale(int width, int height)
+    {
+        if (const char* env = std::getenv("VANTREL_VIDEO_SCALE")) {
+            int wanted = std::atoi(env);
+            if (wanted >= 1 && wanted <= 8) return wanted;
+        }
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+        int scale = std::min(usable.w * 9 / 10 / width, usable.h * 9 / 10 / height);
+        return std::clamp(scale, 1, 4);
+    }
+
+    // Renders the last picture into the back buffer; place gets where it went.
+    bool Draw(SDL_Rect& place)
+    {
+        if (Renderer == nullptr || Last.empty()) return false;
+        if (Texture == nullptr || TextureWidth != LastWidth || TextureHeight != LastHeight) {
+            if (Texture != nullptr) SDL_DestroyTexture(Texture);
+            Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, LastWidth,
+                                        LastHeight);
+            if (Texture == nullptr) return false;
+            TextureWidth = LastWidth;
+            TextureHeight = LastHeight;
+        }
+        std::vector<uint32_t> argb(Last.size());
+        std::transform(Last.begin(), Last.end(), argb.begin(), [](uint32_t p) { return p | 0xFF000000u; });
+        SDL_UpdateTexture(Texture, nullptr, argb.data(), LastWidth * 4);
+        int out_w = 0;
+        int out_h = 0;
+        SDL_GetRendererOutputSize(Renderer, &out_w, &out_h);
+        int scale = std::max(1, std::min(out_w / LastWidth, out_h / LastHeight));
+        place.w = LastWidth * scale;
+        place.h = LastHeight * scale;
+        place.x = std::max(0, (out_w - place.w) / 2);
+        place.y = std::max(0, (out_h - place.h) / 2);
+        SDL_RenderSetViewport(Renderer, nullptr);
+        SDL_RenderClear(Renderer);
+        SDL_RenderCopy(Renderer, Texture, nullptr, &place);
+        return true;
+    }
+
+    bool Started = false;
+    SDL_Window* Window = nullptr;
+    SDL_Renderer* Renderer = nullptr;
+    SDL_Texture* Texture = nullptr;
+    int TextureWidth = 0;
+    int TextureHeight = 0;
+    std::vector<uint32_t> Last;
+    int LastWidth = 0;
+    int LastHeight = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> Make_Sdl_Backend()
+{
+    return std::make_unique<SdlBackend>();
+}
+
+}  // namespace platform::videobackend
