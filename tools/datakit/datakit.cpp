@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "tools/datakit/sounds.h"
+
 namespace datakit {
 
 bool Build_Data_Set(const std::string& directory)
@@ -13,6 +15,7 @@ bool Build_Data_Set(const std::string& directory)
         std::fprintf(stderr, "datakit: cannot create %s: %s\n", directory.c_str(), error.message().c_str());
         return false;
     }
+    if (!Write_Sound_Files(directory)) return false;
     return true;
 }
 
