@@ -41,8 +41,8 @@ a = (bytes(rng.randrange(256) for _ in range(64)) + bytes([0x77] * 40) + bytes([
      low_codes(60, small, small) + bytes(rng.randrange(256) for _ in range(24)))
 b = bytes(rng.randrange(256) for _ in range(40))
 c = low_codes(40, small + [4, 12, 5, 13], small + [6, 14])
-signal = b"".join(int(9000 * math.sin(i * i / 900.0) * min(1, i / 40)).to_bytes(2, "little", signed=True)
-                  for i in range(240))
+chirp = [int(9000 * math.sin(i * i / 900.0) * min(1, i / 40)) for i in range(240)]
+signal = b"".join(v.to_bytes(2, "little", signed=True) for v in chirp)
 d = swap(audioop.lin2adpcm(signal, 2, None)[0])
 
 out = sys.stdout
@@ -50,7 +50,7 @@ out.write("""// IMA ADPCM test vectors, made with an independent decoder: Python
 // audioop.adpcm2lin (16-bit output, start state predicted 0, index 0). That
 // decoder takes the high nibble of each byte first, so every code byte was
 // given to it with its nibbles swapped; the bytes below are in our order, low
-// nibble first. CodeD was coded by audioop.lin2adpcm from a chirp.
+// nibble first. CodeD was coded by audioop.lin2adpcm from ChirpD.
 // tests/library/ima_vectors.py writes this file again.
 #pragma once
 
@@ -72,6 +72,8 @@ out.write(array("PcmBAfterA", "int16_t", pcm, 12) + "\n")
 out.write(f"constexpr int32_t PredictedBAfterA = {state[0]};\n")
 out.write(f"constexpr int IndexBAfterA = {state[1]};\n\n")
 pcm, state = decode(d)
+out.write("// The chirp that audioop.lin2adpcm coded into CodeD.\n")
+out.write(array("ChirpD", "int16_t", chirp, 12) + "\n")
 out.write(array("CodeD", "uint8_t", list(d), 16) + "\n")
 out.write(array("PcmD", "int16_t", pcm, 12) + "\n")
 out.write(f"constexpr int32_t PredictedD = {state[0]};\n")
