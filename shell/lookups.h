@@ -9,3 +9,16 @@ uint32_t Current_Tick();
 
 // The game frame counter, as a time source of frame countdowns.
 int32_t Current_Frame();
+
+// Name lookups of scenario and rules texts (ignoring ASCII case, the first
+// match winning).
+// The arrival edge ("North", "East", "South", "West", "Air"), -1 for none.
+int Source_By_Name(const char* name);
+// The theater ("TEMPERATE", "SNOW", "INTERIOR"), -1 for none.
+int Theater_By_Name(const char* name);
+// The crate kind, 0 ("Money") for none.
+int Crate_By_Name(const char* name);
+// The house bits of an owner name: "soviet" 0x204, "allies" or "allied"
+// 0x1FB, a house name its house's bit (0 for the multiplayer houses and any
+// other text).
+uint32_t Owner_Bits_From_Name(const char* name);

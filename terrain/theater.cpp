@@ -1,0 +1,7 @@
+#include "terrain/theater.h"
+
+const TheaterDataType Theaters[THEATER_COUNT] = {
+    {"TEMPERATE", "TEMPERAT", "TEM"},
+    {"SNOW", "SNOW", "SNO"},
+    {"INTERIOR", "INTERIOR", "INT"},
+};

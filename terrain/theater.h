@@ -1,0 +1,22 @@
+// The three theaters (map climates) and their table: the name written in
+// scenario files, the root name of the theater's archive and palette
+// ("%s.MIX", "%s.PAL") and the extension of theater-specific shape files.
+#pragma once
+
+#include <cstdint>
+
+enum TheaterType : int8_t {
+    THEATER_NONE = -1,
+    THEATER_TEMPERATE = 0,
+    THEATER_SNOW = 1,
+    THEATER_INTERIOR = 2,
+    THEATER_COUNT = 3,
+};
+
+struct TheaterDataType {
+    char Name[16];
+    char Root[10];
+    char Suffix[4];
+};
+
+extern const TheaterDataType Theaters[THEATER_COUNT];
