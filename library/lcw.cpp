@@ -1,0 +1,307 @@
+#include "library/lcw.h"
+
+#include <bit>
+#include <cstring>
+#include <vector>
+
+#include "library/libassert.h"
+
+namespace {
+
+// Writes the command stream. One literal run stays open until a copy or a
+// fill closes it, so consecutive literals share a command byte.
+class CommandWriter {
+public:
+    explicit CommandWriter(uint8_t* out) : Out(out) {}
+
+    void Literal(uint8_t value)
+    {
+        if (Open < 0 || Out[Open] == 0xBF) {
+            Open = Length;
+            Out[Length++] = 0x80;
+        }
+        Out[Open]++;
+        Out[Length++] = value;
+    }
+
+    void Fill(int count, uint8_t value)
+    {
+        Byte(0xFE);
+        Word(count);
+        Byte(value);
+        Open = -1;
+    }
+
+    void Copy(int count, int from, int position)
+    {
+        int distance = position - from;
+        if (count <= 10 && distance <= 4095) {
+            Byte(uint8_t(((count - 3) << 4) | (distance >> 8)));
+            Byte(uint8_t(distance));
+        } else if (count <= 64) {
+            Byte(uint8_t(0xC0 | (count - 3)));
+            Word(from);
+        } else {
+            Byte(0xFF);
+            Word(count);
+            Word(from);
+        }
+        Open = -1;
+    }
+
+    int End()
+    {
+        Byte(0x80);
+        return Length;
+    }
+
+private:
+    void Byte(uint8_t value) { Out[Length++] = value; }
+    void Word(int value)
+    {
+        Out[Length++] = uint8_t(value);
+        Out[Length++] = uint8_t(value >> 8);
+    }
+
+    uint8_t* Out;
+    int Length = 0;
+    int Open = -1;
+};
+
+// Equal bytes from q and from p (q < p), up to the end of the input.
+int Match_Length(const uint8_t* in, int length, int q, int p)
+{
+    int matched = 0;
+    int limit = length - p;
+    while (matched + 8 <= limit) {
+        uint64_t a, b;
+        std::memcpy(&a, in + q + matched, 8);
+        std::memcpy(&b, in + p + matched, 8);
+        if (a != b) {
+            static_assert(std::endian::native == std::endian::little);
+            return matched + std::countr_zero(a ^ b) / 8;
+        }
+        matched += 8;
+    }
+    while (matched < limit && in[q + matched] == in[p + matched]) matched++;
+    return matched;
+}
+
+struct Match {
+    int Length;  // below 3: no usable match
+    int From;
+};
+
+// Every earlier position is a candidate; among equal lengths the latest wins.
+class ExhaustiveSearch {
+public:
+    ExhaustiveSearch(const uint8_t* in, int length) : In(in), Length(length) {}
+
+    Match Find(int p) const
+    {
+        Match best{1, -1};
+        for (int q = 0; q < p; q++) {
+            if (In[q] != In[p] || In[q + best.Length - 1] != In[p + best.Length - 1]) continue;
+            int length = Match_Length(In, Length, q, p);
+            if (length >= best.Length) best = {length, q};
+        }
+        return best;
+    }
+
+private:
+    const uint8_t* In;
+    int Length;
+};
+
+// Finds the same match as the exhaustive search, looking only at positions
+// that share the first three bytes. Chains run from the latest position back,
+// so the first candidate to reach a length is the one the exhaustive search
+// keeps; nothing shorter than three bytes matters, as it becomes a literal.
+class ChainSearch {
+public:
+    ChainSearch(const uint8_t* in, int length) : In(in), Length(length)
+    {
+        int bits = 8;
+        while (bits < 16 && (1 << bits) < length) bits++;
+        Shift = 32 - bits;
+        Head.assign(size_t(1) << bits, -1);
+        Previous.resize(size_t(length));
+    }
+
+    Match Find(int p)
+    {
+        for (; Inserted < p; Inserted++) {
+            if (Inserted + 2 >= Length) continue;
+            uint32_t h = Hash(Inserted);
+            Previous[size_t(Inserted)] = Head[h];
+            Head[h] = Inserted;
+        }
+        if (p + 2 >= Length) return {1, -1};
+        int most = Length - p;
+        Match best{2, -1};
+        for (int q = Head[Hash(p)]; q >= 0; q = Previous[size_t(q)]) {
+            // To replace the best it must match one byte further.
+            if (In[q + best.Length] != In[p + best.Length]) continue;
+            int length = Match_Length(In, Length, q, p);
+            if (length > best.Length) {
+                best = {length, q};
+                if (length == most) break;
+            }
+        }
+        return best.From < 0 ? Match{1, -1} : best;
+    }
+
+private:
+    uint32_t Hash(int q) const
+    {
+        uint32_t key = uint32_t(In[q]) << 16 | uint32_t(In[q + 1]) << 8 | In[q + 2];
+        return (key * 2654435761u) >> Shift;
+    }
+
+    const uint8_t* In;
+    int Length;
+    int Shift;
+    int Inserted = 0;
+    std::vector<int32_t> Head;
+    std::vector<int32_t> Previous;
+};
+
+template <class Search>
+int Pack(const uint8_t* in, uint8_t* out, int length)
+{
+    LIB_ASSERT(length >= 0 && length <= LCW_MAX_INPUT);
+    CommandWriter writer(out);
+    if (length == 0) return writer.End();
+
+    Search search(in, length);
+    writer.Literal(in[0]);
+    int p = 1;
+    while (p < length) {
+        // A long run of one value is cheaper as a fill than as copies.
+        if (p + 64 < length && in[p + 64] == in[p]) {
+            int run = 1;
+            while (p + run < length && in[p + run] == in[p]) run++;
+            if (p + run == length) run--;
+            if (run >= 65) {
+                writer.Fill(run, in[p]);
+                p += run;
+                continue;
+            }
+        }
+        Match match = search.Find(p);
+        if (match.Length < 3) {
+            writer.Literal(in[p]);
+            p++;
+        } else {
+            writer.Copy(match.Length, match.From, p);
+            p += match.Length;
+        }
+    }
+    return writer.End();
+}
+
+// Copies count bytes from from to to inside one buffer, forward, so that an
+// overlapping source repeats its pattern.
+void Forward_Copy(uint8_t* buffer, int from, int to, int count)
+{
+    int distance = to - from;
+    if (distance == 1) {
+        std::memset(buffer + to, buffer[from], size_t(count));
+        return;
+    }
+    while (count > 0) {
+        int chunk = count < distance ? count : distance;
+        std::memcpy(buffer + to, buffer + from, size_t(chunk));
+        to += chunk;
+        count -= chunk;
+        if (distance < 64) distance *= 2;  // the pattern repeats at any multiple
+        else from += chunk;
+    }
+}
+
+int Unpack(const uint8_t* in, int in_size, uint8_t* out, int out_size, bool limited)
+{
+    if (in == nullptr || out == nullptr || in_size < 0 || out_size < 0) return -1;
+    int ip = 0;
+    int op = 0;
+    auto u16 = [&](int at) { return int(in[at]) | int(in[at + 1]) << 8; };
+    for (;;) {
+        if (limited && op == out_size) return op;
+        if (ip >= in_size) return -1;
+        uint8_t command = in[ip];
+        int count;
+        int from = -1;  // -1: literal bytes from the input
+        uint8_t value = 0;
+        bool fill = false;
+        if (command < 0x80) {
+            if (in_size - ip < 2) return -1;
+            int distance = (command & 0x0F) << 8 | in[ip + 1];
+            count = ((command >> 4) & 7) + 3;
+            if (distance == 0 || distance > op) return -1;
+            from = op - distance;
+            ip += 2;
+        } else if (command == 0x80) {
+            return op;
+        } else if (command < 0xC0) {
+            count = command & 0x3F;
+            if (in_size - ip - 1 < count) return -1;
+            ip += 1;
+        } else if (command < 0xFE) {
+            if (in_size - ip < 3) return -1;
+            count = (command & 0x3F) + 3;
+            from = u16(ip + 1);
+            ip += 3;
+        } else if (command == 0xFE) {
+            if (in_size - ip < 4) return -1;
+            count = u16(ip + 1);
+            value = in[ip + 3];
+            fill = true;
+            ip += 4;
+        } else {
+            if (in_size - ip < 5) return -1;
+            count = u16(ip + 1);
+            from = u16(ip + 3);
+            ip += 5;
+        }
+        if (from >= 0 && from >= op) return -1;
+
+        int room = out_size - op;
+        if (count > room) {
+            if (!limited) return -1;
+            count = room;
+        }
+        if (fill) {
+            std::memset(out + op, value, size_t(count));
+        } else if (from < 0) {
+            std::memcpy(out + op, in + ip, size_t(count));
+            ip += command & 0x3F;
+        } else {
+            Forward_Copy(out, from, op, count);
+        }
+        op += count;
+    }
+}
+
+}  // namespace
+
+int LCW_Pack(void const* source, void* destination, int length)
+{
+    return Pack<ChainSearch>(static_cast<const uint8_t*>(source), static_cast<uint8_t*>(destination), length);
+}
+
+int LCW_Pack_Exhaustive(void const* source, void* destination, int length)
+{
+    return Pack<ExhaustiveSearch>(static_cast<const uint8_t*>(source), static_cast<uint8_t*>(destination), length);
+}
+
+int LCW_Unpack(void const* source, void* destination, int destination_size, int source_size)
+{
+    return Unpack(static_cast<const uint8_t*>(source), source_size, static_cast<uint8_t*>(destination),
+                  destination_size, false);
+}
+
+int LCW_Unpack_Limited(void const* source, void* destination, int size, int source_size)
+{
+    return Unpack(static_cast<const uint8_t*>(source), source_size, static_cast<uint8_t*>(destination), size,
+                  true);
+}

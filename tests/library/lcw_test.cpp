@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+
+#include "library/lcw.h"
+#include "support/testsupport.h"
+#include "codec_samples.h"
+
+using codecsamples::Bytes;
+
+namespace {
+
+Bytes Pack(const Bytes& in)
+{
+    Bytes out(size_t(LCW_Pack_Bound(int(in.size()))));
+    int size = LCW_Pack(in.data(), out.data(), int(in.size()));
+    EXPECT_LE(size, int(out.size()));
+    out.resize(size_t(size));
+    return out;
+}
+
+Bytes Pack_Exhaustive(const Bytes& in)
+{
+    Bytes out(size_t(LCW_Pack_Bound(int(in.size()))));
+    out.resize(size_t(LCW_Pack_Exhaustive(in.data(), out.data(), int(in.size()))));
+    return out;
+}
+
+// The destination is a heap block of exactly the given size, so that the
+// sanitizer sees any write past it.
+struct Unpacked {
+    int Result;
+    Bytes Data;
+};
+
+Unpacked Unpack(const Bytes& stream, int size, bool limited = false)
+{
+    std::unique_ptr<uint8_t[]> out(new uint8_t[size_t(size) + (size == 0)]);
+    std::memset(out.get(), 0xEE, size_t(size));
+    // The stream too sits in a block of its own size.
+    std::unique_ptr<uint8_t[]> in(new uint8_t[stream.size() + stream.empty()]);
+    if (!stream.empty()) std::memcpy(in.get(), stream.data(), stream.size());
+    int result = limited ? LCW_Unpack_Limited(in.get(), out.get(), size, int(stream.size()))
+                         : LCW_Unpack(in.get(), out.get(), size, int(stream.size()));
+    return {result, Bytes(out.get(), out.get() + (result > 0 ? result : 0))};
+}
+
+Bytes Repeat(uint8_t value, size_t count) { return Bytes(count, value); }
+
+Bytes Concat(Bytes a, const Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Bytes Counting(int count, int first = 0)
+{
+    Bytes out;
+    for (int i = 0; i < count; i++) out.push_back(uint8_t(first + i));
+    return out;
+}
+
+}  // namespace
+
+// The packer's output for inputs whose coding is known command by command.
+TEST(LcwPack, WorkedExamples)
+{
+    struct Case {
+        const char* Name;
+        Bytes Input;
+        Bytes Expected;
+    };
+    Bytes literals63 = {0xBF};
+    literals63 = Concat(literals63, Counting(63));
+    const Case cases[] = {
+        {"nothing", {}, {0x80}},
+        {"one byte", {0x41}, {0x81, 0x41, 0x80}},
+        // The run reaching the end is counted without its last byte.
+        {"100 equal", Repeat(0x41, 100), {0x81, 0x41, 0xFE, 98, 0, 0x41, 0x81, 0x41, 0x80}},
+        {"65 equal", Repeat(0x41, 65), {0x81, 0x41, 0xFD, 0x00, 0x00, 0x80}},
+        {"11 equal", Repeat(0x41, 11), {0x81, 0x41, 0x70, 0x01, 0x80}},
+        {"repeated triple", {'A', 'B', 'C', 'A', 'B', 'C', 'A', 'B', 'C', 'A', 'B', 'C'},
+         {0x83, 'A', 'B', 'C', 0x60, 0x03, 0x80}},
+        // The 64th literal opens a new run.
+        {"64 literals", Counting(64), Concat(literals63, {0x81, 63, 0x80})},
+        {"two literals", {1, 2}, {0x82, 1, 2, 0x80}},
+        // A match of 70 is a long absolute copy.
+        {"long copy", Concat(Counting(70), Counting(70)),
+         Concat(Concat({0xBF}, Counting(63)), Concat(Concat({0x87}, Counting(7, 63)), {0xFF, 70, 0, 0, 0, 0x80}))},
+        // Two bytes of a match are not worth a copy.
+        {"short match", {1, 2, 9, 1, 2}, {0x85, 1, 2, 9, 1, 2, 0x80}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Pack(c.Input), c.Expected) << c.Name;
+        EXPECT_EQ(Pack_Exhaustive(c.Input), c.Expected) << c.Name;
+    }
+}
+
+// Among equally long matches the nearest wins; a short match farther than
+// 4095 bytes back becomes an absolute copy.
+TEST(LcwPack, MatchChoice)
+{
+    Bytes far = Concat(Concat({7, 8, 9}, codecsamples::Noise(5000, 11, 4)), {0x77, 0x66});
+    far = Concat(far, {7, 8, 9});
+    // Noise of four symbols never holds 7, 8, 9 or 0x77 0x66.
+    Bytes packed = Pack(far);
+    ASSERT_GE(packed.size(), 5u);
+    Bytes tail(packed.end() - 4, packed.end());
+    EXPECT_EQ(tail, (Bytes{0xC0, 0x00, 0x00, 0x80}));
+
+    Bytes twice = Concat(Concat({1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}), {1, 2, 3, 4, 5});
+    // One overlapping copy of 10 from distance 5.
+    EXPECT_EQ(Pack(twice), (Bytes{0x85, 1, 2, 3, 4, 5, 0x70, 0x05, 0x80}));
+
+    Bytes nearest = {1, 2, 3, 0x10, 1, 2, 3, 0x20, 1, 2, 3};
+    // Both earlier 1 2 3 match three bytes; the copy comes from distance 4.
+    Bytes expected = {0x84, 1, 2, 3, 0x10, 0x00, 0x04, 0x81, 0x20, 0x00, 0x04, 0x80};
+    EXPECT_EQ(Pack(nearest), expected);
+}
+
+// The hash-chain search must make exactly the bytes of the plain search.
+TEST(LcwPack, ChainSearchMatchesExhaustiveSearch)
+{
+    for (size_t size : {1u, 2u, 3u, 64u, 65u, 66u, 1000u, 8192u}) {
+        for (const auto& sample : codecsamples::Samples(size, uint32_t(size))) {
+            EXPECT_EQ(Pack(sample.Data), Pack_Exhaustive(sample.Data)) << sample.Name << " " << size;
+        }
+    }
+    // The whole 16-bit range, with offsets and counts at their limits.
+    for (const auto& sample : codecsamples::Samples(LCW_MAX_INPUT, 99)) {
+        if (sample.Name == "two symbols" || sample.Name == "four symbols") continue;  // quadratic reference
+        EXPECT_EQ(Pack(sample.Data), Pack_Exhaustive(sample.Data)) << sample.Name;
+    }
+    for (const auto& sample : codecsamples::Samples(16384, 7)) {
+        EXPECT_EQ(Pack(sample.Data), Pack_Exhaustive(sample.Data)) << sample.Name;
+    }
+}
+
+TEST(LcwPack, RoundTripsWithinTheBound)
+{
+    for (size_t size : {1u, 5u, 63u, 64u, 200u, 4096u, 8192u, 30000u, 65536u}) {
+        for (const auto& sample : codecsamples::Samples(size, uint32_t(size) * 3)) {
+            Bytes packed = Pack(sample.Data);
+            EXPECT_LE(int(packed.size()), LCW_Pack_Bound(int(size))) << sample.Name;
+            Unpacked back = Unpack(packed, int(size));
+            EXPECT_EQ(back.Result, int(size)) << sample.Name << " " << size;
+            EXPECT_EQ(back.Data, sample.Data) << sample.Name << " " << size;
+            // One byte less room is a corrupt stream for the plain expander
+            // and a clean cut for the limited one.
+            EXPECT_EQ(Unpack(packed, int(size) - 1).Result, -1) << sample.Name;
+            Unpacked cut = Unpack(packed, int(size) / 2, true);
+            EXPECT_EQ(cut.Result, int(size) / 2);
+            EXPECT_TRUE(std::equal(cut.Data.begin(), cut.Data.end(), sample.Data.begin())) << sample.Name;
+        }
+    }
+}
+
+// Copies alternating with single literals are the packer's worst case.
+TEST(LcwPack, WorstCaseStaysWithinTheBound)
+{
+    Bytes head = codecsamples::Noise(4200, 5);
+    Bytes data = head;
+    for (size_t k = 0; k + 3 <= 4200 && data.size() < 9000; k += 7) {
+        data.insert(data.end(), head.begin() + long(k), head.begin() + long(k) + 3);
+        data.push_back(uint8_t(k * 31));
+    }
+    Bytes packed = Pack(data);
+    EXPECT_LE(int(packed.size()), LCW_Pack_Bound(int(data.size())));
+    EXPECT_EQ(Unpack(packed, int(data.size())).Data, data);
+}
+
+TEST(LcwPack, MoreThanSixteenBitsIsABrokenPrecondition)
+{
+    testsupport::ExitTrap trap;
+    Bytes in(LCW_MAX_INPUT + 1), out(size_t(LCW_Pack_Bound(LCW_MAX_INPUT + 1)));
+    EXPECT_THROW(LCW_Pack(in.data(), out.data(), int(in.size())), platform::ExitCalled);
+}
+
+TEST(LcwUnpack, WorkedExamples)
+{
+    struct Case {
+        const char* Name;
+        Bytes Stream;
+        Bytes Expected;
+    };
+    const Case cases[] = {
+        {"end only", {0x80}, {}},
+        {"distance 1 count 10", {0x81, 0x41, 0x70, 0x01, 0x80}, Repeat(0x41, 11)},
+        {"overlapping relative copy", {0x82, 1, 2, 0x20, 0x02, 0x80}, {1, 2, 1, 2, 1, 2, 1}},
+        {"fill", {0xFE, 5, 0, 0x7A, 0x80}, Repeat(0x7A, 5)},
+        {"absolute copy", {0x82, 'A', 'B', 0xC1, 0, 0, 0x80}, {'A', 'B', 'A', 'B', 'A', 'B'}},
+        {"long absolute copy", {0x81, 9, 0xFF, 5, 0, 0, 0, 0x80}, Repeat(9, 6)},
+        {"empty fill and copy", {0x81, 9, 0xFE, 0, 0, 1, 0xFF, 0, 0, 0, 0, 0x80}, {9}},
+        {"bytes after the end", {0x81, 9, 0x80, 0x81, 1}, {9}},
+    };
+    for (const Case& c : cases) {
+        Unpacked out = Unpack(c.Stream, int(c.Expected.size()));
+        EXPECT_EQ(out.Result, int(c.Expected.size())) << c.Name;
+        EXPECT_EQ(out.Data, c.Expected) << c.Name;
+    }
+}
+
+// Corrupt streams end with -1; the limited expander treats only the room as a
+// limit, never a broken command.
+TEST(LcwUnpack, CorruptStreamsFail)
+{
+    struct Case {
+        const char* Name;
+        Bytes Stream;
+        int Room;
+        int Limited;  // the limited expander's result
+    };
+    const Case cases[] = {
+        {"nothing", {}, 8, -1},
+        {"no end command", {0x81, 0x41}, 8, -1},
+        {"literal past the input", {0x83, 0x41, 0x42}, 8, -1},
+        {"relative copy cut off", {0x81, 0x41, 0x00}, 8, -1},
+        {"relative copy before the start", {0x00, 0x01, 0x80}, 8, -1},
+        {"relative copy too far back", {0x81, 0x41, 0x00, 0x02, 0x80}, 8, -1},
+        {"relative copy of distance 0", {0x81, 0x41, 0x00, 0x00, 0x80}, 8, -1},
+        {"absolute copy of unwritten bytes", {0x81, 0x41, 0xC0, 0x01, 0x00, 0x80}, 8, -1},
+        {"long copy of unwritten bytes", {0x81, 0x41, 0xFF, 3, 0, 1, 0, 0x80}, 8, -1},
+        {"absolute copy cut off", {0x81, 0x41, 0xC0, 0x00}, 8, -1},
+        {"fill cut off", {0xFE, 0x10, 0x00}, 8, -1},
+        {"long copy cut off", {0x81, 0x41, 0xFF, 3, 0, 0}, 8, -1},
+        {"fill beyond the room", {0xFE, 0x10, 0x00, 0x41, 0x80}, 8, 8},
+        {"literals beyond the room", {0x84, 1, 2, 3, 4, 0x80}, 3, 3},
+        {"copy beyond the room", {0x81, 1, 0x70, 0x01, 0x80}, 4, 4},
+        {"huge long copy", {0x81, 1, 0xFF, 0xFF, 0xFF, 0, 0, 0x80}, 100, 100},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Unpack(c.Stream, c.Room).Result, -1) << c.Name;
+        EXPECT_EQ(Unpack(c.Stream, c.Room, true).Result, c.Limited) << c.Name;
+    }
+    EXPECT_EQ(LCW_Unpack(nullptr, nullptr, 0, 0), -1);
+}
+
+// The limited expander cuts the last command short and stops there, whether
+// or not the rest of the stream is sound.
+TEST(LcwUnpack, LimitedStopsAtTheRoom)
+{
+    Unpacked fill = Unpack({0xFE, 0x10, 0x00, 0x41, 0x99}, 5, true);
+    EXPECT_EQ(fill.Result, 5);
+    EXPECT_EQ(fill.Data, Repeat(0x41, 5));
+    Unpacked literal = Unpack({0x83, 1, 2, 3, 0x80}, 2, true);
+    EXPECT_EQ(literal.Data, (Bytes{1, 2}));
+    Unpacked ended = Unpack({0x82, 1, 2, 0x80}, 10, true);
+    EXPECT_EQ(ended.Result, 2);
+    EXPECT_EQ(Unpack({0x80}, 0, true).Result, 0);
+}
+
+// Random garbage and damaged streams never write outside the destination.
+TEST(LcwUnpack, GarbageNeverEscapesTheBuffers)
+{
+    std::mt19937 random(1234);
+    for (int round = 0; round < 3000; round++) {
+        Bytes garbage = codecsamples::Noise(random() % 200, random());
+        int room = int(random() % 300);
+        int plain = Unpack(garbage, room).Result;
+        int limited = Unpack(garbage, room, true).Result;
+        EXPECT_TRUE(plain >= -1 && plain <= room);
+        EXPECT_TRUE(limited >= -1 && limited <= room);
+    }
+    auto samples = codecsamples::Samples(3000, 77);
+    for (int round = 0; round < 2000; round++) {
+        const Bytes& data = samples[size_t(round) % samples.size()].Data;
+        Bytes packed = Pack(data);
+        if (round % 2) packed.resize(random() % packed.size() + 1);
+        for (int flips = int(random() % 4); flips >= 0; flips--) packed[random() % packed.size()] ^= uint8_t(random());
+        int plain = Unpack(packed, int(data.size())).Result;
+        int limited = Unpack(packed, int(data.size()) / 2, true).Result;
+        EXPECT_TRUE(plain >= -1 && plain <= int(data.size()));
+        EXPECT_TRUE(limited >= -1 && limited <= int(data.size()) / 2);
+    }
+}
