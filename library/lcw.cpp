@@ -117,6 +117,12 @@ private:
 // that share the first three bytes. Chains run from the latest position back,
 // so the first candidate to reach a length is the one the exhaustive search
 // keeps; nothing shorter than three bytes matters, as it becomes a literal.
+//
+// Runs of one value would make the chains of that value's triple long, and
+// most of their members are known losers: against a position p followed by
+// r equal bytes, a position inside an earlier run matches min(its own run, r)
+// bytes, and only the one r bytes before that run's end can match further.
+// So each earlier run is weighed by one candidate and passed over whole.
 class ChainSearch {
 public:
     ChainSearch(const uint8_t* in, int length) : In(in), Length(length)
@@ -126,6 +132,14 @@ public:
         Shift = 32 - bits;
         Head.assign(size_t(1) << bits, -1);
         Previous.resize(size_t(length));
+        RunAhead.resize(size_t(length));
+        RunStart.resize(size_t(length));
+        for (int i = length - 1; i >= 0; i--) {
+            RunAhead[size_t(i)] = (i + 1 < length && in[i + 1] == in[i]) ? RunAhead[size_t(i) + 1] + 1 : 1;
+        }
+        for (int i = 0; i < length; i++) {
+            RunStart[size_t(i)] = (i > 0 && in[i - 1] == in[i]) ? RunStart[size_t(i) - 1] : i;
+        }
     }
 
     Match Find(int p)
@@ -138,15 +152,35 @@ public:
         }
         if (p + 2 >= Length) return {1, -1};
         int most = Length - p;
+        int run = RunAhead[size_t(p)];
         Match best{2, -1};
-        for (int q = Head[Hash(p)]; q >= 0; q = Previous[size_t(q)]) {
-            // To replace the best it must match one byte further.
-            if (In[q + best.Length] != In[p + best.Length]) continue;
-            int length = Match_Length(In, Length, q, p);
-            if (length > best.Length) {
-                best = {length, q};
-                if (length == most) break;
+        for (int q = Head[Hash(p)]; q >= 0;) {
+            int candidate = q;
+            int next = Previous[size_t(q)];
+            int known = 0;  // the candidate's match length when it is known without measuring
+            if (run >= 3 && In[q] == In[p] && RunAhead[size_t(q)] >= 3) {
+                // q is the latest candidate in a run [start, end) of p's value.
+                int start = RunStart[size_t(q)];
+                int end = q + RunAhead[size_t(q)];
+                if (end - run > q) {
+                    known = run;  // p's own run: every earlier member matches run bytes
+                } else if (end - run >= start) {
+                    candidate = end - run;  // the only one that may match beyond the run
+                } else {
+                    candidate = start;  // a shorter run: its start matches it whole
+                    known = end - start;
+                }
+                next = Previous[size_t(start)];
             }
+            if (known == 0) {
+                // To replace the best it must match one byte further.
+                if (In[candidate + best.Length] == In[p + best.Length]) known = Match_Length(In, Length, candidate, p);
+            }
+            if (known > best.Length) {
+                best = {known, candidate};
+                if (known == most) break;
+            }
+            q = next;
         }
         return best.From < 0 ? Match{1, -1} : best;
     }
@@ -164,6 +198,8 @@ private:
     int Inserted = 0;
     std::vector<int32_t> Head;
     std::vector<int32_t> Previous;
+    std::vector<int32_t> RunAhead;  // equal bytes from each position on, itself included
+    std::vector<int32_t> RunStart;  // where the run holding each position starts
 };
 
 template <class Search>
