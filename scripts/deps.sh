@@ -7,7 +7,8 @@ packages=(
   libsdl2-dev        # window, input and audio backend
   liblzo2-dev        # LZO block compression for saved games
   libgtest-dev libgmock-dev libbenchmark-dev
-  libgmp-dev         # reference big-number arithmetic, tests only
+  libgmp-dev         # reference big-number arithmetic, tests and benchmarks only
+  nettle-dev         # reference Blowfish, benchmarks only
   xvfb xauth         # the real-window test runs under a virtual X server
   python3
 )
