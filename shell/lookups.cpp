@@ -1,0 +1,14 @@
+#include "shell/lookups.h"
+
+#include "library/timer.h"
+#include "shell/loop.h"
+
+uint32_t Current_Tick()
+{
+    return TheSystemTimer != nullptr ? TheSystemTimer->System_Ticks() : 0;
+}
+
+int32_t Current_Frame()
+{
+    return Frame;
+}
