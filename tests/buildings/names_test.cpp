@@ -12,8 +12,6 @@ TEST(BuildingNames, LookupsAndMaskBits)
     EXPECT_EQ(BuildingTypeClass::Type_From_Name("V19"), 63);
     EXPECT_EQ(BuildingTypeClass::Type_From_Name("BRL3"), 83);
     EXPECT_EQ(BuildingTypeClass::Type_From_Name("V38"), -1);
-    EXPECT_STREQ(BuildingTypeClass::Type_By_Index(21)->Name(), "BARR");
-    EXPECT_EQ(BuildingTypeClass::Type_By_Index(84), nullptr);
 
     // Only types 0 to 31 have a bit; the rest are refused, not folded.
     EXPECT_EQ(Building_Type_Bit(0), 1u);

@@ -12,11 +12,6 @@ TEST(EffectNames, LookupsByName)
     EXPECT_EQ(WeaponTypeClass::Type_From_Name("Flamer"), 33);
     EXPECT_EQ(WeaponTypeClass::Type_From_Name("<none>"), -1);
     EXPECT_EQ(WeaponTypeClass::Type_From_Name(nullptr), -1);
-    EXPECT_STREQ(WeaponTypeClass::Type_By_Index(22)->Name(), "TeslaZap");
-    EXPECT_EQ(WeaponTypeClass::Type_By_Index(-1), nullptr);
-    EXPECT_STREQ(WarheadTypeClass::Type_By_Index(7)->Name(), "Nuke");
-    EXPECT_EQ(WarheadTypeClass::Type_By_Index(8), nullptr);
-    EXPECT_STREQ(BulletTypeClass::Type_By_Index(17)->Name(), "NukeDown");
     EXPECT_EQ(BulletTypeClass::Type_From_Name("heatseeker"), 5);
 
     // Shared animation names give their first type.

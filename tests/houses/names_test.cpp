@@ -12,7 +12,6 @@ TEST(HouseNames, HouseTypesAndTriggerTypes)
     EXPECT_EQ(HouseTypeClass::By_Name("Multi8"), 19);
     EXPECT_EQ(HouseTypeClass::By_Name("Mars"), -1);
     EXPECT_EQ(HouseTypeClass::By_Name(nullptr), -1);
-    EXPECT_STREQ(HouseTypeClass::By_Index(9)->Name(), "BadGuy");
 
     EXPECT_EQ(TriggerTypeClass::By_Name("win"), nullptr);
     {

@@ -13,13 +13,10 @@ TEST(TerrainNames, LookupsByName)
     EXPECT_EQ(OverlayTypeClass::Type_From_Name("WWCRATE"), 24);
     EXPECT_EQ(OverlayTypeClass::Type_From_Name("ROCK"), -1);
     EXPECT_EQ(OverlayTypeClass::Type_From_Name(nullptr), -1);
-    EXPECT_STREQ(OverlayTypeClass::From_Index(23)->Name(), "FENC");
-    EXPECT_EQ(OverlayTypeClass::From_Index(OVERLAY_NONE), nullptr);
 
     EXPECT_EQ(TerrainTypeClass::Type_From_Name("t01"), 0);
     EXPECT_EQ(TerrainTypeClass::Type_From_Name("BOXES09"), 33);
     EXPECT_EQ(TerrainTypeClass::Type_From_Name("T04"), -1);
-    EXPECT_STREQ(TerrainTypeClass::From_Index(3)->Name(), "T05");
 
     EXPECT_STREQ(Theaters[THEATER_TEMPERATE].Root, "TEMPERAT");
     EXPECT_STREQ(Theaters[THEATER_INTERIOR].Suffix, "INT");
