@@ -97,8 +97,9 @@ void Mem_Copy(const void* source, void* destination, size_t count)
     std::memmove(destination, source, count);
 }
 
-BufferClass::BufferClass(int32_t size)
+void BufferClass::Allocate(int32_t size)
 {
+    Reset();
     if (size > 0) {
         Buffer = new char[static_cast<size_t>(size)];
         Size = size;
@@ -117,36 +118,6 @@ BufferClass& BufferClass::operator=(const BufferClass& other)
 }
 
 void BufferClass::Reset()
-{
-    if (IsAllocated != 0) delete[] Buffer;
-    Buffer = nullptr;
-    Size = 0;
-    IsAllocated = 0;
-}
-
-MemoryBlockClass::MemoryBlockClass(void* buffer, int32_t size) : Buffer(static_cast<char*>(buffer)), Size(size)
-{
-    if (Buffer == nullptr) {
-        if (size > 0) {
-            Buffer = new char[static_cast<size_t>(size)];
-            IsAllocated = 1;
-        } else {
-            Size = 0;
-        }
-    }
-}
-
-MemoryBlockClass& MemoryBlockClass::operator=(const MemoryBlockClass& other)
-{
-    if (other.Buffer != Buffer) {
-        Reset();
-        Buffer = other.Buffer;
-        Size = other.Size;
-    }
-    return *this;
-}
-
-void MemoryBlockClass::Reset()
 {
     if (IsAllocated != 0) delete[] Buffer;
     Buffer = nullptr;

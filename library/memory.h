@@ -54,7 +54,7 @@ public:
     BufferClass() = default;
     BufferClass(void* buffer, int32_t size) : Buffer(static_cast<char*>(buffer)), Size(size) {}
     // Allocates and owns size bytes; 0 or less gives no memory.
-    explicit BufferClass(int32_t size);
+    explicit BufferClass(int32_t size) { Allocate(size); }
     BufferClass(const BufferClass& other) : Buffer(other.Buffer), Size(other.Size) {}
     BufferClass& operator=(const BufferClass& other);
     ~BufferClass() { Reset(); }
@@ -65,6 +65,12 @@ public:
     char* Get_Buffer() const { return Buffer; }
     int32_t Get_Size() const { return Size; }
     bool Is_Valid() const { return Buffer != nullptr; }
+    bool Is_Allocated() const { return IsAllocated != 0; }
+
+protected:
+    // Frees owned memory, then allocates and owns size bytes (none for 0 or
+    // less).
+    void Allocate(int32_t size);
 
 private:
     char* Buffer = nullptr;
@@ -73,26 +79,14 @@ private:
 };
 
 // The memory of a pixel buffer: given (not owned) or allocated (owned).
-// Copies refer to the same memory without owning it.
-class MemoryBlockClass {
+// Copies refer to the same memory without owning it, as a buffer's do.
+class MemoryBlockClass : public BufferClass {
 public:
     MemoryBlockClass() = default;
     // With a pointer, refers to it; with null, allocates size bytes.
-    MemoryBlockClass(void* buffer, int32_t size);
-    explicit MemoryBlockClass(int32_t size) : MemoryBlockClass(nullptr, size) {}
-    MemoryBlockClass(const MemoryBlockClass& other) : Buffer(other.Buffer), Size(other.Size) {}
-    MemoryBlockClass& operator=(const MemoryBlockClass& other);
-    ~MemoryBlockClass() { Reset(); }
-
-    void Reset();
-
-    char* Get_Buffer() const { return Buffer; }
-    int32_t Get_Size() const { return Size; }
-    bool Is_Valid() const { return Buffer != nullptr; }
-    bool Is_Allocated() const { return IsAllocated != 0; }
-
-private:
-    char* Buffer = nullptr;
-    int32_t Size = 0;
-    int32_t IsAllocated = 0;
+    MemoryBlockClass(void* buffer, int32_t size) : BufferClass(buffer, size)
+    {
+        if (buffer == nullptr) Allocate(size);
+    }
+    explicit MemoryBlockClass(int32_t size) { Allocate(size); }
 };
