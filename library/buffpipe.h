@@ -1,20 +1,22 @@
 // The end of a pipe chain that copies into a block of memory.
 #pragma once
 
+#include "library/memory.h"
 #include "library/pipe.h"
 
 class BufferPipeClass : public PipeClass {
 public:
-    // The memory is the caller's; the pipe never writes past its size, so a
-    // block of size 0 takes nothing.
-    BufferPipeClass(void* buffer, int size) : Buffer(static_cast<char*>(buffer)), BufferSize(size), Position(0) {}
+    // The pipe never writes past the buffer's size, so a buffer of size 0
+    // takes nothing. The buffer member frees the memory with the pipe only
+    // when it allocated it itself.
+    explicit BufferPipeClass(const BufferClass& buffer) : Buffer(buffer), Position(0) {}
+    BufferPipeClass(void* buffer, int size) : Buffer(buffer, size), Position(0) {}
 
     // Copies as much as still fits; never passes anything on (it is always
     // the end of its chain).
     int Put(const void* source, int length) override;
 
 private:
-    char* Buffer;
-    int BufferSize;
+    BufferClass Buffer;
     int Position;  // bytes written so far
 };

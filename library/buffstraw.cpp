@@ -5,11 +5,10 @@
 
 int BufferStrawClass::Get(void* destination, int length)
 {
-    if (Buffer == nullptr || destination == nullptr || length <= 0) return 0;
-    int left = std::max(BufferSize - Position, 0);
-    length = std::min(length, left);
+    if (!Buffer.Is_Valid() || destination == nullptr || length <= 0) return 0;
+    length = std::min(length, std::max(Buffer.Get_Size() - Position, 0));
     if (length == 0) return 0;
-    std::memcpy(destination, Buffer + Position, static_cast<size_t>(length));
+    std::memcpy(destination, Buffer.Get_Buffer() + Position, static_cast<size_t>(length));
     Position += length;
     return length;
 }

@@ -1,21 +1,20 @@
 // The start of a straw chain that copies out of a block of memory.
 #pragma once
 
+#include "library/memory.h"
 #include "library/straw.h"
 
 class BufferStrawClass : public StrawClass {
 public:
-    // The memory is the caller's; the straw never reads past its size, so a
-    // block of size 0 delivers nothing.
-    BufferStrawClass(const void* buffer, int size) :
-        Buffer(static_cast<const char*>(buffer)), BufferSize(size), Position(0)
-    {
-    }
+    // The straw never reads past the buffer's size, so a buffer of size 0
+    // delivers nothing. The buffer member frees the memory with the straw
+    // only when it allocated it itself.
+    explicit BufferStrawClass(const BufferClass& buffer) : Buffer(buffer), Position(0) {}
+    BufferStrawClass(const void* buffer, int size) : Buffer(const_cast<void*>(buffer), size), Position(0) {}
 
     int Get(void* destination, int length) override;
 
 private:
-    const char* Buffer;
-    int BufferSize;
-    int Position;  // bytes read so far
+    BufferClass Buffer;  // only read from
+    int Position;        // bytes read so far
 };

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <new>
+
+#include "library/memory.h"
 
 using platform::FileOpenMode;
 using platform::NO_FILE_HANDLE;
@@ -26,7 +27,7 @@ DiskFileClass::~DiskFileClass()
 
 void DiskFileClass::Free_Name()
 {
-    if (NameOwned) delete[] Name;
+    if (NameOwned) Free_Memory(const_cast<char*>(Name));
     Name = nullptr;
     NameOwned = false;
 }
@@ -44,7 +45,7 @@ const char* DiskFileClass::Set_Name(const char* name)
     }
     // Copy before freeing: the new name may be the old one's own text.
     size_t length = std::strlen(name);
-    char* copy = new (std::nothrow) char[length + 1];
+    char* copy = static_cast<char*>(Alloc_Memory(length + 1));
     if (copy == nullptr) {
         Free_Name();
         Report_Error(FILE_ERROR_NO_MEMORY, false, name);

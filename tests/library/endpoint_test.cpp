@@ -38,6 +38,21 @@ TEST(BufferEndPoints, NeverGoPastTheBufferGiven)
     EXPECT_EQ(straw.Get(nullptr, 20), 0);
 }
 
+TEST(BufferEndPoints, TakeABufferObjectWithoutOwningItsMemory)
+{
+    BufferClass owned(16);
+    {
+        BufferPipeClass pipe(owned);
+        EXPECT_EQ(pipe.Put("0123456789abcdefXYZ", 19), 16);
+        BufferStrawClass straw(owned);
+        char out[20];
+        EXPECT_EQ(straw.Get(out, 20), 16);
+        EXPECT_EQ(std::string(out, 16), "0123456789abcdef");
+    }
+    // The ends referred to the memory; it is still the owner's.
+    EXPECT_EQ(std::string(owned.Get_Buffer(), 4), "0123");
+}
+
 TEST(BufferEndPoints, ChainThroughAPassingPipe)
 {
     char block[8] = {};
