@@ -1,5 +1,11 @@
 #include "model/tables.h"
 
+LandRowClass LandTable[LAND_COUNT];
+
+const char* const LandNames[LAND_COUNT] = {
+    "Clear", "Road", "Water", "Rock", "Wall", "Ore", "Beach", "Rough", "River",
+};
+
 const char* const SpecialWeaponNames[SPECIAL_WEAPON_NAME_COUNT] = {
     "Sonar Pulse", "Nuclear Missile", "Chronosphere", "Parachute Bomb", "Paratroopers",
     "Para-Saboteur", "Recon Plane", "Iron Curtain", "GPS Satellite",

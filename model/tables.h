@@ -5,6 +5,27 @@
 
 #include <cstdint>
 
+#include "library/fixed.h"
+
+// Kinds of ground, as every map cell stores them.
+constexpr int LAND_COUNT = 9;
+// Movement kinds that index a land row's speeds: foot, track, wheel, winged,
+// float.
+constexpr int LAND_SPEED_COUNT = 5;
+
+// One row of the land table: the speed fraction of each movement kind on
+// this ground, and whether it can be built on.
+struct LandRowClass {
+    FixedClass Speed[LAND_SPEED_COUNT];
+    int32_t Buildable;
+};
+
+// Indexed by land kind; empty (all 0) until the rules fill it from the land
+// sections of "RULES.INI".
+extern LandRowClass LandTable[LAND_COUNT];
+// The rules section names of the land kinds, by land kind.
+extern const char* const LandNames[LAND_COUNT];
+
 constexpr int SPECIAL_WEAPON_NAME_COUNT = 9;
 constexpr int QUARRY_NAME_COUNT = 12;
 constexpr int FORMATION_NAME_COUNT = 9;

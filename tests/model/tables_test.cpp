@@ -40,3 +40,14 @@ TEST(SharedTables, NamesByPosition)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SharedTables, LandTableStartsEmpty)
+{
+    EXPECT_STREQ(LandNames[2], "Water");
+    EXPECT_EQ(LandTable[2].Speed[0].Raw(), 0);
+    EXPECT_EQ(LandTable[8].Buildable, 0);
+}
+
+}  // namespace
