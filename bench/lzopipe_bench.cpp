@@ -1,0 +1,135 @@
+// The LZO pipe and straw against bare liblzo2 over the same blocks: the
+// difference is what the framing, the buffering and the chain calls cost.
+#include <benchmark/benchmark.h>
+
+#include <lzo/lzo1x.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "library/lzopipe.h"
+#include "library/lzostraw.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+constexpr int BLOCK = 4096;
+constexpr int BODY = 1 << 20;
+
+// A saved-game-like body: records of small numbers with some noise.
+Bytes Body()
+{
+    std::mt19937 random(7);
+    Bytes data(BODY);
+    for (size_t i = 0; i < data.size(); i++) data[i] = i % 4 == 0 ? uint8_t(random()) : uint8_t((i / 64) % 7);
+    return data;
+}
+
+class SinkPipe : public PipeClass {
+public:
+    int Put(const void* source, int length) override
+    {
+        Last = static_cast<const uint8_t*>(source)[0];
+        Total += length;
+        return length;
+    }
+    uint8_t Last = 0;
+    long Total = 0;
+};
+
+class MemoryStraw : public StrawClass {
+public:
+    explicit MemoryStraw(const Bytes& data) : Data(data) {}
+    int Get(void* destination, int length) override
+    {
+        int n = std::min(length, int(Data.size() - At));
+        std::memcpy(destination, Data.data() + At, size_t(n));
+        At += size_t(n);
+        return n;
+    }
+    const Bytes& Data;
+    size_t At = 0;
+};
+
+void Pipe_Compress(benchmark::State& state)
+{
+    Bytes body = Body();
+    for (auto _ : state) {
+        SinkPipe sink;
+        LZOPipeClass pipe(COMP_COMPRESS, BLOCK);
+        pipe.Send_To(&sink);
+        // Saved games arrive in records of a few hundred bytes.
+        for (size_t at = 0; at < body.size(); at += 300) pipe.Put(body.data() + at, int(std::min<size_t>(300, body.size() - at)));
+        pipe.Flush();
+        benchmark::DoNotOptimize(sink.Total);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * BODY);
+}
+BENCHMARK(Pipe_Compress)->Name("LZOPipeClass compress, puts of 300");
+
+void Bare_Compress(benchmark::State& state)
+{
+    Bytes body = Body();
+    Bytes out(BLOCK + BLOCK / 16 + 64 + 3);
+    std::vector<uint8_t> work(LZO1X_1_MEM_COMPRESS);
+    lzo_init();
+    for (auto _ : state) {
+        for (size_t at = 0; at < body.size(); at += BLOCK) {
+            lzo_uint size = 0;
+            lzo1x_1_compress(body.data() + at, BLOCK, out.data(), &size, work.data());
+            benchmark::DoNotOptimize(size);
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * BODY);
+}
+BENCHMARK(Bare_Compress)->Name("lzo1x_1_compress blocks (reference)");
+
+void Straw_Expand(benchmark::State& state)
+{
+    Bytes body = Body(), stream;
+    {
+        MemoryStraw source(body);
+        LZOStrawClass packer(COMP_COMPRESS, BLOCK);
+        packer.Draw_From(&source);
+        uint8_t piece[BLOCK];
+        for (int got; (got = packer.Get(piece, BLOCK)) > 0;) stream.insert(stream.end(), piece, piece + got);
+    }
+    Bytes out(300);
+    for (auto _ : state) {
+        MemoryStraw source(stream);
+        LZOStrawClass straw(COMP_DECOMPRESS, BLOCK);
+        straw.Draw_From(&source);
+        while (straw.Get(out.data(), 300) > 0) benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * BODY);
+}
+BENCHMARK(Straw_Expand)->Name("LZOStrawClass expand, gets of 300");
+
+void Bare_Expand(benchmark::State& state)
+{
+    Bytes body = Body();
+    std::vector<Bytes> blocks;
+    std::vector<uint8_t> work(LZO1X_1_MEM_COMPRESS);
+    lzo_init();
+    for (size_t at = 0; at < body.size(); at += BLOCK) {
+        Bytes coded(BLOCK + BLOCK / 16 + 64 + 3);
+        lzo_uint size = 0;
+        lzo1x_1_compress(body.data() + at, BLOCK, coded.data(), &size, work.data());
+        coded.resize(size);
+        blocks.push_back(coded);
+    }
+    Bytes out(BLOCK);
+    for (auto _ : state) {
+        for (const Bytes& coded : blocks) {
+            lzo_uint made = BLOCK;
+            lzo1x_decompress_safe(coded.data(), coded.size(), out.data(), &made, nullptr);
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * BODY);
+}
+BENCHMARK(Bare_Expand)->Name("lzo1x_decompress_safe blocks (reference)");
+
+}  // namespace
