@@ -1,66 +1,29 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <random>
 #include <vector>
 
 #include "library/pk.h"
+#include "keys.h"
 #include "streams.h"
 #include "support/testsupport.h"
 
 namespace {
 
+using keytest::From_U64;
+using keytest::Generated_Pair;
+using keytest::Key_Of;
+using keytest::KeyPair;
+using keytest::Number;
+using keytest::Odd_Number_Of_Bits;
 constexpr int P = MAX_UNIT_PRECISION;
-using Number = std::vector<std::uint32_t>;
-
-Number From_U64(std::uint64_t value)
-{
-    Number n(P, 0);
-    n[0] = static_cast<std::uint32_t>(value);
-    n[1] = static_cast<std::uint32_t>(value >> 32);
-    return n;
-}
-
-PublicKeyClass Key_Of(const Number& exponent, const Number& modulus)
-{
-    std::uint8_t e[XMP_DER_Max_Size(P)], m[XMP_DER_Max_Size(P)];
-    int es = XMP_DER_Encode(exponent.data(), e, P);
-    int ms = XMP_DER_Encode(modulus.data(), m, P);
-    return PublicKeyClass(e, es, m, ms);
-}
-
-// A number of exactly bits bits (odd), for block-size checks.
-Number Odd_Number_Of_Bits(int bits)
-{
-    Number n(P, 0);
-    std::mt19937 rng(bits);
-    for (int i = 0; i < (bits + 31) / 32; ++i) n[std::size_t(i)] = rng();
-    if (bits % 32) n[std::size_t(bits / 32)] &= (1u << (bits % 32)) - 1;
-    n[std::size_t((bits - 1) / 32)] |= 1u << ((bits - 1) % 32);
-    n[0] |= 1;
-    return n;
-}
 
 std::uint64_t Next_Prime(std::uint64_t from)
 {
     for (std::uint64_t n = from | 1;; n += 2) {
         if (XMP_Probable_Prime(From_U64(n).data(), P)) return n;
     }
-}
-
-struct KeyPair {
-    PublicKeyClass Public;
-    PublicKeyClass Private;
-};
-
-// A pair made by the generator from a fixed byte stream.
-KeyPair Generated_Pair(int bits, std::uint32_t seed)
-{
-    streamtest::BytesStraw random(streamtest::Pattern(1 << 20, seed));
-    KeyPair pair;
-    PublicKeyClass::Generate(random, bits, pair.Public, pair.Private);
-    return pair;
 }
 
 }  // namespace

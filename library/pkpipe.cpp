@@ -1,0 +1,132 @@
+#include "library/pkpipe.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+constexpr int STREAM_KEY = BlowfishCipherClass::MAX_KEY_LENGTH;
+}  // namespace
+
+PublicKeyPipeClass::PublicKeyPipeClass(CryptControl control, StrawClass& random) :
+    IsGettingKey(true),
+    Rand(random),
+    BF(control),
+    Control(control),
+    CipherKey(nullptr),
+    Buffer{},
+    Counter(0),
+    IsBroken(false)
+{
+    PipeClass::Send_To(&BF);
+}
+
+PublicKeyPipeClass::~PublicKeyPipeClass()
+{
+    // Take the Blowfish member out of the chain while it is whole, so that
+    // the base destructor joins the previous pipe to the real next one.
+    PipeClass* next = BF.Next_Pipe();
+    BF.Send_To(nullptr);
+    PipeClass::Send_To(next);
+    std::memset(Buffer, 0, sizeof(Buffer));
+}
+
+PipeClass* PublicKeyPipeClass::Send_To(PipeClass* pipe)
+{
+    return BF.Send_To(pipe);
+}
+
+void PublicKeyPipeClass::Set_Key(const PublicKeyClass* key)
+{
+    CipherKey = key;
+    if (key != nullptr) {
+        IsGettingKey = true;
+        IsBroken = false;
+        Counter = 0;
+    }
+}
+
+// Sends the key block and keys the Blowfish member; returns what the next
+// pipe took of the key block, or -1 when the key cannot make one.
+int PublicKeyPipeClass::Start_Encrypting()
+{
+    const EnvelopeSizes sizes = Envelope_Sizes(*CipherKey);
+    if (sizes.Blocks == 0 || sizes.CryptSize > PublicKeyStrawClass::KEY_BLOCK_ROOM) return -1;
+    unsigned char work[PublicKeyStrawClass::KEY_BLOCK_ROOM] = {};
+    unsigned char block[PublicKeyStrawClass::KEY_BLOCK_ROOM];
+    bool good = Rand.Get(work, STREAM_KEY) == STREAM_KEY &&
+                CipherKey->Encrypt(work, sizes.PlainSize, block) == sizes.CryptSize;
+    int sent = -1;
+    if (good) {
+        // The key block goes out as it is, past the Blowfish member (which
+        // would hold back its last partial block and encipher it with the
+        // data).
+        PipeClass* next = BF.Next_Pipe();
+        sent = next != nullptr ? next->Put(block, sizes.CryptSize) : sizes.CryptSize;
+        BF.Key(work, STREAM_KEY);
+    }
+    std::memset(block, 0, sizeof(block));
+    std::memset(work, 0, sizeof(work));
+    return sent;
+}
+
+int PublicKeyPipeClass::Put(const void* source, int length)
+{
+    if (CipherKey == nullptr || source == nullptr || length <= 0) return PipeClass::Put(source, length);
+    if (IsBroken) return 0;
+
+    const auto* in = static_cast<const unsigned char*>(source);
+    int total = 0;
+    if (IsGettingKey) {
+        if (Control == CRYPT_ENCRYPT) {
+            IsGettingKey = false;
+            int sent = Start_Encrypting();
+            if (sent < 0) {
+                IsBroken = true;
+                return 0;
+            }
+            total += sent;
+        } else {
+            const EnvelopeSizes sizes = Envelope_Sizes(*CipherKey);
+            if (sizes.Blocks == 0 || sizes.CryptSize > PublicKeyStrawClass::KEY_BLOCK_ROOM) {
+                IsBroken = true;
+                return 0;
+            }
+            int take = std::min(sizes.CryptSize - Counter, length);
+            std::memcpy(Buffer + Counter, in, static_cast<std::size_t>(take));
+            Counter += take;
+            in += take;
+            length -= take;
+            if (Counter < sizes.CryptSize) return 0;
+
+            IsGettingKey = false;
+            unsigned char plain[PublicKeyStrawClass::KEY_BLOCK_ROOM];
+            bool good = CipherKey->Decrypt(Buffer, sizes.CryptSize, plain) == sizes.PlainSize;
+            if (good) BF.Key(plain, STREAM_KEY);
+            std::memset(plain, 0, sizeof(plain));
+            std::memset(Buffer, 0, sizeof(Buffer));
+            Counter = 0;
+            if (!good) {
+                IsBroken = true;
+                return 0;
+            }
+            if (length == 0) return 0;
+        }
+    }
+    return total + PipeClass::Put(in, length);
+}
+
+int PublicKeyPipeClass::Flush()
+{
+    int total = 0;
+    // An empty enciphered stream still carries its key block.
+    if (CipherKey != nullptr && IsGettingKey && Control == CRYPT_ENCRYPT && !IsBroken) {
+        IsGettingKey = false;
+        int sent = Start_Encrypting();
+        if (sent < 0) {
+            IsBroken = true;
+        } else {
+            total += sent;
+        }
+    }
+    return total + PipeClass::Flush();
+}
