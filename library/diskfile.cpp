@@ -71,7 +71,7 @@ bool DiskFileClass::Open(const char* name, int access)
 
 bool DiskFileClass::Open(int access)
 {
-    Close();
+    DiskFileClass::Close();
     if (Name == nullptr) {
         Report_Error(FILE_ERROR_NO_NAME, false, nullptr);
         return false;
@@ -122,7 +122,7 @@ bool DiskFileClass::Exists(bool forced)
 int DiskFileClass::Read(void* buffer, int count)
 {
     bool opened = false;
-    if (!Is_Open()) {
+    if (!Handle_Open()) {
         if (!Open(READ)) return 0;
         opened = true;
     }
@@ -153,7 +153,7 @@ int DiskFileClass::Read(void* buffer, int count)
 int DiskFileClass::Write(const void* buffer, int count)
 {
     bool opened = false;
-    if (!Is_Open()) {
+    if (!Handle_Open()) {
         // The contents are kept: one write to a closed file adds to it.
         if (!Open(APPEND)) return 0;
         opened = true;
@@ -175,7 +175,7 @@ int DiskFileClass::Write(const void* buffer, int count)
 
 int DiskFileClass::Raw_Seek(int position, int origin)
 {
-    if (!Is_Open()) {
+    if (!Handle_Open()) {
         Report_Error(FILE_ERROR_NOT_OPEN, false, Name);
         return -1;
     }
@@ -189,7 +189,7 @@ int DiskFileClass::Raw_Seek(int position, int origin)
 
 int DiskFileClass::Seek(int position, int origin)
 {
-    if (BiasLength == -1 || !Is_Open()) return Raw_Seek(position, origin);
+    if (BiasLength == -1 || !Handle_Open()) return Raw_Seek(position, origin);
     int result;
     switch (origin) {
     case SEEK_SET: result = Raw_Seek(std::min(position, BiasLength) + BiasStart, SEEK_SET); break;
@@ -211,7 +211,7 @@ int DiskFileClass::Size()
 {
     if (BiasLength != -1) return BiasLength;
     int size;
-    if (Is_Open()) {
+    if (Handle_Open()) {
         size = platform::File_Size(Handle);
         if (size < 0) {
             Report_Error(platform::File_Last_Error(), false, Name);
@@ -242,7 +242,7 @@ void DiskFileClass::Set_Bias(int start, int length)
     BiasStart += start;
     BiasLength = length == -1 ? outer : std::min(outer, length);
     if (BiasLength < 0) BiasLength = 0;
-    if (Is_Open()) DiskFileClass::Seek(0, SEEK_SET);
+    if (Handle_Open()) DiskFileClass::Seek(0, SEEK_SET);
 }
 
 bool DiskFileClass::Create()
@@ -271,7 +271,7 @@ bool DiskFileClass::Delete()
 
 void DiskFileClass::Close()
 {
-    if (!Is_Open()) return;
+    if (!Handle_Open()) return;
     platform::FileHandle handle = Handle;
     Handle = NO_FILE_HANDLE;
     if (!platform::File_Close(handle)) Report_Error(platform::File_Last_Error(), false, Name);
@@ -279,7 +279,7 @@ void DiskFileClass::Close()
 
 uint32_t DiskFileClass::Get_Time_Stamp()
 {
-    if (!Is_Open()) return 0;
+    if (!Handle_Open()) return 0;
     uint32_t stamp;
     if (!platform::File_Get_Time(Handle, &stamp)) return 0;
     return stamp;
@@ -287,7 +287,7 @@ uint32_t DiskFileClass::Get_Time_Stamp()
 
 bool DiskFileClass::Set_Time_Stamp(uint32_t stamp)
 {
-    if (!Is_Open()) return false;
+    if (!Handle_Open()) return false;
     return platform::File_Set_Time(Handle, stamp);
 }
 

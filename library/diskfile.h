@@ -53,6 +53,9 @@ protected:
     const char* Name;
     bool NameOwned;         // Name was copied here and is freed here
 
+    // The disk handle itself, whatever a derived class puts in front of it.
+    bool Handle_Open() const { return Handle != platform::NO_FILE_HANDLE; }
+
 private:
     void Free_Name();
 };
