@@ -1,0 +1,3 @@
+#include "shell/scenario.h"
+
+ScenarioClass CurrentScenario;
