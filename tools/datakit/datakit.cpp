@@ -3,9 +3,38 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "tools/datakit/sounds.h"
+#include "tools/datakit/dataset.h"
+#include "tools/datakit/settings.h"
 
 namespace datakit {
+
+namespace {
+
+// The settings, rules and text tables.
+bool Add_Texts_And_Rules(DataSet& set)
+{
+    IniWriter settings = Settings_Ini();
+    IniWriter rules = Rules_Ini();
+    for (const IniWriter* ini : {&settings, &rules}) {
+        std::string problems = ini->Problems();
+        if (!problems.empty()) {
+            std::fprintf(stderr, "datakit: INI text the game would misread:\n%s", problems.c_str());
+            return false;
+        }
+    }
+    set.Add("VANTREL.INI", settings.Text());
+    set.Add("RULES.INI", rules.Text());
+    auto main_table = Main_Text_Table();
+    auto debug_table = Debug_Text_Table();
+    if (!main_table || !debug_table) {
+        return false;
+    }
+    set.Add("VANTREL.ENG", std::move(*main_table));
+    set.Add("DEBUG.ENG", std::move(*debug_table));
+    return true;
+}
+
+}  // namespace
 
 bool Build_Data_Set(const std::string& directory)
 {
@@ -15,8 +44,12 @@ bool Build_Data_Set(const std::string& directory)
         std::fprintf(stderr, "datakit: cannot create %s: %s\n", directory.c_str(), error.message().c_str());
         return false;
     }
-    if (!Write_Sound_Files(directory)) return false;
-    return true;
+    // Writers that write their files straight into the directory come first;
+    // what the packing table puts into archives is then collected from it.
+    DataSet set;
+    if (!Add_Texts_And_Rules(set)) return false;
+    if (!set.Collect_Loose_Files(directory)) return false;
+    return set.Write(directory);
 }
 
 }  // namespace datakit

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "effects/weapon.h"
+#include "library/buffstraw.h"
+#include "library/texttable.h"
+#include "model/ini.h"
+#include "shell/lookups.h"
+#include "support/testsupport.h"
+#include "tools/datakit/datakit.h"
+#include "tools/datakit/dataset.h"
+#include "tools/datakit/mixwriter.h"
+#include "tools/datakit/settings.h"
+
+namespace {
+
+uint32_t Le32(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (static_cast<uint32_t>(bytes[at + 3]) << 24);
+}
+
+bool Load_Text(INIClass& ini, const std::string& text)
+{
+    BufferStrawClass straw(text.data(), static_cast<int>(text.size()));
+    return ini.Parse(straw);
+}
+
+TEST(DataKit, MixLayoutInBothForms)
+{
+    std::vector<datakit::MixMember> members = {{"b.txt", {1, 2, 3}}, {"A.TXT", {4, 5}}};
+    auto plain = datakit::Build_Mix(members, false);
+    ASSERT_TRUE(plain);
+    ASSERT_EQ(plain->size(), 6u + 24 + 5);
+    EXPECT_EQ((*plain)[0] | ((*plain)[1] << 8), 2);
+    EXPECT_EQ(Le32(*plain, 2), 5u);
+    // Sorted by the signed id of the upper-case name.
+    int32_t first = static_cast<int32_t>(Le32(*plain, 6));
+    int32_t second = static_cast<int32_t>(Le32(*plain, 18));
+    EXPECT_LT(first, second);
+    EXPECT_EQ(datakit::Mix_Id("a.txt"), static_cast<int32_t>(Compute_CRC("A.TXT", 5)));
+
+    auto flagged = datakit::Build_Mix(members, true);
+    ASSERT_TRUE(flagged);
+    ASSERT_EQ(flagged->size(), 4u + 6 + 24 + 5 + 20);
+    EXPECT_EQ(Le32(*flagged, 0), 0x00010000u);
+    std::vector<uint8_t> body(flagged->begin() + 34, flagged->begin() + 39);
+    EXPECT_EQ(std::vector<uint8_t>(flagged->end() - 20, flagged->end()), datakit::Sha1_Of(body));
+
+    auto empty = datakit::Build_Mix({}, false);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->size(), 10u);  // the flagged form: a plain count cannot be 0
+}
+
+TEST(DataKit, MixWriterRefusesTwoNamesOfOneChecksum)
+{
+    // Names that differ only in case share the upper-case checksum.
+    EXPECT_FALSE(datakit::Build_Mix({{"rules.ini", {}}, {"RULES.INI", {}}}, false));
+}
+
+TEST(DataKit, PackingPatterns)
+{
+    EXPECT_TRUE(datakit::Name_Matches("*.AUD", "bleep9.aud"));
+    EXPECT_TRUE(datakit::Name_Matches("SC???EA.INI", "SCG01EA.INI"));
+    EXPECT_FALSE(datakit::Name_Matches("SC???EA.INI", "SCG1EA.INI"));
+    EXPECT_TRUE(datakit::Name_Matches("*", ""));
+    EXPECT_EQ(datakit::Archive_For("RULES.INI"), "LOCAL.MIX");
+    EXPECT_EQ(datakit::Archive_For("VANTREL.INI"), "");
+}
+
+TEST(DataKit, SettingsAndRulesReadBackAsWritten)
+{
+    for (const datakit::IniWriter& writer : {datakit::Settings_Ini(), datakit::Rules_Ini()}) {
+        EXPECT_EQ(writer.Problems(), "");
+        INIClass ini;
+        ASSERT_TRUE(Load_Text(ini, writer.Text()));
+    }
+    INIClass rules;
+    ASSERT_TRUE(Load_Text(rules, datakit::Rules_Ini().Text()));
+    EXPECT_GT(rules.Get_Int("Maximums", "TrigType", 0), 0);
+    EXPECT_GE(rules.Get_Int("Maximums", "Weapon", 0), WEAPON_COUNT);
+    EXPECT_GE(rules.Get_Int("Maximums", "Warhead", 0), WARHEAD_COUNT);
+    EXPECT_GT(rules.Get_Int("Maximums", "Overlay", 0), 1);
+    EXPECT_GT(rules.Get_Int("Maximums", "Smudge", 0), 1);
+    EXPECT_EQ(rules.Get_Int("Maximums", "Players", 0), 8);
+    EXPECT_EQ(rules.Get_Int("Heal", "Damage", 0), -50);
+    EXPECT_TRUE(rules.Get_Bool("Camera", "Camera", false));
+    for (const char* type : {"ATEK", "V37", "BRL3", "Colt45", "Flamer", "SA", "Nuke", "Invisible", "NukeDown", "Water"}) {
+        EXPECT_NE(rules.Find_Section(type), nullptr) << type;
+    }
+    INIClass settings;
+    ASSERT_TRUE(Load_Text(settings, datakit::Settings_Ini().Text()));
+    EXPECT_EQ(settings.Entry_Count("WinHotkeys"), 48);
+    EXPECT_EQ(settings.Get_Int("WinHotkeys", "KeyBookmark3", -1), 0);
+}
+
+TEST(DataKit, TextTablesHoldTheTextsTheGameUses)
+{
+    auto main_table = datakit::Main_Text_Table();
+    auto debug_table = datakit::Debug_Text_Table();
+    ASSERT_TRUE(main_table && debug_table);
+    EXPECT_STREQ(Text_From_Table(main_table->data(), 0), "");
+    for (int number : {465, 468, 368, 408, 409, 410, 414, 423, 467, 338, 23, 19}) {
+        const char* text = Text_From_Table(main_table->data(), number);
+        ASSERT_NE(text, nullptr);
+        EXPECT_NE(text[0], '\0') << number;
+    }
+    EXPECT_NE(std::string(Text_From_Table(debug_table->data(), 32)).find("Units"), std::string::npos);
+}
+
+TEST(DataKit, BuildsTheDataSetAndPacksLooseFiles)
+{
+    testsupport::TempDir dir;
+    // A file another writer left loose that the packing table puts into an
+    // archive is taken into it.
+    ASSERT_TRUE(datakit::Write_File(dir.File("DEBUG.ENG"), {1, 2, 3}));
+    ASSERT_TRUE(datakit::Build_Data_Set(dir.Path()));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("VANTREL.INI")));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("KORMVALE.MIX")));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("MAIN.MIX")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("DEBUG.ENG")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("RULES.INI")));
+}
+
+}  // namespace

@@ -1,0 +1,327 @@
+#include "tools/datakit/settings.h"
+
+#include "buildings/buildingtype.h"
+#include "effects/bullet.h"
+#include "effects/weapon.h"
+#include "model/tables.h"
+
+namespace datakit {
+
+namespace {
+
+// Balance values of the kit's own: a building's cost, strength, tech level
+// (-1 never buildable), power (positive gives, negative takes) and
+// prerequisites.
+struct BuildingRules {
+    const char* Name;
+    int Cost;
+    int Strength;
+    int TechLevel;
+    int Power;
+    const char* Prerequisite;
+    const char* Owner;
+    const char* Armor;
+};
+const BuildingRules BuildingTable[] = {
+    {"ATEK", 1500, 400, 10, -200, "weap,dome", "allies", "wood"},
+    {"IRON", 2800, 400, 12, -200, "stek", "soviet", "wood"},
+    {"WEAP", 2000, 1000, 3, -30, "proc", "allies,soviet", "light"},
+    {"PDOX", 2800, 1000, 12, -200, "atek", "allies", "wood"},
+    {"PBOX", 400, 400, 2, -15, "tent", "allies", "wood"},
+    {"HBOX", 600, 600, 3, -15, "tent", "allies", "wood"},
+    {"DOME", 1000, 1000, 3, -40, "proc", "allies,soviet", "wood"},
+    {"GAP", 500, 1000, 10, -60, "atek", "allies", "wood"},
+    {"GUN", 600, 400, 4, -40, "tent", "allies", "heavy"},
+    {"AGUN", 600, 400, 5, -50, "dome", "allies", "heavy"},
+    {"FTUR", 600, 400, 2, -20, "barr", "soviet", "heavy"},
+    {"FACT", 2500, 1000, -1, 0, "", "allies,soviet", "heavy"},
+    {"PROC", 2000, 900, 1, -30, "powr", "allies,soviet", "wood"},
+    {"SILO", 150, 300, 1, -10, "proc", "allies,soviet", "wood"},
+    {"HPAD", 1500, 800, 9, -10, "dome", "allies", "wood"},
+    {"SAM", 750, 400, 9, -20, "dome", "soviet", "heavy"},
+    {"AFLD", 600, 1000, 5, -30, "dome", "soviet", "heavy"},
+    {"POWR", 300, 400, 1, 100, "fact", "allies,soviet", "wood"},
+    {"APWR", 500, 700, 8, 200, "powr", "allies,soviet", "wood"},
+    {"STEK", 1500, 600, 6, -100, "weap,dome", "soviet", "wood"},
+    {"HOSP", 500, 400, -1, -20, "", "allies,soviet", "wood"},
+    {"BARR", 300, 800, 1, -20, "powr", "soviet", "wood"},
+    {"TENT", 300, 800, 1, -20, "powr", "allies", "wood"},
+    {"KENN", 200, 300, 3, -10, "barr", "soviet", "wood"},
+    {"FIX", 1200, 800, 3, -30, "weap", "allies,soviet", "wood"},
+    {"BIO", 300, 600, -1, -40, "", "allies,soviet", "wood"},
+    {"MISS", 300, 600, -1, 0, "", "allies,soviet", "wood"},
+    {"SYRD", 650, 1000, 3, -30, "powr", "allies", "wood"},
+    {"SPEN", 650, 1000, 3, -30, "powr", "soviet", "wood"},
+    {"MSLO", 2500, 1000, 13, -100, "stek", "allies,soviet", "heavy"},
+    {"FCOM", 1500, 400, -1, -200, "", "allies", "wood"},
+    {"TSLA", 1500, 400, 7, -150, "weap", "soviet", "heavy"},
+    {"WEAF", 50, 30, 3, -2, "proc", "allies", "wood"},
+    {"FACF", 50, 30, 1, -2, "", "allies", "wood"},
+    {"SYRF", 50, 30, 3, -2, "powr", "allies", "wood"},
+    {"SPEF", 50, 30, 3, -2, "powr", "soviet", "wood"},
+    {"DOMF", 50, 30, 3, -2, "proc", "allies", "wood"},
+    {"SBAG", 25, 1, 2, 0, "fact", "allies", "none"},
+    {"CYCL", 75, 1, 2, 0, "fact", "allies,soviet", "none"},
+    {"BRIK", 100, 1, 8, 0, "fact", "allies,soviet", "none"},
+    {"BARB", 25, 1, -1, 0, "", "soviet", "none"},
+    {"WOOD", 25, 1, -1, 0, "", "allies", "none"},
+    {"FENC", 75, 1, 2, 0, "fact", "soviet", "none"},
+    {"MINV", 25, 1, -1, 0, "", "allies,soviet", "none"},
+    {"MINP", 25, 1, -1, 0, "", "allies,soviet", "none"},
+};
+
+// A weapon: damage, frames between shots, range in cells, speed,
+// projectile and warhead.
+struct WeaponRules {
+    const char* Name;
+    int Damage;
+    int ROF;
+    const char* Range;
+    int Speed;
+    const char* Projectile;
+    const char* Warhead;
+};
+const WeaponRules WeaponTable[] = {
+    {"Colt45", 50, 7, "5.75", 100, "Invisible", "HollowPoint"},
+    {"ZSU-23", 25, 10, "6", 100, "Ack", "HE"},
+    {"Vulcan", 40, 30, "5.5", 100, "Invisible", "HollowPoint"},
+    {"Maverick", 50, 3, "6", 30, "HeatSeeker", "AP"},
+    {"Camera", 1, 100, "5", 100, "Invisible", "SA"},
+    {"FireballLauncher", 125, 50, "4", 25, "Fireball", "Fire"},
+    {"Sniper", 100, 5, "3.75", 100, "Invisible", "HollowPoint"},
+    {"ChainGun", 40, 3, "5", 100, "Invisible", "SA"},
+    {"Pistol", 1, 7, "1.75", 100, "Invisible", "SA"},
+    {"M1Carbine", 15, 20, "3", 100, "Invisible", "SA"},
+    {"Dragon", 35, 50, "5", 30, "HeatSeeker", "AP"},
+    {"Hellfire", 40, 60, "4", 40, "HeatSeeker", "AP"},
+    {"Grenade", 50, 60, "4", 12, "Lobbed", "HE"},
+    {"75mm", 25, 40, "4", 40, "Cannon", "AP"},
+    {"90mm", 30, 50, "4.75", 40, "Cannon", "AP"},
+    {"105mm", 30, 70, "4.75", 40, "Cannon", "AP"},
+    {"120mm", 40, 80, "4.75", 40, "Cannon", "AP"},
+    {"TurretGun", 40, 50, "6", 40, "Cannon", "AP"},
+    {"MammothTusk", 75, 80, "5", 30, "HeatSeeker", "HE"},
+    {"155mm", 150, 65, "6", 12, "Ballistic", "HE"},
+    {"M60mg", 15, 20, "4", 100, "Invisible", "SA"},
+    {"Napalm", 100, 20, "4.5", 5, "Bomblet", "Fire"},
+    {"TeslaZap", 100, 120, "8.5", 100, "Invisible", "Super"},
+    {"Nike", 50, 20, "7.5", 50, "AAMissile", "AP"},
+    {"8Inch", 500, 160, "22", 12, "Ballistic", "HE"},
+    {"Stinger", 30, 60, "9", 20, "AAMissile", "AP"},
+    {"TorpedoTube", 90, 60, "9", 30, "Torpedo", "AP"},
+    {"2Inch", 25, 60, "5.5", 20, "Lobbed", "AP"},
+    {"DepthCharge", 80, 60, "5", 12, "Catapult", "AP"},
+    {"ParaBomb", 300, 5, "4.5", 5, "Parachute", "HE"},
+    {"DogJaw", 100, 10, "2.2", 255, "Invisible", "Organic"},
+    {"Heal", -50, 80, "1.83", 100, "Invisible", "Organic"},
+    {"SCUD", 600, 400, "10", 25, "FROG", "HE"},
+    {"Flamer", 70, 50, "3.5", 12, "Invisible", "Fire"},
+};
+static_assert(sizeof(WeaponTable) / sizeof(WeaponTable[0]) == WEAPON_COUNT);
+
+struct WarheadRules {
+    const char* Name;
+    int Spread;
+    bool Wall;
+    bool Wood;
+    bool Ore;
+    const char* Verses;
+    int Explosion;
+    int InfDeath;
+};
+const WarheadRules WarheadTable[] = {
+    {"SA", 3, false, false, false, "100%,50%,60%,25%,25%", 1, 1},
+    {"HE", 6, true, true, true, "90%,75%,60%,25%,100%", 5, 2},
+    {"AP", 3, true, true, false, "30%,75%,75%,100%,50%", 3, 3},
+    {"Fire", 8, false, true, true, "90%,100%,60%,25%,50%", 4, 4},
+    {"HollowPoint", 1, false, false, false, "100%,5%,5%,5%,5%", 1, 1},
+    {"Super", 1, true, true, true, "100%,100%,100%,100%,100%", 6, 5},
+    {"Organic", 0, false, false, false, "100%,0%,0%,0%,0%", 0, 0},
+    {"Nuke", 6, true, true, true, "90%,100%,60%,25%,50%", 6, 4},
+};
+static_assert(sizeof(WarheadTable) / sizeof(WarheadTable[0]) == WARHEAD_COUNT);
+
+// Projectiles: whether they rotate, arc, home in, fly high or hit aircraft.
+struct BulletRules {
+    const char* Name;
+    const char* Image;
+    bool Arcing;
+    bool Homing;
+    bool AntiAir;
+    bool AntiGround;
+};
+const BulletRules BulletTable[] = {
+    {"Invisible", "none", false, false, false, true},
+    {"Cannon", "120MM", false, false, false, true},
+    {"Ack", "50CAL", false, false, true, true},
+    {"Torpedo", "none", false, true, false, true},
+    {"FROG", "V2", false, true, false, true},
+    {"HeatSeeker", "DRAGON", false, true, true, true},
+    {"LaserGuided", "DRAGON", false, true, false, true},
+    {"Lobbed", "BOMB", true, false, false, true},
+    {"Bomblet", "BOMBLET", false, false, false, true},
+    {"Ballistic", "120MM", true, false, false, true},
+    {"Parachute", "PARABOMB", false, false, false, true},
+    {"Fireball", "FB1", false, false, false, true},
+    {"LeapDog", "none", false, false, false, true},
+    {"Catapult", "BOMB", true, false, false, true},
+    {"AAMissile", "MISSILE", false, true, true, false},
+    {"GPSSatellite", "none", false, false, false, false},
+    {"NukeUp", "ATOMICUP", false, false, false, true},
+    {"NukeDown", "ATOMICDN", false, true, false, true},
+};
+static_assert(sizeof(BulletTable) / sizeof(BulletTable[0]) == BULLET_COUNT);
+
+}  // namespace
+
+IniWriter Rules_Ini()
+{
+    IniWriter ini;
+    ini.Section("MultiplayerDefaults")
+        .Entry("Money", 3000)
+        .Entry("MaxMoney", 10000)
+        .Entry("ShadowGrow", true)
+        .Entry("Bases", true)
+        .Entry("OreGrows", true)
+        .Entry("Crates", true)
+        .Entry("CaptureTheFlag", false);
+    ini.Section("Recharge")
+        .Entry("Sonar", 14)
+        .Entry("Chrono", 3)
+        .Entry("ParaBomb", 14)
+        .Entry("Paratrooper", 2)
+        .Entry("Saboteur", 14)
+        .Entry("SpyPlane", 2)
+        .Entry("IronCurtain", 14)
+        .Entry("GPS", 1)
+        .Entry("Nuke", 14);
+    // Room for everything the rules and the largest scenarios create.
+    ini.Section("Maximums")
+        .Entry("Players", 8)
+        .Entry("Aircraft", 100)
+        .Entry("Anim", 200)
+        .Entry("Building", 500)
+        .Entry("Bullet", 100)
+        .Entry("Factory", 40)
+        .Entry("Infantry", 500)
+        .Entry("Overlay", 10)
+        .Entry("Smudge", 10)
+        .Entry("Team", 60)
+        .Entry("TeamType", 60)
+        .Entry("Template", 10)
+        .Entry("Terrain", 500)
+        .Entry("Trigger", 80)
+        .Entry("Unit", 500)
+        .Entry("Vessel", 100)
+        .Entry("Projectile", 40)
+        .Entry("Weapon", 40)
+        .Entry("Warhead", 16)
+        .Entry("TrigType", 80);
+    ini.Section("AI")
+        .Entry("PatrolScan", ".016")
+        .Entry("CreditReserve", 1000)
+        .Entry("PathDelay", ".016")
+        .Entry("OreNearScan", 6)
+        .Entry("OreFarScan", 32)
+        .Entry("AutocreateTime", 5);
+    ini.Section("Powerups");
+    for (int crate = 0; crate < CRATE_COUNT; ++crate) {
+        ini.Entry(CrateNames[crate], std::to_string(CrateShares[crate]) + ",NONE");
+    }
+    // Speeds of foot, track, wheel and float movers on each kind of ground.
+    struct Land {
+        const char* Foot;
+        const char* Track;
+        const char* Wheel;
+        const char* Float;
+        bool Buildable;
+    };
+    const Land lands[LAND_COUNT] = {
+        {"90%", "80%", "60%", "0%", true},   {"100%", "100%", "100%", "0%", true}, {"0%", "0%", "0%", "100%", false},
+        {"0%", "0%", "0%", "0%", false},     {"0%", "0%", "0%", "0%", false},      {"90%", "70%", "50%", "0%", false},
+        {"80%", "70%", "40%", "0%", false},  {"80%", "70%", "40%", "0%", false},   {"0%", "0%", "0%", "0%", false},
+    };
+    for (int land = 0; land < LAND_COUNT; ++land) {
+        ini.Section(LandNames[land])
+            .Entry("Foot", lands[land].Foot)
+            .Entry("Track", lands[land].Track)
+            .Entry("Wheel", lands[land].Wheel)
+            .Entry("Float", lands[land].Float)
+            .Entry("Buildable", lands[land].Buildable);
+    }
+    ini.Section("IQ")
+        .Entry("MaxIQLevels", 5)
+        .Entry("SuperWeapons", 4)
+        .Entry("Production", 5)
+        .Entry("GuardArea", 4)
+        .Entry("RepairSell", 3)
+        .Entry("AutoCrush", 2)
+        .Entry("Scatter", 3)
+        .Entry("ContentScan", 4);
+    const char* const difficulties[3] = {"Easy", "Normal", "Difficult"};
+    const char* const multipliers[3][7] = {
+        {"1.2", "1.2", "1.2", "1.2", "0.8", "0.8", "0.8"},
+        {"1.0", "1.0", "1.0", "1.0", "1.0", "1.0", "1.0"},
+        {"0.8", "0.8", "0.8", "0.8", "1.2", "1.2", "1.2"},
+    };
+    const char* const keys[7] = {"FirePower", "Groundspeed", "Airspeed", "Armor", "ROF", "Cost", "BuildTime"};
+    for (int level = 0; level < 3; ++level) {
+        ini.Section(difficulties[level]);
+        for (int key = 0; key < 7; ++key) {
+            ini.Entry(keys[key], multipliers[level][key]);
+        }
+        ini.Entry("RepairDelay", ".02").Entry("BuildDelay", ".03");
+        ini.Entry("BuildSlowdown", level == 2).Entry("DestroyWalls", true).Entry("ContentScan", level == 2);
+    }
+    for (const BuildingRules& building : BuildingTable) {
+        ini.Section(building.Name)
+            .Entry("Cost", building.Cost)
+            .Entry("Strength", building.Strength)
+            .Entry("TechLevel", building.TechLevel)
+            .Entry("Power", building.Power)
+            .Entry("Owner", building.Owner)
+            .Entry("Armor", building.Armor);
+        if (building.Prerequisite[0] != '\0') {
+            ini.Entry("Prerequisite", building.Prerequisite);
+        }
+    }
+    // The civilian buildings and barrels are never built; they only stand.
+    for (int type = 45; type < BUILDING_COUNT; ++type) {
+        std::string name = type < 82 ? "V" + std::string(type - 44 < 10 ? "0" : "") + std::to_string(type - 44)
+                                     : (type == 82 ? "BARL" : "BRL3");
+        ini.Section(name).Entry("Strength", type < 82 ? 400 : 10).Entry("Armor", "wood");
+    }
+    for (const WeaponRules& weapon : WeaponTable) {
+        ini.Section(weapon.Name)
+            .Entry("Damage", weapon.Damage)
+            .Entry("ROF", weapon.ROF)
+            .Entry("Range", weapon.Range)
+            .Entry("Speed", weapon.Speed)
+            .Entry("Projectile", weapon.Projectile)
+            .Entry("Warhead", weapon.Warhead);
+        if (std::string(weapon.Name) == "Camera") {
+            ini.Entry("Camera", true);
+        }
+    }
+    for (const WarheadRules& warhead : WarheadTable) {
+        ini.Section(warhead.Name)
+            .Entry("Spread", warhead.Spread)
+            .Entry("Wall", warhead.Wall)
+            .Entry("Wood", warhead.Wood)
+            .Entry("Ore", warhead.Ore)
+            .Entry("Verses", warhead.Verses)
+            .Entry("Explosion", warhead.Explosion)
+            .Entry("InfDeath", warhead.InfDeath);
+    }
+    for (const BulletRules& bullet : BulletTable) {
+        ini.Section(bullet.Name)
+            .Entry("Image", bullet.Image)
+            .Entry("Arcing", bullet.Arcing)
+            .Entry("Homing", bullet.Homing)
+            .Entry("AA", bullet.AntiAir)
+            .Entry("AG", bullet.AntiGround);
+    }
+    return ini;
+}
+
+}  // namespace datakit

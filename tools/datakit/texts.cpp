@@ -1,0 +1,196 @@
+#include "tools/datakit/settings.h"
+
+#include "tools/datakit/textwriter.h"
+
+namespace datakit {
+
+namespace {
+
+// The main table, "VANTREL.ENG": our wording for every text number the game
+// uses. Text 0 is no text. Some texts are printf formats and must keep their
+// conversions.
+const NumberedText MainTexts[] = {
+    {0, ""},
+    {2, "Unable to read scenario %s!"},
+    {3, "Error loading %s."},
+    {19, "Cancel"},
+    {21, "Civilians"},
+    {22, "Special forces"},
+    {23, "OK"},
+    // Buildings.
+    {67, "Surface-to-Air Missile Site"},
+    {80, "Radar Dome"},
+    {81, "Helipad"},
+    {82, "Airfield"},
+    {83, "Ore Silo"},
+    {84, "Construction Yard"},
+    {85, "Ore Refinery"},
+    {86, "Church"},
+    {87, "Farmhouse"},
+    {88, "Cottage"},
+    {89, "Lodge"},
+    {90, "Inn"},
+    {91, "Barn"},
+    {92, "Mill"},
+    {93, "Granary"},
+    {94, "Stable"},
+    {95, "Market Hall"},
+    {96, "Chapel"},
+    {97, "Boulder"},
+    {98, "Rock Outcrop"},
+    {99, "Stone Ridge"},
+    {100, "Cliff Face"},
+    {101, "Scree"},
+    {102, "Standing Stones"},
+    {103, "Rock Spire"},
+    {104, "Town Hall"},
+    {105, "Bakery"},
+    {106, "Smithy"},
+    {107, "Workshop"},
+    {108, "Warehouse"},
+    {109, "School"},
+    {110, "Library"},
+    {111, "Clinic"},
+    {112, "Tavern"},
+    {113, "Post Office"},
+    {114, "Shop"},
+    {115, "Depot"},
+    {116, "Pump House"},
+    {117, "Water Tower"},
+    {118, "Lighthouse"},
+    {119, "Tenement"},
+    {120, "Terrace"},
+    {121, "Villa"},
+    {122, "Technology Centre"},
+    {123, "Gun Turret"},
+    {126, "Power Plant"},
+    {127, "Advanced Power Plant"},
+    {128, "Field Hospital"},
+    {129, "Barracks"},
+    {130, "Manor"},
+    {132, "Sandbag Wall"},
+    {133, "Chain Link Fence"},
+    {134, "Concrete Wall"},
+    {135, "Barbed Wire"},
+    {136, "Wooden Fence"},
+    {137, "War Factory"},
+    {139, "Research Laboratory"},
+    {140, "Service Depot"},
+    {175, "Supply Crate"},
+    {176, "Wooden Crate"},
+    {177, "Floating Crate"},
+    {178, "Flag Place"},
+    {337, "Please insert a Vantrel data disc."},
+    {338, "Please insert data disc %d (%s)."},
+    {360, "Anti-Vehicle Mine"},
+    {361, "Anti-Personnel Mine"},
+    {365, "Gap Generator"},
+    {366, "Pillbox"},
+    {367, "Camouflaged Pillbox"},
+    {368, "Chronosphere"},
+    {369, "England"},
+    {370, "Germany"},
+    {371, "Spain"},
+    {372, "Soviet Union"},
+    {373, "Italy"},
+    {374, "Greece"},
+    {375, "France"},
+    {376, "Turkey"},
+    {394, "Tesla Coil"},
+    {396, "Flame Tower"},
+    {397, "Anti-Aircraft Gun"},
+    {398, "Kennel"},
+    {399, "Soviet Technology Centre"},
+    {403, "Barrier Fence"},
+    {408, "Parachute Bomb"},
+    {409, "Paratroopers"},
+    {410, "Para-Saboteur"},
+    {411, "Naval Yard"},
+    {412, "Submarine Pen"},
+    {414, "Recon Plane"},
+    {423, "Iron Curtain"},
+    {424, "Iron Curtain Generator"},
+    {425, "Allied Technology Centre"},
+    {427, "Forward Command"},
+    {430, "Fake Construction Yard"},
+    {431, "Fake War Factory"},
+    {432, "Fake Naval Yard"},
+    {433, "Fake Submarine Pen"},
+    {434, "Fake Radar Dome"},
+    // Music titles.
+    {435, "Heavy Steps"},
+    {436, "Iron March"},
+    {437, "Foundry One"},
+    {438, "Foundry Two"},
+    {439, "Hellwind"},
+    {440, "Run for Cover"},
+    {441, "Smash Through"},
+    {442, "Trenches"},
+    {443, "Work Detail"},
+    {444, "Awaiting Orders"},
+    {445, "Dense Fog"},
+    {446, "The Map"},
+    {447, "Fogbound"},
+    {448, "Mudflats"},
+    {449, "Radio Silence"},
+    {450, "Roll Out"},
+    {451, "Snake Pass"},
+    {452, "Terminus"},
+    {453, "Twin Rivers"},
+    {454, "Vector"},
+    {457, "Explosive Barrel"},
+    {458, "Allied Command"},
+    {459, "Soviet Command"},
+    {460, "Ore"},
+    {461, "Gems"},
+    {465, "Sonar Pulse"},
+    {466, "Missile Silo"},
+    {467, "GPS Satellite"},
+    {468, "Nuclear Missile"},
+    {475, "Final Tally"},
+    {478, "Opening Theme"},
+};
+
+// The second table, "DEBUG.ENG" (text numbers from 1000 on). Text 32 frames
+// the logic page of the debug screen.
+const NumberedText DebugTexts[] = {
+    {0, ""},
+    {32,
+     " Frames   LF   Idle%  Logic  Cells  Targs  Other  Paths\n"
+     "\n"
+     " Time\n"
+     "\n"
+     "\n"
+     "\n"
+     "\n"
+     "\n"
+     "\n"
+     "\n"
+     " Live objects\n"
+     "     Units\n"
+     "     Infantry\n"
+     "     Aircraft\n"
+     "     Vessels\n"
+     "     Buildings\n"
+     "     Terrain\n"
+     "     Bullets\n"
+     "     Anims\n"
+     "     Teams\n"
+     "     Triggers\n"
+     "     TrigTypes\n"
+     "     Factories"},
+};
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> Main_Text_Table()
+{
+    return Build_Text_Table(std::vector<NumberedText>(std::begin(MainTexts), std::end(MainTexts)));
+}
+
+std::optional<std::vector<uint8_t>> Debug_Text_Table()
+{
+    return Build_Text_Table(std::vector<NumberedText>(std::begin(DebugTexts), std::end(DebugTexts)));
+}
+
+}  // namespace datakit
