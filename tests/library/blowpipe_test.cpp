@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "library/blowpipe.h"
 #include "library/blwstraw.h"
 #include "streams.h"
@@ -122,4 +124,25 @@ TEST(BlowfishPipe, OverlongKeyIsRefused)
     EXPECT_THROW(pipe.Key(key, 57), platform::ExitCalled);
     BlowfishStrawClass straw(CRYPT_ENCRYPT);
     EXPECT_THROW(straw.Key(key, 57), platform::ExitCalled);
+}
+
+TEST(BlowfishPipe, DecodersSurviveGarbage)
+{
+    std::mt19937 rng(13);
+    for (int round = 0; round < 200; ++round) {
+        Bytes garbage = streamtest::Pattern(int(rng() % 3000), rng());
+        int piece = 1 + int(rng() % 300);
+        streamtest::BytesStraw source(garbage);
+        BlowfishStrawClass straw(CRYPT_DECRYPT);
+        straw.Key(garbage.data(), int(std::min<std::size_t>(garbage.size(), 56)));
+        straw.Draw_From(&source);
+        EXPECT_EQ(streamtest::Drain(straw, piece).size(), garbage.size());
+
+        streamtest::CollectPipe sink;
+        BlowfishPipeClass pipe(CRYPT_DECRYPT);
+        pipe.Key(StreamKey, StreamKeyLength);
+        pipe.Send_To(&sink);
+        Put_In_Pieces(pipe, garbage, piece);
+        EXPECT_EQ(sink.Data.size(), garbage.size());
+    }
 }
