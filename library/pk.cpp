@@ -90,34 +90,27 @@ bool PublicKeyClass::Crypt_Block(const unsigned char* source, int source_size, u
     return done;
 }
 
-int PublicKeyClass::Encrypt(const void* source, int length, void* destination) const
+int PublicKeyClass::Crypt_Blocks(const void* source, int length, void* destination, int in_size, int out_size) const
 {
-    const int plain = Plain_Block_Size();
-    const int crypt = Crypt_Block_Size();
-    if (plain == 0 || source == nullptr || destination == nullptr) return 0;
+    if (in_size == 0 || source == nullptr || destination == nullptr) return 0;
     const auto* in = static_cast<const unsigned char*>(source);
     auto* out = static_cast<unsigned char*>(destination);
     int written = 0;
-    for (; length >= plain; length -= plain, in += plain) {
-        if (!Crypt_Block(in, plain, out + written, crypt)) break;
-        written += crypt;
+    for (; length >= in_size; length -= in_size, in += in_size) {
+        if (!Crypt_Block(in, in_size, out + written, out_size)) break;
+        written += out_size;
     }
     return written;
 }
 
+int PublicKeyClass::Encrypt(const void* source, int length, void* destination) const
+{
+    return Crypt_Blocks(source, length, destination, Plain_Block_Size(), Crypt_Block_Size());
+}
+
 int PublicKeyClass::Decrypt(const void* source, int length, void* destination) const
 {
-    const int plain = Plain_Block_Size();
-    const int crypt = Crypt_Block_Size();
-    if (plain == 0 || source == nullptr || destination == nullptr) return 0;
-    const auto* in = static_cast<const unsigned char*>(source);
-    auto* out = static_cast<unsigned char*>(destination);
-    int written = 0;
-    for (; length >= crypt; length -= crypt, in += crypt) {
-        if (!Crypt_Block(in, crypt, out + written, plain)) break;
-        written += plain;
-    }
-    return written;
+    return Crypt_Blocks(source, length, destination, Crypt_Block_Size(), Plain_Block_Size());
 }
 
 void Find_Strong_Prime(std::uint32_t* result, StrawClass& random, int bits)

@@ -69,6 +69,8 @@ private:
     // One block each way; false when the exponentiation refuses it.
     bool Crypt_Block(const unsigned char* source, int source_size, unsigned char* destination,
                      int destination_size) const;
+    // Blocks of in_size bytes to blocks of out_size; returns the bytes written.
+    int Crypt_Blocks(const void* source, int length, void* destination, int in_size, int out_size) const;
 
     std::uint32_t Modulus[MAX_UNIT_PRECISION];
     std::uint32_t Exponent[MAX_UNIT_PRECISION];

@@ -49,23 +49,19 @@ void PublicKeyPipeClass::Set_Key(const PublicKeyClass* key)
 // pipe took of the key block, or -1 when the key cannot make one.
 int PublicKeyPipeClass::Start_Encrypting()
 {
-    const EnvelopeSizes sizes = Envelope_Sizes(*CipherKey);
-    if (sizes.Blocks == 0 || sizes.CryptSize > PublicKeyStrawClass::KEY_BLOCK_ROOM) return -1;
-    unsigned char work[PublicKeyStrawClass::KEY_BLOCK_ROOM] = {};
-    unsigned char block[PublicKeyStrawClass::KEY_BLOCK_ROOM];
-    bool good = Rand.Get(work, STREAM_KEY) == STREAM_KEY &&
-                CipherKey->Encrypt(work, sizes.PlainSize, block) == sizes.CryptSize;
+    unsigned char stream_key[PublicKeyStrawClass::KEY_BLOCK_ROOM];
     int sent = -1;
-    if (good) {
+    if (Seal_Stream_Key(*CipherKey, Rand, stream_key, Buffer)) {
         // The key block goes out as it is, past the Blowfish member (which
         // would hold back its last partial block and encipher it with the
         // data).
+        const int size = Envelope_Sizes(*CipherKey).CryptSize;
         PipeClass* next = BF.Next_Pipe();
-        sent = next != nullptr ? next->Put(block, sizes.CryptSize) : sizes.CryptSize;
-        BF.Key(work, STREAM_KEY);
+        sent = next != nullptr ? next->Put(Buffer, size) : size;
+        BF.Key(stream_key, STREAM_KEY);
     }
-    std::memset(block, 0, sizeof(block));
-    std::memset(work, 0, sizeof(work));
+    std::memset(stream_key, 0, sizeof(stream_key));
+    std::memset(Buffer, 0, sizeof(Buffer));
     return sent;
 }
 
@@ -76,41 +72,39 @@ int PublicKeyPipeClass::Put(const void* source, int length)
 
     const auto* in = static_cast<const unsigned char*>(source);
     int total = 0;
-    if (IsGettingKey) {
-        if (Control == CRYPT_ENCRYPT) {
-            IsGettingKey = false;
-            int sent = Start_Encrypting();
-            if (sent < 0) {
-                IsBroken = true;
-                return 0;
-            }
-            total += sent;
-        } else {
-            const EnvelopeSizes sizes = Envelope_Sizes(*CipherKey);
-            if (sizes.Blocks == 0 || sizes.CryptSize > PublicKeyStrawClass::KEY_BLOCK_ROOM) {
-                IsBroken = true;
-                return 0;
-            }
-            int take = std::min(sizes.CryptSize - Counter, length);
-            std::memcpy(Buffer + Counter, in, static_cast<std::size_t>(take));
-            Counter += take;
-            in += take;
-            length -= take;
-            if (Counter < sizes.CryptSize) return 0;
-
-            IsGettingKey = false;
-            unsigned char plain[PublicKeyStrawClass::KEY_BLOCK_ROOM];
-            bool good = CipherKey->Decrypt(Buffer, sizes.CryptSize, plain) == sizes.PlainSize;
-            if (good) BF.Key(plain, STREAM_KEY);
-            std::memset(plain, 0, sizeof(plain));
-            std::memset(Buffer, 0, sizeof(Buffer));
-            Counter = 0;
-            if (!good) {
-                IsBroken = true;
-                return 0;
-            }
-            if (length == 0) return 0;
+    if (IsGettingKey && Control == CRYPT_ENCRYPT) {
+        IsGettingKey = false;
+        total = Start_Encrypting();
+        if (total < 0) {
+            IsBroken = true;
+            return 0;
         }
+    } else if (IsGettingKey) {
+        // Gather the key block from the front of the stream.
+        const int size = Envelope_Sizes(*CipherKey).CryptSize;
+        if (size == 0 || size > PublicKeyStrawClass::KEY_BLOCK_ROOM) {
+            IsBroken = true;
+            return 0;
+        }
+        int take = std::min(size - Counter, length);
+        std::memcpy(Buffer + Counter, in, static_cast<std::size_t>(take));
+        Counter += take;
+        in += take;
+        length -= take;
+        if (Counter < size) return 0;
+
+        IsGettingKey = false;
+        unsigned char stream_key[PublicKeyStrawClass::KEY_BLOCK_ROOM];
+        bool good = Open_Stream_Key(*CipherKey, Buffer, stream_key);
+        if (good) BF.Key(stream_key, STREAM_KEY);
+        std::memset(stream_key, 0, sizeof(stream_key));
+        std::memset(Buffer, 0, sizeof(Buffer));
+        Counter = 0;
+        if (!good) {
+            IsBroken = true;
+            return 0;
+        }
+        if (length == 0) return 0;
     }
     return total + PipeClass::Put(in, length);
 }

@@ -15,6 +15,23 @@ EnvelopeSizes Envelope_Sizes(const PublicKeyClass& key)
     return {blocks, plain * blocks, key.Crypt_Block_Size() * blocks};
 }
 
+bool Seal_Stream_Key(const PublicKeyClass& key, StrawClass& random, unsigned char* stream_key, unsigned char* block)
+{
+    const EnvelopeSizes sizes = Envelope_Sizes(key);
+    if (sizes.Blocks == 0 || sizes.CryptSize > PublicKeyStrawClass::KEY_BLOCK_ROOM) return false;
+    // The plain key block is the stream key padded with zeros.
+    std::memset(stream_key, 0, PublicKeyStrawClass::KEY_BLOCK_ROOM);
+    return random.Get(stream_key, STREAM_KEY) == STREAM_KEY &&
+           key.Encrypt(stream_key, sizes.PlainSize, block) == sizes.CryptSize;
+}
+
+bool Open_Stream_Key(const PublicKeyClass& key, const unsigned char* block, unsigned char* stream_key)
+{
+    const EnvelopeSizes sizes = Envelope_Sizes(key);
+    if (sizes.Blocks == 0 || sizes.CryptSize > PublicKeyStrawClass::KEY_BLOCK_ROOM) return false;
+    return key.Decrypt(block, sizes.CryptSize, stream_key) == sizes.PlainSize;
+}
+
 PublicKeyStrawClass::PublicKeyStrawClass(CryptControl control, StrawClass& random) :
     IsGettingKey(true),
     Rand(random),
@@ -59,27 +76,24 @@ void PublicKeyStrawClass::Set_Key(const PublicKeyClass* key)
 bool PublicKeyStrawClass::Start_Stream()
 {
     const EnvelopeSizes sizes = Envelope_Sizes(*CipherKey);
-    if (sizes.Blocks == 0 || sizes.CryptSize > KEY_BLOCK_ROOM) return false;
+    if (sizes.Blocks == 0) return false;
 
-    // The key block itself travels outside the Blowfish stream.
-    if (HasStreamKey) BF.Key(nullptr, 0);
-    unsigned char work[KEY_BLOCK_ROOM] = {};
+    unsigned char stream_key[KEY_BLOCK_ROOM];
     bool good;
     if (Control == CRYPT_DECRYPT) {
-        good = StrawClass::Get(work, sizes.CryptSize) == sizes.CryptSize &&
-               CipherKey->Decrypt(work, sizes.CryptSize, Buffer) == sizes.PlainSize;
-        if (good) BF.Key(Buffer, STREAM_KEY);
+        // The key block itself travels outside the Blowfish stream.
+        if (HasStreamKey) BF.Key(nullptr, 0);
+        good = StrawClass::Get(Buffer, sizes.CryptSize) == sizes.CryptSize &&
+               Open_Stream_Key(*CipherKey, Buffer, stream_key);
         Counter = 0;
-        BytesLeft = 0;
+        std::memset(Buffer, 0, sizeof(Buffer));
     } else {
-        good = Rand.Get(work, STREAM_KEY) == STREAM_KEY &&
-               CipherKey->Encrypt(work, sizes.PlainSize, Buffer) == sizes.CryptSize;
-        if (good) BF.Key(work, STREAM_KEY);
+        good = Seal_Stream_Key(*CipherKey, Rand, stream_key, Buffer);
         Counter = good ? sizes.CryptSize : 0;
-        BytesLeft = Counter;
     }
-    std::memset(work, 0, sizeof(work));
-    if (Control == CRYPT_DECRYPT) std::memset(Buffer, 0, sizeof(Buffer));
+    BytesLeft = Counter;
+    if (good) BF.Key(stream_key, STREAM_KEY);
+    std::memset(stream_key, 0, sizeof(stream_key));
     HasStreamKey = good;
     return good;
 }

@@ -56,3 +56,11 @@ struct EnvelopeSizes {
     int CryptSize;  // the key block as it travels
 };
 EnvelopeSizes Envelope_Sizes(const PublicKeyClass& key);
+
+// The key block of both envelopes. Sealing draws a fresh 56-byte stream key
+// from the random straw into stream_key and writes the key block (CryptSize
+// bytes) into block; opening recovers the stream key from a key block. Both
+// are false when the key cannot make or open the block. The buffers hold
+// PublicKeyStrawClass::KEY_BLOCK_ROOM bytes.
+bool Seal_Stream_Key(const PublicKeyClass& key, StrawClass& random, unsigned char* stream_key, unsigned char* block);
+bool Open_Stream_Key(const PublicKeyClass& key, const unsigned char* block, unsigned char* stream_key);
