@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class DebugScreenClass;
+
 class FlasherClass {
 public:
     FlasherClass() : FlashCount(0), IsLit(0) {}
@@ -13,6 +15,9 @@ public:
     // counted down and the object is lit on odd counts. True when a flash
     // was counted (the owner redraws).
     bool Process();
+
+    // Prints the flashes left at column 50, row 7 of the debug screen.
+    void Debug_Dump(DebugScreenClass* mono) const;
 
     uint32_t FlashCount : 7;  // flashes left
     uint32_t IsLit : 1;  // drawn lit now

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "model/flasher.h"
 #include "model/flight.h"
+#include "library/mono.h"
+#include "model/door.h"
 #include "model/fuse.h"
+#include "shell/loop.h"
 
 TEST(Flasher, SevenFlashesLightOnOddCounts)
 {
@@ -19,6 +23,32 @@ TEST(Flasher, SevenFlashesLightOnOddCounts)
     EXPECT_FALSE(flasher.Process());
     EXPECT_EQ(flasher.FlashCount, 0u);
     EXPECT_EQ(flasher.IsLit, 0u);
+}
+
+TEST(Flasher, DebugDumpShowsTheFlashesLeft)
+{
+    bool was_on = DebugScreenOn;
+    DebugScreenOn = true;
+    {
+        DebugScreenClass mono;
+        ASSERT_NE(mono.Get_Page(), -1);
+        mono.Clear();
+        FlasherClass flasher;
+        flasher.FlashCount = 7;
+        flasher.Debug_Dump(&mono);
+        std::string text = Debug_Screen_Text(mono.Get_Page());
+        std::vector<std::string> lines(1);
+        for (char c : text) {
+            if (c == '\n') {
+                lines.emplace_back();
+            } else {
+                lines.back().push_back(c);
+            }
+        }
+        ASSERT_GT(lines.size(), 7u);
+        EXPECT_EQ(lines[7], std::string(50, ' ') + " 7") << text;
+    }
+    DebugScreenOn = was_on;
 }
 
 TEST(Flight, SetSpeedRoundsTheFractionOfTheMaximum)
@@ -114,4 +144,82 @@ TEST(Fuse, ProximityFiresNearTheTargetOrPastTheClosestPoint)
         fuse.Set_Fuse(XY_Coord(0x2000, 0x2300), target, 255, 0);
         EXPECT_FALSE(fuse.Check_Fuse(XY_Coord(0x2000, 0x2400)));
     }
+}
+
+class DoorTest : public ::testing::Test {
+protected:
+    void SetUp() override { Frame = 1000; }
+    void TearDown() override { Frame = 0; }
+
+    // The stage drawn on each of the next frames, one Process a frame.
+    std::vector<int> Run(DoorClass& door, int frames)
+    {
+        std::vector<int> stages;
+        for (int i = 0; i < frames; i++) {
+            Frame++;
+            door.Process();
+            stages.push_back(door.Current_Stage());
+        }
+        return stages;
+    }
+};
+
+TEST_F(DoorTest, OpensAndClosesStageByStage)
+{
+    DoorClass door;
+    EXPECT_TRUE(door.Is_Door_Closed());
+    EXPECT_EQ(door.Current_Stage(), 0);
+    ASSERT_TRUE(door.Start_Opening(3, 5));
+    EXPECT_EQ(door.Current_Stage(), 0);
+    EXPECT_EQ(Run(door, 15), (std::vector<int>{0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3}));
+    EXPECT_TRUE(door.Is_Door_Open());
+    EXPECT_EQ(door.Rate, 0);
+
+    ASSERT_TRUE(door.Start_Closing(3, 5));
+    EXPECT_EQ(door.Current_Stage(), 3);
+    EXPECT_EQ(Run(door, 15), (std::vector<int>{3, 3, 2, 2, 2, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(door.Is_Door_Closed());
+}
+
+TEST_F(DoorTest, StartsAreRefusedFromTheWrongState)
+{
+    DoorClass door;
+    EXPECT_FALSE(door.Start_Closing(3, 5));
+    EXPECT_TRUE(door.Is_Door_Closed());
+    ASSERT_TRUE(door.Start_Opening(3, 5));
+    Run(door, 3);
+    EXPECT_FALSE(door.Start_Opening(2, 9));  // already opening: nothing changes
+    EXPECT_EQ(door.Rate, 3);
+    EXPECT_EQ(door.LastStage, 4);
+    EXPECT_EQ(door.Stage, 1);
+    Run(door, 20);
+    EXPECT_FALSE(door.Start_Opening(3, 5));  // open
+    // Turned back while closing, the count starts again from 0.
+    ASSERT_TRUE(door.Start_Closing(3, 5));
+    Run(door, 6);
+    EXPECT_EQ(door.Current_Stage(), 1);
+    ASSERT_TRUE(door.Start_Opening(3, 5));
+    EXPECT_EQ(door.Stage, 0);
+    EXPECT_EQ(door.Current_Stage(), 0);
+}
+
+TEST_F(DoorTest, EachStageAsksForARedraw)
+{
+    DoorClass door;
+    door.Start_Opening(2, 3);
+    Frame++;
+    door.Process();
+    EXPECT_FALSE(door.Is_To_Redraw());
+    Frame++;
+    door.Process();
+    EXPECT_TRUE(door.Is_To_Redraw());
+    door.Clear_Redraw();
+    Frame += 2;
+    door.Process();  // the last stage: open
+    EXPECT_TRUE(door.Is_To_Redraw());
+    EXPECT_TRUE(door.Is_Door_Open());
+    door.Clear_Redraw();
+    Frame += 10;
+    door.Process();  // standing still
+    EXPECT_FALSE(door.Is_To_Redraw());
 }
