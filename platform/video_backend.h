@@ -25,6 +25,8 @@ public:
     // Turns pending window-system events into window messages.
     virtual void Pump_Events() = 0;
     virtual void Wait_Vertical_Blank() = 0;
+    // Shows or hides the window system's own pointer over the window.
+    virtual void Show_Pointer(bool) {}
 };
 
 std::unique_ptr<Backend> Make_Headless_Backend();

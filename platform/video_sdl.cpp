@@ -52,6 +52,7 @@ public:
         Window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
                                   height * scale, SDL_WINDOW_RESIZABLE);
         if (Window == nullptr) return false;
+        ShownScale = scale;
         Renderer = SDL_CreateRenderer(Window, -1, 0);
         if (Renderer == nullptr) {
             SDL_DestroyWindow(Window);
@@ -143,6 +144,33 @@ public:
                     break;
                 }
                 break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                InputEvent input;
+                input.Kind = event.type == SDL_KEYDOWN ? InputEvent::KEY_DOWN : InputEvent::KEY_UP;
+                input.Scancode = static_cast<uint16_t>(event.key.keysym.scancode);
+                input.Repeat = event.key.repeat != 0;
+                Sync_Toggles(static_cast<unsigned>(event.key.keysym.mod), input.Scancode);
+                Inject_Input_Event(input);
+                break;
+            }
+            case SDL_MOUSEMOTION: {
+                InputEvent input;
+                input.Kind = InputEvent::POINTER_MOVE;
+                To_Picture(event.motion.x, event.motion.y, input.X, input.Y);
+                Inject_Input_Event(input);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                InputEvent input;
+                input.Kind = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::BUTTON_DOWN : InputEvent::BUTTON_UP;
+                // SDL counts left, middle, right as 1, 2, 3, as InputEvent does.
+                input.Button = event.button.button;
+                To_Picture(event.button.x, event.button.y, input.X, input.Y);
+                Inject_Input_Event(input);
+                break;
+            }
             default:
                 break;
             }
@@ -161,7 +189,31 @@ public:
         std::this_thread::sleep_for(next - duration_cast<microseconds>(now));
     }
 
+    void Show_Pointer(bool show) override
+    {
+        if (Started) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    }
+
 private:
+    // Window pixels to pixels of the shown picture: the scale and the
+    // centring margins taken off.
+    void To_Picture(int wx, int wy, int& x, int& y) const
+    {
+        int scale = std::max(1, ShownScale);
+        x = (wx - ShownX) / scale;
+        y = (wy - ShownY) / scale;
+        if (wx < ShownX) x = -((ShownX - wx + scale - 1) / scale);
+        if (wy < ShownY) y = -((ShownY - wy + scale - 1) / scale);
+    }
+
+    // The lock keys' toggles as the window system knows them; a press of a
+    // lock key toggles it on its own as the message is made.
+    void Sync_Toggles(unsigned mod, uint16_t scancode)
+    {
+        if (scancode != SDL_SCANCODE_CAPSLOCK) Set_Key_Toggle(VK_CAPITAL, (mod & KMOD_CAPS) != 0);
+        if (scancode != SDL_SCANCODE_NUMLOCKCLEAR) Set_Key_Toggle(VK_NUMLOCK, (mod & KMOD_NUM) != 0);
+    }
+
     // The largest whole factor at which the picture fits the screen with a
     // margin; VANTREL_VIDEO_SCALE sets it.
     static int Start_Scale(int width, int height)
@@ -199,6 +251,9 @@ private:
         place.h = LastHeight * scale;
         place.x = std::max(0, (out_w - place.w) / 2);
         place.y = std::max(0, (out_h - place.h) / 2);
+        ShownX = place.x;
+        ShownY = place.y;
+        ShownScale = scale;
         SDL_RenderSetViewport(Renderer, nullptr);
         SDL_RenderClear(Renderer);
         SDL_RenderCopy(Renderer, Texture, nullptr, &place);
@@ -214,6 +269,9 @@ private:
     std::vector<uint32_t> Last;
     int LastWidth = 0;
     int LastHeight = 0;
+    int ShownX = 0;  // where the picture went in the window, and its scale
+    int ShownY = 0;
+    int ShownScale = 1;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/input_internal.h"
 #include "platform/video.h"
 #include "platform/video_backend.h"
 
@@ -67,10 +68,13 @@ void Post_Quit_Message(int code)
 
 bool Peek_Window_Message(WindowMessage& message, bool remove)
 {
-    std::lock_guard<std::mutex> guard(QueueLock);
-    if (Queue.empty()) return false;
-    message = Queue.front();
-    if (remove) Queue.pop_front();
+    {
+        std::lock_guard<std::mutex> guard(QueueLock);
+        if (Queue.empty()) return false;
+        message = Queue.front();
+        if (remove) Queue.pop_front();
+    }
+    if (remove) input::Note_Taken(message);
     return true;
 }
 
