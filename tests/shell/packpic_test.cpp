@@ -134,3 +134,24 @@ TEST_F(PackedPicture, NothingToExpand)
     EXPECT_EQ(Read_Packed_Picture(&file, work, picture), 100);
     EXPECT_EQ(Bytes(picture.Get_Buffer(), picture.Get_Buffer() + 100), Bytes(100, 7));
 }
+
+// Damaged and random files, read into buffers of exactly their sizes: the
+// reader gives the picture's length or 0 and never writes outside them.
+TEST_F(PackedPicture, GarbageNeverEscapesTheBuffers)
+{
+    std::mt19937 random(8);
+    Bytes good = datakit::Make_Compressed_Block_File(Image.data(), int(Image.size()), Palette.data(), 768);
+    for (int round = 0; round < 200; round++) {
+        Bytes bytes = round % 4 == 0 ? Noise(random() % 1000, random()) : good;
+        if (round % 4 != 0) {
+            for (int flips = int(random() % 5); flips >= 0; flips--) bytes[random() % 40] ^= uint8_t(random());
+            if (round % 2) bytes.resize(random() % bytes.size());
+        }
+        DiskFileClass file(Write("FUZZ.CPS", bytes));
+        BufferClass work(int(random() % 9000)), picture(int(random() % 9000));
+        Bytes palette(random() % 800);
+        int size = Read_Packed_Picture(&file, work, picture, palette.empty() ? nullptr : palette.data(),
+                                       int(palette.size()));
+        EXPECT_TRUE(size >= 0 && size <= picture.Get_Size());
+    }
+}
