@@ -1,38 +1,55 @@
 #include "library/blockcodec.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "library/libassert.h"
 #include "library/memory.h"
 
-namespace {
+// ---------------------------------------------------------------- buffers
 
-constexpr int HEADER_SIZE = 4;
-constexpr uint16_t HEADER_UNREAD = 0xFFFF;
-
-void Write_Header(uint8_t* out, int coded, int length)
+BlockBuffers::BlockBuffers(const BlockCodec& codec, CompControl control, int block_size, int buffer_size)
+    : Codec(codec), Buffer(nullptr), Coded(nullptr), Work(nullptr), BlockSize(block_size), CodedRoom(0), Header{0, 0}
 {
-    out[0] = uint8_t(coded);
-    out[1] = uint8_t(coded >> 8);
-    out[2] = uint8_t(length);
-    out[3] = uint8_t(length >> 8);
+    LIB_ASSERT(block_size > 0 && block_size <= BLOCK_SIZE_MAX);
+    CodedRoom = Codec.Coded_Room(block_size);
+    LIB_ASSERT(CodedRoom <= 0xFFFF);
+    Buffer = static_cast<uint8_t*>(Alloc_Memory(size_t(buffer_size)));
+    Coded = static_cast<uint8_t*>(Alloc_Memory(size_t(BLOCK_HEADER_SIZE + CodedRoom)));
+    if (control == COMP_COMPRESS && Codec.WorkSize > 0) Work = Alloc_Memory(size_t(Codec.WorkSize));
 }
 
-BlockHeader Read_Header(const uint8_t* in)
+BlockBuffers::~BlockBuffers()
 {
-    return {uint16_t(in[0] | in[1] << 8), uint16_t(in[2] | in[3] << 8)};
+    Free_Memory(Buffer);
+    Free_Memory(Coded);
+    Free_Memory(Work);
+}
+
+int BlockBuffers::Compress(const uint8_t* in, int length)
+{
+    int coded = Codec.Compress(in, length, Coded + BLOCK_HEADER_SIZE, Work);
+    LIB_ASSERT(coded >= 0 && coded <= CodedRoom);
+    Header = {uint16_t(coded), uint16_t(length)};
+    Coded[0] = uint8_t(coded);
+    Coded[1] = uint8_t(coded >> 8);
+    Coded[2] = uint8_t(length);
+    Coded[3] = uint8_t(length >> 8);
+    return BLOCK_HEADER_SIZE + coded;
 }
 
 // A header that no block of this size can carry: more coded bytes than the
 // codec ever makes of a block, or a block longer than the block size.
-bool Header_Fits(const BlockHeader& header, int coded_room, int block_size)
+bool BlockBuffers::Take_Header()
 {
-    return header.CompCount <= coded_room && header.UncompCount <= block_size;
+    Header = {uint16_t(Coded[0] | Coded[1] << 8), uint16_t(Coded[2] | Coded[3] << 8)};
+    return Header.CompCount <= CodedRoom && Header.UncompCount <= BlockSize;
 }
 
-uint8_t* Allocate(int size) { return static_cast<uint8_t*>(Alloc_Memory(size_t(size))); }
-
-}  // namespace
+bool BlockBuffers::Expand()
+{
+    return Codec.Expand(Coded + BLOCK_HEADER_SIZE, Header.CompCount, Buffer, Header.UncompCount);
+}
 
 // ---------------------------------------------------------------- pipe
 
@@ -40,41 +57,11 @@ BlockPipeClass::BlockPipeClass(const BlockCodec& codec, CompControl control, int
                                int buffer_size)
     : Control(control),
       Counter(0),
-      Buffer(nullptr),
-      Coded(nullptr),
-      BlockSize(block_size),
+      Block(codec, control, block_size, buffer_size),
       SafetyMargin(margin),
-      Header{HEADER_UNREAD, 0},
-      Codec(codec),
-      Work(nullptr),
-      CodedRoom(0),
+      HeaderRead(false),
       Failed(false)
 {
-    LIB_ASSERT(block_size > 0 && block_size <= BLOCK_SIZE_MAX);
-    CodedRoom = Codec.Coded_Room(block_size);
-    LIB_ASSERT(CodedRoom < HEADER_UNREAD);
-    Buffer = Allocate(buffer_size);
-    Coded = Allocate(HEADER_SIZE + CodedRoom);
-    if (Control == COMP_COMPRESS && Codec.WorkSize > 0) Work = Alloc_Memory(size_t(Codec.WorkSize));
-}
-
-BlockPipeClass::~BlockPipeClass()
-{
-    Free_Memory(Buffer);
-    Free_Memory(Coded);
-    Free_Memory(Work);
-    Buffer = nullptr;
-    Coded = nullptr;
-    Work = nullptr;
-}
-
-// Codes length bytes and passes the block on behind its header.
-int BlockPipeClass::Put_Compressed(const uint8_t* in, int length)
-{
-    int coded = Codec.Compress(in, length, Coded + HEADER_SIZE, Work);
-    LIB_ASSERT(coded >= 0 && coded <= CodedRoom);
-    Write_Header(Coded, coded, length);
-    return PipeClass::Put(Coded, HEADER_SIZE + coded);
 }
 
 int BlockPipeClass::Put(const void* source, int length)
@@ -88,18 +75,20 @@ int BlockPipeClass::Put_Blocks(const uint8_t* in, int length)
 {
     int total = 0;
     if (Counter > 0) {
-        int take = BlockSize - Counter < length ? BlockSize - Counter : length;
-        std::memcpy(Buffer + Counter, in, size_t(take));
+        int take = std::min(Block.BlockSize - Counter, length);
+        std::memcpy(Block.Buffer + Counter, in, size_t(take));
         Counter += take;
         in += take;
         length -= take;
-        if (Counter < BlockSize) return total;
-        total += Put_Compressed(Buffer, BlockSize);
+        if (Counter < Block.BlockSize) return total;
+        total += PipeClass::Put(Block.Coded, Block.Compress(Block.Buffer, Block.BlockSize));
         Counter = 0;
     }
     // Whole blocks are coded straight from the caller's data.
-    for (; length >= BlockSize; in += BlockSize, length -= BlockSize) total += Put_Compressed(in, BlockSize);
-    std::memcpy(Buffer, in, size_t(length));
+    for (; length >= Block.BlockSize; in += Block.BlockSize, length -= Block.BlockSize) {
+        total += PipeClass::Put(Block.Coded, Block.Compress(in, Block.BlockSize));
+    }
+    std::memcpy(Block.Buffer, in, size_t(length));
     Counter = length;
     return total;
 }
@@ -108,32 +97,25 @@ int BlockPipeClass::Put_Expanded(const uint8_t* in, int length)
 {
     int total = 0;
     while (length > 0 && !Failed) {
-        if (Header.CompCount == HEADER_UNREAD) {
-            int take = HEADER_SIZE - Counter < length ? HEADER_SIZE - Counter : length;
-            std::memcpy(Coded + Counter, in, size_t(take));
-            Counter += take;
-            in += take;
-            length -= take;
-            if (Counter < HEADER_SIZE) break;
-            Header = Read_Header(Coded);
-            Counter = 0;
-            if (!Header_Fits(Header, CodedRoom, BlockSize)) {
-                Fail();
-                break;
-            }
-        }
-        int take = Header.CompCount - Counter < length ? Header.CompCount - Counter : length;
-        std::memcpy(Coded + HEADER_SIZE + Counter, in, size_t(take));
+        // The header, then the coded bytes, collect in Coded.
+        int wanted = HeaderRead ? BLOCK_HEADER_SIZE + Block.Header.CompCount : BLOCK_HEADER_SIZE;
+        int take = std::min(wanted - Counter, length);
+        std::memcpy(Block.Coded + Counter, in, size_t(take));
         Counter += take;
         in += take;
         length -= take;
-        if (Counter < Header.CompCount) break;
-        if (!Codec.Expand(Coded + HEADER_SIZE, Header.CompCount, Buffer, Header.UncompCount)) {
+        if (Counter < wanted) break;
+        if (!HeaderRead) {
+            HeaderRead = true;
+            if (!Block.Take_Header()) Fail();
+            if (Failed || Block.Header.CompCount > 0) continue;
+        }
+        if (!Block.Expand()) {
             Fail();
             break;
         }
-        if (Header.UncompCount > 0) total += PipeClass::Put(Buffer, Header.UncompCount);
-        Header.CompCount = HEADER_UNREAD;
+        if (Block.Header.UncompCount > 0) total += PipeClass::Put(Block.Buffer, Block.Header.UncompCount);
+        HeaderRead = false;
         Counter = 0;
     }
     return total;
@@ -143,9 +125,9 @@ int BlockPipeClass::Flush()
 {
     int total = 0;
     if (Control == COMP_COMPRESS) {
-        if (Counter > 0) total += Put_Compressed(Buffer, Counter);
+        if (Counter > 0) total += PipeClass::Put(Block.Coded, Block.Compress(Block.Buffer, Counter));
         Counter = 0;
-    } else if (Counter > 0 || Header.CompCount != HEADER_UNREAD) {
+    } else if (Counter > 0) {
         Fail();  // the stream ends inside a block
     }
     return total + PipeClass::Flush();
@@ -155,7 +137,7 @@ void BlockPipeClass::Fail()
 {
     Failed = true;
     Counter = 0;
-    Header.CompCount = HEADER_UNREAD;
+    HeaderRead = false;
 }
 
 // ---------------------------------------------------------------- straw
@@ -164,32 +146,11 @@ BlockStrawClass::BlockStrawClass(const BlockCodec& codec, CompControl control, i
                                  int buffer_size)
     : Control(control),
       Counter(0),
-      Buffer(nullptr),
-      Coded(nullptr),
-      BlockSize(block_size),
+      Block(codec, control, block_size, buffer_size),
       SafetyMargin(margin),
-      Header{0, 0},
-      Codec(codec),
-      Work(nullptr),
-      CodedRoom(0),
+      Size(0),
       Failed(false)
 {
-    LIB_ASSERT(block_size > 0 && block_size <= BLOCK_SIZE_MAX);
-    CodedRoom = Codec.Coded_Room(block_size);
-    LIB_ASSERT(CodedRoom < HEADER_UNREAD);
-    Buffer = Allocate(buffer_size);
-    Coded = Allocate(HEADER_SIZE + CodedRoom);
-    if (Control == COMP_COMPRESS && Codec.WorkSize > 0) Work = Alloc_Memory(size_t(Codec.WorkSize));
-}
-
-BlockStrawClass::~BlockStrawClass()
-{
-    Free_Memory(Buffer);
-    Free_Memory(Coded);
-    Free_Memory(Work);
-    Buffer = nullptr;
-    Coded = nullptr;
-    Work = nullptr;
 }
 
 int BlockStrawClass::Get(void* destination, int length)
@@ -199,10 +160,9 @@ int BlockStrawClass::Get(void* destination, int length)
     int total = 0;
     while (length > 0) {
         if (Counter == 0 && !Next_Block()) break;
-        const uint8_t* block = Control == COMP_COMPRESS ? Coded : Buffer;
-        int size = Control == COMP_COMPRESS ? HEADER_SIZE + Header.CompCount : Header.UncompCount;
-        int take = Counter < length ? Counter : length;
-        std::memcpy(out, block + size - Counter, size_t(take));
+        const uint8_t* block = Control == COMP_COMPRESS ? Block.Coded : Block.Buffer;
+        int take = std::min(Counter, length);
+        std::memcpy(out, block + Size - Counter, size_t(take));
         Counter -= take;
         out += take;
         length -= take;
@@ -227,26 +187,20 @@ bool BlockStrawClass::Next_Block()
 {
     if (Failed) return false;
     if (Control == COMP_COMPRESS) {
-        int length = Draw(Buffer, BlockSize);
+        int length = Draw(Block.Buffer, Block.BlockSize);
         if (length == 0) return false;
-        int coded = Codec.Compress(Buffer, length, Coded + HEADER_SIZE, Work);
-        LIB_ASSERT(coded >= 0 && coded <= CodedRoom);
-        Write_Header(Coded, coded, length);
-        Header = {uint16_t(coded), uint16_t(length)};
-        Counter = HEADER_SIZE + coded;
+        Size = Counter = Block.Compress(Block.Buffer, length);
         return true;
     }
     // Expanding: the coded block goes into a buffer of its own, so that the
     // expansion can never overtake input it has not read yet.
     do {
-        int got = Draw(Coded, HEADER_SIZE);
+        int got = Draw(Block.Coded, BLOCK_HEADER_SIZE);
         if (got == 0) return false;  // the stream ends between blocks
-        if (got < HEADER_SIZE) return Fail();
-        Header = Read_Header(Coded);
-        if (!Header_Fits(Header, CodedRoom, BlockSize)) return Fail();
-        if (Draw(Coded + HEADER_SIZE, Header.CompCount) < Header.CompCount) return Fail();
-        if (!Codec.Expand(Coded + HEADER_SIZE, Header.CompCount, Buffer, Header.UncompCount)) return Fail();
-        Counter = Header.UncompCount;
+        if (got < BLOCK_HEADER_SIZE || !Block.Take_Header()) return Fail();
+        int coded = Block.Header.CompCount;
+        if (Draw(Block.Coded + BLOCK_HEADER_SIZE, coded) < coded || !Block.Expand()) return Fail();
+        Size = Counter = Block.Header.UncompCount;
     } while (Counter == 0);
     return true;
 }

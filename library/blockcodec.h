@@ -46,11 +46,41 @@ struct BlockHeader {
     uint16_t UncompCount;
 };
 
+// The buffers of one block coder, which the pipe and the straw share: the
+// block itself (Buffer) and the coded block behind room for its header
+// (Coded), each sized for the worst the codec can make of a block.
+class BlockBuffers {
+public:
+    BlockBuffers(const BlockCodec& codec, CompControl control, int block_size, int buffer_size);
+    ~BlockBuffers();
+    BlockBuffers(const BlockBuffers&) = delete;
+    BlockBuffers& operator=(const BlockBuffers&) = delete;
+
+    // Codes length bytes into Coded behind their header; returns header and
+    // coded bytes together.
+    int Compress(const uint8_t* in, int length);
+    // Takes the header from the front of Coded; false when no block of this
+    // size can carry it.
+    bool Take_Header();
+    // Expands the coded block behind the header into Buffer.
+    bool Expand();
+
+    const BlockCodec& Codec;
+    uint8_t* Buffer;
+    uint8_t* Coded;
+    void* Work;  // the compressor's scratch area
+    int BlockSize;
+    int CodedRoom;
+    BlockHeader Header;  // of the block at hand
+};
+
+constexpr int BLOCK_HEADER_SIZE = 4;
+
 // The push side: the LCW and LZO pipes are this with their codec.
 class BlockPipeClass : public PipeClass {
 public:
     // Frees the buffers; data still held is not passed on.
-    ~BlockPipeClass() override;
+    ~BlockPipeClass() override = default;
 
     // Compressing: codes a held partial block. Expanding: a block that has
     // not fully arrived is a truncated stream; nothing of it goes on. Then
@@ -66,29 +96,23 @@ protected:
     BlockPipeClass(const BlockCodec& codec, CompControl control, int block_size, int margin, int buffer_size);
 
     CompControl Control;
-    int Counter;        // bytes collected in the current block (or header)
-    uint8_t* Buffer;    // the block being collected
-    uint8_t* Coded;     // the coded block, with room for its header in front
-    int BlockSize;
+    int Counter;  // bytes collected of the current block (or of its header)
+    BlockBuffers Block;
     int SafetyMargin;
-    BlockHeader Header;  // CompCount 0xFFFF: not read yet
+    bool HeaderRead;
 
 private:
-    int Put_Compressed(const uint8_t* in, int length);
     int Put_Blocks(const uint8_t* in, int length);
     int Put_Expanded(const uint8_t* in, int length);
     void Fail();
 
-    const BlockCodec& Codec;
-    void* Work;
-    int CodedRoom;
     bool Failed;
 };
 
 // The pull side: the LCW and LZO straws are this with their codec.
 class BlockStrawClass : public StrawClass {
 public:
-    ~BlockStrawClass() override;
+    ~BlockStrawClass() override = default;
 
     int Get(void* destination, int length) override;
 
@@ -100,20 +124,15 @@ protected:
     BlockStrawClass(const BlockCodec& codec, CompControl control, int block_size, int margin, int buffer_size);
 
     CompControl Control;
-    int Counter;      // bytes of the current block still to hand out
-    uint8_t* Buffer;  // the expanded block (expanding) or the drawn one
-    uint8_t* Coded;   // the coded block behind its header
-    int BlockSize;
+    int Counter;  // bytes of the current block still to hand out
+    BlockBuffers Block;
     int SafetyMargin;
-    BlockHeader Header;
 
 private:
     bool Next_Block();
     int Draw(uint8_t* to, int length);
     bool Fail();
 
-    const BlockCodec& Codec;
-    void* Work;
-    int CodedRoom;
+    int Size;  // of what the current block hands out
     bool Failed;
 };

@@ -24,5 +24,5 @@ const BlockCodec LCWBlockCodec = {Room, Compress, Expand, 0};
 LCWPipeClass::LCWPipeClass(CompControl control, int block_size)
     : BlockPipeClass(LCWBlockCodec, control, block_size, block_size / 128 + 1, block_size + block_size / 128 + 1)
 {
-    LIB_ASSERT(Buffer != NULL);
+    LIB_ASSERT(Block.Buffer != NULL);
 }

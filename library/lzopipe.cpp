@@ -45,5 +45,5 @@ const BlockCodec LZOBlockCodec = {Room, Compress, Expand, int(LZO1X_1_MEM_COMPRE
 LZOPipeClass::LZOPipeClass(CompControl control, int block_size)
     : BlockPipeClass(LZOBlockCodec, control, block_size, block_size, 2 * block_size)
 {
-    LIB_ASSERT(Buffer != NULL);
+    LIB_ASSERT(Block.Buffer != NULL);
 }

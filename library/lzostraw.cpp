@@ -7,5 +7,5 @@
 LZOStrawClass::LZOStrawClass(CompControl control, int block_size)
     : BlockStrawClass(LZOBlockCodec, control, block_size, block_size, 2 * block_size)
 {
-    LIB_ASSERT(Buffer != NULL);
+    LIB_ASSERT(Block.Buffer != NULL);
 }

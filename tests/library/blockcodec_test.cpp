@@ -32,27 +32,22 @@ Bytes Lcw_Block(const Bytes& in)
     return out;
 }
 
-Bytes Lzo_Block(const Bytes& in)
+// LZO1X-1 as the pipes use it, or (best) LZO1X-999: a different coder whose
+// output the pipes' decompressor must read as well.
+Bytes Lzo_Coded(const Bytes& in, bool best)
 {
     Bytes out(in.size() + in.size() / 16 + 64 + 3, 0);
-    std::vector<unsigned char> work(LZO1X_1_MEM_COMPRESS);
+    std::vector<unsigned char> work(best ? LZO1X_999_MEM_COMPRESS : LZO1X_1_MEM_COMPRESS);
     lzo_uint size = 0;
-    EXPECT_EQ(lzo1x_1_compress(in.data(), in.size(), out.data(), &size, work.data()), LZO_E_OK);
+    int result = best ? lzo1x_999_compress(in.data(), in.size(), out.data(), &size, work.data())
+                      : lzo1x_1_compress(in.data(), in.size(), out.data(), &size, work.data());
+    EXPECT_EQ(result, LZO_E_OK);
     out.resize(size);
     return out;
 }
 
-// The other LZO1X compressor: a different coder whose output the pipes'
-// decompressor must read as well.
-Bytes Lzo_999_Block(const Bytes& in)
-{
-    Bytes out(in.size() + in.size() / 16 + 64 + 3, 0);
-    std::vector<unsigned char> work(LZO1X_999_MEM_COMPRESS);
-    lzo_uint size = 0;
-    EXPECT_EQ(lzo1x_999_compress(in.data(), in.size(), out.data(), &size, work.data()), LZO_E_OK);
-    out.resize(size);
-    return out;
-}
+Bytes Lzo_Block(const Bytes& in) { return Lzo_Coded(in, false); }
+Bytes Lzo_999_Block(const Bytes& in) { return Lzo_Coded(in, true); }
 
 Bytes Lzo_Expand(const Bytes& in, size_t size)
 {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 #include <random>
 
 #include "library/blockfile.h"
@@ -35,10 +34,8 @@ struct Result {
 // Block and destination are heap blocks of exactly their sizes.
 Result Expand(const Bytes& block, int room, uint8_t fill = 0xEE)
 {
-    std::unique_ptr<uint8_t[]> in(new uint8_t[block.size() + 1]);
-    if (!block.empty()) std::memcpy(in.get(), block.data(), block.size());
-    std::unique_ptr<uint8_t[]> out(new uint8_t[size_t(room) + 1]);
-    std::memset(out.get(), fill, size_t(room));
+    auto in = codecsamples::Heap_Copy(block);
+    auto out = codecsamples::Heap_Copy(Bytes(size_t(room), fill));
     int size = Uncompress_Block(in.get(), out.get(), int(block.size()), room);
     return {size, Bytes(out.get(), out.get() + room)};
 }

@@ -2,7 +2,9 @@
 // a compressor (noise, small alphabets, runs, repeats near and far).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,6 +12,15 @@
 namespace codecsamples {
 
 using Bytes = std::vector<uint8_t>;
+
+// A heap block of exactly the bytes' size holding a copy of them, so that the
+// sanitizer sees any access past its end.
+inline std::unique_ptr<uint8_t[]> Heap_Copy(const Bytes& bytes)
+{
+    auto block = std::make_unique<uint8_t[]>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), block.get());
+    return block;
+}
 
 inline Bytes Noise(size_t size, uint32_t seed, int alphabet = 256)
 {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <memory>
 #include <random>
 
 #include "library/lcw.h"
@@ -28,8 +26,7 @@ Bytes Pack_Exhaustive(const Bytes& in)
     return out;
 }
 
-// The destination is a heap block of exactly the given size, so that the
-// sanitizer sees any write past it.
+// Stream and destination are heap blocks of exactly their sizes.
 struct Unpacked {
     int Result;
     Bytes Data;
@@ -37,11 +34,8 @@ struct Unpacked {
 
 Unpacked Unpack(const Bytes& stream, int size, bool limited = false)
 {
-    std::unique_ptr<uint8_t[]> out(new uint8_t[size_t(size) + (size == 0)]);
-    std::memset(out.get(), 0xEE, size_t(size));
-    // The stream too sits in a block of its own size.
-    std::unique_ptr<uint8_t[]> in(new uint8_t[stream.size() + stream.empty()]);
-    if (!stream.empty()) std::memcpy(in.get(), stream.data(), stream.size());
+    auto out = codecsamples::Heap_Copy(Bytes(size_t(size), 0xEE));
+    auto in = codecsamples::Heap_Copy(stream);
     int result = limited ? LCW_Unpack_Limited(in.get(), out.get(), size, int(stream.size()))
                          : LCW_Unpack(in.get(), out.get(), size, int(stream.size()));
     return {result, Bytes(out.get(), out.get() + (result > 0 ? result : 0))};

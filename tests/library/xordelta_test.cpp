@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <memory>
 #include <random>
 
 #include "library/xordelta.h"
@@ -16,10 +14,8 @@ namespace {
 // size, so that the sanitizer sees any write past it.
 bool Apply(Bytes& bytes, const Bytes& delta)
 {
-    std::unique_ptr<uint8_t[]> target(new uint8_t[bytes.size() + 1]);
-    if (!bytes.empty()) std::memcpy(target.get(), bytes.data(), bytes.size());
-    std::unique_ptr<uint8_t[]> commands(new uint8_t[delta.size() + 1]);
-    if (!delta.empty()) std::memcpy(commands.get(), delta.data(), delta.size());
+    auto target = codecsamples::Heap_Copy(bytes);
+    auto commands = codecsamples::Heap_Copy(delta);
     bool ok = XOR_Delta_Apply(target.get(), commands.get(), int(bytes.size()), int(delta.size()));
     bytes.assign(target.get(), target.get() + bytes.size());
     return ok;
@@ -145,8 +141,8 @@ TEST(XorDelta, GarbageNeverEscapesTheBuffer)
         Bytes bytes(random() % 200, 0);
         Apply(bytes, garbage);
         int width = int(random() % 20) + 1, height = int(random() % 10), pitch = width + int(random() % 3);
-        Bytes page(size_t(height ? (height - 1) * pitch + width : 0) + 1);
-        std::unique_ptr<uint8_t[]> exact(new uint8_t[page.size()]());
-        XOR_Delta_To_Page(exact.get(), garbage.data(), width, pitch, round % 2, height, int(garbage.size()));
+        auto page = codecsamples::Heap_Copy(Bytes(size_t(height ? (height - 1) * pitch + width : 0)));
+        auto commands = codecsamples::Heap_Copy(garbage);
+        XOR_Delta_To_Page(page.get(), commands.get(), width, pitch, round % 2, height, int(garbage.size()));
     }
 }
