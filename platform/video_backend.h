@@ -27,6 +27,8 @@ public:
     virtual void Wait_Vertical_Blank() = 0;
     // Shows or hides the window system's own pointer over the window.
     virtual void Show_Pointer(bool) {}
+    // Shows a message box and waits for it; false when it cannot be shown.
+    virtual bool Message_Box(const char* caption, const char* text, unsigned style) = 0;
 };
 
 std::unique_ptr<Backend> Make_Headless_Backend();

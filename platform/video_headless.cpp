@@ -65,6 +65,7 @@ public:
     }
     void Pump_Events() override {}
     void Wait_Vertical_Blank() override {}
+    bool Message_Box(const char*, const char*, unsigned) override { return false; }
 
 private:
     mutable std::mutex Lock;

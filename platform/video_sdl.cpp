@@ -194,6 +194,15 @@ public:
         if (Started) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
     }
 
+    bool Message_Box(const char* caption, const char* text, unsigned style) override
+    {
+        if (!Started) return false;
+        Uint32 kind = (style & 0x00F0u) == 0x0010u   ? SDL_MESSAGEBOX_ERROR
+                      : (style & 0x00F0u) == 0x0030u ? SDL_MESSAGEBOX_WARNING
+                                                     : SDL_MESSAGEBOX_INFORMATION;
+        return SDL_ShowSimpleMessageBox(kind, caption, text, Window) == 0;
+    }
+
 private:
     // Window pixels to pixels of the shown picture: the scale and the
     // centring margins taken off.

@@ -1,6 +1,7 @@
 #include "platform/window.h"
 
 #include <atomic>
+#include <cstdio>
 #include <deque>
 #include <mutex>
 
@@ -14,7 +15,24 @@ namespace {
 std::mutex QueueLock;
 std::deque<WindowMessage> Queue;
 std::atomic<bool> QuitFlag{false};
+std::atomic<MessageBoxHook> BoxHook{nullptr};
 }  // namespace
+
+int Message_Box(const char* caption, const char* text, unsigned style)
+{
+    caption = caption != nullptr ? caption : "";
+    text = text != nullptr ? text : "";
+    if (MessageBoxHook hook = BoxHook.load()) return hook(caption, text, style);
+    videobackend::Backend* backend = videobackend::Current();
+    if (backend != nullptr && backend->Message_Box(caption, text, style)) return IDOK;
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+    return IDOK;
+}
+
+MessageBoxHook Set_Message_Box_Hook(MessageBoxHook hook)
+{
+    return BoxHook.exchange(hook);
+}
 
 bool Create_Main_Window(const char* title, int width, int height)
 {

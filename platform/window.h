@@ -45,6 +45,17 @@ void Post_Quit_Message(int code);
 bool Peek_Window_Message(WindowMessage& message, bool remove);
 void Clear_Window_Messages();
 
+// Message boxes. With the real display a box is shown on the window and
+// waits for the player; headless, the text goes to stderr. A hook, when set,
+// answers in place of either (tests see the caption, text and style).
+constexpr unsigned MB_OK = 0x0000;
+constexpr unsigned MB_ICONSTOP = 0x0010;
+constexpr unsigned MB_ICONWARNING = 0x0030;
+constexpr int IDOK = 1;
+int Message_Box(const char* caption, const char* text, unsigned style);
+using MessageBoxHook = int (*)(const char* caption, const char* text, unsigned style);
+MessageBoxHook Set_Message_Box_Hook(MessageBoxHook hook);
+
 // Raised when the player asks to close the window.
 bool Quit_Requested();
 void Set_Quit_Requested(bool on);

@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "tools/datakit/dataset.h"
+#include "tools/datakit/fontwriter.h"
 #include "tools/datakit/settings.h"
+#include "tools/datakit/sounds.h"
 
 namespace datakit {
 
@@ -46,6 +48,8 @@ bool Build_Data_Set(const std::string& directory)
     }
     // Writers that write their files straight into the directory come first;
     // what the packing table puts into archives is then collected from it.
+    if (!Write_Sound_Files(directory)) return false;
+    if (!Write_Display_Data(directory)) return false;
     DataSet set;
     if (!Add_Texts_And_Rules(set)) return false;
     if (!set.Collect_Loose_Files(directory)) return false;

@@ -1,0 +1,4 @@
+#include "shell/settings.h"
+
+int HardwareFills = 1;
+int VideoBackBuffer = 1;

@@ -1,0 +1,42 @@
+// Fonts, palettes and colour-pair tables of the data kit: the writers and
+// our own designs for the game's files.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace datakit {
+
+struct FontGlyph {
+    int Width = 0;
+    std::vector<uint8_t> Pixels;  // Width x font height values 0..15, row by row
+};
+
+struct FontDesign {
+    int Height = 0;
+    std::array<FontGlyph, 256> Glyphs;
+};
+
+// The font file of a design: blank rows above and below each glyph become
+// its empty-row counts. Empty when the design does not fit a font file.
+std::vector<uint8_t> Write_Font(const FontDesign& design);
+
+// The game's eleven fonts.
+extern const char* const GameFontNames[11];
+FontDesign Game_Font_Design(const std::string& name);
+
+// The theaters' palettes ("TEMPERAT.PAL", "SNOW.PAL", "INTERIOR.PAL"):
+// colour 0 black, then our ramps, 6-bit components.
+extern const char* const TheaterPaletteNames[3];
+std::array<uint8_t, 768> Theater_Palette(int theater);
+
+// A movie's colour-pair tables file (".VQP"): a 4-byte little-endian count,
+// then per table the lower triangle, row i holding the pairs (i, 0) .. (i, i).
+std::vector<uint8_t> Write_Vqp(const std::vector<const uint8_t*>& tables);
+
+// Writes the fonts, palettes and the fallback "AAGUN.VQP" into the directory.
+bool Write_Display_Data(const std::string& directory);
+
+}  // namespace datakit
