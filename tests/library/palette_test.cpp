@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "display_fixture.h"
+#include "library/interpol.h"
+#include "library/palette.h"
+#include "platform/timer.h"
+#include "support/testsupport.h"
+#include "tools/datakit/fontwriter.h"
+
+namespace {
+
+TEST(Palette, FadesTruncateTowardZero)
+{
+    RGBClass c(63, 0, 63);
+    c.Fade_Toward(128, RGBClass(0, 63, 63));
+    EXPECT_EQ(c, RGBClass(32, 31, 63));
+    PaletteClass p(RGBClass(63, 1, 0));
+    p.Fade_To_Black(255);
+    EXPECT_EQ(p[77], RGBClass(1, 1, 0));
+    uint8_t mask[256] = {};
+    mask[5] = 1;
+    PaletteClass q(RGBClass(40, 40, 40));
+    Fade_Masked_To_Black(q, 128, mask);
+    EXPECT_EQ(q[5], RGBClass(20, 20, 20));
+    EXPECT_EQ(q[6], RGBClass(40, 40, 40));
+}
+
+TEST(Palette, NearestColoursAndFadeTables)
+{
+    PaletteClass p(RGBClass(63, 63, 63));
+    p[3] = RGBClass(10, 10, 10);
+    p[9] = RGBClass(10, 10, 10);
+    EXPECT_EQ(Closest_Palette_Color(p, RGBClass(11, 10, 10)), 3);  // ties: the lower index
+    uint8_t table[256];
+    p[0] = RGBClass(0, 0, 0);
+    p[200] = RGBClass(30, 30, 30);
+    p[50] = RGBClass(31, 30, 30);
+    p[60] = RGBClass(29, 30, 30);
+    Build_Fade_Table(&p, table, 0, 0);  // no fading: the nearest other entry
+    EXPECT_EQ(table[0], 0);
+    EXPECT_EQ(table[3], 9);  // 9 is exactly 3's colour
+    EXPECT_EQ(table[9], 3);
+    EXPECT_EQ(table[200], 60);  // ties: the higher index
+    for (int i = 1; i < 256; ++i) EXPECT_NE(table[i], i);
+}
+
+TEST(Palette, HsvConversions)
+{
+    struct Case {
+        RGBClass Colour;
+        int Hue, Saturation, Value;
+    } cases[] = {{{63, 0, 0}, 255, 255, 252}, {{0, 63, 0}, 85, 255, 252}, {{0, 0, 63}, 170, 255, 252},
+                 {{20, 20, 20}, 0, 0, 80}};
+    for (const Case& c : cases) {
+        int h, s, v;
+        c.Colour.To_HSV(h, s, v);
+        EXPECT_EQ(h, c.Hue);
+        EXPECT_EQ(s, c.Saturation);
+        EXPECT_EQ(v, c.Value);
+    }
+    EXPECT_EQ(HSV_To_RGB(0, 0, 255), RGBClass(63, 63, 63));
+    EXPECT_EQ(HSV_To_RGB(85, 255, 255), RGBClass(0, 63, 0));
+}
+
+TEST(Palette, FilesAreExactly768BytesOfSixBitComponents)
+{
+    PaletteClass p;
+    std::array<uint8_t, 768> bytes{};
+    bytes[5] = 63;
+    EXPECT_TRUE(Palette_From_Memory(bytes.data(), 768, p));
+    EXPECT_EQ(p[1].Blue, 63);
+    EXPECT_FALSE(Palette_From_Memory(bytes.data(), 767, p));
+    bytes[7] = 64;
+    EXPECT_FALSE(Palette_From_Memory(bytes.data(), 768, p));
+    for (const char* name : datakit::TheaterPaletteNames) {
+        std::string path = testsupport::Data_Dir() + "/" + name;
+        EXPECT_TRUE(Load_Palette(path.c_str(), p)) << name;
+        EXPECT_EQ(p[0], RGBClass(0, 0, 0));
+    }
+}
+
+using TimedFades = DisplayTest;
+
+TEST_F(TimedFades, GradualFadeEndsOnTheTargetWithinItsTicks)
+{
+    platform::Manual_Clock_Enable(true);
+    PixelBufferClass visible(640, 400, GBC_VISIBLE);
+    Set_Palette(PaletteClass(RGBClass(0, 0, 0)));
+    PaletteClass white(RGBClass(63, 63, 63));
+    static int calls;
+    calls = 0;
+    uint32_t start = Palette_Ticks();
+    white.Set_Gradually(60, [] {
+        ++calls;
+        platform::Manual_Clock_Advance(4);
+    });
+    EXPECT_EQ(ActivePalette, white);
+    EXPECT_LE(Palette_Ticks() - start, 61u);
+    EXPECT_GT(calls, 10);
+    PaletteClass black(RGBClass(0, 0, 0));
+    black.Set_Gradually(0, nullptr);
+    EXPECT_EQ(ActivePalette, black);
+    Fade_Palette_Timed(white, 30, [] { platform::Manual_Clock_Advance(2); });
+    EXPECT_EQ(ActivePalette, white);
+    platform::Manual_Clock_Enable(false);
+}
+
+TEST(Interpolation, DoublesLinesThroughThePairTable)
+{
+    for (int i = 0; i < 65536; ++i) InterpolationTable[i] = 0;
+    InterpolationTable[20 * 256 + 10] = 15;  // T(10, 20) at b x 256 + a
+    InterpolationTable[30 * 256 + 20] = 25;
+    InterpolationTable[40 * 256 + 30] = 35;
+    InterpolationStale = false;
+    PixelBufferClass source(4, 2, nullptr, 0);
+    const uint8_t line[8] = {10, 20, 30, 40, 10, 20, 30, 40};
+    std::copy(line, line + 8, source.Get_Offset());
+    PixelBufferClass target(8, 4, nullptr, 0);
+    for (int mode = 0; mode < 3; ++mode) {
+        InterpolationMode = mode;
+        std::fill(target.Get_Offset(), target.Get_Offset() + 32, uint8_t{5});
+        Scale_Interpolated_2X(source, target, nullptr);
+        const uint8_t doubled[8] = {10, 15, 20, 25, 30, 35, 40, 0};
+        EXPECT_TRUE(std::equal(doubled, doubled + 8, target.Get_Offset())) << mode;
+        uint8_t odd = target.Get_Offset()[8 + 2];
+        const uint8_t expected_odd[3] = {5, 20, InterpolationTable[20 * 256 + 20]};  // mode 0 leaves odd lines
+        EXPECT_EQ(odd, expected_odd[mode]);
+        EXPECT_EQ(target.Get_Offset()[24 + 1], mode == 1 ? 15 : 5);  // the last line
+    }
+    InterpolationMode = 0;
+    PixelBufferClass small(6, 3, nullptr, 0);
+    std::fill(small.Get_Offset(), small.Get_Offset() + 18, uint8_t{5});
+    Scale_Interpolated_2X(source, small, nullptr);  // no room: nothing
+    EXPECT_EQ(small.Get_Offset()[0], 5);
+}
+
+TEST(Interpolation, BuildsTheNearestAverageAndSavesOnlyOnce)
+{
+    PaletteClass p(RGBClass(63, 63, 63));
+    p[1] = RGBClass(0, 0, 0);
+    p[2] = RGBClass(20, 20, 20);
+    p[3] = RGBClass(10, 10, 10);
+    p[9] = RGBClass(10, 10, 10);
+    InterpolationPalette = p.Data();
+    Build_Interpolation_Table();
+    EXPECT_FALSE(InterpolationStale);
+    EXPECT_EQ(Interpolated_Pair(InterpolationTable, 1, 2), 3);  // 3 and 9 tie: the lower
+    EXPECT_EQ(Interpolated_Pair(InterpolationTable, 2, 1), 3);
+    testsupport::TempDir dir;
+    std::string path = dir.File("TABLE.BIN");
+    EXPECT_TRUE(Save_Interpolation_Table(path.c_str()));
+    InterpolationTable[5] = 99;
+    EXPECT_FALSE(Save_Interpolation_Table(path.c_str()));  // an existing file is kept
+    InterpolationStale = true;
+    EXPECT_TRUE(Load_Interpolation_Table(path.c_str()));
+    EXPECT_NE(InterpolationTable[5], 99);
+    InterpolationPalette = nullptr;
+
+    uint8_t bright[768] = {};
+    bright[0] = 50;
+    bright[1] = 40;
+    Brighten_Palette(bright, 30, 30, 30, 63);
+    EXPECT_EQ(bright[0], 63);
+    EXPECT_EQ(bright[1], 52);
+    EXPECT_EQ(bright[2], 0);
+}
+
+}  // namespace
