@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "library/interpol.h"
+#include "tools/datakit/dataset.h"
 #include "tools/datakit/glyphs5x7.h"
 
 namespace datakit {
@@ -268,20 +269,6 @@ std::vector<uint8_t> Write_Vqp(const std::vector<const uint8_t*>& tables)
     return out;
 }
 
-namespace {
-bool Write_File(const std::string& path, const void* data, size_t size)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        std::fprintf(stderr, "datakit: cannot write %s\n", path.c_str());
-        return false;
-    }
-    bool ok = std::fwrite(data, 1, size, file) == size;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) std::fprintf(stderr, "datakit: cannot write %s\n", path.c_str());
-    return ok;
-}
-}  // namespace
 
 bool Write_Display_Data(const std::string& directory)
 {
@@ -291,17 +278,17 @@ bool Write_Display_Data(const std::string& directory)
             std::fprintf(stderr, "datakit: font %s does not fit its format\n", name);
             return false;
         }
-        if (!Write_File(directory + "/" + name, font.data(), font.size())) return false;
+        if (!Write_File(directory + "/" + name, font)) return false;
     }
     for (int theater = 0; theater < 3; ++theater) {
         std::array<uint8_t, 768> palette = Theater_Palette(theater);
-        if (!Write_File(directory + "/" + TheaterPaletteNames[theater], palette.data(), palette.size())) return false;
+        if (!Write_File(directory + "/" + TheaterPaletteNames[theater], {palette.begin(), palette.end()})) return false;
     }
     std::vector<uint8_t> table(INTERPOLATION_TABLE_SIZE);
     std::array<uint8_t, 768> palette = Theater_Palette(0);
     Build_Interpolation_Table(palette.data(), table.data());
     std::vector<uint8_t> vqp = Write_Vqp({table.data()});
-    return Write_File(directory + "/AAGUN.VQP", vqp.data(), vqp.size());
+    return Write_File(directory + "/AAGUN.VQP", vqp);
 }
 
 }  // namespace datakit
