@@ -1,0 +1,133 @@
+// Drawing and presentation of a 640x400 page, each against memcpy or memset
+// of the same bytes in the same run; the interpolated doubling against a
+// plain 2x copy.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "library/buffer.h"
+#include "library/ddraw.h"
+#include "library/draw.h"
+#include "library/interpol.h"
+#include "platform/video.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr int W = 640;
+constexpr int H = 400;
+
+void Blit_View_Page(benchmark::State& state)
+{
+    PixelBufferClass from(W, H, nullptr, 0);
+    PixelBufferClass to(W, H, nullptr, 0);
+    for (auto _ : state) {
+        Blit_View(from, to, 0, 0, 0, 0, W, H, false);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * W * H);
+}
+BENCHMARK(Blit_View_Page);
+
+void Memcpy_Page(benchmark::State& state)
+{
+    std::vector<uint8_t> from(W * H, 1);
+    std::vector<uint8_t> to(W * H);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * W * H);
+}
+BENCHMARK(Memcpy_Page);
+
+void Fill_Rect_Page(benchmark::State& state)
+{
+    PixelBufferClass page(W, H, nullptr, 0);
+    for (auto _ : state) {
+        Fill_Rect(page, 0, 0, W - 1, H - 1, 7);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * W * H);
+}
+BENCHMARK(Fill_Rect_Page);
+
+void Memset_Page(benchmark::State& state)
+{
+    std::vector<uint8_t> page(W * H);
+    for (auto _ : state) {
+        std::memset(page.data(), 7, page.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * W * H);
+}
+BENCHMARK(Memset_Page);
+
+// Hidden page (a surface) to the visible page (the primary), as each frame does.
+void Page_Copy_Surfaces(benchmark::State& state)
+{
+    platform::Video_Start(false);
+    platform::Create_Main_Window("bench", W, H);
+    Set_Video_Mode(W, H, 8);
+    {
+        PixelBufferClass visible(W, H, GBC_VISIBLE | GBC_VIDEOMEM);
+        PixelBufferClass hidden(W, H, GBC_VIDEOMEM);
+        for (auto _ : state) {
+            Blit_View_To_View(hidden, visible, 0, 0, 0, 0, W, H, false);
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * W * H);
+    TheSurfaceList.Release_All();
+    Restore_Video_Mode();
+    platform::Video_Stop();
+}
+BENCHMARK(Page_Copy_Surfaces);
+
+// The present: the primary through the palette into the shown picture.
+void Present_Page(benchmark::State& state)
+{
+    platform::Video_Start(false);
+    platform::Create_Main_Window("bench", W, H);
+    platform::Video_Set_Mode(W, H, 8);
+    platform::VideoSurface* primary = platform::Video_Create_Surface(true, 0, 0);
+    for (auto _ : state) platform::Video_Present_Primary();
+    state.SetBytesProcessed(state.iterations() * W * H);
+    platform::Video_Release_Surface(primary);
+    platform::Video_Stop();
+}
+BENCHMARK(Present_Page);
+
+void Scale_Interpolated_2X_Movie(benchmark::State& state)
+{
+    PixelBufferClass source(320, 200, nullptr, 0);
+    PixelBufferClass target(W, H, nullptr, 0);
+    for (int i = 0; i < 320 * 200; ++i) source.Get_Offset()[i] = static_cast<uint8_t>(i * 7);
+    InterpolationStale = false;
+    InterpolationMode = 0;
+    for (auto _ : state) {
+        Scale_Interpolated_2X(source, target, nullptr);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * W * H);
+}
+BENCHMARK(Scale_Interpolated_2X_Movie);
+
+// The reference: every source pixel written twice, even lines only.
+void Plain_2X_Copy(benchmark::State& state)
+{
+    std::vector<uint8_t> source(320 * 200, 3);
+    std::vector<uint8_t> target(W * H);
+    for (auto _ : state) {
+        for (int y = 0; y < 200; ++y) {
+            const uint8_t* in = source.data() + y * 320;
+            uint8_t* out = target.data() + y * 2 * W;
+            for (int x = 0; x < 320; ++x) out[x * 2] = out[x * 2 + 1] = in[x];
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * W * H);
+}
+BENCHMARK(Plain_2X_Copy);
+
+}  // namespace
