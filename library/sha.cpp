@@ -14,36 +14,55 @@ inline uint32_t Big_Endian(const uint8_t* bytes)
     return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | uint32_t(bytes[3]);
 }
 
+// One round: the five working words rotate through the macro's arguments
+// instead of being moved, and the schedule lives in a rolling window of 16.
+#define SHA1_W(t) (w[(t) & 15] = Rotate_Left(w[((t) + 13) & 15] ^ w[((t) + 8) & 15] ^ w[((t) + 2) & 15] ^ w[(t) & 15], 1))
+#define SHA1_ROUND(a, b, c, d, e, f, k, word)                    \
+    do {                                                         \
+        e += Rotate_Left(a, 5) + (f) + (k) + (word);             \
+        b = Rotate_Left(b, 30);                                  \
+    } while (0)
+#define SHA1_CH(b, c, d) ((d) ^ ((b) & ((c) ^ (d))))
+#define SHA1_PARITY(b, c, d) ((b) ^ (c) ^ (d))
+#define SHA1_MAJ(b, c, d) (((b) & (c)) | ((d) & ((b) | (c))))
+#define SHA1_FIVE(f, k, t, word)                                 \
+    SHA1_ROUND(a, b, c, d, e, f(b, c, d), k, word(t));           \
+    SHA1_ROUND(e, a, b, c, d, f(a, b, c), k, word((t) + 1));     \
+    SHA1_ROUND(d, e, a, b, c, f(e, a, b), k, word((t) + 2));     \
+    SHA1_ROUND(c, d, e, a, b, f(d, e, a), k, word((t) + 3));     \
+    SHA1_ROUND(b, c, d, e, a, f(c, d, e), k, word((t) + 4))
+#define SHA1_FIRST(t) (w[t])
+
 void Compress(uint32_t acc[5], const uint8_t* block)
 {
     uint32_t w[16];
     for (int i = 0; i < 16; ++i) w[i] = Big_Endian(block + 4 * i);
     uint32_t a = acc[0], b = acc[1], c = acc[2], d = acc[3], e = acc[4];
-    // The 80-word schedule kept as a rolling window of 16.
-    auto word = [&w](int t) -> uint32_t {
-        if (t < 16) return w[t];
-        uint32_t next = Rotate_Left(w[(t + 13) & 15] ^ w[(t + 8) & 15] ^ w[(t + 2) & 15] ^ w[t & 15], 1);
-        w[t & 15] = next;
-        return next;
-    };
-    auto step = [&](uint32_t f, uint32_t k, int t) {
-        uint32_t temp = Rotate_Left(a, 5) + f + e + k + word(t);
-        e = d;
-        d = c;
-        c = Rotate_Left(b, 30);
-        b = a;
-        a = temp;
-    };
-    for (int t = 0; t < 20; ++t) step((b & c) | (~b & d), 0x5A827999, t);
-    for (int t = 20; t < 40; ++t) step(b ^ c ^ d, 0x6ED9EBA1, t);
-    for (int t = 40; t < 60; ++t) step((b & c) | (b & d) | (c & d), 0x8F1BBCDC, t);
-    for (int t = 60; t < 80; ++t) step(b ^ c ^ d, 0xCA62C1D6, t);
+    SHA1_FIVE(SHA1_CH, 0x5A827999, 0, SHA1_FIRST);
+    SHA1_FIVE(SHA1_CH, 0x5A827999, 5, SHA1_FIRST);
+    SHA1_FIVE(SHA1_CH, 0x5A827999, 10, SHA1_FIRST);
+    SHA1_ROUND(a, b, c, d, e, SHA1_CH(b, c, d), 0x5A827999, w[15]);
+    SHA1_ROUND(e, a, b, c, d, SHA1_CH(a, b, c), 0x5A827999, SHA1_W(16));
+    SHA1_ROUND(d, e, a, b, c, SHA1_CH(e, a, b), 0x5A827999, SHA1_W(17));
+    SHA1_ROUND(c, d, e, a, b, SHA1_CH(d, e, a), 0x5A827999, SHA1_W(18));
+    SHA1_ROUND(b, c, d, e, a, SHA1_CH(c, d, e), 0x5A827999, SHA1_W(19));
+    for (int t = 20; t < 40; t += 5) { SHA1_FIVE(SHA1_PARITY, 0x6ED9EBA1, t, SHA1_W); }
+    for (int t = 40; t < 60; t += 5) { SHA1_FIVE(SHA1_MAJ, 0x8F1BBCDC, t, SHA1_W); }
+    for (int t = 60; t < 80; t += 5) { SHA1_FIVE(SHA1_PARITY, 0xCA62C1D6, t, SHA1_W); }
     acc[0] += a;
     acc[1] += b;
     acc[2] += c;
     acc[3] += d;
     acc[4] += e;
 }
+
+#undef SHA1_W
+#undef SHA1_ROUND
+#undef SHA1_CH
+#undef SHA1_PARITY
+#undef SHA1_MAJ
+#undef SHA1_FIVE
+#undef SHA1_FIRST
 
 }  // namespace
 

@@ -244,20 +244,22 @@ bool Host_Path(const char* name, std::string* path)
         if (part.empty()) continue;
         std::string prefix = result;
         if (!prefix.empty() && prefix.back() != '/') prefix += '/';
-        if (prefix.empty() && absolute && first) prefix = "/";
+        if (prefix.empty() && absolute && first) prefix.assign(1, '/');
         first = false;
-        std::string exact = prefix + part;
+        std::string exact = prefix;
+        exact.append(part);
         if (searching && part != "." && part != ".." && !Exists(exact)) {
             std::string found = Find_Ignoring_Case(prefix, part);
             if (found.empty()) {
                 searching = false;
             } else {
-                exact = prefix + found;
+                exact = prefix;
+                exact.append(found);
             }
         }
         result = exact;
     }
-    if (result.empty()) result = absolute ? "/" : ".";
+    if (result.empty()) result.assign(1, absolute ? '/' : '.');
     *path = result;
     Succeed();
     return true;

@@ -1,0 +1,170 @@
+// SHA-1 against the sha1sum program (and Nettle's sha1 in the same process),
+// and reads through the file classes against plain read() calls on the same
+// file with the same piece size. Each benchmark times its reference in the
+// same run and reports how many times slower ours is ("vs_ref", 1.0 = as
+// fast).
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nettle/sha1.h>
+
+#include "library/bufffile.h"
+#include "library/diskfile.h"
+#include "library/sha.h"
+
+namespace {
+
+template <typename F>
+double Seconds_Per_Call(F f)
+{
+    using Clock = std::chrono::steady_clock;
+    long calls = 0;
+    auto start = Clock::now();
+    double elapsed = 0;
+    do {
+        f();
+        ++calls;
+        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    } while (elapsed < 0.3);
+    return elapsed / double(calls);
+}
+
+constexpr int FILE_BYTES = 32 * 1024 * 1024;
+
+// One data file for the whole run, in the system's temporary directory (and
+// so, once written, in the page cache: the reads measure the code, not the
+// disk).
+const std::string& Data_File()
+{
+    static std::string path = [] {
+        std::string name = (std::filesystem::temp_directory_path() / ("vantrel-bench-" + std::to_string(getpid()))).string();
+        std::vector<char> bytes(FILE_BYTES);
+        uint32_t seed = 12345;
+        for (char& b : bytes) {
+            seed = seed * 1664525u + 1013904223u;
+            b = static_cast<char>(seed >> 24);
+        }
+        std::ofstream(name, std::ios::binary).write(bytes.data(), FILE_BYTES);
+        std::atexit([] { std::filesystem::remove(Data_File()); });
+        return name;
+    }();
+    return path;
+}
+
+std::vector<unsigned char> File_Bytes()
+{
+    std::vector<unsigned char> bytes(FILE_BYTES);
+    std::ifstream(Data_File(), std::ios::binary).read(reinterpret_cast<char*>(bytes.data()), FILE_BYTES);
+    return bytes;
+}
+
+void BM_SHA1_Against_Sha1sum(benchmark::State& state)
+{
+    std::vector<unsigned char> data = File_Bytes();
+    std::string command = "sha1sum '" + Data_File() + "' > /dev/null";
+    auto ours = [&] {
+        SHA1DigestClass sha;
+        sha.Hash(data.data(), FILE_BYTES);
+        unsigned char digest[20];
+        sha.Result(digest);
+        benchmark::DoNotOptimize(digest);
+    };
+    // The program reads the file itself (from the page cache) and starts a
+    // process: both are in its time, so ours is timed over the same file
+    // read through the disk file class.
+    auto oursFromFile = [&] {
+        DiskFileClass file(Data_File().c_str());
+        file.Open(READ);
+        SHA1DigestClass sha;
+        std::vector<unsigned char> piece(64 * 1024);
+        int n;
+        while ((n = file.Read(piece.data(), static_cast<int>(piece.size()))) > 0) sha.Hash(piece.data(), n);
+        unsigned char digest[20];
+        sha.Result(digest);
+        benchmark::DoNotOptimize(digest);
+    };
+    double program = Seconds_Per_Call([&] {
+        int status = std::system(command.c_str());
+        benchmark::DoNotOptimize(status);
+    });
+    double nettle = Seconds_Per_Call([&] {
+        sha1_ctx context;
+        sha1_init(&context);
+        sha1_update(&context, FILE_BYTES, data.data());
+        uint8_t digest[SHA1_DIGEST_SIZE];
+        sha1_digest(&context, SHA1_DIGEST_SIZE, digest);
+        benchmark::DoNotOptimize(digest);
+    });
+    double ownFile = Seconds_Per_Call(oursFromFile);
+    double own = Seconds_Per_Call(ours);
+    for (auto _ : state) ours();
+    state.SetBytesProcessed(int64_t(state.iterations()) * FILE_BYTES);
+    state.counters["vs_ref"] = ownFile / program;
+    state.counters["vs_nettle"] = own / nettle;
+    state.counters["sha1sum_MBps"] = FILE_BYTES / program / 1e6;
+    state.SetLabel("reference: sha1sum on the file (vs_ref, ours reading it too); Nettle in memory (vs_nettle)");
+}
+BENCHMARK(BM_SHA1_Against_Sha1sum)->Unit(benchmark::kMillisecond);
+
+// Reads the whole file in pieces of the given size with a plain read().
+int64_t Plain_Read(int piece)
+{
+    int fd = ::open(Data_File().c_str(), O_RDONLY);
+    std::vector<char> buffer(static_cast<size_t>(piece));
+    int64_t total = 0;
+    ssize_t n;
+    while ((n = ::read(fd, buffer.data(), buffer.size())) > 0) total += n;
+    ::close(fd);
+    return total;
+}
+
+// The same through the file classes: 0 no cache, -1 a whole-file cache,
+// else a sliding window of that size.
+int64_t Class_Read(int piece, int cache)
+{
+    BufferedFileClass file(Data_File().c_str());
+    if (cache != 0) file.Cache(cache < 0 ? 0 : cache, nullptr);
+    file.Open(READ);
+    std::vector<char> buffer(static_cast<size_t>(piece));
+    int64_t total = 0;
+    int n;
+    while ((n = file.Read(buffer.data(), piece)) > 0) total += n;
+    file.Close();
+    return total;
+}
+
+void BM_File_Read(benchmark::State& state)
+{
+    int piece = static_cast<int>(state.range(0));
+    int cache = static_cast<int>(state.range(1));
+    Data_File();
+    double reference = Seconds_Per_Call([&] { benchmark::DoNotOptimize(Plain_Read(piece)); });
+    double own = Seconds_Per_Call([&] { benchmark::DoNotOptimize(Class_Read(piece, cache)); });
+    for (auto _ : state) benchmark::DoNotOptimize(Class_Read(piece, cache));
+    state.SetBytesProcessed(int64_t(state.iterations()) * FILE_BYTES);
+    state.counters["vs_ref"] = own / reference;
+    state.SetLabel(cache == 0 ? "disk file; reference: read()" :
+                   cache < 0  ? "whole-file cache (load included); reference: read()" :
+                                "sliding cache; reference: read()");
+}
+// {piece size, cache: 0 none, -1 whole file, else the window size}
+BENCHMARK(BM_File_Read)
+    ->Args({64, 0})
+    ->Args({64, 200000})
+    ->Args({4096, 0})
+    ->Args({4096, 200000})
+    ->Args({65536, -1})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
