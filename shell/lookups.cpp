@@ -1,5 +1,6 @@
 #include "shell/lookups.h"
 
+#include "library/buffer.h"
 #include "library/timer.h"
 #include "shell/loop.h"
 
@@ -11,4 +12,9 @@ uint32_t Current_Tick()
 int32_t Current_Frame()
 {
     return Frame;
+}
+
+bool Pages_Locked()
+{
+    return VisiblePage.Get_LockCount() != 0 || HiddenPage.Get_LockCount() != 0;
 }

@@ -10,6 +10,10 @@ uint32_t Current_Tick();
 // The game frame counter, as a time source of frame countdowns.
 int32_t Current_Frame();
 
+// True while the visible or the hidden page is locked; the sound system
+// starts no sample then.
+bool Pages_Locked();
+
 // The library's rotating checksum of a block (RotatingChecksumClass): the
 // archive ids of upper-cased file names, the command-line digests.
 uint32_t Compute_CRC(const void* data, int length);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
 #include "library/sounddec.h"
+#include "tools/datakit/dataset.h"
 
 namespace datakit {
 
@@ -489,19 +489,7 @@ std::vector<int16_t> Synth_Chord(const std::vector<double>& hz, double seconds, 
 bool Write_Sound_Files(const std::string& directory)
 {
     for (const SoundEntry& entry : Sound_Table()) {
-        std::vector<int16_t> pcm = entry.Make();
-        std::vector<uint8_t> file = Make_Sound(pcm, entry.Format);
-        std::string path = directory + "/" + entry.Name;
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        if (f == nullptr || std::fwrite(file.data(), 1, file.size(), f) != file.size()) {
-            std::fprintf(stderr, "datakit: cannot write %s\n", path.c_str());
-            if (f != nullptr) std::fclose(f);
-            return false;
-        }
-        if (std::fclose(f) != 0) {
-            std::fprintf(stderr, "datakit: cannot write %s\n", path.c_str());
-            return false;
-        }
+        if (!Write_File(directory + "/" + entry.Name, Make_Sound(entry.Make(), entry.Format))) return false;
     }
     return true;
 }

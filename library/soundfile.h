@@ -1,0 +1,17 @@
+// The files the sound system reads by name (sound files, streamed music),
+// addressed by small handles. This is the one place where the sound system
+// reaches files: for now they are plain files on disk (found as the disk
+// file class finds them, from the current directory); the game's
+// archive-aware file handles take their place here when they come.
+#pragma once
+
+// True when the file can be opened for reading.
+bool Sound_File_Exists(const char* name);
+// A handle 0..9, or -1 when the file cannot be opened or all are in use.
+int Sound_Open_File(const char* name);
+// Bytes read; 0 for -1 or a closed handle.
+int Sound_Read_File(int handle, void* buffer, int count);
+// The file's size; 0 for -1 or a closed handle.
+int Sound_File_Size(int handle);
+// -1 does nothing.
+void Sound_Close_File(int handle);
