@@ -26,7 +26,13 @@ int BuildingTypeClass::Type_From_Name(const char* name)
     return Table_Index_By_Name(BuildingTypeTable, name);
 }
 
-const BuildingTypeClass* BuildingTypeClass::Type_By_Index(int type)
+BuildingTypeClass* BuildingTypeClass::Type_By_Index(int type)
 {
-    return Table_Record(BuildingTypeTable, type);
+    if (!BuildingTypes.Is_Allocated(type)) return nullptr;
+    return BuildingTypes.Raw_Ptr(type);
+}
+
+void BuildingTypeClass::Populate_Heap()
+{
+    for (const BuildingTypeClass& prototype : BuildingTypeTable) new BuildingTypeClass(prototype);
 }

@@ -1,8 +1,13 @@
-// Building types by number and INI name. For now only what the INI
-// accessors need: the type records with their names.
+// Building types by number and INI name. For now the type records
+// with their names, copied into the type heap at game start.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "model/heap.h"
+#include "model/qvptr.h"
+#include "model/techno.h"
 
 constexpr int BUILDING_NONE = -1;
 constexpr int BUILDING_COUNT = 84;
@@ -18,16 +23,30 @@ inline uint32_t Building_Type_Bit(int type)
     return (type >= 0 && type < BUILDING_MASK_BITS) ? (uint32_t{1} << type) : 0;
 }
 
-class BuildingTypeClass {
+class BuildingTypeClass;
+extern TypedHeapClass<BuildingTypeClass> BuildingTypes;
+
+class BuildingTypeClass : public TechnoTypeClass {
 public:
+    BuildingTypeClass(int type, const char* ini_name) : TechnoTypeClass(RTTI_BUILDINGTYPE, type, 0, ini_name) {}
+
     // The type number whose INI name equals the text, ignoring case; -1 for
     // none or a null text.
     static int Type_From_Name(const char* name);
-    // The type record; null for a number out of range.
-    static const BuildingTypeClass* Type_By_Index(int type);
+    // The type record of a number from the type heap; null for a number the
+    // heap does not hold (before Populate_Heap, or out of range).
+    static BuildingTypeClass* Type_By_Index(int type);
+    // Copies every type's prototype into the type heap, in type order, so
+    // that each type's number is its slot. Run once at game start.
+    static void Populate_Heap();
 
     const char* Name() const { return IniName; }
 
-    int Type;
-    const char* IniName;
+    // From the type heap, null when it is full.
+    static void* operator new(std::size_t) noexcept { return BuildingTypes.Alloc(); }
+    static void operator delete(void* pointer)
+    {
+        if (pointer != nullptr) BuildingTypes.Free(pointer);
+    }
 };
+QVPTR_HEAP(BuildingTypeClass);

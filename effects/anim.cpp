@@ -33,7 +33,13 @@ const char* AnimTypeClass::Name_Of(int type)
     return record ? record->IniName : "";
 }
 
-const AnimTypeClass* AnimTypeClass::Type_By_Index(int type)
+AnimTypeClass* AnimTypeClass::Type_By_Index(int type)
 {
-    return Table_Record(AnimTypeTable, type);
+    if (!AnimTypes.Is_Allocated(type)) return nullptr;
+    return AnimTypes.Raw_Ptr(type);
+}
+
+void AnimTypeClass::Populate_Heap()
+{
+    for (const AnimTypeClass& prototype : AnimTypeTable) new AnimTypeClass(prototype);
 }

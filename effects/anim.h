@@ -1,21 +1,60 @@
-// Animation types by number and INI name. Several types share one name (the
-// directional variants of one shape); a name gives the first of them. For
-// now only what the INI accessors need.
+// Animations and their types by number and INI name. Several types share
+// one name (the directional variants of one shape); a name gives the first
+// of them. For now the type records with their names, copied into the type
+// heap at game start.
 #pragma once
+
+#include <cstddef>
+
+#include "model/object.h"
+#include "model/heap.h"
+#include "model/qvptr.h"
 
 constexpr int ANIM_NONE = -1;
 constexpr int ANIM_COUNT = 77;
 
-class AnimTypeClass {
+class AnimTypeClass;
+extern TypedHeapClass<AnimTypeClass> AnimTypes;
+
+class AnimTypeClass : public ObjectTypeClass {
 public:
+    AnimTypeClass(int id, const char* ini_name) : ObjectTypeClass(RTTI_ANIMTYPE, id, 0, ini_name) {}
+
     // The lowest type number whose INI name equals the text, ignoring case;
     // -1 for none or a null text.
     static int Type_From_Name(const char* name);
     // The INI name; the empty text for ANIM_NONE (and any number out of
     // range).
     static const char* Name_Of(int type);
-    static const AnimTypeClass* Type_By_Index(int type);
+    // The type record of a number from the type heap; null for a number the
+    // heap does not hold (before Populate_Heap, or out of range).
+    static AnimTypeClass* Type_By_Index(int type);
+    // Copies every type's prototype into the type heap, in type order, so
+    // that each type's number is its slot. Run once at game start.
+    static void Populate_Heap();
 
-    int ID;
-    const char* IniName;
+    // From the type heap, null when it is full.
+    static void* operator new(std::size_t) noexcept { return AnimTypes.Alloc(); }
+    static void operator delete(void* pointer)
+    {
+        if (pointer != nullptr) AnimTypes.Free(pointer);
+    }
 };
+QVPTR_HEAP(AnimTypeClass);
+
+// An animation on the map: explosions, smoke, fire and the like.
+class AnimClass;
+extern TypedHeapClass<AnimClass> Anims;
+
+class AnimClass : public ObjectClass {
+public:
+    AnimClass() : ObjectClass(RTTI_ANIM, Anims.ID(this)) {}
+
+    // From the class's own heap, null when it is full.
+    static void* operator new(std::size_t) noexcept { return Anims.Alloc(); }
+    static void operator delete(void* pointer)
+    {
+        if (pointer != nullptr) Anims.Free(pointer);
+    }
+};
+QVPTR_HEAP(AnimClass);

@@ -18,7 +18,13 @@ int BulletTypeClass::Type_From_Name(const char* name)
     return Table_Index_By_Name(BulletTypeTable, name);
 }
 
-const BulletTypeClass* BulletTypeClass::Type_By_Index(int type)
+BulletTypeClass* BulletTypeClass::Type_By_Index(int type)
 {
-    return Table_Record(BulletTypeTable, type);
+    if (!BulletTypes.Is_Allocated(type)) return nullptr;
+    return BulletTypes.Raw_Ptr(type);
+}
+
+void BulletTypeClass::Populate_Heap()
+{
+    for (const BulletTypeClass& prototype : BulletTypeTable) new BulletTypeClass(prototype);
 }

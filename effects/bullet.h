@@ -1,18 +1,55 @@
-// Projectile types by number and INI name. For now only what the INI
-// accessors need.
+// Projectiles and their types by number and INI name. For now the type records
+// with their names, copied into the type heap at game start.
 #pragma once
+
+#include <cstddef>
+
+#include "model/object.h"
+#include "model/heap.h"
+#include "model/qvptr.h"
 
 constexpr int BULLET_NONE = -1;
 constexpr int BULLET_COUNT = 18;
 
-class BulletTypeClass {
+class BulletTypeClass;
+extern TypedHeapClass<BulletTypeClass> BulletTypes;
+
+class BulletTypeClass : public ObjectTypeClass {
 public:
+    BulletTypeClass(int id, const char* ini_name) : ObjectTypeClass(RTTI_BULLETTYPE, id, 0, ini_name) {}
+
     static int Type_From_Name(const char* name);
-    // The type record; null for BULLET_NONE or a number out of range.
-    static const BulletTypeClass* Type_By_Index(int type);
+    // The type record of a number from the type heap; null for a number the
+    // heap does not hold (before Populate_Heap, or out of range).
+    static BulletTypeClass* Type_By_Index(int type);
+    // Copies every type's prototype into the type heap, in type order, so
+    // that each type's number is its slot. Run once at game start.
+    static void Populate_Heap();
 
     const char* Name() const { return IniName; }
 
-    int ID;
-    const char* IniName;
+    // From the type heap, null when it is full.
+    static void* operator new(std::size_t) noexcept { return BulletTypes.Alloc(); }
+    static void operator delete(void* pointer)
+    {
+        if (pointer != nullptr) BulletTypes.Free(pointer);
+    }
 };
+QVPTR_HEAP(BulletTypeClass);
+
+// A projectile in flight.
+class BulletClass;
+extern TypedHeapClass<BulletClass> Bullets;
+
+class BulletClass : public ObjectClass {
+public:
+    BulletClass() : ObjectClass(RTTI_BULLET, Bullets.ID(this)) {}
+
+    // From the class's own heap, null when it is full.
+    static void* operator new(std::size_t) noexcept { return Bullets.Alloc(); }
+    static void operator delete(void* pointer)
+    {
+        if (pointer != nullptr) Bullets.Free(pointer);
+    }
+};
+QVPTR_HEAP(BulletClass);

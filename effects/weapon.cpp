@@ -3,6 +3,10 @@
 #include "model/names.h"
 #include "model/tables.h"
 
+// Built empty by this module; the rules reader sizes them from [Maximums].
+TypedHeapClass<WarheadTypeClass> WarheadTypes;
+TypedHeapClass<WeaponTypeClass> WeaponTypes;
+
 namespace {
 
 const WeaponTypeClass WeaponTypeTable[WEAPON_COUNT] = {

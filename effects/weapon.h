@@ -2,6 +2,8 @@
 // now only what the INI accessors need: the type records with their names.
 #pragma once
 
+#include "model/heap.h"
+
 constexpr int WEAPON_NONE = -1;
 constexpr int WEAPON_COUNT = 34;
 constexpr int WARHEAD_NONE = -1;
@@ -36,3 +38,7 @@ public:
 // The armour kind of a name among "none", "wood", "light", "heavy",
 // "concrete" (ignoring case); 0 ("none") for a null text or another name.
 int Armor_By_Name(const char* name);
+
+// Sized from the rules' [Maximums] when they are read.
+extern TypedHeapClass<WarheadTypeClass> WarheadTypes;
+extern TypedHeapClass<WeaponTypeClass> WeaponTypes;

@@ -18,7 +18,13 @@ int HouseTypeClass::By_Name(const char* name)
     return Table_Index_By_Name(HouseTypeTable, name);
 }
 
-const HouseTypeClass* HouseTypeClass::By_Index(int house)
+HouseTypeClass* HouseTypeClass::By_Index(int house)
 {
-    return Table_Record(HouseTypeTable, house);
+    if (!HouseTypes.Is_Allocated(house)) return nullptr;
+    return HouseTypes.Raw_Ptr(house);
+}
+
+void HouseTypeClass::Populate_Heap()
+{
+    for (const HouseTypeClass& prototype : HouseTypeTable) new HouseTypeClass(prototype);
 }

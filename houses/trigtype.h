@@ -1,14 +1,40 @@
-// Trigger types: the scenario's named triggers. For now only what the INI
-// accessors need: a trigger type has a name, and the ones that exist can be
-// found by it.
+// Trigger types: the scenario's named triggers. For now what the INI
+// accessors and the heaps need: a trigger type has a name, lives in its
+// heap, and the ones that exist can be found by name.
 #pragma once
 
-class TriggerTypeClass {
+#include <cstddef>
+#include <cstdint>
+
+#include "model/abstract.h"
+#include "model/heap.h"
+#include "model/qvptr.h"
+
+class TriggerTypeClass;
+extern TypedHeapClass<TriggerTypeClass> TriggerTypes;
+
+// Made by the scenario rather than at start-up, so unlike the fixed types it
+// comes and goes in its heap and keeps an IsActive flag.
+class TriggerTypeClass : public AbstractTypeClass {
 public:
-    explicit TriggerTypeClass(const char* name);
-    ~TriggerTypeClass();
+    explicit TriggerTypeClass(const char* name)
+        : AbstractTypeClass(RTTI_TRIGGERTYPE, TriggerTypes.ID(this), 0, name), IsActive(1)
+    {
+    }
+    ~TriggerTypeClass() override
+    {
+        IsActive = 0;
+        Keep_Slot_Stores();
+    }
     TriggerTypeClass(const TriggerTypeClass&) = delete;
     TriggerTypeClass& operator=(const TriggerTypeClass&) = delete;
+
+    // From the trigger type heap, null when it is full.
+    static void* operator new(std::size_t) noexcept { return TriggerTypes.Alloc(); }
+    static void operator delete(void* pointer)
+    {
+        if (pointer != nullptr) TriggerTypes.Free(pointer);
+    }
 
     // The existing trigger type of that name, ignoring case, the oldest
     // first; null for none or a null name.
@@ -16,5 +42,6 @@ public:
 
     const char* Name() const { return IniName; }
 
-    char IniName[24];
+    uint32_t IsActive : 1;
 };
+QVPTR_HEAP(TriggerTypeClass);

@@ -6,6 +6,8 @@
 // allocation beyond the capacity fails.
 #pragma once
 
+#include <cstddef>
+
 #include "model/vector.h"
 
 class HeapClass {
@@ -34,6 +36,12 @@ public:
     virtual bool Release_All();
 
     int Length() const { return SlotCount; }
+    // True while the slot holds an element in use.
+    bool Is_Allocated(int slot)
+    {
+        return static_cast<unsigned>(slot) < static_cast<unsigned>(SlotCount) &&
+               UsedSlots.Is_True(static_cast<unsigned>(slot));
+    }
     int Count() const { return ActiveCount; }
     int Element_Size() const { return ElementSize; }
 
@@ -70,8 +78,47 @@ public:
     // The element at a position of the active list (0 .. Count() - 1, not
     // range-checked): oldest allocation first.
     virtual void* Active_At(int position) const;
-    virtual void* Active_Ptr(int position) const;
+    // The same element. Not virtual: the typed heaps give it their element
+    // type under the same name.
+    void* Active_Ptr(int position) const;
 
 protected:
     DynamicVectorClass<void*> ActiveList;
+};
+
+// Makes the stores before it stand even when the object they went to ends
+// right after: a heap slot is read again by index once its element is gone
+// (its IsActive flag tells), so those stores are not dead.
+inline void Keep_Slot_Stores() { __asm__ __volatile__("" ::: "memory"); }
+
+// The heap of one element class: the indexed heap with the element size of
+// T and typed forms of its operations. Each class allocates and frees its
+// instances only through its own heap, so an element's ID is its slot.
+template <class T>
+class TypedHeapClass : public IndexedHeapClass {
+public:
+    TypedHeapClass() : IndexedHeapClass(static_cast<int>(sizeof(T))) {}
+
+    using IndexedHeapClass::Active_Index;
+    using IndexedHeapClass::Free;
+    using IndexedHeapClass::ID;
+
+    int ID(const T* pointer) const { return IndexedHeapClass::ID(static_cast<const void*>(pointer)); }
+    int Active_Index(const T* pointer) const
+    {
+        return IndexedHeapClass::Active_Index(static_cast<const void*>(pointer));
+    }
+    // A zero-filled slot, or null when the heap is full. No constructor runs.
+    T* Alloc() { return static_cast<T*>(Allocate()); }
+    bool Free(T* pointer) { return IndexedHeapClass::Free(static_cast<void*>(pointer)); }
+
+    // The element at a position of the active list (0 .. Count() - 1), not
+    // range-checked: how every loop over the live elements of a kind walks.
+    T* Active_Ptr(int position) const { return static_cast<T*>(IndexedHeapClass::Active_Ptr(position)); }
+    // The element in a slot, in use or not (its IsActive tells), not
+    // range-checked: how an ID becomes an element.
+    T* Raw_Ptr(int slot) const
+    {
+        return reinterpret_cast<T*>(Slots + static_cast<std::size_t>(slot) * static_cast<std::size_t>(ElementSize));
+    }
 };

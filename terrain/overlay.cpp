@@ -19,7 +19,13 @@ int OverlayTypeClass::Type_From_Name(const char* name)
     return Table_Index_By_Name(OverlayTypeTable, name);
 }
 
-const OverlayTypeClass* OverlayTypeClass::From_Index(int type)
+OverlayTypeClass* OverlayTypeClass::From_Index(int type)
 {
-    return Table_Record(OverlayTypeTable, type);
+    if (!OverlayTypes.Is_Allocated(type)) return nullptr;
+    return OverlayTypes.Raw_Ptr(type);
+}
+
+void OverlayTypeClass::Populate_Heap()
+{
+    for (const OverlayTypeClass& prototype : OverlayTypeTable) new OverlayTypeClass(prototype);
 }

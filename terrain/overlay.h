@@ -1,21 +1,61 @@
-// Overlay types (walls, ore, crates, the flag place) by number and INI name.
-// For now only what the INI accessors need: the type records with their
-// names.
+// Overlays (walls, ore, crates, the flag place) and their types by number
+// and INI name.
+// For now the type records with their names, copied into the type heap at
+// game start.
 #pragma once
+
+#include <cstddef>
+
+#include "model/object.h"
+#include "model/heap.h"
+#include "model/qvptr.h"
 
 constexpr int OVERLAY_NONE = -1;
 constexpr int OVERLAY_COUNT = 25;
 
-class OverlayTypeClass {
+class OverlayTypeClass;
+extern TypedHeapClass<OverlayTypeClass> OverlayTypes;
+
+class OverlayTypeClass : public ObjectTypeClass {
 public:
+    OverlayTypeClass(int type, const char* ini_name) : ObjectTypeClass(RTTI_OVERLAYTYPE, type, 0, ini_name) {}
+
     // The type number whose INI name equals the text, ignoring case; -1 for
     // none or a null text.
     static int Type_From_Name(const char* name);
-    // The type record; null for OVERLAY_NONE or a number out of range.
-    static const OverlayTypeClass* From_Index(int type);
+    // The type record of a number from the type heap; null for a number the
+    // heap does not hold (before Populate_Heap, or out of range).
+    static OverlayTypeClass* From_Index(int type);
+    // Copies every type's prototype into the type heap, in type order, so
+    // that each type's number is its slot. Run once at game start.
+    static void Populate_Heap();
 
     const char* Name() const { return IniName; }
 
-    int Type;
-    const char* IniName;
+    // From the type heap, null when it is full.
+    static void* operator new(std::size_t) noexcept { return OverlayTypes.Alloc(); }
+    static void operator delete(void* pointer)
+    {
+        if (pointer != nullptr) OverlayTypes.Free(pointer);
+    }
 };
+QVPTR_HEAP(OverlayTypeClass);
+
+// An overlay (wall, ore, crate) while it is being placed: marking it on the
+// map records it in the cell and deletes the object again, so one slot
+// serves.
+class OverlayClass;
+extern TypedHeapClass<OverlayClass> Overlays;
+
+class OverlayClass : public ObjectClass {
+public:
+    OverlayClass() : ObjectClass(RTTI_OVERLAY, Overlays.ID(this)) {}
+
+    // From the class's own heap, null when it is full.
+    static void* operator new(std::size_t) noexcept { return Overlays.Alloc(); }
+    static void operator delete(void* pointer)
+    {
+        if (pointer != nullptr) Overlays.Free(pointer);
+    }
+};
+QVPTR_HEAP(OverlayClass);

@@ -21,7 +21,13 @@ int TerrainTypeClass::Type_From_Name(const char* name)
     return Table_Index_By_Name(TerrainTypeTable, name);
 }
 
-const TerrainTypeClass* TerrainTypeClass::From_Index(int type)
+TerrainTypeClass* TerrainTypeClass::From_Index(int type)
 {
-    return Table_Record(TerrainTypeTable, type);
+    if (!TerrainTypes.Is_Allocated(type)) return nullptr;
+    return TerrainTypes.Raw_Ptr(type);
+}
+
+void TerrainTypeClass::Populate_Heap()
+{
+    for (const TerrainTypeClass& prototype : TerrainTypeTable) new TerrainTypeClass(prototype);
 }

@@ -1,20 +1,58 @@
-// Terrain object types (trees, tree clumps, ice floes, boxes) by number and
-// INI name. For now only what the INI accessors need.
+// Terrain objects (trees, tree clumps, ice floes, boxes) and their types by
+// number and INI name. For now the type records with their names, copied
+// into the type heap at game start.
 #pragma once
+
+#include <cstddef>
+
+#include "model/object.h"
+#include "model/heap.h"
+#include "model/qvptr.h"
 
 constexpr int TERRAIN_NONE = -1;
 constexpr int TERRAIN_COUNT = 34;
 
-class TerrainTypeClass {
+class TerrainTypeClass;
+extern TypedHeapClass<TerrainTypeClass> TerrainTypes;
+
+class TerrainTypeClass : public ObjectTypeClass {
 public:
+    TerrainTypeClass(int type, const char* ini_name) : ObjectTypeClass(RTTI_TERRAINTYPE, type, 0, ini_name) {}
+
     // The first type whose INI name equals the text, ignoring case; -1 for
     // none or a null text.
     static int Type_From_Name(const char* name);
-    // The type record; null for a number out of range.
-    static const TerrainTypeClass* From_Index(int type);
+    // The type record of a number from the type heap; null for a number the
+    // heap does not hold (before Populate_Heap, or out of range).
+    static TerrainTypeClass* From_Index(int type);
+    // Copies every type's prototype into the type heap, in type order, so
+    // that each type's number is its slot. Run once at game start.
+    static void Populate_Heap();
 
     const char* Name() const { return IniName; }
 
-    int Type;
-    const char* IniName;
+    // From the type heap, null when it is full.
+    static void* operator new(std::size_t) noexcept { return TerrainTypes.Alloc(); }
+    static void operator delete(void* pointer)
+    {
+        if (pointer != nullptr) TerrainTypes.Free(pointer);
+    }
 };
+QVPTR_HEAP(TerrainTypeClass);
+
+// A terrain object on the map: a tree, a clump of trees, an ice floe.
+class TerrainClass;
+extern TypedHeapClass<TerrainClass> Terrains;
+
+class TerrainClass : public ObjectClass {
+public:
+    TerrainClass() : ObjectClass(RTTI_TERRAIN, Terrains.ID(this)) {}
+
+    // From the class's own heap, null when it is full.
+    static void* operator new(std::size_t) noexcept { return Terrains.Alloc(); }
+    static void operator delete(void* pointer)
+    {
+        if (pointer != nullptr) Terrains.Free(pointer);
+    }
+};
+QVPTR_HEAP(TerrainClass);

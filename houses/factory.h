@@ -1,0 +1,35 @@
+// The production of one object for a house.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "model/abstract.h"
+#include "model/heap.h"
+#include "model/qvptr.h"
+
+class FactoryClass;
+extern TypedHeapClass<FactoryClass> Factories;
+
+// A plain record (no virtual operations) with its kind and ID.
+class FactoryClass {
+public:
+    FactoryClass() : RTTI(RTTI_FACTORY), ID(Factories.ID(this)), IsActive(1) {}
+    ~FactoryClass()
+    {
+        IsActive = 0;
+        Keep_Slot_Stores();
+    }
+
+    static void* operator new(std::size_t) noexcept { return Factories.Alloc(); }
+    static void operator delete(void* pointer)
+    {
+        if (pointer == nullptr) return;
+        Factories.Free(pointer);
+    }
+
+    RTTIType RTTI;
+    int32_t ID;
+    uint32_t IsActive : 1;
+};
+QVPTR_HEAP(FactoryClass);

@@ -1,0 +1,3 @@
+#include "houses/house.h"
+
+TypedHeapClass<BuildOptionClass> BuildOptions;

@@ -1,0 +1,94 @@
+// The game's global objects, built in one fixed order before the program's
+// main work begins and destroyed in the reverse order at its end. Kept in
+// this one module so that no global depends on another module's static
+// set-up.
+
+#include "buildings/building.h"
+#include "buildings/buildingtype.h"
+#include "editor/mapedit.h"
+#include "effects/anim.h"
+#include "effects/bullet.h"
+#include "houses/factory.h"
+#include "houses/house.h"
+#include "houses/housetype.h"
+#include "houses/team.h"
+#include "houses/teamtype.h"
+#include "houses/trigger.h"
+#include "houses/trigtype.h"
+#include "shell/rules.h"
+#include "shell/scenario.h"
+#include "terrain/overlay.h"
+#include "terrain/smudge.h"
+#include "terrain/template.h"
+#include "terrain/terrain.h"
+#include "units/aircraft.h"
+#include "units/infantry.h"
+#include "units/unit.h"
+#include "units/vessel.h"
+
+// The heaps: objects first, then types, each built without slots. Their
+// capacities come at game initialisation (types) and once the rules are
+// read (objects).
+TypedHeapClass<AircraftClass> Aircraft;
+TypedHeapClass<AnimClass> Anims;
+TypedHeapClass<BuildingClass> Buildings;
+TypedHeapClass<BulletClass> Bullets;
+TypedHeapClass<FactoryClass> Factories;
+TypedHeapClass<HouseClass> Houses;
+TypedHeapClass<InfantryClass> Infantry;
+TypedHeapClass<OverlayClass> Overlays;
+TypedHeapClass<SmudgeClass> Smudges;
+TypedHeapClass<TeamClass> Teams;
+TypedHeapClass<TeamTypeClass> TeamTypes;
+TypedHeapClass<TemplateClass> Templates;
+TypedHeapClass<TerrainClass> Terrains;
+TypedHeapClass<TriggerClass> Triggers;
+TypedHeapClass<UnitClass> Units;
+TypedHeapClass<VesselClass> Vessels;
+TypedHeapClass<TriggerTypeClass> TriggerTypes;
+TypedHeapClass<HouseTypeClass> HouseTypes;
+TypedHeapClass<BuildingTypeClass> BuildingTypes;
+TypedHeapClass<AircraftTypeClass> AircraftTypes;
+TypedHeapClass<InfantryTypeClass> InfantryTypes;
+TypedHeapClass<BulletTypeClass> BulletTypes;
+TypedHeapClass<AnimTypeClass> AnimTypes;
+TypedHeapClass<UnitTypeClass> UnitTypes;
+TypedHeapClass<VesselTypeClass> VesselTypes;
+TypedHeapClass<TemplateTypeClass> TemplateTypes;
+TypedHeapClass<TerrainTypeClass> TerrainTypes;
+TypedHeapClass<OverlayTypeClass> OverlayTypes;
+TypedHeapClass<SmudgeTypeClass> SmudgeTypes;
+
+RulesClass Rules;
+ScenarioClass CurrentScenario;
+MapEditorClass Map;
+
+// The heaps behind the heap-index pointers. Vehicles and ships are never
+// held that way.
+QVPTR_HEAP(AircraftClass) = &Aircraft;
+QVPTR_HEAP(AnimClass) = &Anims;
+QVPTR_HEAP(BuildingClass) = &Buildings;
+QVPTR_HEAP(BulletClass) = &Bullets;
+QVPTR_HEAP(FactoryClass) = &Factories;
+QVPTR_HEAP(HouseClass) = &Houses;
+QVPTR_HEAP(InfantryClass) = &Infantry;
+QVPTR_HEAP(OverlayClass) = &Overlays;
+QVPTR_HEAP(SmudgeClass) = &Smudges;
+QVPTR_HEAP(TeamClass) = &Teams;
+QVPTR_HEAP(TeamTypeClass) = &TeamTypes;
+QVPTR_HEAP(TemplateClass) = &Templates;
+QVPTR_HEAP(TerrainClass) = &Terrains;
+QVPTR_HEAP(TriggerClass) = &Triggers;
+QVPTR_HEAP(TriggerTypeClass) = &TriggerTypes;
+QVPTR_HEAP(HouseTypeClass) = &HouseTypes;
+QVPTR_HEAP(BuildingTypeClass) = &BuildingTypes;
+QVPTR_HEAP(AircraftTypeClass) = &AircraftTypes;
+QVPTR_HEAP(InfantryTypeClass) = &InfantryTypes;
+QVPTR_HEAP(BulletTypeClass) = &BulletTypes;
+QVPTR_HEAP(AnimTypeClass) = &AnimTypes;
+QVPTR_HEAP(UnitTypeClass) = &UnitTypes;
+QVPTR_HEAP(VesselTypeClass) = &VesselTypes;
+QVPTR_HEAP(TemplateTypeClass) = &TemplateTypes;
+QVPTR_HEAP(TerrainTypeClass) = &TerrainTypes;
+QVPTR_HEAP(OverlayTypeClass) = &OverlayTypes;
+QVPTR_HEAP(SmudgeTypeClass) = &SmudgeTypes;

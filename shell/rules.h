@@ -1,0 +1,32 @@
+// The rules object: the game-wide tuning values of "RULES.INI". Its
+// constructor sets the built-in values.
+#pragma once
+
+class RulesClass {
+public:
+    // [Maximums]: the capacities of the object heaps. "Players" and
+    // "Projectile" size no heap. "TrigType" has no default of its own, so
+    // without that key no trigger type can be created.
+    int MaxPlayers = 8;
+    int MaxAircraft = 100;
+    int MaxAnim = 100;
+    int MaxBuilding = 500;
+    int MaxBullet = 40;
+    int MaxFactory = 20;
+    int MaxInfantry = 500;
+    int MaxOverlay = 1;
+    int MaxSmudge = 1;
+    int MaxTeam = 60;
+    int MaxTeamType = 60;
+    int MaxTemplate = 1;
+    int MaxTerrain = 500;
+    int MaxTrigger = 60;
+    int MaxUnit = 500;
+    int MaxVessel = 100;
+    int MaxProjectile = 20;
+    int MaxWeapon = 20;
+    int MaxWarhead = 20;
+    int MaxTrigType = 0;
+};
+
+extern RulesClass Rules;

@@ -1,3 +1,0 @@
-#include "shell/scenario.h"
-
-ScenarioClass CurrentScenario;

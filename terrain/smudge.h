@@ -1,0 +1,46 @@
+// Smudges: craters, scorch marks and building bibs.
+#pragma once
+
+#include <cstddef>
+
+#include "model/heap.h"
+#include "model/object.h"
+#include "model/qvptr.h"
+
+constexpr int SMUDGE_COUNT = 15;
+
+// The smudge types.
+class SmudgeTypeClass;
+extern TypedHeapClass<SmudgeTypeClass> SmudgeTypes;
+
+class SmudgeTypeClass : public ObjectTypeClass {
+public:
+    SmudgeTypeClass(int id, const char* ini_name) : ObjectTypeClass(RTTI_SMUDGETYPE, id, 0, ini_name) {}
+
+    // From the type heap, null when it is full.
+    static void* operator new(std::size_t) noexcept { return SmudgeTypes.Alloc(); }
+    static void operator delete(void* pointer)
+    {
+        if (pointer != nullptr) SmudgeTypes.Free(pointer);
+    }
+};
+QVPTR_HEAP(SmudgeTypeClass);
+
+// A smudge (crater, scorch mark, bib) while it is being placed: marking it
+// on the map records it in its cells and deletes the object again, so one
+// slot serves.
+class SmudgeClass;
+extern TypedHeapClass<SmudgeClass> Smudges;
+
+class SmudgeClass : public ObjectClass {
+public:
+    SmudgeClass() : ObjectClass(RTTI_SMUDGE, Smudges.ID(this)) {}
+
+    // From the class's own heap, null when it is full.
+    static void* operator new(std::size_t) noexcept { return Smudges.Alloc(); }
+    static void operator delete(void* pointer)
+    {
+        if (pointer != nullptr) Smudges.Free(pointer);
+    }
+};
+QVPTR_HEAP(SmudgeClass);

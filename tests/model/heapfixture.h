@@ -1,0 +1,80 @@
+// The game's heaps sized as at start-up for the length of one test, and
+// emptied of their slots again afterwards, so that tests do not see each
+// other's objects.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "buildings/building.h"
+#include "buildings/buildingtype.h"
+#include "editor/mapedit.h"
+#include "effects/anim.h"
+#include "effects/bullet.h"
+#include "effects/weapon.h"
+#include "houses/factory.h"
+#include "houses/house.h"
+#include "houses/housetype.h"
+#include "houses/team.h"
+#include "houses/teamtype.h"
+#include "houses/trigger.h"
+#include "houses/trigtype.h"
+#include "shell/init.h"
+#include "shell/rules.h"
+#include "terrain/overlay.h"
+#include "terrain/smudge.h"
+#include "terrain/template.h"
+#include "terrain/terrain.h"
+#include "units/aircraft.h"
+#include "units/infantry.h"
+#include "units/unit.h"
+#include "units/vessel.h"
+
+struct NamedHeap {
+    const char* Name;
+    IndexedHeapClass* Heap;
+};
+
+// Every heap of the game, in the order they are built.
+inline std::vector<NamedHeap> All_Heaps()
+{
+    return {
+        {"Aircraft", &Aircraft},         {"Anims", &Anims},
+        {"Buildings", &Buildings},       {"Bullets", &Bullets},
+        {"Factories", &Factories},       {"Houses", &Houses},
+        {"Infantry", &Infantry},         {"Overlays", &Overlays},
+        {"Smudges", &Smudges},           {"Teams", &Teams},
+        {"TeamTypes", &TeamTypes},       {"Templates", &Templates},
+        {"Terrains", &Terrains},         {"Triggers", &Triggers},
+        {"Units", &Units},               {"Vessels", &Vessels},
+        {"TriggerTypes", &TriggerTypes}, {"HouseTypes", &HouseTypes},
+        {"BuildingTypes", &BuildingTypes}, {"AircraftTypes", &AircraftTypes},
+        {"InfantryTypes", &InfantryTypes}, {"BulletTypes", &BulletTypes},
+        {"AnimTypes", &AnimTypes},       {"UnitTypes", &UnitTypes},
+        {"VesselTypes", &VesselTypes},   {"TemplateTypes", &TemplateTypes},
+        {"TerrainTypes", &TerrainTypes}, {"OverlayTypes", &OverlayTypes},
+        {"SmudgeTypes", &SmudgeTypes},   {"WarheadTypes", &WarheadTypes},
+        {"WeaponTypes", &WeaponTypes},   {"BuildOptions", &BuildOptions},
+    };
+}
+
+class GameHeaps {
+public:
+    explicit GameHeaps(const RulesClass& rules = RulesClass()) : Saved(Rules)
+    {
+        Rules = rules;
+        Size_Type_Heaps();
+        Size_Object_Heaps();
+    }
+    ~GameHeaps()
+    {
+        for (const NamedHeap& heap : All_Heaps()) heap.Heap->Clear();
+        Map.Free_Cells();
+        Rules = Saved;
+    }
+    GameHeaps(const GameHeaps&) = delete;
+    GameHeaps& operator=(const GameHeaps&) = delete;
+
+private:
+    RulesClass Saved;
+};

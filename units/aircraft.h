@@ -1,0 +1,48 @@
+// An aircraft: helicopters and planess and their types.
+#pragma once
+
+#include <cstddef>
+
+#include "model/foot.h"
+#include "model/heap.h"
+#include "model/qvptr.h"
+
+constexpr int AIRCRAFT_COUNT = 7;
+
+// The aircraft types.
+class AircraftTypeClass;
+extern TypedHeapClass<AircraftTypeClass> AircraftTypes;
+
+class AircraftTypeClass : public TechnoTypeClass {
+public:
+    AircraftTypeClass(int id, const char* ini_name) : TechnoTypeClass(RTTI_AIRCRAFTTYPE, id, 0, ini_name) {}
+
+    // The type of a number from the type heap; null for a number the heap
+    // does not hold.
+    static AircraftTypeClass* Type_By_Index(int number);
+
+    // From the type heap, null when it is full.
+    static void* operator new(std::size_t) noexcept { return AircraftTypes.Alloc(); }
+    static void operator delete(void* pointer)
+    {
+        if (pointer != nullptr) AircraftTypes.Free(pointer);
+    }
+};
+QVPTR_HEAP(AircraftTypeClass);
+
+// An aircraft: helicopters and planes.
+class AircraftClass;
+extern TypedHeapClass<AircraftClass> Aircraft;
+
+class AircraftClass : public FootClass {
+public:
+    AircraftClass() : FootClass(RTTI_AIRCRAFT, Aircraft.ID(this)) {}
+
+    // From the class's own heap, null when it is full.
+    static void* operator new(std::size_t) noexcept { return Aircraft.Alloc(); }
+    static void operator delete(void* pointer)
+    {
+        if (pointer != nullptr) Aircraft.Free(pointer);
+    }
+};
+QVPTR_HEAP(AircraftClass);

@@ -1,0 +1,48 @@
+// Foot soldiers and their types.
+#pragma once
+
+#include <cstddef>
+
+#include "model/foot.h"
+#include "model/heap.h"
+#include "model/qvptr.h"
+
+constexpr int INFANTRY_COUNT = 24;
+
+// The infantry types.
+class InfantryTypeClass;
+extern TypedHeapClass<InfantryTypeClass> InfantryTypes;
+
+class InfantryTypeClass : public TechnoTypeClass {
+public:
+    InfantryTypeClass(int id, const char* ini_name) : TechnoTypeClass(RTTI_INFANTRYTYPE, id, 0, ini_name) {}
+
+    // The type of a number from the type heap; null for a number the heap
+    // does not hold.
+    static InfantryTypeClass* Type_By_Index(int number);
+
+    // From the type heap, null when it is full.
+    static void* operator new(std::size_t) noexcept { return InfantryTypes.Alloc(); }
+    static void operator delete(void* pointer)
+    {
+        if (pointer != nullptr) InfantryTypes.Free(pointer);
+    }
+};
+QVPTR_HEAP(InfantryTypeClass);
+
+// A foot soldier.
+class InfantryClass;
+extern TypedHeapClass<InfantryClass> Infantry;
+
+class InfantryClass : public FootClass {
+public:
+    InfantryClass() : FootClass(RTTI_INFANTRY, Infantry.ID(this)) {}
+
+    // From the class's own heap, null when it is full.
+    static void* operator new(std::size_t) noexcept { return Infantry.Alloc(); }
+    static void operator delete(void* pointer)
+    {
+        if (pointer != nullptr) Infantry.Free(pointer);
+    }
+};
+QVPTR_HEAP(InfantryClass);
