@@ -58,13 +58,31 @@ inline std::vector<NamedHeap> All_Heaps()
     };
 }
 
+// The built-in rules with room for trigger types.
+inline RulesClass Rules_With_Trigger_Types(int count = 20)
+{
+    RulesClass rules;
+    rules.MaxTrigType = count;
+    return rules;
+}
+
 class GameHeaps {
 public:
-    explicit GameHeaps(const RulesClass& rules = RulesClass()) : Saved(Rules)
+    // With populate, the type heaps also receive the prototypes of the type
+    // tables that exist, as at game start.
+    explicit GameHeaps(const RulesClass& rules = RulesClass(), bool populate = false) : Saved(Rules)
     {
         Rules = rules;
         Size_Type_Heaps();
         Size_Object_Heaps();
+        if (populate) {
+            HouseTypeClass::Populate_Heap();
+            BuildingTypeClass::Populate_Heap();
+            BulletTypeClass::Populate_Heap();
+            AnimTypeClass::Populate_Heap();
+            TerrainTypeClass::Populate_Heap();
+            OverlayTypeClass::Populate_Heap();
+        }
     }
     ~GameHeaps()
     {

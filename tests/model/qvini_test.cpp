@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "heapfixture.h"
 #include "houses/trigtype.h"
 #include "library/buffstraw.h"
 #include "library/diskfile.h"
@@ -181,6 +182,7 @@ TEST(QvIniAccessors, LeptonsAndPercents)
 
 TEST(QvIniAccessors, OwnersAndBuildingMasks)
 {
+    GameHeaps heaps(RulesClass(), true);
     struct OwnerCase {
         const char* Text;
         uint32_t Mask;
@@ -222,6 +224,7 @@ TEST(QvIniAccessors, OwnersAndBuildingMasks)
 
 TEST(QvIniAccessors, TypesByName)
 {
+    GameHeaps heaps(RulesClass(), true);
     using Get = int (QVINIClass::*)(const char*, const char*, int) const;
     using Put = bool (QVINIClass::*)(const char*, const char*, int);
     struct Case {
@@ -275,14 +278,15 @@ TEST(QvIniAccessors, TypesByName)
 
 TEST(QvIniAccessors, TriggerTypesAndTheOverlayAssertion)
 {
-    TriggerTypeClass win("win1");
+    GameHeaps heaps(Rules_With_Trigger_Types(), true);
+    TriggerTypeClass* win = new TriggerTypeClass("win1");
     QVINIClass ini;
     ini.Put_String("S", "K", "WIN1");
-    EXPECT_EQ(ini.Get_Trigger_Type("S", "K"), &win);
+    EXPECT_EQ(ini.Get_Trigger_Type("S", "K"), win);
     EXPECT_EQ(ini.Get_Trigger_Type("S", "absent"), nullptr);
     ini.Put_String("S", "K", "lose");
     EXPECT_EQ(ini.Get_Trigger_Type("S", "K"), nullptr);
-    EXPECT_TRUE(ini.Put_Trigger_Type("S", "T", &win));
+    EXPECT_TRUE(ini.Put_Trigger_Type("S", "T", win));
     EXPECT_EQ(Value(ini, "T"), "win1");
 
     testsupport::TempDir dir;
