@@ -167,6 +167,88 @@ struct Montgomery {
     int Limbs;
     u64 Inverse;  // -modulus^-1 mod 2^64
 
+    // result = a^2 / R mod modulus: the square takes half the products of a
+    // general multiplication, then one reduction.
+    void Square(u64* result, const u64* a) const
+    {
+        const int n = Limbs;
+        u64 t[2 * MAX_LIMBS + 1] = {};
+        for (int i = 0; i < n; ++i) {
+            u64 carry = 0;
+            for (int j = i + 1; j < n; ++j) {
+                u128 x = u128(a[i]) * a[j] + t[i + j] + carry;
+                t[i + j] = static_cast<u64>(x);
+                carry = static_cast<u64>(x >> 64);
+            }
+            t[i + n] = carry;
+        }
+        // Double the cross products and add the squares of the limbs.
+        u64 top = 0;
+        u64 carry = 0;
+        for (int i = 0; i < n; ++i) {
+            u128 square = u128(a[i]) * a[i];
+            u64 low = t[2 * i];
+            u64 high = t[2 * i + 1];
+            u128 x = u128((low << 1) | top) + static_cast<u64>(square) + carry;
+            t[2 * i] = static_cast<u64>(x);
+            carry = static_cast<u64>(x >> 64);
+            top = low >> 63;
+            x = u128((high << 1) | top) + static_cast<u64>(square >> 64) + carry;
+            t[2 * i + 1] = static_cast<u64>(x);
+            carry = static_cast<u64>(x >> 64);
+            top = high >> 63;
+        }
+        Reduce(result, t);
+        std::memset(t, 0, sizeof(t));
+    }
+
+    // result = t / R mod modulus for t (2 x limbs + 1) below modulus x R.
+    void Reduce(u64* result, u64* t) const
+    {
+        const int n = Limbs;
+        t[2 * n] = 0;
+        for (int i = 0; i < n; ++i) {
+            const u64 m = t[i] * Inverse;
+            u64 carry = 0;
+            for (int j = 0; j < n; ++j) {
+                u128 x = u128(m) * Modulus[j] + t[i + j] + carry;
+                t[i + j] = static_cast<u64>(x);
+                carry = static_cast<u64>(x >> 64);
+            }
+            for (int k = i + n; carry != 0 && k <= 2 * n; ++k) {
+                u128 x = u128(t[k]) + carry;
+                t[k] = static_cast<u64>(x);
+                carry = static_cast<u64>(x >> 64);
+            }
+        }
+        Final_Subtract(result, t + n);
+    }
+
+    // result = t (limbs + 1, below 2 x modulus) reduced below the modulus.
+    void Final_Subtract(u64* result, u64* t) const
+    {
+        const int n = Limbs;
+        bool subtract = t[n] != 0;
+        if (!subtract) {
+            subtract = true;
+            for (int i = n - 1; i >= 0; --i) {
+                if (t[i] != Modulus[i]) {
+                    subtract = t[i] > Modulus[i];
+                    break;
+                }
+            }
+        }
+        if (subtract) {
+            u64 borrow = 0;
+            for (int i = 0; i < n; ++i) {
+                u128 d = u128(t[i]) - Modulus[i] - borrow;
+                t[i] = static_cast<u64>(d);
+                borrow = static_cast<u64>(d >> 64) & 1;
+            }
+        }
+        for (int i = 0; i < n; ++i) result[i] = t[i];
+    }
+
     void Multiply(u64* result, const u64* a, const u64* b) const
     {
         const int n = Limbs;
@@ -196,25 +278,7 @@ struct Montgomery {
             t[n] = t[n + 1] + static_cast<u64>(x >> 64);
         }
         // t < 2 x modulus: one subtraction at most.
-        bool subtract = t[n] != 0;
-        if (!subtract) {
-            subtract = true;
-            for (int i = n - 1; i >= 0; --i) {
-                if (t[i] != Modulus[i]) {
-                    subtract = t[i] > Modulus[i];
-                    break;
-                }
-            }
-        }
-        if (subtract) {
-            u64 borrow = 0;
-            for (int i = 0; i < n; ++i) {
-                u128 d = u128(t[i]) - Modulus[i] - borrow;
-                t[i] = static_cast<u64>(d);
-                borrow = static_cast<u64>(d >> 64) & 1;
-            }
-        }
-        for (int i = 0; i < n; ++i) result[i] = t[i];
+        Final_Subtract(result, t);
         std::memset(t, 0, sizeof(t));
     }
 };
@@ -265,7 +329,7 @@ void Power_Montgomery(u32* result, const u32* base, const u32* exponent, int exp
     To_Limbs(factor, mont.Limbs, reduced, units);
     std::memcpy(accumulator, factor, sizeof(u64) * mont.Limbs);
     for (int bit = exponent_bits - 2; bit >= 0; --bit) {
-        mont.Multiply(accumulator, accumulator, accumulator);
+        mont.Square(accumulator, accumulator);
         if (Bit(exponent, bit)) mont.Multiply(accumulator, accumulator, factor);
     }
     u64 one[Montgomery::MAX_LIMBS] = {1};
