@@ -14,12 +14,6 @@ class BuildingClass : public TechnoClass {
 public:
     BuildingClass() : TechnoClass(RTTI_BUILDING, Buildings.ID(this)) {}
 
-    // From the class's own heap, null when it is full.
-    static void* operator new(std::size_t) noexcept { return Buildings.Alloc(); }
-    static void operator delete(void* pointer)
-    {
-        if (pointer == nullptr) return;
-        Buildings.Free(pointer);
-    }
+    HEAP_ALLOCATION(Buildings)
 };
 QVPTR_HEAP(BuildingClass);

@@ -42,11 +42,6 @@ public:
 
     const char* Name() const { return IniName; }
 
-    // From the type heap, null when it is full.
-    static void* operator new(std::size_t) noexcept { return BuildingTypes.Alloc(); }
-    static void operator delete(void* pointer)
-    {
-        if (pointer != nullptr) BuildingTypes.Free(pointer);
-    }
+    HEAP_ALLOCATION(BuildingTypes)
 };
 QVPTR_HEAP(BuildingTypeClass);

@@ -33,12 +33,7 @@ public:
     // that each type's number is its slot. Run once at game start.
     static void Populate_Heap();
 
-    // From the type heap, null when it is full.
-    static void* operator new(std::size_t) noexcept { return AnimTypes.Alloc(); }
-    static void operator delete(void* pointer)
-    {
-        if (pointer != nullptr) AnimTypes.Free(pointer);
-    }
+    HEAP_ALLOCATION(AnimTypes)
 };
 QVPTR_HEAP(AnimTypeClass);
 
@@ -50,11 +45,6 @@ class AnimClass : public ObjectClass {
 public:
     AnimClass() : ObjectClass(RTTI_ANIM, Anims.ID(this)) {}
 
-    // From the class's own heap, null when it is full.
-    static void* operator new(std::size_t) noexcept { return Anims.Alloc(); }
-    static void operator delete(void* pointer)
-    {
-        if (pointer != nullptr) Anims.Free(pointer);
-    }
+    HEAP_ALLOCATION(Anims)
 };
 QVPTR_HEAP(AnimClass);

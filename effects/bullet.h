@@ -28,12 +28,7 @@ public:
 
     const char* Name() const { return IniName; }
 
-    // From the type heap, null when it is full.
-    static void* operator new(std::size_t) noexcept { return BulletTypes.Alloc(); }
-    static void operator delete(void* pointer)
-    {
-        if (pointer != nullptr) BulletTypes.Free(pointer);
-    }
+    HEAP_ALLOCATION(BulletTypes)
 };
 QVPTR_HEAP(BulletTypeClass);
 
@@ -45,11 +40,6 @@ class BulletClass : public ObjectClass {
 public:
     BulletClass() : ObjectClass(RTTI_BULLET, Bullets.ID(this)) {}
 
-    // From the class's own heap, null when it is full.
-    static void* operator new(std::size_t) noexcept { return Bullets.Alloc(); }
-    static void operator delete(void* pointer)
-    {
-        if (pointer != nullptr) Bullets.Free(pointer);
-    }
+    HEAP_ALLOCATION(Bullets)
 };
 QVPTR_HEAP(BulletClass);

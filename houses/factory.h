@@ -21,12 +21,7 @@ public:
         Keep_Slot_Stores();
     }
 
-    static void* operator new(std::size_t) noexcept { return Factories.Alloc(); }
-    static void operator delete(void* pointer)
-    {
-        if (pointer == nullptr) return;
-        Factories.Free(pointer);
-    }
+    HEAP_ALLOCATION(Factories)
 
     RTTIType RTTI;
     int32_t ID;

@@ -26,12 +26,7 @@ public:
         Keep_Slot_Stores();
     }
 
-    static void* operator new(std::size_t) noexcept { return Houses.Alloc(); }
-    static void operator delete(void* pointer)
-    {
-        if (pointer == nullptr) return;
-        Houses.Free(pointer);
-    }
+    HEAP_ALLOCATION(Houses)
 
     RTTIType RTTI;
     int32_t ID;

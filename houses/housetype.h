@@ -32,11 +32,6 @@ public:
 
     const char* Name() const { return IniName; }
 
-    // From the type heap, null when it is full.
-    static void* operator new(std::size_t) noexcept { return HouseTypes.Alloc(); }
-    static void operator delete(void* pointer)
-    {
-        if (pointer != nullptr) HouseTypes.Free(pointer);
-    }
+    HEAP_ALLOCATION(HouseTypes)
 };
 QVPTR_HEAP(HouseTypeClass);

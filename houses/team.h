@@ -14,12 +14,6 @@ class TeamClass : public AbstractClass {
 public:
     TeamClass() : AbstractClass(RTTI_TEAM, Teams.ID(this)) {}
 
-    // From the class's own heap, null when it is full.
-    static void* operator new(std::size_t) noexcept { return Teams.Alloc(); }
-    static void operator delete(void* pointer)
-    {
-        if (pointer == nullptr) return;
-        Teams.Free(pointer);
-    }
+    HEAP_ALLOCATION(Teams)
 };
 QVPTR_HEAP(TeamClass);

@@ -22,12 +22,7 @@ public:
         Keep_Slot_Stores();
     }
 
-    static void* operator new(std::size_t) noexcept { return TeamTypes.Alloc(); }
-    static void operator delete(void* pointer)
-    {
-        if (pointer == nullptr) return;
-        TeamTypes.Free(pointer);
-    }
+    HEAP_ALLOCATION(TeamTypes)
 
     uint32_t IsActive : 1;
 };

@@ -21,12 +21,7 @@ public:
         Keep_Slot_Stores();
     }
 
-    static void* operator new(std::size_t) noexcept { return Triggers.Alloc(); }
-    static void operator delete(void* pointer)
-    {
-        if (pointer == nullptr) return;
-        Triggers.Free(pointer);
-    }
+    HEAP_ALLOCATION(Triggers)
 
     RTTIType RTTI;
     int32_t ID;

@@ -29,12 +29,7 @@ public:
     TriggerTypeClass(const TriggerTypeClass&) = delete;
     TriggerTypeClass& operator=(const TriggerTypeClass&) = delete;
 
-    // From the trigger type heap, null when it is full.
-    static void* operator new(std::size_t) noexcept { return TriggerTypes.Alloc(); }
-    static void operator delete(void* pointer)
-    {
-        if (pointer != nullptr) TriggerTypes.Free(pointer);
-    }
+    HEAP_ALLOCATION(TriggerTypes)
 
     // The existing trigger type of that name, ignoring case, the oldest
     // first; null for none or a null name.

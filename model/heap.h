@@ -91,6 +91,16 @@ protected:
 // (its IsActive flag tells), so those stores are not dead.
 inline void Keep_Slot_Stores() { __asm__ __volatile__("" ::: "memory"); }
 
+// The allocation of a class whose instances live in a heap: new takes the
+// lowest free slot (null when the heap is full, and then no constructor
+// runs), delete gives the slot back.
+#define HEAP_ALLOCATION(heap)                                                  \
+    static void* operator new(std::size_t) noexcept { return heap.Alloc(); } \
+    static void operator delete(void* pointer)                                \
+    {                                                                          \
+        if (pointer != nullptr) heap.Free(pointer);                            \
+    }
+
 // The heap of one element class: the indexed heap with the element size of
 // T and typed forms of its operations. Each class allocates and frees its
 // instances only through its own heap, so an element's ID is its slot.

@@ -32,12 +32,7 @@ public:
 
     const char* Name() const { return IniName; }
 
-    // From the type heap, null when it is full.
-    static void* operator new(std::size_t) noexcept { return OverlayTypes.Alloc(); }
-    static void operator delete(void* pointer)
-    {
-        if (pointer != nullptr) OverlayTypes.Free(pointer);
-    }
+    HEAP_ALLOCATION(OverlayTypes)
 };
 QVPTR_HEAP(OverlayTypeClass);
 
@@ -51,11 +46,6 @@ class OverlayClass : public ObjectClass {
 public:
     OverlayClass() : ObjectClass(RTTI_OVERLAY, Overlays.ID(this)) {}
 
-    // From the class's own heap, null when it is full.
-    static void* operator new(std::size_t) noexcept { return Overlays.Alloc(); }
-    static void operator delete(void* pointer)
-    {
-        if (pointer != nullptr) Overlays.Free(pointer);
-    }
+    HEAP_ALLOCATION(Overlays)
 };
 QVPTR_HEAP(OverlayClass);

@@ -17,12 +17,7 @@ class SmudgeTypeClass : public ObjectTypeClass {
 public:
     SmudgeTypeClass(int id, const char* ini_name) : ObjectTypeClass(RTTI_SMUDGETYPE, id, 0, ini_name) {}
 
-    // From the type heap, null when it is full.
-    static void* operator new(std::size_t) noexcept { return SmudgeTypes.Alloc(); }
-    static void operator delete(void* pointer)
-    {
-        if (pointer != nullptr) SmudgeTypes.Free(pointer);
-    }
+    HEAP_ALLOCATION(SmudgeTypes)
 };
 QVPTR_HEAP(SmudgeTypeClass);
 
@@ -36,11 +31,6 @@ class SmudgeClass : public ObjectClass {
 public:
     SmudgeClass() : ObjectClass(RTTI_SMUDGE, Smudges.ID(this)) {}
 
-    // From the class's own heap, null when it is full.
-    static void* operator new(std::size_t) noexcept { return Smudges.Alloc(); }
-    static void operator delete(void* pointer)
-    {
-        if (pointer != nullptr) Smudges.Free(pointer);
-    }
+    HEAP_ALLOCATION(Smudges)
 };
 QVPTR_HEAP(SmudgeClass);

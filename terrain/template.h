@@ -17,12 +17,7 @@ class TemplateTypeClass : public ObjectTypeClass {
 public:
     TemplateTypeClass(int id, const char* ini_name) : ObjectTypeClass(RTTI_TEMPLATETYPE, id, 0, ini_name) {}
 
-    // From the type heap, null when it is full.
-    static void* operator new(std::size_t) noexcept { return TemplateTypes.Alloc(); }
-    static void operator delete(void* pointer)
-    {
-        if (pointer != nullptr) TemplateTypes.Free(pointer);
-    }
+    HEAP_ALLOCATION(TemplateTypes)
 };
 QVPTR_HEAP(TemplateTypeClass);
 
@@ -35,11 +30,6 @@ class TemplateClass : public ObjectClass {
 public:
     TemplateClass() : ObjectClass(RTTI_TEMPLATE, Templates.ID(this)) {}
 
-    // From the class's own heap, null when it is full.
-    static void* operator new(std::size_t) noexcept { return Templates.Alloc(); }
-    static void operator delete(void* pointer)
-    {
-        if (pointer != nullptr) Templates.Free(pointer);
-    }
+    HEAP_ALLOCATION(Templates)
 };
 QVPTR_HEAP(TemplateClass);

@@ -31,12 +31,7 @@ public:
 
     const char* Name() const { return IniName; }
 
-    // From the type heap, null when it is full.
-    static void* operator new(std::size_t) noexcept { return TerrainTypes.Alloc(); }
-    static void operator delete(void* pointer)
-    {
-        if (pointer != nullptr) TerrainTypes.Free(pointer);
-    }
+    HEAP_ALLOCATION(TerrainTypes)
 };
 QVPTR_HEAP(TerrainTypeClass);
 
@@ -48,11 +43,6 @@ class TerrainClass : public ObjectClass {
 public:
     TerrainClass() : ObjectClass(RTTI_TERRAIN, Terrains.ID(this)) {}
 
-    // From the class's own heap, null when it is full.
-    static void* operator new(std::size_t) noexcept { return Terrains.Alloc(); }
-    static void operator delete(void* pointer)
-    {
-        if (pointer != nullptr) Terrains.Free(pointer);
-    }
+    HEAP_ALLOCATION(Terrains)
 };
 QVPTR_HEAP(TerrainClass);

@@ -21,12 +21,7 @@ public:
     // does not hold.
     static AircraftTypeClass* Type_By_Index(int number);
 
-    // From the type heap, null when it is full.
-    static void* operator new(std::size_t) noexcept { return AircraftTypes.Alloc(); }
-    static void operator delete(void* pointer)
-    {
-        if (pointer != nullptr) AircraftTypes.Free(pointer);
-    }
+    HEAP_ALLOCATION(AircraftTypes)
 };
 QVPTR_HEAP(AircraftTypeClass);
 
@@ -38,11 +33,6 @@ class AircraftClass : public FootClass {
 public:
     AircraftClass() : FootClass(RTTI_AIRCRAFT, Aircraft.ID(this)) {}
 
-    // From the class's own heap, null when it is full.
-    static void* operator new(std::size_t) noexcept { return Aircraft.Alloc(); }
-    static void operator delete(void* pointer)
-    {
-        if (pointer != nullptr) Aircraft.Free(pointer);
-    }
+    HEAP_ALLOCATION(Aircraft)
 };
 QVPTR_HEAP(AircraftClass);

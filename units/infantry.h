@@ -21,12 +21,7 @@ public:
     // does not hold.
     static InfantryTypeClass* Type_By_Index(int number);
 
-    // From the type heap, null when it is full.
-    static void* operator new(std::size_t) noexcept { return InfantryTypes.Alloc(); }
-    static void operator delete(void* pointer)
-    {
-        if (pointer != nullptr) InfantryTypes.Free(pointer);
-    }
+    HEAP_ALLOCATION(InfantryTypes)
 };
 QVPTR_HEAP(InfantryTypeClass);
 
@@ -38,11 +33,6 @@ class InfantryClass : public FootClass {
 public:
     InfantryClass() : FootClass(RTTI_INFANTRY, Infantry.ID(this)) {}
 
-    // From the class's own heap, null when it is full.
-    static void* operator new(std::size_t) noexcept { return Infantry.Alloc(); }
-    static void operator delete(void* pointer)
-    {
-        if (pointer != nullptr) Infantry.Free(pointer);
-    }
+    HEAP_ALLOCATION(Infantry)
 };
 QVPTR_HEAP(InfantryClass);

@@ -21,12 +21,7 @@ public:
     // does not hold.
     static UnitTypeClass* Type_By_Index(int number);
 
-    // From the type heap, null when it is full.
-    static void* operator new(std::size_t) noexcept { return UnitTypes.Alloc(); }
-    static void operator delete(void* pointer)
-    {
-        if (pointer != nullptr) UnitTypes.Free(pointer);
-    }
+    HEAP_ALLOCATION(UnitTypes)
 };
 QVPTR_HEAP(UnitTypeClass);
 
@@ -38,10 +33,5 @@ class UnitClass : public DriveClass {
 public:
     UnitClass() : DriveClass(RTTI_UNIT, Units.ID(this)) {}
 
-    // From the class's own heap, null when it is full.
-    static void* operator new(std::size_t) noexcept { return Units.Alloc(); }
-    static void operator delete(void* pointer)
-    {
-        if (pointer != nullptr) Units.Free(pointer);
-    }
+    HEAP_ALLOCATION(Units)
 };

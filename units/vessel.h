@@ -21,12 +21,7 @@ public:
     // does not hold.
     static VesselTypeClass* Type_By_Index(int number);
 
-    // From the type heap, null when it is full.
-    static void* operator new(std::size_t) noexcept { return VesselTypes.Alloc(); }
-    static void operator delete(void* pointer)
-    {
-        if (pointer != nullptr) VesselTypes.Free(pointer);
-    }
+    HEAP_ALLOCATION(VesselTypes)
 };
 QVPTR_HEAP(VesselTypeClass);
 
@@ -38,10 +33,5 @@ class VesselClass : public DriveClass {
 public:
     VesselClass() : DriveClass(RTTI_VESSEL, Vessels.ID(this)) {}
 
-    // From the class's own heap, null when it is full.
-    static void* operator new(std::size_t) noexcept { return Vessels.Alloc(); }
-    static void operator delete(void* pointer)
-    {
-        if (pointer != nullptr) Vessels.Free(pointer);
-    }
+    HEAP_ALLOCATION(Vessels)
 };
