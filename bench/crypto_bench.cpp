@@ -3,7 +3,6 @@
 // slower ours is ("vs_ref", 1.0 = as fast).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -11,26 +10,11 @@
 #include <gmp.h>
 #include <nettle/blowfish.h>
 
+#include "timing.h"
 #include "library/blowfish.h"
 #include "library/mp.h"
 
 namespace {
-
-// Seconds per call of f, run for about a fifth of a second.
-template <typename F>
-double Seconds_Per_Call(F f)
-{
-    using Clock = std::chrono::steady_clock;
-    long calls = 0;
-    auto start = Clock::now();
-    double elapsed = 0;
-    do {
-        f();
-        ++calls;
-        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    } while (elapsed < 0.2);
-    return elapsed / double(calls);
-}
 
 constexpr int BUFFER = 64 * 1024;
 const unsigned char BenchKey[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};

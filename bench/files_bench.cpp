@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,26 +18,12 @@
 
 #include <nettle/sha1.h>
 
+#include "timing.h"
 #include "library/bufffile.h"
 #include "library/diskfile.h"
 #include "library/sha.h"
 
 namespace {
-
-template <typename F>
-double Seconds_Per_Call(F f)
-{
-    using Clock = std::chrono::steady_clock;
-    long calls = 0;
-    auto start = Clock::now();
-    double elapsed = 0;
-    do {
-        f();
-        ++calls;
-        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    } while (elapsed < 0.3);
-    return elapsed / double(calls);
-}
 
 constexpr int FILE_BYTES = 32 * 1024 * 1024;
 

@@ -121,6 +121,7 @@ bool DiskFileClass::Exists(bool forced)
 
 int DiskFileClass::Read(void* buffer, int count)
 {
+    if (buffer == nullptr || count <= 0) return 0;
     bool opened = false;
     if (!Handle_Open()) {
         if (!Open(READ)) return 0;
@@ -152,6 +153,7 @@ int DiskFileClass::Read(void* buffer, int count)
 
 int DiskFileClass::Write(const void* buffer, int count)
 {
+    if (buffer == nullptr || count <= 0) return 0;
     bool opened = false;
     if (!Handle_Open()) {
         // The contents are kept: one write to a closed file adds to it.
