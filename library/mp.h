@@ -82,9 +82,10 @@ void XMP_Modular_Inverse(std::uint32_t* result, const std::uint32_t* a, const st
 
 // result = base^exponent mod modulus. Returns 0, or with result left at 1:
 // -1 for 0^0, -2 for a zero modulus, -3 when the base is not below the
-// modulus, -4 when the exponent is not below it, -5 when the modulus cannot
-// be prepared. A zero exponent gives 1 (before the modulus is looked at).
-// The result must not share memory with the other arguments.
+// modulus, -4 when the exponent is not below it. A zero exponent gives 1
+// (before the modulus is looked at). Each call prepares the modulus for
+// itself, so calls never share state. The result must not share memory with
+// the other arguments.
 int XMP_Power_Mod(std::uint32_t* result, const std::uint32_t* base, const std::uint32_t* exponent,
                   const std::uint32_t* modulus, int precision);
 

@@ -38,7 +38,7 @@ private:
     BlowfishPipeClass BF;
     CryptControl Control;
     const PublicKeyClass* CipherKey;
-    unsigned char Buffer[PublicKeyStrawClass::KEY_BLOCK_ROOM];
+    unsigned char Buffer[PublicKeyStrawClass::KEY_BLOCK_ROOM];  // the key block on its way
     int Counter;  // key-block bytes gathered so far (deciphering)
     bool IsBroken;
 };

@@ -76,7 +76,7 @@ void PublicKeyStrawClass::Set_Key(const PublicKeyClass* key)
 bool PublicKeyStrawClass::Start_Stream()
 {
     const EnvelopeSizes sizes = Envelope_Sizes(*CipherKey);
-    if (sizes.Blocks == 0) return false;
+    if (sizes.Blocks == 0 || sizes.CryptSize > KEY_BLOCK_ROOM) return false;
 
     unsigned char stream_key[KEY_BLOCK_ROOM];
     bool good;
