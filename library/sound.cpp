@@ -1,6 +1,7 @@
 #include "library/sound.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -451,13 +452,18 @@ int Play_Sample_On_Channel(const void* sample, int priority, int volume, int pan
 
 namespace {
 
-// Moves the next ready ring block of a stream into the decoder's queue.
-void Queue_Next_Block(SoundChannel& ch)
+// The lost-buffer callback is the game's focus-loss handler, which works on
+// the game's state: from the refill timer's thread it is left to the next
+// Service_Sound on the main thread.
+std::atomic<bool> LostBufferPending{false};
+
+void Report_Lost_Buffer()
 {
-    ch.Queued = ch.Ring + (ch.BlockIndex & (STREAM_BLOCKS - 1)) * STREAM_BLOCK_BYTES;
-    ch.BlocksReady -= 1;
-    ch.BlockIndex = static_cast<int16_t>(ch.BlockIndex + 1);
-    ch.QueuedSize = ch.BlocksReady == 0 ? ch.LastBlockSize : STREAM_BLOCK_BYTES;
+    if (On_Timer_Thread()) {
+        LostBufferPending = true;
+    } else if (LostBufferCallback != nullptr) {
+        LostBufferCallback();
+    }
 }
 
 // One channel's share of the refill pass; false ends the pass.
@@ -471,7 +477,7 @@ bool Refill_Channel(int index)
         if (result != AUDIO_OK) {
             // The pass ends here; the channel must not stay marked busy.
             ch.IsBusy = 0;
-            if (result == AUDIO_BUFFER_LOST && LostBufferCallback != nullptr) LostBufferCallback();
+            if (result == AUDIO_BUFFER_LOST) Report_Lost_Buffer();
             return false;
         }
         int32_t cursor = static_cast<int32_t>(play);
@@ -486,7 +492,7 @@ bool Refill_Channel(int index)
                                     &size1, &part2, &size2, 0);
                 if (result != AUDIO_OK) {
                     ch.IsBusy = 0;
-                    if (result == AUDIO_BUFFER_LOST && LostBufferCallback != nullptr) LostBufferCallback();
+                    if (result == AUDIO_BUFFER_LOST) Report_Lost_Buffer();
                     return false;
                 }
                 uint8_t* first = static_cast<uint8_t*>(part1);
@@ -515,11 +521,25 @@ bool Refill_Channel(int index)
         }
         ch.IsBusy = 0;
     }
-    if (ch.IsActive && !ch.IsBusy && ch.Queued == nullptr && ch.BlocksReady > 0) Queue_Next_Block(ch);
+    if (ch.IsActive && !ch.IsBusy) Queue_Stream_Block(ch);
     return true;
 }
 
 }  // namespace
+
+uint8_t* Stream_Ring_Block(const SoundChannel& ch, int block)
+{
+    return ch.Ring + (block & (STREAM_BLOCKS - 1)) * STREAM_BLOCK_BYTES;
+}
+
+void Queue_Stream_Block(SoundChannel& ch)
+{
+    if (ch.Queued != nullptr || ch.BlocksReady <= 0) return;
+    ch.Queued = Stream_Ring_Block(ch, ch.BlockIndex);
+    ch.BlocksReady -= 1;
+    ch.BlockIndex = static_cast<int16_t>(ch.BlockIndex + 1);
+    ch.QueuedSize = ch.BlocksReady == 0 ? ch.LastBlockSize : STREAM_BLOCK_BYTES;
+}
 
 void Refill_Channels()
 {
@@ -638,6 +658,7 @@ int Set_Score_Volume(int volume)
 void Service_Sound()
 {
     if (SoundState != 1) return;
+    if (LostBufferPending.exchange(false) && LostBufferCallback != nullptr) LostBufferCallback();
     Sound_Timer_Callback();
     for (int i = 0; i < SOUND_CHANNELS; ++i) {
         SoundChannel& ch = SoundChannels[i];

@@ -71,7 +71,9 @@ extern int16_t StreamLowImpact;
 extern int16_t SoundDeviceAvailable;
 extern int16_t DigitalSoundAvailable;
 // Called when the device reports a lost buffer; the window layer installs
-// the game's focus-loss handler, which stops all sound.
+// the game's focus-loss handler, which stops all sound. Always called on the
+// main thread: a loss the refill timer meets is passed on by the next
+// Service_Sound.
 extern void (*LostBufferCallback)();
 
 // Start and stop.
@@ -124,6 +126,11 @@ void Service_Sound();
 // Inside the system.
 // Set while a stream's first block starts; see Get_Free_Channel.
 extern int PassOverFlag;
+// Ring block b (modulo 16) of a stream channel.
+uint8_t* Stream_Ring_Block(const SoundChannel& ch, int block);
+// Moves the next ready ring block into the decoder's queue when the queue is
+// empty (sound lock held).
+void Queue_Stream_Block(SoundChannel& ch);
 void Sound_Timer_Callback(void* user = nullptr);
 void Refill_Channels();
 bool Restore_Lost_Buffers(platform::AudioBuffer* buffer);

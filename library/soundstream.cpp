@@ -15,21 +15,6 @@ namespace {
 constexpr int32_t RING_BYTES = STREAM_BLOCKS * STREAM_BLOCK_BYTES;
 constexpr int PRELOAD_TARGET = STREAM_BLOCKS / 2 + 4;
 
-uint8_t* Ring_Block(const SoundChannel& ch, int block)
-{
-    return ch.Ring + (block & (STREAM_BLOCKS - 1)) * STREAM_BLOCK_BYTES;
-}
-
-// As the refill does it: the next ready block into the decoder's queue.
-void Queue_Ready_Block(SoundChannel& ch)
-{
-    if (ch.Queued != nullptr || ch.BlocksReady <= 0) return;
-    ch.Queued = Ring_Block(ch, ch.BlockIndex);
-    ch.BlocksReady -= 1;
-    ch.BlockIndex = static_cast<int16_t>(ch.BlockIndex + 1);
-    ch.QueuedSize = ch.BlocksReady == 0 ? ch.LastBlockSize : STREAM_BLOCK_BYTES;
-}
-
 void Close_Stream_File(SoundChannel& ch)
 {
     if (ch.File != -1) Sound_Close_File(ch.File);
@@ -100,7 +85,7 @@ void Preload_File_Stream(int channel)
     int limit = ch.IsPreloading ? std::min(PRELOAD_TARGET, ch.BlocksReady + 2) : PRELOAD_TARGET;
     bool all_full = true;
     while (ch.BlocksReady < limit && ch.File != -1) {
-        int got = Sound_Read_File(ch.File, Ring_Block(ch, ch.BlocksReady), STREAM_BLOCK_BYTES);
+        int got = Sound_Read_File(ch.File, Stream_Ring_Block(ch, ch.BlocksReady), STREAM_BLOCK_BYTES);
         if (got > 0) {
             Sound_Lock();
             ch.LastBlockSize = got;
@@ -148,7 +133,7 @@ void Preload_File_Stream(int channel)
         ch.BlocksReady -= 1;  // block 1 is queued
         ch.BlockIndex = 2;
         if (ch.LastBlockSize < STREAM_BLOCK_BYTES) Close_Stream_File(ch);
-        ch.Queued = Ring_Block(ch, 1);
+        ch.Queued = Stream_Ring_Block(ch, 1);
         ch.QueuedSize = ch.BlocksReady == 0 ? ch.LastBlockSize : STREAM_BLOCK_BYTES;
     }
     Sound_Unlock();
@@ -182,7 +167,7 @@ bool File_Stream_Callback(int16_t channel, int16_t*, const uint8_t**, int32_t*)
     if (ch.Ring == nullptr) return false;
     {
         BusyGuard busy(ch);
-        Queue_Ready_Block(ch);
+        Queue_Stream_Block(ch);
     }
     Sound_Timer_Callback();
     int count = 0;
@@ -201,7 +186,7 @@ bool File_Stream_Callback(int16_t channel, int16_t*, const uint8_t**, int32_t*)
             file = ch.File;
             block = ch.BlockIndex + ch.BlocksReady;
         }
-        int got = Sound_Read_File(file, Ring_Block(ch, block), STREAM_BLOCK_BYTES);
+        int got = Sound_Read_File(file, Stream_Ring_Block(ch, block), STREAM_BLOCK_BYTES);
         BusyGuard busy(ch);
         if (got < STREAM_BLOCK_BYTES) Close_Stream_File(ch);
         if (got > 0) {
@@ -213,7 +198,7 @@ bool File_Stream_Callback(int16_t channel, int16_t*, const uint8_t**, int32_t*)
     }
     Sound_Timer_Callback();
     BusyGuard busy(ch);
-    Queue_Ready_Block(ch);
+    Queue_Stream_Block(ch);
     Sound_Timer_Callback();
     return ch.BlocksReady > 0;
 }

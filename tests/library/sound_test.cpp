@@ -15,6 +15,7 @@
 #include "platform/window.h"
 #include "shell/lookups.h"
 #include "tests/library/display_fixture.h"
+#include "tests/library/sound_support.h"
 #include "tests/support/testsupport.h"
 #include "tools/datakit/sounds.h"
 
@@ -55,22 +56,7 @@ Bytes Ima16(const Pcm& pcm)
 Pcm Decoded(const Bytes& file)
 {
     SampleHeader header{};
-    Read_Sample_Header(file.data(), static_cast<int32_t>(file.size()), header);
-    IMAState state{};
-    state.BitsPerSample = 16;
-    state.Channels = 1;
-    Init_IMA_State(state);
-    static uint8_t scratch[SOUND_SCRATCH_SIZE];
-    const uint8_t* source = file.data() + SAMPLE_HEADER_SIZE;
-    int32_t remaining = static_cast<int32_t>(header.Size);
-    const uint8_t* queued = nullptr;
-    int32_t queued_size = 0;
-    Bytes pcm(header.UncompressedSize + 16);
-    int32_t n = Decode_Sound_Blocks(state, scratch, source, remaining, queued, queued_size, pcm.data(),
-                                    static_cast<int32_t>(pcm.size()), header.Compression);
-    Pcm out(n / 2);
-    for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<int16_t>(pcm[2 * i] | (pcm[2 * i + 1] << 8));
-    return out;
+    return Samples_Of(Decode_Sound_File(file, header));
 }
 
 // What the mixer makes of samples at a volume in hundredths of a decibel.
@@ -373,10 +359,12 @@ TEST_F(SoundSystem, StartFailuresAreShownAndLeaveSoundOff)
     EXPECT_EQ(SoundDeviceAvailable, 1);
 }
 
+// As the game's focus-loss handler: counts, and stops every sound.
 int LostCalls = 0;
 void On_Lost_Buffer()
 {
     ++LostCalls;
+    Stop_All_Sound();
 }
 
 TEST_F(SoundSystem, ARefillPassThatEndsEarlyLeavesNoChannelBusy)
@@ -397,8 +385,12 @@ TEST_F(SoundSystem, ARefillPassThatEndsEarlyLeavesNoChannelBusy)
     channel = Play_Sample(sound.data(), 10, 255, 0);
     platform::Audio_Lose_Buffers();
     platform::Manual_Clock_Advance(25);
-    EXPECT_EQ(LostCalls, 1);
     EXPECT_EQ(SoundChannels[channel].IsBusy, 0);
+    // The timer met the loss; the game hears of it on its own thread.
+    EXPECT_EQ(LostCalls, 0);
+    Service_Sound();
+    EXPECT_EQ(LostCalls, 1);
+    EXPECT_FALSE(Sample_Status(channel));
 }
 
 TEST_F(SoundSystem, PlayStartRestoresLostBuffers)

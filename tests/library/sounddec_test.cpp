@@ -6,6 +6,7 @@
 
 #include "library/sounddec.h"
 #include "tests/library/ima_vectors.h"
+#include "tests/library/sound_support.h"
 #include "tools/datakit/sounds.h"
 
 namespace {
@@ -19,13 +20,6 @@ IMAState Fresh_State(int bits, int channels)
     state.Channels = static_cast<int16_t>(channels);
     Init_IMA_State(state);
     return state;
-}
-
-std::vector<int16_t> Samples16(const Bytes& pcm)
-{
-    std::vector<int16_t> out(pcm.size() / 2);
-    for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<int16_t>(pcm[2 * i] | (pcm[2 * i + 1] << 8));
-    return out;
 }
 
 // Decodes one payload with the chosen decoder; returns the PCM bytes.
@@ -64,7 +58,7 @@ TEST(ImaDecoder, MatchesAnIndependentDecoder)
             IMAState state = Fresh_State(16, 1);
             Bytes pcm = Decode_Payload(state, v.Code, static_cast<int32_t>(v.CodeSize),
                                        static_cast<int32_t>(v.PcmSize * 2), fast);
-            EXPECT_EQ(Samples16(pcm), std::vector<int16_t>(v.Pcm, v.Pcm + v.PcmSize));
+            EXPECT_EQ(Samples_Of(pcm), std::vector<int16_t>(v.Pcm, v.Pcm + v.PcmSize));
             EXPECT_EQ(state.LeftPredicted, v.Predicted);
             EXPECT_EQ(state.LeftIndex, v.Index);
         }
@@ -78,7 +72,7 @@ TEST(ImaDecoder, StateCarriesFromPayloadToPayload)
         Decode_Payload(state, ima_vectors::CodeA, sizeof(ima_vectors::CodeA), sizeof(ima_vectors::CodeA) * 4, fast);
         Bytes pcm = Decode_Payload(state, ima_vectors::CodeB, sizeof(ima_vectors::CodeB),
                                    sizeof(ima_vectors::CodeB) * 4, fast);
-        EXPECT_EQ(Samples16(pcm), std::vector<int16_t>(std::begin(ima_vectors::PcmBAfterA),
+        EXPECT_EQ(Samples_Of(pcm), std::vector<int16_t>(std::begin(ima_vectors::PcmBAfterA),
                                                        std::end(ima_vectors::PcmBAfterA)));
         EXPECT_EQ(state.LeftPredicted, ima_vectors::PredictedBAfterA);
         EXPECT_EQ(state.LeftIndex, ima_vectors::IndexBAfterA);
@@ -113,7 +107,7 @@ TEST(ImaDecoder, StereoTakesLeftFromEvenBytesAndRightFromOdd)
     IMAState state = Fresh_State(16, 2);
     Bytes pcm = Decode_Payload(state, code.data(), static_cast<int32_t>(code.size()),
                                static_cast<int32_t>(left.PcmSize * 4), false);
-    std::vector<int16_t> samples = Samples16(pcm);
+    std::vector<int16_t> samples = Samples_Of(pcm);
     ASSERT_EQ(samples.size(), left.PcmSize * 2);
     for (size_t i = 0; i < left.PcmSize; ++i) {
         ASSERT_EQ(samples[2 * i], left.Pcm[i]) << i;
@@ -304,7 +298,7 @@ TEST(SoundBlocks, ImaBlocksDecodeWithTheirStateCarried)
     IMAState state = Fresh_State(16, 1);
     Bytes out(a.PcmSize * 2);
     ASSERT_EQ(s.Decode(state, out, SOUND_IMA_ADPCM), static_cast<int32_t>(out.size()));
-    EXPECT_EQ(Samples16(out), std::vector<int16_t>(a.Pcm, a.Pcm + a.PcmSize));
+    EXPECT_EQ(Samples_Of(out), std::vector<int16_t>(a.Pcm, a.Pcm + a.PcmSize));
 }
 
 TEST(SoundBlocks, DeltaBlocksDecode)

@@ -7,6 +7,7 @@
 
 #include "library/sounddec.h"
 #include "tests/library/ima_vectors.h"
+#include "tests/library/sound_support.h"
 #include "tests/support/testsupport.h"
 #include "tools/datakit/sounds.h"
 
@@ -34,24 +35,7 @@ Bytes Decode_File(const Bytes& file, SampleHeader& header)
             at += 8 + packed;
         }
     }
-    IMAState state{};
-    state.BitsPerSample = (header.Flags & SAMPLE_16BIT) ? 16 : 8;
-    state.Channels = (header.Flags & SAMPLE_STEREO) ? 2 : 1;
-    Init_IMA_State(state);
-    static uint8_t scratch[SOUND_SCRATCH_SIZE];
-    const uint8_t* source = file.data() + SAMPLE_HEADER_SIZE;
-    int32_t remaining = static_cast<int32_t>(header.Size);
-    const uint8_t* queued = nullptr;
-    int32_t queued_size = 0;
-    Bytes out;
-    for (;;) {
-        Bytes piece(8192);
-        int32_t n = Decode_Sound_Blocks(state, scratch, source, remaining, queued, queued_size, piece.data(), 8192,
-                                        header.Compression);
-        out.insert(out.end(), piece.begin(), piece.begin() + n);
-        if (n < 8192) break;
-    }
-    return out;
+    return Decode_Sound_File(file, header);
 }
 
 double Rms_Error(const std::vector<int16_t>& a, const std::vector<int16_t>& b)
@@ -79,10 +63,7 @@ TEST(SoundWriter, ImaFilesDecodeCloseToTheirSource)
     Bytes decoded = Decode_File(datakit::Make_Sound(pcm, format), header);
     ASSERT_EQ(decoded.size(), pcm.size() * 2);
     EXPECT_EQ(header.UncompressedSize, decoded.size());
-    std::vector<int16_t> samples(pcm.size());
-    for (size_t i = 0; i < samples.size(); ++i) {
-        samples[i] = static_cast<int16_t>(decoded[2 * i] | (decoded[2 * i + 1] << 8));
-    }
+    std::vector<int16_t> samples = Samples_Of(decoded);
     EXPECT_LT(Rms_Error(samples, pcm), 700.0);  // about 26 dB below the signal, as IMA goes
 
     // The same in stereo, the channels kept apart.
@@ -94,8 +75,7 @@ TEST(SoundWriter, ImaFilesDecodeCloseToTheirSource)
     format.Stereo = true;
     decoded = Decode_File(datakit::Make_Sound(stereo, format), header);
     ASSERT_EQ(decoded.size(), stereo.size() * 2);
-    std::vector<int16_t> back(stereo.size());
-    for (size_t i = 0; i < back.size(); ++i) back[i] = static_cast<int16_t>(decoded[2 * i] | (decoded[2 * i + 1] << 8));
+    std::vector<int16_t> back = Samples_Of(decoded);
     EXPECT_LT(Rms_Error(back, stereo), 700.0);
 }
 
