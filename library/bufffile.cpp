@@ -234,7 +234,7 @@ bool BufferedFileClass::Open(int access)
     WindowDirty = false;
     CacheOpen = true;
     // A file opened to add to it starts at its end.
-    if (access & FILE_ACCESS_KEEP) {
+    if (access == APPEND) {
         FilePos = FileSize;
         if (Whole_File()) {
             WindowPos = FilePos;

@@ -96,7 +96,7 @@ bool DiskFileClass::Open(int access)
         Report_Error(platform::File_Last_Error(), false, Name);
         return false;
     }
-    if (access & FILE_ACCESS_KEEP) {
+    if (access == APPEND) {
         DiskFileClass::Seek(0, SEEK_END);
     } else if (BiasLength != -1) {
         DiskFileClass::Seek(0, SEEK_SET);

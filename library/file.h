@@ -5,9 +5,10 @@
 
 #include <cstdint>
 
-// Access values of an open. APPEND is this library's own addition: writing
-// with the contents kept, at the end, which is how a closed file is opened
-// for a single write.
+// Access values of an open. WRITE and READ_WRITE empty the file. The keep
+// bit is this library's own addition: READ_WRITE | FILE_ACCESS_KEEP opens
+// with the contents kept, at the start; APPEND writes with the contents
+// kept, at the end, which is how a closed file is opened for a single write.
 enum FileAccessType : int {
     READ = 1,
     WRITE = 2,

@@ -45,6 +45,13 @@ TEST_F(DiskFile, OpenModes)
     EXPECT_EQ(file.Errors.back().Code, platform::ERROR_ACCESS_DENIED);
     file.Close();
 
+    // With the keep bit it opens at the start with the contents kept.
+    ASSERT_TRUE(file.Open(READ_WRITE | FILE_ACCESS_KEEP));
+    EXPECT_EQ(file.Seek(0, SEEK_CUR), 0);
+    EXPECT_EQ(file.Write("J", 1), 1);
+    file.Close();
+    EXPECT_EQ(Read_Host_File(path), "Jello");
+
     // Read and write access empties an existing file.
     ASSERT_TRUE(file.Open(READ_WRITE));
     EXPECT_EQ(file.Size(), 0);
