@@ -509,6 +509,31 @@ int INIClass::Get_Base64_Block(const char* section, void* buffer, int size) cons
     return total;
 }
 
+bool INIClass::Put_Key_Pair(const PublicKeyClass& key)
+{
+    std::vector<uint8_t> der(XMP_DER_Max_Size(MAX_UNIT_PRECISION));
+    int size = key.Encode_Modulus(der.data());
+    bool ok = Put_Base64_Block("PublicKey", der.data(), size);
+    size = key.Encode_Exponent(der.data());
+    return Put_Base64_Block("PrivateKey", der.data(), size) && ok;
+}
+
+PublicKeyClass INIClass::Get_Key(bool fast) const
+{
+    // The DER integer 65537.
+    static const uint8_t FastExponent[] = {0x02, 0x03, 0x01, 0x00, 0x01};
+    uint8_t exponent[512];
+    uint8_t modulus[512];
+    int exponent_size = sizeof(FastExponent);
+    if (fast) {
+        std::memcpy(exponent, FastExponent, sizeof(FastExponent));
+    } else {
+        exponent_size = Get_Base64_Block("PrivateKey", exponent, sizeof(exponent));
+    }
+    int modulus_size = Get_Base64_Block("PublicKey", modulus, sizeof(modulus));
+    return PublicKeyClass(exponent, exponent_size, modulus, modulus_size);
+}
+
 void INIClass::Strip_Comment(char* text)
 {
     if (text == nullptr) {

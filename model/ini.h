@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "library/fixed.h"
+#include "library/pk.h"
 
 class FileClass;
 class PipeClass;
@@ -88,6 +89,13 @@ public:
     // The section's entries decoded as one Base64 text; returns the bytes
     // decoded (at most size).
     int Get_Base64_Block(const char* section, void* buffer, int size) const;
+
+    // The key's modulus as the "PublicKey" block and its exponent as the
+    // "PrivateKey" block, each a DER integer.
+    bool Put_Key_Pair(const PublicKeyClass& key);
+    // The key of the "PublicKey" modulus with, unless fast (which takes the
+    // exponent 65537), the "PrivateKey" exponent.
+    PublicKeyClass Get_Key(bool fast) const;
 
     // Cuts the text at its first ";" and trims it; a text without ";" is
     // left alone.

@@ -4,8 +4,10 @@
 
 #include "effects/weapon.h"
 #include "library/buffstraw.h"
+#include "library/mix.h"
 #include "library/texttable.h"
 #include "model/ini.h"
+#include "model/qvfile.h"
 #include "shell/lookups.h"
 #include "support/testsupport.h"
 #include "tools/datakit/datakit.h"
@@ -120,6 +122,34 @@ TEST(DataKit, BuildsTheDataSetAndPacksLooseFiles)
     EXPECT_TRUE(std::filesystem::exists(dir.File("MAIN.MIX")));
     EXPECT_FALSE(std::filesystem::exists(dir.File("DEBUG.ENG")));
     EXPECT_FALSE(std::filesystem::exists(dir.File("RULES.INI")));
+}
+
+}  // namespace
+
+namespace {
+
+// The data set the build wrote opens the way the game opens it: the boot
+// archive, the archives inside it, and the files inside those.
+TEST(DataKit, TheBuiltDataSetReadsThroughTheArchives)
+{
+    auto old = std::filesystem::current_path();
+    std::filesystem::current_path(testsupport::Data_Dir());
+    {
+        MixArchiveClass boot("KORMVALE.MIX", nullptr);
+        MixArchiveClass local("LOCAL.MIX", nullptr);
+        ASSERT_TRUE(boot.Is_Listed());
+        ASSERT_TRUE(local.Is_Listed());
+        EXPECT_TRUE(local.Cache());
+        QVFileClass rules_file("RULES.INI");
+        INIClass rules;
+        ASSERT_TRUE(rules.Load(rules_file));
+        EXPECT_GE(rules.Get_Int("Maximums", "Weapon", 0), WEAPON_COUNT);
+        const void* table = MixArchiveClass::Retrieve("VANTREL.ENG");
+        ASSERT_NE(table, nullptr);
+        EXPECT_STREQ(Text_From_Table(table, 23), "OK");
+        EXPECT_NE(MixArchiveClass::Retrieve("DEBUG.ENG"), nullptr);
+    }
+    std::filesystem::current_path(old);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "library/buffstraw.h"
+#include "library/pkstraw.h"
 #include "library/sha.h"
 #include "shell/lookups.h"
 
@@ -96,6 +98,36 @@ std::optional<std::vector<uint8_t>> Build_Mix(const std::vector<MixMember>& memb
         Put16(archive, digest ? 1 : 0);
     }
     archive.insert(archive.end(), parts->Header.begin(), parts->Header.end());
+    archive.insert(archive.end(), parts->Body.begin(), parts->Body.end());
+    if (digest) {
+        std::vector<uint8_t> sha = Sha1_Of(parts->Body);
+        archive.insert(archive.end(), sha.begin(), sha.end());
+    }
+    return archive;
+}
+
+std::optional<std::vector<uint8_t>> Build_Enciphered_Mix(const std::vector<MixMember>& members, bool digest,
+                                                         const PublicKeyClass& key, StrawClass& random)
+{
+    std::optional<MixParts> parts = Build_Mix_Parts(members);
+    EnvelopeSizes sizes = Envelope_Sizes(key);
+    if (!parts || sizes.CryptSize == 0) {
+        return std::nullopt;
+    }
+    std::vector<uint8_t> header = parts->Header;
+    header.resize((header.size() + 7) / 8 * 8, 0);
+    BufferStrawClass plain(header.data(), static_cast<int>(header.size()));
+    PublicKeyStrawClass envelope(CRYPT_ENCRYPT, random);
+    envelope.Set_Key(&key);
+    envelope.Draw_From(&plain);
+    std::vector<uint8_t> sealed(sizes.CryptSize + header.size());
+    if (envelope.Get(sealed.data(), static_cast<int>(sealed.size())) != static_cast<int>(sealed.size())) {
+        return std::nullopt;
+    }
+    std::vector<uint8_t> archive;
+    Put16(archive, 0);
+    Put16(archive, (digest ? 1 : 0) | 2);
+    archive.insert(archive.end(), sealed.begin(), sealed.end());
     archive.insert(archive.end(), parts->Body.begin(), parts->Body.end());
     if (digest) {
         std::vector<uint8_t> sha = Sha1_Of(parts->Body);

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+class PublicKeyClass;
+class StrawClass;
+
 namespace datakit {
 
 struct MixMember {
@@ -33,6 +36,15 @@ struct MixParts {
     std::vector<uint8_t> Body;
 };
 std::optional<MixParts> Build_Mix_Parts(const std::vector<MixMember>& members);
+
+// An archive in the flagged form whose count, size and index travel in the
+// public-key envelope, sealed with the key (the private half: the game opens
+// it with the public one). The random straw supplies the stream key. The
+// envelope's cipher reads whole 8-byte blocks, so the sealed header is
+// padded with zeros to a whole number of blocks: the body starts where the
+// reader's last block ends.
+std::optional<std::vector<uint8_t>> Build_Enciphered_Mix(const std::vector<MixMember>& members, bool digest,
+                                                         const PublicKeyClass& key, StrawClass& random);
 
 // The SHA-1 digest of a block.
 std::vector<uint8_t> Sha1_Of(const std::vector<uint8_t>& data);

@@ -1,0 +1,240 @@
+#include "model/qvfile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "library/mix.h"
+#include "platform/exit.h"
+#include "shell/disc.h"
+#include "shell/gameassert.h"
+#include "shell/startup.h"
+
+namespace {
+
+// The file objects behind the handles. A default-constructed file depends on
+// nothing else, so the table may be built before the program's main code.
+QVFileClass Game_File_Table[GAME_FILE_HANDLES];
+
+QVFileClass* Handle_File(int handle)
+{
+    if (handle < 0 || handle >= GAME_FILE_HANDLES || !Game_File_Table[handle].Is_Open()) {
+        return nullptr;
+    }
+    return &Game_File_Table[handle];
+}
+
+}  // namespace
+
+QVFileClass::QVFileClass() : ImagePos(0) {}
+
+QVFileClass::QVFileClass(const char* name) : BufferedFileClass(name), ImagePos(0) {}
+
+QVFileClass::~QVFileClass()
+{
+    Image.Reset();
+}
+
+bool QVFileClass::Is_Open() const
+{
+    return Image.Is_Valid() || BufferedFileClass::Is_Open();
+}
+
+bool QVFileClass::Exists(bool forced)
+{
+    (void)forced;
+    if (Is_Open()) {
+        return true;
+    }
+    if (MixArchiveClass::Locate(Get_Name())) {
+        return true;
+    }
+    return BufferedFileClass::Exists(false);
+}
+
+bool QVFileClass::Open(const char* name, int access)
+{
+    Set_Name(name);
+    return Open(access);
+}
+
+bool QVFileClass::Open(int access)
+{
+    Close();
+    if ((access & WRITE) != 0 || BufferedFileClass::Exists(false)) {
+        return BufferedFileClass::Open(access);
+    }
+    void* cached = nullptr;
+    MixArchiveClass* mixfile = nullptr;
+    int32_t offset = 0;
+    int32_t size = 0;
+    if (!MixArchiveClass::Locate(Get_Name(), &cached, &mixfile, &offset, &size)) {
+        // Neither on disk nor in an archive: the open fails and reports.
+        return BufferedFileClass::Open(access);
+    }
+    GAME_ASSERT(mixfile != NULL);
+    if (cached != nullptr) {
+        Image = BufferClass(cached, size);
+        ImagePos = 0;
+        return true;
+    }
+    // A window of the archive file: open the archive (which may itself lie
+    // on the search path or in an archive opened before), give the object
+    // its own name back without closing, and narrow it to the member.
+    std::string own_name = Get_Name();
+    if (!Open(mixfile->Get_Filename(), READ) || !BufferedFileClass::Is_Open()) {
+        Set_Name(own_name.c_str());
+        return false;
+    }
+    DiskFileClass::Set_Name(own_name.c_str());
+    Set_Bias(0);
+    Set_Bias(offset, size);
+    Seek(0, SEEK_SET);
+    return true;
+}
+
+int QVFileClass::Read(void* buffer, int count)
+{
+    bool opened_here = false;
+    if (!Is_Open()) {
+        opened_here = Open(READ);
+    }
+    int result;
+    if (Image.Is_Valid()) {
+        int available = Image.Get_Size() - ImagePos;
+        result = std::max(0, std::min(count, available));
+        if (result > 0) {
+            std::memcpy(buffer, Image.Get_Buffer() + ImagePos, result);
+            ImagePos += result;
+        }
+    } else {
+        result = BufferedFileClass::Read(buffer, count);
+    }
+    if (opened_here) {
+        Close();
+    }
+    return result;
+}
+
+int QVFileClass::Seek(int position, int origin)
+{
+    if (!Image.Is_Valid()) {
+        return BufferedFileClass::Seek(position, origin);
+    }
+    int64_t base = origin == SEEK_SET ? 0 : origin == SEEK_END ? Image.Get_Size() : ImagePos;
+    ImagePos = static_cast<int32_t>(std::clamp<int64_t>(base + position, 0, Image.Get_Size()));
+    return ImagePos;
+}
+
+int QVFileClass::Size()
+{
+    if (Image.Is_Valid()) {
+        return Image.Get_Size();
+    }
+    if (BufferedFileClass::Is_Open() || BufferedFileClass::Exists(false)) {
+        return BufferedFileClass::Size();
+    }
+    int32_t size = 0;
+    if (MixArchiveClass::Locate(Get_Name(), nullptr, nullptr, nullptr, &size)) {
+        return size;
+    }
+    return 0;
+}
+
+int QVFileClass::Write(const void* buffer, int count)
+{
+    if (Image.Is_Valid()) {
+        Report_Error(FILE_ERROR_WRONG_ACCESS, false, Get_Name());
+        return 0;
+    }
+    return BufferedFileClass::Write(buffer, count);
+}
+
+void QVFileClass::Close()
+{
+    Image.Reset();
+    ImagePos = 0;
+    BufferedFileClass::Close();
+}
+
+uint32_t QVFileClass::Get_Time_Stamp()
+{
+    if (Image.Is_Valid() || !BufferedFileClass::Is_Open()) {
+        return 0;
+    }
+    return BufferedFileClass::Get_Time_Stamp();
+}
+
+bool QVFileClass::Set_Time_Stamp(uint32_t stamp)
+{
+    if (Image.Is_Valid() || !BufferedFileClass::Is_Open()) {
+        return false;
+    }
+    return BufferedFileClass::Set_Time_Stamp(stamp);
+}
+
+void QVFileClass::Report_Error(int code, bool can_retry, const char* name)
+{
+    (void)code;
+    (void)can_retry;
+    (void)name;
+    if (Require_Disc(RequiredDisc)) {
+        return;
+    }
+    Release_System_Objects();
+    platform::Exit_Program(255, nullptr);
+}
+
+int Open_File_Handle(const char* name, int access)
+{
+    for (int handle = 0; handle < GAME_FILE_HANDLES; ++handle) {
+        QVFileClass& file = Game_File_Table[handle];
+        if (file.Is_Open()) {
+            continue;
+        }
+        // A failed open hands out no handle, whatever the open answered.
+        if (!file.Open(name, access) || !file.Is_Open()) {
+            return -1;
+        }
+        return handle;
+    }
+    return -1;
+}
+
+void Close_File_Handle(int handle)
+{
+    if (QVFileClass* file = Handle_File(handle)) {
+        file->Close();
+    }
+}
+
+int Read_File_Handle(int handle, void* buffer, int count)
+{
+    QVFileClass* file = Handle_File(handle);
+    return file ? file->Read(buffer, count) : 0;
+}
+
+int Write_File_Handle(int handle, const void* buffer, int count)
+{
+    QVFileClass* file = Handle_File(handle);
+    return file ? file->Write(buffer, count) : 0;
+}
+
+int File_Handle_Size(int handle)
+{
+    QVFileClass* file = Handle_File(handle);
+    return file ? file->Size() : 0;
+}
+
+int Seek_File_Handle(int handle, int offset, int origin)
+{
+    QVFileClass* file = Handle_File(handle);
+    return file ? file->Seek(offset, origin) : 0;
+}
+
+bool File_Exists(const char* name)
+{
+    QVFileClass file(name);
+    return file.Exists();
+}
