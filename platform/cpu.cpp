@@ -36,3 +36,17 @@ uint64_t Cpu_Cycle_Counter()
 }
 
 }  // namespace platform
+
+#include <unistd.h>
+
+namespace platform {
+
+uint64_t Physical_Memory_Bytes()
+{
+    long pages = sysconf(_SC_PHYS_PAGES);
+    long page_size = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || page_size <= 0) return 0;
+    return static_cast<uint64_t>(pages) * static_cast<uint64_t>(page_size);
+}
+
+}  // namespace platform

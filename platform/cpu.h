@@ -15,3 +15,10 @@ bool Cpu_Flags_Toggle(uint32_t mask);
 uint64_t Cpu_Cycle_Counter();
 
 }  // namespace platform
+
+namespace platform {
+
+// The machine's physical memory in bytes (0 when it cannot be told).
+uint64_t Physical_Memory_Bytes();
+
+}  // namespace platform
