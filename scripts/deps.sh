@@ -10,6 +10,7 @@ packages=(
   libgmp-dev         # reference big-number arithmetic, tests and benchmarks only
   nettle-dev         # reference Blowfish, benchmarks only
   xvfb xauth         # the real-window test runs under a virtual X server
+  imagemagick        # an independent PCX reader and writer for the picture tests
   python3
 )
 

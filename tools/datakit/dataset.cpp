@@ -25,6 +25,11 @@ const std::vector<PackRule> PackRules = {
     {"VANTREL.ENG", "LOCAL.MIX"},
     {"DEBUG.ENG", "LOCAL.MIX"},
     {"RULES.INI", "LOCAL.MIX"},
+    {"MOUSE.SHP", "HIRES.MIX"},
+    {"TITLE.PCX", "LOCAL.MIX"},
+    {"*.TEM", "TEMPERAT.MIX"},
+    {"*.SNO", "SNOW.MIX"},
+    {"*.INT", "INTERIOR.MIX"},
 };
 
 bool Name_Matches(const char* pattern, const std::string& name)

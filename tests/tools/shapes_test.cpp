@@ -1,0 +1,101 @@
+// The data set's cursors, title picture and theater tiles read back with
+// the game's own readers.
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <fstream>
+
+#include "library/iconset.h"
+#include "library/lcw.h"
+#include "library/memfile.h"
+#include "library/pcx.h"
+#include "library/shape.h"
+#include "tests/support/testsupport.h"
+#include "tools/datakit/shapewriter.h"
+
+namespace {
+
+std::vector<uint8_t> Read(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class ShapeData : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        Dir = new testsupport::TempDir;
+        ASSERT_TRUE(datakit::Write_Shape_Data(Dir->Path()));
+    }
+    static void TearDownTestSuite()
+    {
+        delete Dir;
+        Dir = nullptr;
+    }
+    static testsupport::TempDir* Dir;
+};
+testsupport::TempDir* ShapeData::Dir = nullptr;
+
+TEST_F(ShapeData, MouseShapesHoldEveryCursorFrame)
+{
+    std::vector<uint8_t> set = Read(Dir->File("MOUSE.SHP"));
+    ASSERT_TRUE(Shape_Set_Check(set.data(), set.size()));
+    ASSERT_GE(Shape_Frame_Count(set.data()), 214);
+    for (const datakit::CursorDesign& c : datakit::CursorTable) {
+        for (int first : {c.First, c.Small}) {
+            if (first < 0) continue;
+            for (int i = 0; i < c.Count; ++i) {
+                auto* shape = static_cast<uint8_t*>(Shape_From_Set(set.data(), first + i));
+                ASSERT_NE(shape, nullptr) << first + i;
+                EXPECT_LE(Shape_Width(shape), 48);
+                EXPECT_LE(Shape_Full_Height(shape), 48);
+                EXPECT_GT(c.HotX, -1);
+                EXPECT_LT(c.HotX, Shape_Width(shape));
+                EXPECT_LT(c.HotY, Shape_Full_Height(shape));
+                // Something is drawn in every frame.
+                std::vector<uint8_t> data(static_cast<size_t>(Shape_Data_Length(shape)));
+                ASSERT_EQ(LCW_Unpack(shape + SHAPE_HEADER_SIZE, data.data(), static_cast<int>(data.size()), 1 << 16),
+                          static_cast<int>(data.size()));
+                std::vector<uint8_t> pixels(static_cast<size_t>(Shape_Width(shape) * Shape_Full_Height(shape)));
+                ASSERT_TRUE(Shape_Decode_Pixels(data.data(), static_cast<int>(data.size()), Shape_Width(shape),
+                                                Shape_Full_Height(shape), nullptr, pixels.data()));
+                EXPECT_GT(std::count_if(pixels.begin(), pixels.end(), [](uint8_t p) { return p != 0; }), 10);
+            }
+        }
+    }
+}
+
+TEST_F(ShapeData, TitlePictureIsAFullScreenPcx)
+{
+    std::vector<uint8_t> file = Read(Dir->File("TITLE.PCX"));
+    MemoryFileClass in(file.data(), static_cast<int>(file.size()));
+    ASSERT_TRUE(in.Open(READ));
+    PCXInfo info;
+    ASSERT_TRUE(Read_PCX_Header(in, info));
+    EXPECT_EQ(info.Width, 640);
+    EXPECT_EQ(info.Height, 400);
+    std::vector<uint8_t> pixels(640 * 400);
+    ASSERT_TRUE(Read_PCX_Pixels(in, info, 400, pixels.data(), 640 * 400));
+    uint8_t palette[768];
+    ASSERT_TRUE(Read_PCX_Palette(in, palette));
+    EXPECT_TRUE(std::all_of(palette, palette + 768, [](uint8_t c) { return c < 64; }));
+}
+
+TEST_F(ShapeData, TheaterTilesAreWholeIconSets)
+{
+    for (const char* name : {"CLEAR1.TEM", "CLEAR1.SNO", "CLEAR1.INT", "W1.TEM", "W2.TEM", "W1.SNO", "W2.SNO"}) {
+        SCOPED_TRACE(name);
+        std::vector<uint8_t> set = Read(Dir->File(name));
+        ASSERT_TRUE(Icon_Set_Check(set.data(), set.size()));
+        EXPECT_EQ(Icon_Width(set.data()), 24);
+        EXPECT_EQ(Icon_Height(set.data()), 24);
+        EXPECT_EQ(Icon_Count(set.data()), Icon_Map_Width(set.data()) * Icon_Map_Height(set.data()));
+    }
+    std::vector<uint8_t> clear = Read(Dir->File("CLEAR1.TEM"));
+    EXPECT_GE(Icon_Count(clear.data()), 16);
+    std::vector<uint8_t> water = Read(Dir->File("W1.TEM"));
+    EXPECT_EQ(Icon_Set_Land_Codes(water.data())[0], 10);
+}
+
+}  // namespace

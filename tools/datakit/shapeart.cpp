@@ -1,0 +1,313 @@
+// The data set's cursors, title picture and first theater tiles, drawn by
+// code.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "library/shape.h"
+#include "tools/datakit/dataset.h"
+#include "tools/datakit/fontwriter.h"
+#include "tools/datakit/glyphs5x7.h"
+#include "tools/datakit/shapewriter.h"
+
+namespace datakit {
+
+// First frame, frames, rate, small variant's first frame, hot spot.
+const CursorDesign CursorTable[41] = {
+    {0, 1, 0, 80, 0, 0},      {1, 1, 0, -1, 14, 0},     {2, 1, 0, -1, 29, 0},     {3, 1, 0, -1, 29, 11},
+    {4, 1, 0, -1, 29, 23},    {5, 1, 0, -1, 14, 23},    {6, 1, 0, -1, 0, 23},     {7, 1, 0, -1, 0, 11},
+    {8, 1, 0, -1, 0, 0},      {124, 1, 0, -1, 14, 0},   {125, 1, 0, -1, 29, 0},   {126, 1, 0, -1, 29, 11},
+    {127, 1, 0, -1, 29, 23},  {128, 1, 0, -1, 14, 23},  {129, 1, 0, -1, 0, 23},   {130, 1, 0, -1, 0, 11},
+    {131, 1, 0, -1, 0, 0},    {14, 1, 0, 33, 14, 11},   {10, 4, 4, 29, 14, 11},   {113, 3, 4, 142, 14, 11},
+    {59, 9, 4, -1, 14, 11},   {15, 6, 4, -1, 14, 11},   {21, 8, 4, 134, 14, 11},  {68, 12, 2, -1, 14, 11},
+    {148, 12, 2, -1, 14, 11}, {35, 24, 2, -1, 14, 11},  {120, 1, 0, -1, 14, 11},  {119, 1, 0, -1, 14, 11},
+    {81, 1, 0, 146, 0, 0},    {97, 16, 2, -1, 14, 11},  {90, 7, 4, -1, 14, 11},   {82, 8, 2, -1, 14, 11},
+    {116, 3, 4, 121, 14, 11}, {147, 1, 0, 146, 14, 11}, {160, 4, 4, 194, 14, 11}, {164, 3, 4, 167, 14, 11},
+    {170, 24, 2, -1, 14, 11}, {195, 8, 4, 203, 14, 11}, {211, 1, 0, -1, 14, 11},  {212, 1, 0, -1, 14, 11},
+    {213, 1, 0, -1, 14, 11},
+};
+
+namespace {
+
+// Colours of the theater palettes' interface range.
+constexpr uint8_t WHITE = 1;
+constexpr uint8_t GREY = 2;
+constexpr uint8_t YELLOW = 4;
+constexpr uint8_t RED = 12;
+constexpr uint8_t GREEN = 13;
+constexpr uint8_t DARK = 15;
+
+constexpr int CURSOR_W = 30;
+constexpr int CURSOR_H = 24;
+
+uint8_t Ramp(int ramp, int step)
+{
+    return static_cast<uint8_t>(16 + ramp * 16 + std::clamp(step, 0, 15));
+}
+
+// A filled triangle with a dark edge.
+void Triangle(Picture& p, double ax, double ay, double bx, double by, double cx, double cy, uint8_t fill)
+{
+    auto edge = [](double x0, double y0, double x1, double y1, double x, double y) {
+        return (x1 - x0) * (y - y0) - (y1 - y0) * (x - x0);
+    };
+    double area = edge(ax, ay, bx, by, cx, cy);
+    for (int y = 0; y < p.Height; ++y) {
+        for (int x = 0; x < p.Width; ++x) {
+            double px = x + 0.5;
+            double py = y + 0.5;
+            double e0 = edge(ax, ay, bx, by, px, py) / area;
+            double e1 = edge(bx, by, cx, cy, px, py) / area;
+            double e2 = edge(cx, cy, ax, ay, px, py) / area;
+            if (e0 >= 0 && e1 >= 0 && e2 >= 0) p.At(x, y) = fill;
+        }
+    }
+}
+
+// Gives every drawn pixel that borders an empty one the outline colour.
+void Outline(Picture& p, uint8_t colour)
+{
+    Picture copy = p;
+    for (int y = 0; y < p.Height; ++y) {
+        for (int x = 0; x < p.Width; ++x) {
+            if (copy.At(x, y) == 0) continue;
+            bool edge = x == 0 || y == 0 || x == p.Width - 1 || y == p.Height - 1 || copy.At(x - 1, y) == 0 ||
+                        copy.At(x + 1, y) == 0 || copy.At(x, y - 1) == 0 || copy.At(x, y + 1) == 0;
+            if (edge) p.At(x, y) = colour;
+        }
+    }
+}
+
+Picture Arrow(double scale)
+{
+    Picture p(CURSOR_W, CURSOR_H);
+    Triangle(p, 0, 0, 0, 18 * scale, 13 * scale, 13 * scale, WHITE);
+    Outline(p, DARK);
+    return p;
+}
+
+// A scrolling arrow pointing in direction d (0 north, clockwise in eighths)
+// with its tip at the hot spot.
+Picture Scroll_Arrow(int d, bool blocked)
+{
+    Picture p(CURSOR_W, CURSOR_H);
+    const CursorDesign& c = CursorTable[1 + d];
+    double angle = d * M_PI / 4;
+    double dx = std::sin(angle);
+    double dy = -std::cos(angle);
+    double tipx = c.HotX + 0.5 - dx * 0.5;
+    double tipy = c.HotY + 0.5 - dy * 0.5;
+    double back = 11;
+    double half = 7;
+    double bx = tipx - dx * back;
+    double by = tipy - dy * back;
+    Triangle(p, tipx, tipy, bx + dy * half, by - dx * half, bx - dy * half, by + dx * half, blocked ? RED : YELLOW);
+    Outline(p, DARK);
+    if (blocked) {
+        for (int i = -3; i <= 3; ++i) {
+            p.Set(static_cast<int>(bx) + i, static_cast<int>(by) + i, WHITE);
+            p.Set(static_cast<int>(bx) + i, static_cast<int>(by) - i, WHITE);
+        }
+    }
+    return p;
+}
+
+// The centred cursors: a ring that breathes with the animation step and a
+// mark of its own in the middle; the small variants are drawn at half size.
+Picture Centred(int shape, int step, int steps, bool small)
+{
+    Picture p(CURSOR_W, CURSOR_H);
+    double scale = small ? 0.5 : 1.0;
+    double radius = (6 + 3 * std::sin(2 * M_PI * step / std::max(steps, 1))) * scale;
+    static const uint8_t colours[] = {WHITE, YELLOW, RED, GREEN, GREY};
+    uint8_t colour = colours[shape % 5];
+    const double cx = 14.5;
+    const double cy = 11.5;
+    for (int y = 0; y < CURSOR_H; ++y) {
+        for (int x = 0; x < CURSOR_W; ++x) {
+            double r = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+            if (std::fabs(r - radius) < 1.0) p.At(x, y) = colour;
+        }
+    }
+    // The mark: a shape-specific pattern of a few pixels around the centre.
+    int arms = 2 + shape % 4;
+    for (int a = 0; a < arms; ++a) {
+        double angle = 2 * M_PI * a / arms + step * 0.3;
+        for (double t = 0; t < radius * 0.7; t += 0.5) {
+            p.Set(static_cast<int>(cx + std::cos(angle) * t), static_cast<int>(cy + std::sin(angle) * t), WHITE);
+        }
+    }
+    p.Set(14, 11, WHITE);
+    Outline(p, DARK);
+    p.At(14, 11) = WHITE;  // the hot spot itself is always drawn
+    return p;
+}
+
+std::vector<uint8_t> Mouse_Shapes()
+{
+    std::vector<Picture> frames(MOUSE_FRAME_COUNT);
+    std::vector<bool> drawn(MOUSE_FRAME_COUNT, false);
+    auto place = [&](int frame, Picture picture) {
+        if (frame < 0 || frame >= MOUSE_FRAME_COUNT || drawn[static_cast<size_t>(frame)]) return;
+        frames[static_cast<size_t>(frame)] = std::move(picture);
+        drawn[static_cast<size_t>(frame)] = true;
+    };
+    place(0, Arrow(1.0));
+    place(80, Arrow(0.6));
+    for (int d = 0; d < 8; ++d) {
+        place(1 + d, Scroll_Arrow(d, false));
+        place(124 + d, Scroll_Arrow(d, true));
+    }
+    place(81, Arrow(0.8));
+    for (int shape = 17; shape < 41; ++shape) {
+        const CursorDesign& c = CursorTable[shape];
+        for (int i = 0; i < c.Count; ++i) place(c.First + i, Centred(shape, i, c.Count, false));
+    }
+    for (int shape = 0; shape < 41; ++shape) {
+        const CursorDesign& c = CursorTable[shape];
+        if (c.Small < 0) continue;
+        for (int i = 0; i < c.Count; ++i) place(c.Small + i, Centred(shape, i, c.Count, true));
+    }
+    for (int frame = 0; frame < MOUSE_FRAME_COUNT; ++frame) place(frame, Centred(frame, 0, 1, true));
+    std::vector<std::vector<uint8_t>> shapes;
+    for (const Picture& frame : frames) shapes.push_back(Write_Shape(frame, true));
+    return Write_Shape_Set(shapes);
+}
+
+// The title picture's palette: a dusk sky ramp, a ground ramp and the
+// lettering's gold.
+std::array<uint8_t, 768> Title_Palette()
+{
+    std::array<uint8_t, 768> p{};
+    for (int i = 0; i < 64; ++i) {
+        p[3 * (64 + i)] = static_cast<uint8_t>(8 + i * 40 / 63);
+        p[3 * (64 + i) + 1] = static_cast<uint8_t>(4 + i * 20 / 63);
+        p[3 * (64 + i) + 2] = static_cast<uint8_t>(24 - i * 12 / 63);
+        p[3 * (128 + i)] = static_cast<uint8_t>(6 + i / 4);
+        p[3 * (128 + i) + 1] = static_cast<uint8_t>(10 + i / 3);
+        p[3 * (128 + i) + 2] = static_cast<uint8_t>(4 + i / 8);
+        p[3 * (192 + i)] = static_cast<uint8_t>(30 + i / 2);
+        p[3 * (192 + i) + 1] = static_cast<uint8_t>(22 + i / 2);
+        p[3 * (192 + i) + 2] = static_cast<uint8_t>(4 + i / 6);
+    }
+    p[3] = p[4] = p[5] = 63;
+    return p;
+}
+
+Picture Title_Picture()
+{
+    Picture p(640, 400);
+    for (int y = 0; y < 400; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            int horizon = 260 + static_cast<int>(12 * std::sin(x / 57.0) + 6 * std::sin(x / 13.0));
+            if (y < horizon) {
+                p.At(x, y) = static_cast<uint8_t>(64 + std::min(63, y * 63 / 260));
+            } else {
+                int band = ((x / 7 + y / 3) * 31 + y * 17) % 11;
+                p.At(x, y) = static_cast<uint8_t>(128 + std::min(63, (y - horizon) / 3 + band));
+            }
+        }
+    }
+    const char* name = "VANTREL";
+    int scale = 10;
+    int width = 7 * 6 * scale;
+    int left = (640 - width) / 2;
+    for (int i = 0; name[i] != '\0'; ++i) {
+        const uint8_t* rows = Glyphs5x7[name[i] - GLYPH_FIRST];
+        for (int row = 0; row < 7; ++row) {
+            for (int col = 0; col < 5; ++col) {
+                if ((rows[row] & (0x10 >> col)) == 0) continue;
+                for (int y = 0; y < scale; ++y) {
+                    for (int x = 0; x < scale; ++x) {
+                        int px = left + (i * 6 + col) * scale + x;
+                        int py = 90 + row * scale + y;
+                        p.Set(px + 4, py + 4, 64);  // the shadow
+                        p.Set(px, py, static_cast<uint8_t>(192 + 63 - (y * 40 / scale) - row * 2));
+                    }
+                }
+            }
+        }
+    }
+    return p;
+}
+
+// A tile of noise over a ramp, the same for the same seed.
+Picture Noise_Tile(int ramp, int low, int high, uint32_t seed)
+{
+    Picture p(24, 24);
+    uint32_t state = seed * 2654435761u + 12345u;
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 24; ++x) {
+            state = state * 1103515245u + 12345u;
+            int step = low + static_cast<int>((state >> 16) % static_cast<uint32_t>(high - low + 1));
+            p.At(x, y) = Ramp(ramp, step);
+        }
+    }
+    return p;
+}
+
+Picture Water_Tile(int column, int row)
+{
+    Picture p(24, 24);
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 24; ++x) {
+            double wave = std::sin((x + column * 24) / 4.0 + (y + row * 24) / 7.0);
+            p.At(x, y) = Ramp(3, 7 + static_cast<int>(std::lround(2 * wave)));
+        }
+    }
+    return p;
+}
+
+IconSetDesign Tiles(int columns, int rows, uint8_t land, Picture (*draw)(int, int, int), int theater)
+{
+    IconSetDesign d;
+    d.MapWidth = columns;
+    d.MapHeight = rows;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            d.Icons.push_back(draw(c, r, theater));
+            d.Transparent.push_back(0);
+            d.Map.push_back(static_cast<uint8_t>(r * columns + c));
+            d.LandCodes.push_back(land);
+        }
+    }
+    return d;
+}
+
+Picture Clear_Tile(int column, int row, int theater)
+{
+    static const int ramps[3][3] = {{9, 5, 9}, {0, 11, 14}, {11, 5, 8}};
+    const int* r = ramps[theater];
+    return Noise_Tile(r[0], r[1], r[2], static_cast<uint32_t>(theater * 100 + row * 4 + column));
+}
+
+Picture Water(int column, int row, int)
+{
+    return Water_Tile(column, row);
+}
+
+}  // namespace
+
+bool Write_Shape_Data(const std::string& directory)
+{
+    std::vector<uint8_t> mouse = Mouse_Shapes();
+    if (!Shape_Set_Check(mouse.data(), mouse.size())) {
+        std::fprintf(stderr, "datakit: MOUSE.SHP does not read back\n");
+        return false;
+    }
+    if (!Write_File(directory + "/MOUSE.SHP", mouse)) return false;
+    std::array<uint8_t, 768> palette = Title_Palette();
+    if (!Write_File(directory + "/TITLE.PCX", Write_PCX(Title_Picture(), palette.data()))) return false;
+    // Clear ground in each theater; water for temperate and snow.
+    static const char* const extensions[3] = {"TEM", "SNO", "INT"};
+    for (int theater = 0; theater < 3; ++theater) {
+        std::string ext = extensions[theater];
+        if (!Write_File(directory + "/CLEAR1." + ext, Write_Icon_Set(Tiles(4, 4, 0, Clear_Tile, theater)))) return false;
+        if (theater == 2) continue;
+        if (!Write_File(directory + "/W1." + ext, Write_Icon_Set(Tiles(1, 1, 10, Water, theater)))) return false;
+        if (!Write_File(directory + "/W2." + ext, Write_Icon_Set(Tiles(2, 2, 10, Water, theater)))) return false;
+    }
+    return true;
+}
+
+}  // namespace datakit
