@@ -55,6 +55,10 @@ const char* DiskFileClass::Set_Name(const char* name)
     Free_Name();
     Name = copy;
     NameOwned = true;
+    // A length measured for the old name (a window from offset 0) belongs to
+    // that file: the new one is measured afresh. A window set on purpose
+    // (from a nonzero start) stays, as the archive-aware classes rely on it.
+    if (!Is_Open() && BiasStart == 0) BiasLength = -1;
     return Name;
 }
 

@@ -62,6 +62,12 @@ void Size_Object_Heaps()
     TriggerTypes.Set_Capacity(Rules.MaxTrigType, nullptr);
 }
 
+void Size_Rules_Type_Heaps()
+{
+    WarheadTypes.Set_Capacity(Rules.MaxWarhead, nullptr);
+    WeaponTypes.Set_Capacity(Rules.MaxWeapon, nullptr);
+}
+
 std::string Check_Heap_Shortages()
 {
     std::string report;

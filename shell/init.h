@@ -11,6 +11,11 @@ void Size_Type_Heaps();
 // (the houses always 21), each owning its slots.
 void Size_Object_Heaps();
 
+// When the rules are read: gives the warhead and weapon type heaps their
+// [Maximums] capacities ("Warhead", "Weapon"), before the rules create the
+// types in them.
+void Size_Rules_Type_Heaps();
+
 // The shortages of heap slots that the rules maxima cause and that nothing
 // else reports: fewer warhead or weapon slots than the rules create types,
 // and no trigger type slots at all. Each shortage is one line of the

@@ -192,6 +192,17 @@ TEST_F(DiskFile, SizeIsKeptOnceMeasured)
     Write_Host_File(later, "abc");
     char buffer[4];
     EXPECT_EQ(other.Read(buffer, 4), 3);
+
+    // The kept length belongs to the file it was measured on, not to the
+    // object: renamed, the object measures its new file.
+    std::string small = Path("SMALL.BIN");
+    Write_Host_File(small, "xy");
+    File renamed(path.c_str());
+    EXPECT_EQ(renamed.Size(), 1000);
+    renamed.Set_Name(small.c_str());
+    EXPECT_EQ(renamed.Size(), 2);
+    renamed.Set_Name(path.c_str());
+    EXPECT_EQ(renamed.Size(), 1000);
 }
 
 TEST_F(DiskFile, FailedReadIsRetriedABoundedNumberOfTimes)

@@ -165,6 +165,21 @@ TEST(TypedHeaps, EveryObjectKindGetsItsKindAndSlot)
     }
 }
 
+TEST(TypedHeaps, WeaponAndWarheadHeapsTakeTheRulesMaxima)
+{
+    RulesClass saved = Rules;
+    Rules.MaxWeapon = 40;
+    Rules.MaxWarhead = 9;
+    Size_Rules_Type_Heaps();
+    EXPECT_EQ(WeaponTypes.Length(), 40);
+    EXPECT_EQ(WarheadTypes.Length(), 9);
+    Rules = saved;
+    Size_Rules_Type_Heaps();
+    EXPECT_EQ(WeaponTypes.Length(), saved.MaxWeapon);
+    WeaponTypes.Clear();
+    WarheadTypes.Clear();
+}
+
 TEST(TypedHeaps, ShortagesOfTheRulesAreReported)
 {
     static std::string seen;
