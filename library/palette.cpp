@@ -8,6 +8,7 @@
 
 #include "library/ddraw.h"
 #include "library/readfile.h"
+#include "library/timer.h"
 #include "platform/timer.h"
 
 const RGBClass BlackColor(0, 0, 0);
@@ -29,7 +30,12 @@ int Square(int v)
 
 uint32_t Palette_Ticks()
 {
-    return static_cast<uint32_t>((static_cast<uint64_t>(platform::Clock_Milliseconds()) * 60u) / 1000u);
+    return TickCount.Time();
+}
+
+bool Palette_Clock_Runs()
+{
+    return TheSystemTimer != nullptr && TheSystemTimer->Is_Running();
 }
 
 void RGBClass::Fade_Toward(int ratio, const RGBClass& target)
@@ -114,26 +120,29 @@ void PaletteClass::Fade_Toward(int ratio, const PaletteClass& target)
 
 void PaletteClass::Set_Gradually(int ticks, void (*idle)())
 {
-    if (ticks <= 0) {
+    // Without a running system timer the ticks never come: the fade ends
+    // at once on the target rather than waiting forever.
+    if (ticks <= 0 || !Palette_Clock_Runs()) {
         Set_Palette(*this);
         return;
     }
-    uint32_t start = Palette_Ticks();
+    TickCountdownClass countdown(TICK_SYSTEM, ticks, true);
     PaletteClass original = ActivePalette;
-    auto remaining = [&] { return ticks - static_cast<int>(Palette_Ticks() - start); };
-    for (int left = remaining(); left > 0; left = remaining()) {
+    for (int left = countdown.Remaining(); left > 0; left = countdown.Remaining()) {
         PaletteClass step = original;
         step.Fade_Toward(((ticks - left) * 256) / ticks, *this);
         Set_Palette(step);
         if (idle != nullptr) idle();
         // One hardware update a tick at most.
-        while (remaining() == left) {
+        while (countdown.Remaining() == left) {
+            if (!Palette_Clock_Runs()) break;
             if (idle != nullptr) {
                 idle();
             } else {
                 platform::Sleep_Milliseconds(1);
             }
         }
+        if (!Palette_Clock_Runs()) break;
     }
     Set_Palette(*this);
 }
@@ -224,11 +233,14 @@ void Fade_Palette_Timed(const PaletteClass& target, int ticks, void (*callback)(
     int time_per_step = 0;
     int step = 1;
     Fade_Step_Size(target, ticks, time_per_step, step);
-    uint32_t start = Palette_Ticks();
+    TickTimerClass timer(TICK_SYSTEM, false);
+    timer.Start();
     int64_t due = 0;  // in 1/256 ticks since the start, fractions carried
     while (Step_Palette(target, step)) {
         due += time_per_step;
-        while (static_cast<int64_t>(Palette_Ticks() - start) * 256 < due) {
+        // Without a running system timer the steps follow each other at
+        // once: the fade still ends on the target.
+        while (Palette_Clock_Runs() && static_cast<int64_t>(timer.Elapsed()) * 256 < due) {
             if (callback != nullptr) {
                 callback();
             } else {

@@ -40,6 +40,7 @@ public:
     void Fade_To_Black(int ratio);
     void Fade_Toward(int ratio, const PaletteClass& target);
     // Timed fade from ActivePalette to this palette over system-timer ticks.
+    // Without a running system timer it sets this palette at once.
     void Set_Gradually(int ticks, void (*idle)());
 
     RGBClass Entries[PALETTE_COLORS];
@@ -55,6 +56,8 @@ int Closest_Palette_Color(const PaletteClass& palette, const RGBClass& colour);
 void Set_Palette(const PaletteClass& palette);
 void Set_Palette(const void* palette);  // 768 bytes
 void Set_Palette_Entry(PaletteClass* palette, int index, const RGBClass& colour);
+// The step-wise fade; without a running system timer the steps follow each
+// other without waiting.
 void Fade_Palette_Timed(const PaletteClass& target, int ticks, void (*callback)());
 // Time per step (1/256 ticks) and the step of the stepwise fade.
 void Fade_Step_Size(const PaletteClass& target, int ticks, int& time_per_step, int& step);
@@ -67,5 +70,7 @@ RGBClass HSV_To_RGB(int hue, int saturation, int value);
 bool Load_Palette(const char* name, PaletteClass& palette);
 bool Palette_From_Memory(const void* data, size_t size, PaletteClass& palette);
 
-// The ticks the timed fades count: the 60 Hz system clock.
+// The ticks the timed fades count: the system timer's (0 without one).
 uint32_t Palette_Ticks();
+// Whether those ticks move; the fades do not wait without them.
+bool Palette_Clock_Runs();

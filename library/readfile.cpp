@@ -1,47 +1,68 @@
 #include "library/readfile.h"
 
-#include <cstdio>
+#include <climits>
+
+#include "library/diskfile.h"
+#include "library/pathfile.h"
+
+namespace {
+
+std::unique_ptr<FileClass> Disk_Data_File()
+{
+    return std::make_unique<SearchPathFileClass>();
+}
+
+DataFileMaker Maker = Disk_Data_File;
+
+std::unique_ptr<FileClass> Named_Data_File(const char* name)
+{
+    std::unique_ptr<FileClass> file = Maker();
+    if (file != nullptr && file->Set_Name(name) == nullptr) file.reset();
+    return file;
+}
+
+}  // namespace
+
+DataFileMaker Set_Data_File_Maker(DataFileMaker maker)
+{
+    DataFileMaker previous = Maker;
+    Maker = maker != nullptr ? maker : Disk_Data_File;
+    return previous;
+}
 
 bool Read_Data_File(const char* name, std::vector<uint8_t>& data, size_t max_size)
 {
     data.clear();
-    if (name == nullptr) return false;
-    std::FILE* file = std::fopen(name, "rb");
-    if (file == nullptr) return false;
-    bool ok = true;
-    uint8_t chunk[4096];
-    for (;;) {
-        size_t got = std::fread(chunk, 1, sizeof(chunk), file);
-        if (got == 0) {
-            ok = std::ferror(file) == 0;
-            break;
-        }
-        if (data.size() + got > max_size) {
-            ok = false;
-            break;
-        }
-        data.insert(data.end(), chunk, chunk + got);
+    if (name == nullptr || *name == '\0') return false;
+    std::unique_ptr<FileClass> file = Named_Data_File(name);
+    if (file == nullptr || !file->Exists()) return false;
+    // Open reports true after a reported failure too: the file is tested.
+    if (!file->Open(READ) || !file->Is_Open()) return false;
+    int size = file->Size();
+    bool ok = size >= 0 && static_cast<size_t>(size) <= max_size;
+    if (ok && size > 0) {
+        data.resize(static_cast<size_t>(size));
+        ok = file->Read(data.data(), size) == size;
     }
-    std::fclose(file);
+    file->Close();
     if (!ok) data.clear();
     return ok;
 }
 
 bool Data_File_Exists(const char* name)
 {
-    if (name == nullptr) return false;
-    std::FILE* file = std::fopen(name, "rb");
-    if (file == nullptr) return false;
-    std::fclose(file);
-    return true;
+    if (name == nullptr || *name == '\0') return false;
+    std::unique_ptr<FileClass> file = Named_Data_File(name);
+    return file != nullptr && file->Exists();
 }
 
 bool Write_Data_File(const char* name, const void* data, size_t size)
 {
-    if (name == nullptr) return false;
-    std::FILE* file = std::fopen(name, "wb");
-    if (file == nullptr) return false;
-    bool ok = std::fwrite(data, 1, size, file) == size;
-    ok = std::fclose(file) == 0 && ok;
+    if (name == nullptr || *name == '\0' || (data == nullptr && size != 0) || size > INT_MAX) return false;
+    DiskFileClass file;
+    if (file.Set_Name(name) == nullptr) return false;
+    if (!file.Open(WRITE) || !file.Is_Open()) return false;
+    bool ok = size == 0 || file.Write(data, static_cast<int>(size)) == static_cast<int>(size);
+    file.Close();
     return ok;
 }

@@ -1,15 +1,26 @@
 // The one way the display code reads its data files (fonts, palettes, the
-// interpolation tables) and writes a table back. It goes through the
-// program's file classes once they serve the library.
+// interpolation tables) and writes a table back. Reads go through a file
+// class that a maker hands out: by default a file found on disk (the plain
+// name, then the search path); the game puts its archive-aware class in its
+// place, so that names not on disk are found in the archives. Writes always
+// go to disk.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-// Reads the whole file; false when it cannot be opened or read, or holds
-// more than max_size bytes.
+class FileClass;
+
+// Makes the file object a data file is read through (not yet named).
+using DataFileMaker = std::unique_ptr<FileClass> (*)();
+// Installs a maker (null restores the default); returns the previous one.
+DataFileMaker Set_Data_File_Maker(DataFileMaker maker);
+
+// Reads the whole file; false when it cannot be found, opened or wholly
+// read, or holds more than max_size bytes.
 bool Read_Data_File(const char* name, std::vector<uint8_t>& data, size_t max_size);
 bool Data_File_Exists(const char* name);
-// Writes the bytes to a new file; false when it cannot be written.
+// Writes the bytes to a new disk file; false when it cannot be written.
 bool Write_Data_File(const char* name, const void* data, size_t size);

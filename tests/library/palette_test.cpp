@@ -2,9 +2,11 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "display_fixture.h"
 #include "library/interpol.h"
+#include "library/timer.h"
 #include "library/palette.h"
 #include "platform/timer.h"
 #include "support/testsupport.h"
@@ -82,30 +84,87 @@ TEST(Palette, FilesAreExactly768BytesOfSixBitComponents)
     }
 }
 
-using TimedFades = DisplayTest;
+// The fades count the system timer's ticks; a system timer on the manual
+// clock lets the idle callbacks move time on by hand.
+class TimedFades : public DisplayTest {
+protected:
+    void SetUp() override
+    {
+        DisplayTest::SetUp();
+        platform::Manual_Clock_Enable(true);
+    }
+    void TearDown() override
+    {
+        platform::Manual_Clock_Enable(false);
+        DisplayTest::TearDown();
+    }
+    static void One_Tick() { platform::Manual_Clock_Advance(1000 / 60); }
+};
 
 TEST_F(TimedFades, GradualFadeEndsOnTheTargetWithinItsTicks)
 {
-    platform::Manual_Clock_Enable(true);
+    SystemTimerClass timer;
+    PixelBufferClass visible(640, 400, GBC_VISIBLE);
+    Set_Palette(PaletteClass(RGBClass(0, 0, 0)));
+    PaletteClass white(RGBClass(63, 63, 63));
+    // Every change of the hardware palette, with the tick it was seen in.
+    static std::vector<uint32_t> update_ticks;
+    static PaletteClass seen;
+    update_ticks.clear();
+    seen = ActivePalette;
+    uint32_t start = Palette_Ticks();
+    white.Set_Gradually(60, [] {
+        if (!(ActivePalette == seen)) {
+            update_ticks.push_back(Palette_Ticks());
+            seen = ActivePalette;
+        }
+        platform::Manual_Clock_Advance(4);
+    });
+    EXPECT_EQ(ActivePalette, white);
+    EXPECT_GE(Palette_Ticks() - start, 59u);
+    EXPECT_LE(Palette_Ticks() - start, 61u);
+    EXPECT_GT(update_ticks.size(), 30u);
+    for (size_t i = 1; i < update_ticks.size(); ++i) EXPECT_LT(update_ticks[i - 1], update_ticks[i]) << i;
+
+    PaletteClass black(RGBClass(0, 0, 0));
+    black.Set_Gradually(0, nullptr);
+    EXPECT_EQ(ActivePalette, black);
+    // Without a callback the fade sleeps, which moves the manual clock.
+    start = Palette_Ticks();
+    white.Set_Gradually(10, nullptr);
+    EXPECT_EQ(ActivePalette, white);
+    EXPECT_GE(Palette_Ticks() - start, 9u);
+
+    Set_Palette(black);
+    start = Palette_Ticks();
+    Fade_Palette_Timed(white, 30, One_Tick);
+    EXPECT_EQ(ActivePalette, white);
+    EXPECT_GE(Palette_Ticks() - start, 29u);
+    EXPECT_LE(Palette_Ticks() - start, 33u);
+}
+
+TEST_F(TimedFades, WithoutASystemTimerTheFadesEndAtOnce)
+{
+    ASSERT_EQ(TheSystemTimer, nullptr);
     PixelBufferClass visible(640, 400, GBC_VISIBLE);
     Set_Palette(PaletteClass(RGBClass(0, 0, 0)));
     PaletteClass white(RGBClass(63, 63, 63));
     static int calls;
     calls = 0;
-    uint32_t start = Palette_Ticks();
-    white.Set_Gradually(60, [] {
-        ++calls;
-        platform::Manual_Clock_Advance(4);
-    });
+    white.Set_Gradually(60, [] { ++calls; });
     EXPECT_EQ(ActivePalette, white);
-    EXPECT_LE(Palette_Ticks() - start, 61u);
-    EXPECT_GT(calls, 10);
-    PaletteClass black(RGBClass(0, 0, 0));
-    black.Set_Gradually(0, nullptr);
-    EXPECT_EQ(ActivePalette, black);
-    Fade_Palette_Timed(white, 30, [] { platform::Manual_Clock_Advance(2); });
+    EXPECT_EQ(calls, 0);
+    Set_Palette(PaletteClass(RGBClass(0, 0, 0)));
+    Fade_Palette_Timed(white, 60, [] { ++calls; });
     EXPECT_EQ(ActivePalette, white);
-    platform::Manual_Clock_Enable(false);
+    EXPECT_LE(calls, 64);  // one call a step, no waiting
+    // A timer that could not start counts no ticks either.
+    platform::Timer_Fail_Next_Start(5);
+    SystemTimerClass broken;
+    ASSERT_FALSE(broken.Is_Running());
+    Set_Palette(PaletteClass(RGBClass(0, 0, 0)));
+    white.Set_Gradually(60, nullptr);
+    EXPECT_EQ(ActivePalette, white);
 }
 
 TEST(Interpolation, DoublesLinesThroughThePairTable)
