@@ -34,8 +34,9 @@ std::string Trimmed(const char* first, const char* last)
 }
 
 // Reads the straw line by line: a line ends at a line feed, carriage
-// returns are dropped, at most MAX_LINE_LENGTH characters of a line are
-// kept, and text after the last line feed is dropped.
+// returns are dropped and at most MAX_LINE_LENGTH characters of a line are
+// kept. A last line without a line feed is still a line: a file saved by an
+// editor that leaves the final line feed off keeps its last entry.
 class LineReader {
 public:
     explicit LineReader(StrawClass& straw) : Straw(straw) {}
@@ -43,15 +44,17 @@ public:
     bool Next(std::string& line)
     {
         line.clear();
+        bool started = false;
         for (;;) {
             if (Position == Filled) {
                 Filled = Straw.Get(Chunk, sizeof(Chunk));
                 Position = 0;
                 if (Filled <= 0) {
                     Filled = 0;
-                    return false;
+                    return started;
                 }
             }
+            started = true;
             const char* start = Chunk + Position;
             const char* end = static_cast<const char*>(std::memchr(start, '\n', Filled - Position));
             const char* stop = end ? end : Chunk + Filled;

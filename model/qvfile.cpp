@@ -29,7 +29,7 @@ QVFileClass* Handle_File(int handle)
 
 QVFileClass::QVFileClass() : ImagePos(0) {}
 
-QVFileClass::QVFileClass(const char* name) : BufferedFileClass(name), ImagePos(0) {}
+QVFileClass::QVFileClass(const char* name) : SearchPathFileClass(name), ImagePos(0) {}
 
 QVFileClass::~QVFileClass()
 {
@@ -38,7 +38,7 @@ QVFileClass::~QVFileClass()
 
 bool QVFileClass::Is_Open() const
 {
-    return Image.Is_Valid() || BufferedFileClass::Is_Open();
+    return Image.Is_Valid() || SearchPathFileClass::Is_Open();
 }
 
 bool QVFileClass::Exists(bool forced)
@@ -50,7 +50,7 @@ bool QVFileClass::Exists(bool forced)
     if (MixArchiveClass::Locate(Get_Name())) {
         return true;
     }
-    return BufferedFileClass::Exists(false);
+    return SearchPathFileClass::Exists(false);
 }
 
 bool QVFileClass::Open(const char* name, int access)
@@ -62,8 +62,8 @@ bool QVFileClass::Open(const char* name, int access)
 bool QVFileClass::Open(int access)
 {
     Close();
-    if ((access & WRITE) != 0 || BufferedFileClass::Exists(false)) {
-        return BufferedFileClass::Open(access);
+    if ((access & WRITE) != 0 || SearchPathFileClass::Exists(false)) {
+        return SearchPathFileClass::Open(access);
     }
     void* cached = nullptr;
     MixArchiveClass* mixfile = nullptr;
@@ -71,7 +71,7 @@ bool QVFileClass::Open(int access)
     int32_t size = 0;
     if (!MixArchiveClass::Locate(Get_Name(), &cached, &mixfile, &offset, &size)) {
         // Neither on disk nor in an archive: the open fails and reports.
-        return BufferedFileClass::Open(access);
+        return SearchPathFileClass::Open(access);
     }
     GAME_ASSERT(mixfile != NULL);
     if (cached != nullptr) {
@@ -83,7 +83,7 @@ bool QVFileClass::Open(int access)
     // on the search path or in an archive opened before), give the object
     // its own name back without closing, and narrow it to the member.
     std::string own_name = Get_Name();
-    if (!Open(mixfile->Get_Filename(), READ) || !BufferedFileClass::Is_Open()) {
+    if (!Open(mixfile->Get_Filename(), READ) || !SearchPathFileClass::Is_Open()) {
         Set_Name(own_name.c_str());
         return false;
     }
@@ -109,7 +109,7 @@ int QVFileClass::Read(void* buffer, int count)
             ImagePos += result;
         }
     } else {
-        result = BufferedFileClass::Read(buffer, count);
+        result = SearchPathFileClass::Read(buffer, count);
     }
     if (opened_here) {
         Close();
@@ -120,7 +120,7 @@ int QVFileClass::Read(void* buffer, int count)
 int QVFileClass::Seek(int position, int origin)
 {
     if (!Image.Is_Valid()) {
-        return BufferedFileClass::Seek(position, origin);
+        return SearchPathFileClass::Seek(position, origin);
     }
     int64_t base = origin == SEEK_SET ? 0 : origin == SEEK_END ? Image.Get_Size() : ImagePos;
     ImagePos = static_cast<int32_t>(std::clamp<int64_t>(base + position, 0, Image.Get_Size()));
@@ -132,8 +132,8 @@ int QVFileClass::Size()
     if (Image.Is_Valid()) {
         return Image.Get_Size();
     }
-    if (BufferedFileClass::Is_Open() || BufferedFileClass::Exists(false)) {
-        return BufferedFileClass::Size();
+    if (SearchPathFileClass::Is_Open() || SearchPathFileClass::Exists(false)) {
+        return SearchPathFileClass::Size();
     }
     int32_t size = 0;
     if (MixArchiveClass::Locate(Get_Name(), nullptr, nullptr, nullptr, &size)) {
@@ -148,30 +148,30 @@ int QVFileClass::Write(const void* buffer, int count)
         Report_Error(FILE_ERROR_WRONG_ACCESS, false, Get_Name());
         return 0;
     }
-    return BufferedFileClass::Write(buffer, count);
+    return SearchPathFileClass::Write(buffer, count);
 }
 
 void QVFileClass::Close()
 {
     Image.Reset();
     ImagePos = 0;
-    BufferedFileClass::Close();
+    SearchPathFileClass::Close();
 }
 
 uint32_t QVFileClass::Get_Time_Stamp()
 {
-    if (Image.Is_Valid() || !BufferedFileClass::Is_Open()) {
+    if (Image.Is_Valid() || !SearchPathFileClass::Is_Open()) {
         return 0;
     }
-    return BufferedFileClass::Get_Time_Stamp();
+    return SearchPathFileClass::Get_Time_Stamp();
 }
 
 bool QVFileClass::Set_Time_Stamp(uint32_t stamp)
 {
-    if (Image.Is_Valid() || !BufferedFileClass::Is_Open()) {
+    if (Image.Is_Valid() || !SearchPathFileClass::Is_Open()) {
         return false;
     }
-    return BufferedFileClass::Set_Time_Stamp(stamp);
+    return SearchPathFileClass::Set_Time_Stamp(stamp);
 }
 
 void QVFileClass::Report_Error(int code, bool can_retry, const char* name)

@@ -8,10 +8,10 @@
 
 #include <cstdint>
 
-#include "library/bufffile.h"
+#include "library/pathfile.h"
 #include "library/memory.h"
 
-class QVFileClass : public BufferedFileClass {
+class QVFileClass : public SearchPathFileClass {
 public:
     QVFileClass();
     explicit QVFileClass(const char* name);

@@ -53,7 +53,7 @@ TEST(IniText, ReadingRules)
                            "[Lonely]\r\n"
                            "[BASIC]\n"
                            "L=" + long_value + "\n"
-                           "lost=no line feed"));
+                           "kept=no line feed"));
     EXPECT_EQ(Value(ini, "Basic", "Name"), "Some Value");
     EXPECT_EQ(ini.Get_Int("Basic", "a", 0), 1);
     EXPECT_EQ(ini.Entry_Count("Basic"), 4);
@@ -61,7 +61,7 @@ TEST(IniText, ReadingRules)
     EXPECT_EQ(Value(ini, "Basic", "empty"), "<absent>");
     EXPECT_EQ(ini.Find_Section("Lonely"), nullptr);  // a header right before another gives no section
     EXPECT_EQ(Value(ini, "BASIC", "L").size(), 125u);  // the line keeps 127 characters
-    EXPECT_EQ(Value(ini, "BASIC", "lost"), "<absent>");
+    EXPECT_EQ(Value(ini, "BASIC", "kept"), "no line feed");  // the last line needs no line feed
     EXPECT_EQ(ini.Section_Count(), 2);
     EXPECT_STREQ(ini.Get_Entry("Basic", 3), "eq");
     EXPECT_EQ(ini.Get_Entry("Basic", 4), nullptr);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "library/mix.h"
+#include "library/pathfile.h"
 #include "support/testsupport.h"
 #include "tools/datakit/dataset.h"
 #include "tools/datakit/mixwriter.h"
@@ -73,6 +74,20 @@ TEST_F(GameFile, DiskWinsOverArchivesAndArchivesAnswerExists)
     EXPECT_FALSE(nowhere.Exists());
     EXPECT_TRUE(File_Exists("window.txt"));
     EXPECT_FALSE(File_Exists("NOWHERE.TXT"));
+}
+
+TEST_F(GameFile, DiskFilesAreFoundAlongTheSearchPath)
+{
+    std::filesystem::create_directories("data");
+    ASSERT_TRUE(datakit::Write_File("data/PATHED.TXT", Text_Bytes("on the path")));
+    ASSERT_TRUE(datakit::Write_File("data/IMAGE.TXT", Text_Bytes("disk copy")));
+    SearchPathFileClass::Set_Search_Path("data");
+    QVFileClass pathed("PATHED.TXT");
+    EXPECT_EQ(Read_All(pathed), "on the path");
+    // A disk file on the path still wins over the archive member.
+    QVFileClass image("IMAGE.TXT");
+    EXPECT_EQ(Read_All(image), "disk copy");
+    SearchPathFileClass::Clear_Search_Path();
 }
 
 TEST_F(GameFile, ImagesReadSeekAndRefuseWrites)
