@@ -253,17 +253,18 @@ protected:
 // changes for a bounded time, with cursors made and destroyed under it.
 TEST_F(CursorThreads, TimerAndMainThreadShareThePage)
 {
-    auto stop = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
     uint32_t state = 99;
     auto next = [&](int n) {
         state = state * 1103515245u + 12345u;
         return static_cast<int>((state >> 8) % static_cast<uint32_t>(n));
     };
-    int rounds = 0;
-    while (std::chrono::steady_clock::now() < stop) {
+    // Four cursors, each for at least 300 ms (some twenty timer ticks) and
+    // 100 steps.
+    for (int rounds = 0; rounds < 4; ++rounds) {
         Make_Cursor();
         Show_Mouse_Cursor();
-        for (int step = 0; step < 400; ++step) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        for (int step = 0; step < 100 || std::chrono::steady_clock::now() < until; ++step) {
             platform::Set_Pointer_Position(next(660) - 10, next(420) - 10);
             switch (next(6)) {
             case 0: {
@@ -296,9 +297,7 @@ TEST_F(CursorThreads, TimerAndMainThreadShareThePage)
         Hide_Mouse_Cursor();
         ASSERT_TRUE(Page_Is_Pattern()) << "round " << rounds;
         Mouse.reset();
-        ++rounds;
     }
-    EXPECT_GT(rounds, 1);
 }
 
 }  // namespace
