@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 
 #include "library/buffer.h"
 
@@ -93,6 +94,224 @@ void Scale_Blit_View(ViewPortClass& source, ViewPortClass& destination, int sx, 
         if (counter >= 0) {
             ++source_row;
             counter -= dh;
+        }
+    }
+}
+
+namespace {
+
+// A plain-memory destination of the rotations. Points outside it are not
+// drawn, so a picture turned near an edge is clipped there; colour 0 is
+// never drawn.
+struct RotationTarget {
+    uint8_t* Pixels;
+    int Width;
+    int Height;
+    int Stride;
+
+    void Put(int x, int y, uint8_t colour) const
+    {
+        if (colour != 0 && static_cast<unsigned>(x) < static_cast<unsigned>(Width) &&
+            static_cast<unsigned>(y) < static_cast<unsigned>(Height)) {
+            Pixels[static_cast<intptr_t>(y) * Stride + x] = colour;
+        }
+    }
+};
+
+int Step_Toward(int difference)
+{
+    return difference >= 0 ? 1 : -1;
+}
+
+}  // namespace
+
+void Rotate_Shape_Buffer(ViewPortClass& source, ViewPortClass& destination, int angle)
+{
+    const uint8_t* in = source.Get_Offset();
+    int w = source.Get_Width();
+    int h = source.Get_Height();
+    int in_stride = w + source.Get_XAdd();
+    RotationTarget out{destination.Get_Offset(), destination.Get_Width(), destination.Get_Height(),
+                       destination.Get_Width() + destination.Get_XAdd()};
+    if (in == nullptr || out.Pixels == nullptr || w <= 0 || h <= 0) return;
+    const int c = CosTable128[angle & 0xFF];
+    const int s = SinTable128[angle & 0xFF];
+    const int centre_x = out.Width >> 1;
+    const int centre_y = out.Height >> 1;
+    // Where a source offset from the picture's centre lands.
+    auto land_x = [&](int px, int py) { return centre_x + ((px * c - py * s) >> 7); };
+    auto land_y = [&](int px, int py) { return centre_y + ((px * s + py * c) >> 7); };
+    const int fx = -(w >> 1);
+    const int fy = -(h >> 1);
+    const int x0 = land_x(fx, fy);
+    const int y0 = land_y(fx, fy);
+    const int x1 = land_x(fx + w, fy);
+    const int y1 = land_y(fx + w, fy);
+
+    if (x1 == x0) {
+        // The rows land as columns.
+        bool down = y1 >= y0;
+        for (int i = 0; i < h; ++i) {
+            const uint8_t* row = in + static_cast<intptr_t>(i) * in_stride;
+            int x = down ? x0 - i : x0 + i;
+            for (int j = 0; j < w; ++j) out.Put(x, down ? y0 + j : y0 - j, row[j]);
+        }
+        return;
+    }
+    if (y1 == y0) {
+        // The rows land as rows.
+        bool right = x1 >= x0;
+        for (int i = 0; i < h; ++i) {
+            const uint8_t* row = in + static_cast<intptr_t>(i) * in_stride;
+            int y = right ? y0 + i : y0 - i;
+            for (int j = 0; j < w; ++j) out.Put(right ? x0 + j : x0 - j, y, row[j]);
+        }
+        return;
+    }
+
+    // Every row as a stepped line: one step along the major axis, a carry of
+    // 1/128 pixels toward the minor axis that steps it (and draws the pixel
+    // once more, so that the line has no gaps) when it makes a whole pixel.
+    const int dx = x1 - x0;
+    const int dy = y1 - y0;
+    const bool steep = std::abs(dx) < std::abs(dy);
+    const int major = steep ? std::abs(dy) : std::abs(dx);
+    const int minor = steep ? std::abs(dx) : std::abs(dy);
+    const int carry_step = minor * 128 / major;
+    const int source_step = w * 128 / major;
+    const int x_step = Step_Toward(dx);
+    const int y_step = Step_Toward(dy);
+    const bool bottom_up = !steep && dy < 0;
+    for (int n = 0; n < h; ++n) {
+        int i = bottom_up ? h - 1 - n : n;
+        const uint8_t* row = in + static_cast<intptr_t>(i) * in_stride;
+        int py = fy + i;
+        int x = land_x(fx, py);
+        int y = land_y(fx, py);
+        int steps = steep ? std::abs(land_y(fx + w, py) - y) : std::abs(land_x(fx + w, py) - x);
+        int position = 0;  // in 1/128 source pixels
+        int carry = 0;
+        // The last steps may reach a column past the row's end (the step is
+        // rounded down over a rounded length): those read as empty.
+        auto pixel = [&] {
+            int column = position >> 7;
+            return column < w ? row[column] : uint8_t{0};
+        };
+        for (int k = 0; k < steps; ++k) {
+            out.Put(x, y, pixel());
+            if (steep) {
+                y += y_step;
+            } else {
+                x += x_step;
+            }
+            position += source_step;
+            carry += carry_step;
+            if (carry >= 128) {
+                carry -= 128;
+                out.Put(x, y, pixel());
+                if (steep) {
+                    x += x_step;
+                } else {
+                    y += y_step;
+                }
+            }
+        }
+    }
+}
+
+void Rotate_Scale_Shape_Buffer(ViewPortClass& destination, int width, int height, const uint8_t* pixels, int x,
+                               int y, int scale, int angle)
+{
+    RotationTarget out{destination.Get_Offset(), destination.Get_Width(), destination.Get_Height(),
+                       destination.Get_Width() + destination.Get_XAdd()};
+    if (pixels == nullptr || out.Pixels == nullptr || width <= 0 || height <= 0 || scale <= 0) return;
+    // Products in 64 bits: a large scale of a large picture passes 32.
+    const int64_t c = CosTable256[angle & 0xFF];
+    const int64_t s = SinTable256[angle & 0xFF];
+    const int64_t a = (static_cast<int64_t>(scale) * height) >> 1;  // half extents in 1/256 pixels
+    const int64_t b = (static_cast<int64_t>(scale) * width) >> 1;
+    const int64_t ca = (c * a) >> 8;
+    const int64_t minus_ca = (-(c * a)) >> 8;
+    const int64_t sa = (s * a) >> 8;
+    const int64_t minus_sa = (-(s * a)) >> 8;
+    const int64_t sb = (s * b) >> 8;
+    const int64_t cb = (c * b) >> 8;
+    // Three corners: A to B carries a source row, A to C the row starts.
+    const int ax = x + static_cast<int>((ca - sb) >> 8);
+    const int ay = y + static_cast<int>((minus_sa - cb) >> 8);
+    const int bx = x + static_cast<int>((ca + sb) >> 8);
+    const int by = y + static_cast<int>((cb + minus_sa) >> 8);
+    const int cx = x + static_cast<int>((minus_ca - sb) >> 8);
+    const int cy = y + static_cast<int>((sa - cb) >> 8);
+
+    const bool across = std::abs(by - ay) < std::abs(bx - ax);  // the lines run along the columns
+    const int length = across ? std::abs(bx - ax) : std::abs(by - ay);  // steps a line
+    const int minor = across ? std::abs(by - ay) : std::abs(bx - ax);
+    const int lines = across ? std::abs(cy - ay) : std::abs(cx - ax);
+    const int side = across ? std::abs(cx - ax) : std::abs(cy - ay);
+    const int line_x = Step_Toward(bx - ax);
+    const int line_y = Step_Toward(by - ay);
+    const int start_x = Step_Toward(cx - ax);
+    const int start_y = Step_Toward(cy - ay);
+
+    int lx = ax;
+    int ly = ay;
+    int side_error = 0;
+    int row = 0;
+    int row_term = 0;
+    for (int line = 0; line < lines; ++line) {
+        const uint8_t* source_row = pixels + static_cast<intptr_t>(row) * width;
+        int px = lx;
+        int py = ly;
+        int error = 0;
+        int column = 0;
+        int column_term = 0;
+        for (int step = 0; step < length; ++step) {
+            uint8_t colour = source_row[column];
+            out.Put(px, py, colour);
+            if (across) {
+                px += line_x;
+            } else {
+                py += line_y;
+            }
+            error += minor;
+            if (error > length) {
+                out.Put(px, py, colour);
+                error -= length;
+                if (across) {
+                    py += line_y;
+                } else {
+                    px += line_x;
+                }
+            }
+            // The source column follows at width / length a step, counted
+            // so that equal sizes take every column once (and never pass
+            // the last one).
+            column_term += width;
+            while (column_term >= length) {
+                ++column;
+                column_term -= length;
+            }
+        }
+        // The next line starts one step further along A to C.
+        if (across) {
+            ly += start_y;
+        } else {
+            lx += start_x;
+        }
+        side_error += side;
+        while (side_error > lines) {
+            if (across) {
+                lx += start_x;
+            } else {
+                ly += start_y;
+            }
+            side_error -= lines;
+        }
+        row_term += height;
+        while (row_term >= lines) {
+            ++row;
+            row_term -= lines;
         }
     }
 }

@@ -19,6 +19,17 @@ extern const int32_t* const SinTable256;
 void Scale_Blit_View(ViewPortClass& source, ViewPortClass& destination, int sx, int sy, int dx, int dy, int sw,
                      int sh, int dw, int dh, bool transparent, const uint8_t* remap);
 
+// Draws the whole source picture turned by the angle (0..255 a full turn)
+// about the centre of the destination. Both are plain-memory views whose
+// rows lie ViewWidth + RowSkip apart; colour 0 is not drawn, nor anything
+// outside the destination.
+void Rotate_Shape_Buffer(ViewPortClass& source, ViewPortClass& destination, int angle);
+// Draws a packed picture (rows width bytes apart) turned and scaled (8.8
+// fixed point, 256 = full size) about the point (x, y) of a plain-memory
+// destination view; colour 0 is not drawn, nor anything outside the view.
+void Rotate_Scale_Shape_Buffer(ViewPortClass& destination, int width, int height, const uint8_t* pixels, int x,
+                               int y, int scale, int angle);
+
 class RectClass {
 public:
     RectClass() = default;
