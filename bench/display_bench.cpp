@@ -98,20 +98,24 @@ void Present_Page(benchmark::State& state)
 }
 BENCHMARK(Present_Page);
 
+// The argument is the line mode: 0 even lines only (movies), 1 lines
+// doubled, 2 odd lines interpolated.
 void Scale_Interpolated_2X_Movie(benchmark::State& state)
 {
     PixelBufferClass source(320, 200, nullptr, 0);
     PixelBufferClass target(W, H, nullptr, 0);
     for (int i = 0; i < 320 * 200; ++i) source.Get_Offset()[i] = static_cast<uint8_t>(i * 7);
+    for (int i = 0; i < 65536; ++i) InterpolationTable[i] = static_cast<uint8_t>(i * 13 + (i >> 8));
     InterpolationStale = false;
-    InterpolationMode = 0;
+    InterpolationMode = static_cast<int>(state.range(0));
     for (auto _ : state) {
         Scale_Interpolated_2X(source, target, nullptr);
         benchmark::ClobberMemory();
     }
+    InterpolationMode = 0;
     state.SetBytesProcessed(state.iterations() * W * H);
 }
-BENCHMARK(Scale_Interpolated_2X_Movie);
+BENCHMARK(Scale_Interpolated_2X_Movie)->Arg(0)->Arg(1)->Arg(2);
 
 // The reference: every source pixel written twice, even lines only.
 void Plain_2X_Copy(benchmark::State& state)

@@ -1,6 +1,7 @@
 #include "library/interpol.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -15,15 +16,55 @@ int InterpolationMode = 0;
 
 namespace {
 
-// Doubles one source line: p0, T(p0, p1), p1, ..., p(w-1), 0.
-void Double_Line(const uint8_t* in, int width, uint8_t* out)
+// The table index of the pair (a, b) is b x 256 + a: the little-endian
+// 16-bit value of the two bytes as they lie side by side in a line.
+inline unsigned Pair_At(const uint8_t* pixels)
 {
-    for (int i = 0; i < width - 1; ++i) {
+    uint16_t stored;
+    std::memcpy(&stored, pixels, sizeof(stored));
+    if constexpr (std::endian::native == std::endian::big) {
+        stored = static_cast<uint16_t>((stored >> 8) | (stored << 8));
+    }
+    return stored;
+}
+
+inline uint32_t Four_Bytes(uint32_t b0, uint32_t b1, uint32_t b2, uint32_t b3)
+{
+    if constexpr (std::endian::native == std::endian::big) return b3 | (b2 << 8) | (b1 << 16) | (b0 << 24);
+    return b0 | (b1 << 8) | (b2 << 16) | (b3 << 24);
+}
+
+// Doubles one source line: p0, T(p0, p1), p1, ..., p(w-1), 0. Two source
+// pixels a step become four destination bytes in one store; the pointers do
+// not alias, so nothing is read twice.
+void Double_Line(const uint8_t* __restrict in, int width, uint8_t* __restrict out,
+                 const uint8_t* __restrict table)
+{
+    int i = 0;
+    for (; i + 3 <= width; i += 2) {
+        uint32_t quad = Four_Bytes(in[i], table[Pair_At(in + i)], in[i + 1], table[Pair_At(in + i + 1)]);
+        std::memcpy(out + i * 2, &quad, sizeof(quad));
+    }
+    for (; i < width - 1; ++i) {
         out[i * 2] = in[i];
-        out[i * 2 + 1] = Interpolated_Pair(InterpolationTable, in[i], in[i + 1]);
+        out[i * 2 + 1] = table[Pair_At(in + i)];
     }
     out[width * 2 - 2] = in[width - 1];
     out[width * 2 - 1] = 0;
+}
+
+// The line between two doubled lines: entry (lower) x 256 + (upper) of each
+// pixel pair, four bytes a store.
+void Between_Lines(const uint8_t* __restrict upper, const uint8_t* __restrict lower, int length,
+                   uint8_t* __restrict out, const uint8_t* __restrict table)
+{
+    auto between = [&](int x) -> uint32_t { return table[lower[x] * 256 + upper[x]]; };
+    int x = 0;
+    for (; x + 4 <= length; x += 4) {
+        uint32_t quad = Four_Bytes(between(x), between(x + 1), between(x + 2), between(x + 3));
+        std::memcpy(out + x, &quad, sizeof(quad));
+    }
+    for (; x < length; ++x) out[x] = static_cast<uint8_t>(between(x));
 }
 
 }  // namespace
@@ -109,25 +150,19 @@ void Scale_Interpolated_2X(ViewPortClass& source, ViewPortClass& destination, co
     const uint8_t* in = source.Get_Offset();
     uint8_t* out = destination.Get_Offset();
     if (in != nullptr && out != nullptr) {
-        int stride = destination.Stride();
-        std::vector<uint8_t> lines(static_cast<size_t>(width) * 4);
-        uint8_t* current = lines.data();
-        uint8_t* next = lines.data() + width * 2;
-        Double_Line(in, width, current);
+        // Each line is doubled straight into its destination line; the
+        // modes that fill the odd lines take them from the even lines
+        // already written.
+        const uint8_t* table = InterpolationTable;
+        intptr_t stride = destination.Stride();
+        int length = width * 2;
         for (int y = 0; y < height; ++y) {
             uint8_t* even = out + static_cast<intptr_t>(y * 2) * stride;
-            std::memcpy(even, current, static_cast<size_t>(width) * 2);
+            Double_Line(in + static_cast<intptr_t>(y) * width, width, even, table);
             if (InterpolationMode == 1) {
-                std::memcpy(even + stride, current, static_cast<size_t>(width) * 2);
-            }
-            if (y + 1 < height) {
-                Double_Line(in + static_cast<intptr_t>(y + 1) * width, width, next);
-                if (InterpolationMode == 2) {
-                    for (int x = 0; x < width * 2; ++x) {
-                        even[stride + x] = Interpolated_Pair(InterpolationTable, current[x], next[x]);
-                    }
-                }
-                std::swap(current, next);
+                std::memcpy(even + stride, even, static_cast<size_t>(length));
+            } else if (InterpolationMode == 2 && y > 0) {
+                Between_Lines(even - 2 * stride, even, length, even - stride, table);
             }
         }
     }

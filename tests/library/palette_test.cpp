@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -194,6 +196,56 @@ TEST(Interpolation, DoublesLinesThroughThePairTable)
     std::fill(small.Get_Offset(), small.Get_Offset() + 18, uint8_t{5});
     Scale_Interpolated_2X(source, small, nullptr);  // no room: nothing
     EXPECT_EQ(small.Get_Offset()[0], 5);
+}
+
+// The doubling as plainly stated, pixel by pixel, on random pictures and a
+// random (asymmetric) pair table: every mode, odd and even widths of the
+// fast loops' remainders, a destination wider and taller than needed.
+TEST(Interpolation, MatchesThePlainDoublingOnRandomPictures)
+{
+    std::mt19937 random(1234);
+    auto byte = [&] { return static_cast<uint8_t>(random() & 0xFF); };
+    for (int i = 0; i < 65536; ++i) InterpolationTable[i] = byte();
+    InterpolationStale = false;
+    auto pair = [](uint8_t a, uint8_t b) { return InterpolationTable[b * 256 + a]; };
+    struct Size {
+        int Width, Height;
+    } sizes[] = {{4, 1}, {6, 2}, {18, 3}, {34, 5}, {320, 7}};
+    for (const Size& size : sizes) {
+        const int w = size.Width, h = size.Height;
+        const int dw = w * 2 + 6, dh = h * 2 + 2;
+        PixelBufferClass source(w, h, nullptr, 0);
+        for (int i = 0; i < w * h; ++i) source.Get_Offset()[i] = byte();
+        // Long runs of one colour as well as noise.
+        for (int i = 0; i < w; ++i) source.Get_Offset()[i] = static_cast<uint8_t>(i < w / 2 ? 9 : 200);
+        for (int mode = 0; mode < 3; ++mode) {
+            PixelBufferClass target(dw, dh, nullptr, 0);
+            std::vector<uint8_t> before(static_cast<size_t>(dw) * dh);
+            for (uint8_t& b : before) b = byte();
+            std::copy(before.begin(), before.end(), target.Get_Offset());
+            std::vector<uint8_t> model = before;
+            std::vector<std::vector<uint8_t>> doubled(h, std::vector<uint8_t>(w * 2));
+            for (int y = 0; y < h; ++y) {
+                const uint8_t* line = source.Get_Offset() + y * w;
+                for (int x = 0; x < w; ++x) {
+                    doubled[y][x * 2] = line[x];
+                    doubled[y][x * 2 + 1] = x + 1 < w ? pair(line[x], line[x + 1]) : 0;
+                }
+            }
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w * 2; ++x) {
+                    model[(y * 2) * dw + x] = doubled[y][x];
+                    if (mode == 1) model[(y * 2 + 1) * dw + x] = doubled[y][x];
+                    if (mode == 2 && y + 1 < h) model[(y * 2 + 1) * dw + x] = pair(doubled[y][x], doubled[y + 1][x]);
+                }
+            }
+            InterpolationMode = mode;
+            Scale_Interpolated_2X(source, target, nullptr);
+            ASSERT_TRUE(std::equal(model.begin(), model.end(), target.Get_Offset()))
+                << w << "x" << h << " mode " << mode;
+        }
+    }
+    InterpolationMode = 0;
 }
 
 TEST(Interpolation, BuildsTheNearestAverageAndSavesOnlyOnce)
