@@ -4,6 +4,7 @@
 
 #include "library/file.h"
 #include "library/memory.h"
+#include "model/qvfile.h"
 
 namespace {
 
@@ -205,6 +206,18 @@ void* Load_Icon_Set(FileClass& file, void* memory, int32_t memory_size)
     Put_Word(set, 4, count > 0x7FFF ? 0x7FFF : count);
     read(map, ICON_SET_HEADER_SIZE + sset.Size);
     read(trns, ICON_SET_HEADER_SIZE + sset.Size + map.Size);
+    return set;
+}
+
+void* Load_Icon_Set(const char* name, void* memory, int32_t memory_size)
+{
+    if (name == nullptr) return nullptr;
+    QVFileClass file(name);
+    if (!file.Exists()) return nullptr;
+    file.Open(READ);
+    if (!file.Is_Open()) return nullptr;
+    void* set = Load_Icon_Set(file, memory, memory_size);
+    file.Close();
     return set;
 }
 

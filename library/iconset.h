@@ -43,4 +43,6 @@ bool Icon_Set_Check(void const* set, size_t size);
 // into memory of its own (freed by Free_Icon_Set) when memory is null. Null
 // when the form is not one or its chunks do not fit.
 void* Load_Icon_Set(FileClass& file, void* memory, int32_t memory_size);
+// The same by name, on disk or in the archives; null when it is missing.
+void* Load_Icon_Set(const char* name, void* memory, int32_t memory_size);
 void Free_Icon_Set(void* set);

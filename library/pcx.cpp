@@ -1,5 +1,6 @@
 #include "library/pcx.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -175,4 +176,67 @@ void Write_PCX_Pixels(FileClass& file, const uint8_t* pixels, int width, int hei
     for (int i = 0; i < 768; ++i) tail[1 + i] = static_cast<uint8_t>(palette != nullptr ? palette[i] << 2 : 0);
     file.Write(tail, sizeof(tail));
     if (!was_open) file.Close();
+}
+
+#include "library/buffer.h"
+#include "library/draw.h"
+#include "model/qvfile.h"
+
+PixelBufferClass* Read_PCX_File(const char* name, uint8_t* palette, void* memory, int32_t memory_size)
+{
+    if (name == nullptr) return nullptr;
+    QVFileClass file(name);
+    if (!file.Exists()) return nullptr;
+    file.Open(READ);
+    if (!file.Is_Open()) return nullptr;
+    PCXInfo info;
+    if (!Read_PCX_Header(file, info)) {
+        file.Close();
+        return nullptr;
+    }
+    int lines = info.Height;
+    PixelBufferClass* picture = nullptr;
+    if (memory != nullptr) {
+        // One line of the memory is held back, as the run of a last line
+        // once needed.
+        lines = std::min(memory_size / info.Width - 1, info.Height);
+        if (lines <= 0) {
+            file.Close();
+            return nullptr;
+        }
+        picture = new PixelBufferClass(info.Width, lines, memory, memory_size);
+    } else {
+        picture = new PixelBufferClass(info.Width, info.Height, nullptr, info.Width * (info.Height + 4));
+    }
+    if (picture->Get_Offset() == nullptr ||
+        !Read_PCX_Pixels(file, info, lines, picture->Get_Offset(), info.Width * lines) ||
+        (palette != nullptr && !Read_PCX_Palette(file, palette))) {
+        delete picture;
+        file.Close();
+        return nullptr;
+    }
+    file.Close();
+    return picture;
+}
+
+void Load_PCX_Into_View(const char* name, ViewPortClass& view, uint8_t* palette)
+{
+    PixelBufferClass* picture = Read_PCX_File(name, palette, nullptr, 0);
+    if (picture == nullptr) return;
+    if (view.Lock()) {
+        Blit_View(*picture, view, 0, 0, 0, 0, picture->Get_Width(), picture->Get_Height(), false);
+        view.Unlock();
+    }
+    delete picture;
+}
+
+int Write_PCX_File(FileClass& file, PixelBufferClass& buffer, const uint8_t* palette)
+{
+    // A display surface's pixels exist only while it is locked.
+    if (!buffer.Lock()) return 0;
+    if (buffer.Get_Offset() != nullptr) {
+        Write_PCX_Pixels(file, buffer.Get_Offset(), buffer.Get_Width(), buffer.Get_Height(), buffer.Stride(), palette);
+    }
+    buffer.Unlock();
+    return 0;
 }

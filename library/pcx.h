@@ -51,3 +51,18 @@ void Write_PCX_Line(FileClass& file, int count, const uint8_t* pixels);
 // not open already.
 void Write_PCX_Pixels(FileClass& file, const uint8_t* pixels, int width, int height, int stride,
                       const uint8_t* palette);
+
+class PixelBufferClass;
+class ViewPortClass;
+
+// Reads a picture by name (on disk or in the archives) into a new pixel
+// buffer in plain memory, which the caller deletes; the 6-bit palette into
+// palette when given. With caller memory of memory_size bytes the buffer
+// lies there and holds as many whole lines as fit, less one. Null when the
+// file is missing, its header refused, its data short, or memory lacking.
+PixelBufferClass* Read_PCX_File(const char* name, uint8_t* palette, void* memory, int32_t memory_size);
+// Reads a picture and copies it to the view's top-left corner, clipped;
+// nothing when it cannot be read.
+void Load_PCX_Into_View(const char* name, ViewPortClass& view, uint8_t* palette);
+// Writes a pixel buffer as a PCX file (see Write_PCX_Pixels); 0.
+int Write_PCX_File(FileClass& file, PixelBufferClass& buffer, const uint8_t* palette);

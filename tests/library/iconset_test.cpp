@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
 #include "library/iconset.h"
 #include "library/memfile.h"
+#include "tests/support/testsupport.h"
 #include "tools/datakit/shapewriter.h"
 
 namespace {
@@ -76,6 +78,15 @@ TEST(IconSet, IffFormsLoadIntoTheStoredLayout)
     EXPECT_EQ(Icon_Set_Transparency(set)[2], 1);
     EXPECT_EQ(std::memcmp(Icon_Set_Data(set) + 576, d.Icons[1].Pixels.data(), 576), 0);
     Free_Icon_Set(set);
+
+    testsupport::TempDir dir;
+    std::string path = dir.File("TILES.ICN");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(iff.data()), static_cast<std::streamsize>(iff.size()));
+    set = Load_Icon_Set(path.c_str(), nullptr, 0);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(std::memcmp(Icon_Set_Data(set), d.Icons[0].Pixels.data(), 576), 0);
+    Free_Icon_Set(set);
+    EXPECT_EQ(Load_Icon_Set(dir.File("NONE.ICN").c_str(), nullptr, 0), nullptr);
 
     // Caller memory: refused when short, used when enough.
     std::vector<uint8_t> memory(40 + 4 * 576 + 4 + 6);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "library/buffer.h"
 #include "library/diskfile.h"
 #include "library/memfile.h"
 #include "library/pcx.h"
@@ -239,6 +240,58 @@ TEST(Pcx, WeReadWhatAnIndependentWriterWrites)
             }
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PcxFiles, ReadIntoBuffersAndViews)
+{
+    testsupport::TempDir dir;
+    int width = 321;
+    int height = 200;
+    Bytes pixels(static_cast<size_t>(width * height));
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>((i * 7 / 5) & 0xFF);
+    uint8_t palette[768];
+    for (int i = 0; i < 768; ++i) palette[i] = static_cast<uint8_t>(i % 61);
+    std::string name = dir.File("PICTURE.PCX");
+    {
+        PixelBufferClass source(width, height, pixels.data(), width * height);
+        DiskFileClass file(name.c_str());
+        EXPECT_EQ(Write_PCX_File(file, source, palette), 0);
+        EXPECT_FALSE(file.Is_Open()) << "closed again";
+    }
+    uint8_t back[768] = {};
+    PixelBufferClass* picture = Read_PCX_File(name.c_str(), back, nullptr, 0);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Get_Width(), width);
+    EXPECT_EQ(picture->Get_Height(), height);
+    EXPECT_EQ(std::memcmp(picture->Get_Offset(), pixels.data(), pixels.size()), 0);
+    EXPECT_EQ(std::memcmp(back, palette, 768), 0);
+    delete picture;
+
+    // Caller memory of 321 x 100 bytes: 99 lines.
+    Bytes memory(static_cast<size_t>(width * 100));
+    picture = Read_PCX_File(name.c_str(), nullptr, memory.data(), static_cast<int32_t>(memory.size()));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Get_Height(), 99);
+    EXPECT_EQ(picture->Get_Offset(), memory.data());
+    EXPECT_EQ(std::memcmp(memory.data(), pixels.data(), static_cast<size_t>(width * 99)), 0);
+    delete picture;
+    EXPECT_EQ(Read_PCX_File(name.c_str(), nullptr, memory.data(), width), nullptr) << "not one whole line";
+    EXPECT_EQ(Read_PCX_File(dir.File("MISSING.PCX").c_str(), nullptr, nullptr, 0), nullptr);
+
+    // Into a view: the top-left corner, clipped.
+    Bytes screen(100 * 60, 3);
+    PixelBufferClass page(100, 60, screen.data(), 100 * 60);
+    ViewPortClass view(&page, 10, 5, 50, 40);
+    Load_PCX_Into_View(name.c_str(), view, nullptr);
+    EXPECT_EQ(screen[5 * 100 + 10], pixels[0]);
+    EXPECT_EQ(screen[44 * 100 + 59], pixels[static_cast<size_t>(39 * width + 49)]);
+    EXPECT_EQ(screen[44 * 100 + 60], 3);
+    EXPECT_EQ(screen[45 * 100 + 10], 3);
+    Load_PCX_Into_View(dir.File("MISSING.PCX").c_str(), view, nullptr);
 }
 
 }  // namespace
