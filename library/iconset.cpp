@@ -1,4 +1,5 @@
 #include "library/iconset.h"
+#include "library/bytes.h"
 
 #include <cstring>
 
@@ -13,37 +14,15 @@ const uint8_t* Bytes(void const* p)
     return static_cast<const uint8_t*>(p);
 }
 
-int Word(void const* p, size_t at)
-{
-    return Bytes(p)[at] | (Bytes(p)[at + 1] << 8);
-}
-
 int Signed_Word(void const* p, size_t at)
 {
-    return static_cast<int16_t>(Word(p, at));
-}
-
-uint32_t Long(void const* p, size_t at)
-{
-    const uint8_t* b = Bytes(p) + at;
-    return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
-}
-
-void Put_Word(uint8_t* p, size_t at, int value)
-{
-    p[at] = static_cast<uint8_t>(value);
-    p[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-void Put_Long(uint8_t* p, size_t at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i) p[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+    return static_cast<int16_t>(Get_U16(p, at));
 }
 
 uint8_t* At(void const* set, size_t offset_field)
 {
     if (set == nullptr) return nullptr;
-    return const_cast<uint8_t*>(Bytes(set) + Long(set, offset_field));
+    return const_cast<uint8_t*>(Bytes(set) + Get_U32(set, offset_field));
 }
 
 uint32_t Big_Long(const uint8_t* b)
@@ -75,7 +54,7 @@ int Icon_Count(void const* set)
 
 int32_t Icon_Set_Size(void const* set)
 {
-    return set == nullptr ? 0 : static_cast<int32_t>(Long(set, 12));
+    return set == nullptr ? 0 : static_cast<int32_t>(Get_U32(set, 12));
 }
 
 uint8_t* Icon_Set_Data(void const* set)
@@ -90,12 +69,12 @@ uint8_t* Icon_Set_Transparency(void const* set)
 
 int Icon_Map_Width(void const* set)
 {
-    return set == nullptr ? 0 : Word(set, 8);
+    return set == nullptr ? 0 : Get_U16(set, 8);
 }
 
 int Icon_Map_Height(void const* set)
 {
-    return set == nullptr ? 0 : Word(set, 10);
+    return set == nullptr ? 0 : Get_U16(set, 10);
 }
 
 uint8_t* Icon_Set_Land_Codes(void const* set)
@@ -108,10 +87,10 @@ int Icon_Stored_Count(void const* set)
     if (set == nullptr) return 0;
     int bytes = Icon_Width(set) * Icon_Height(set);
     if (bytes <= 0) return 0;
-    uint32_t pixels = Long(set, 16);
-    uint32_t end = Long(set, 12);
+    uint32_t pixels = Get_U32(set, 16);
+    uint32_t end = Get_U32(set, 12);
     for (size_t field : {28u, 32u, 36u}) {
-        uint32_t other = Long(set, field);
+        uint32_t other = Get_U32(set, field);
         if (other > pixels && other < end) end = other;
     }
     return end > pixels ? static_cast<int>((end - pixels) / static_cast<uint32_t>(bytes)) : 0;
@@ -124,17 +103,17 @@ bool Icon_Set_Check(void const* set, size_t size)
     int height = Icon_Height(set);
     int count = Icon_Count(set);
     if (width <= 0 || height <= 0 || width > 256 || height > 256 || count <= 0) return false;
-    uint32_t total = Long(set, 12);
+    uint32_t total = Get_U32(set, 12);
     if (total < ICON_SET_HEADER_SIZE || total > size) return false;
     int stored = Icon_Stored_Count(set);
     auto inside = [&](uint32_t offset, uint64_t length) {
         return offset >= ICON_SET_HEADER_SIZE && offset <= total && total - offset >= length;
     };
-    if (stored <= 0 || !inside(Long(set, 16), static_cast<uint64_t>(stored) * width * height)) return false;
-    if (!inside(Long(set, 28), static_cast<uint64_t>(stored))) return false;
-    if (!inside(Long(set, 36), static_cast<uint64_t>(count))) return false;
+    if (stored <= 0 || !inside(Get_U32(set, 16), static_cast<uint64_t>(stored) * width * height)) return false;
+    if (!inside(Get_U32(set, 28), static_cast<uint64_t>(stored))) return false;
+    if (!inside(Get_U32(set, 36), static_cast<uint64_t>(count))) return false;
     uint64_t positions = static_cast<uint64_t>(Icon_Map_Width(set)) * Icon_Map_Height(set);
-    if (Long(set, 32) != 0 && !inside(Long(set, 32), positions)) return false;
+    if (Get_U32(set, 32) != 0 && !inside(Get_U32(set, 32), positions)) return false;
     const uint8_t* map = Icon_Set_Map(set);
     for (int i = 0; i < count; ++i) {
         if (map[i] != 255 && map[i] >= stored) return false;
@@ -188,13 +167,13 @@ void* Load_Icon_Set(FileClass& file, void* memory, int32_t memory_size)
     }
     auto* set = static_cast<uint8_t*>(memory);
     std::memset(set, 0, ICON_SET_HEADER_SIZE);
-    Put_Word(set, 0, width);
-    Put_Word(set, 2, height);
-    Put_Word(set, 6, owned ? 1 : 0);
-    Put_Long(set, 12, owned ? need : static_cast<uint32_t>(memory_size));
-    Put_Long(set, 16, ICON_SET_HEADER_SIZE);
-    Put_Long(set, 36, ICON_SET_HEADER_SIZE + sset.Size);
-    Put_Long(set, 28, ICON_SET_HEADER_SIZE + sset.Size + map.Size);
+    Put_U16(set, 0, width);
+    Put_U16(set, 2, height);
+    Put_U16(set, 6, owned ? 1 : 0);
+    Put_U32(set, 12, owned ? need : static_cast<uint32_t>(memory_size));
+    Put_U32(set, 16, ICON_SET_HEADER_SIZE);
+    Put_U32(set, 36, ICON_SET_HEADER_SIZE + sset.Size);
+    Put_U32(set, 28, ICON_SET_HEADER_SIZE + sset.Size + map.Size);
     auto read = [&](const Chunk& chunk, uint32_t to) {
         if (chunk.At < 0 || chunk.Size == 0) return 0;
         file.Seek(chunk.At, 0);
@@ -203,7 +182,7 @@ void* Load_Icon_Set(FileClass& file, void* memory, int32_t memory_size)
     int got = read(sset, ICON_SET_HEADER_SIZE);
     int count = got / icon_bytes;
     if (map.At >= 0) count = static_cast<int>(map.Size);
-    Put_Word(set, 4, count > 0x7FFF ? 0x7FFF : count);
+    Put_U16(set, 4, count > 0x7FFF ? 0x7FFF : count);
     read(map, ICON_SET_HEADER_SIZE + sset.Size);
     read(trns, ICON_SET_HEADER_SIZE + sset.Size + map.Size);
     return set;
@@ -223,5 +202,5 @@ void* Load_Icon_Set(const char* name, void* memory, int32_t memory_size)
 
 void Free_Icon_Set(void* set)
 {
-    if (set != nullptr && Word(set, 6) != 0) Free_Memory(set);
+    if (set != nullptr && Get_U16(set, 6) != 0) Free_Memory(set);
 }

@@ -1,4 +1,5 @@
 #include "library/keyframe.h"
+#include "library/bytes.h"
 
 #include <cstring>
 
@@ -35,25 +36,6 @@ int NextPermanentId = 0;
 int NextTemporaryId = KEYFRAME_PERMANENT_IDS;
 int32_t LastSize = 0;
 
-int Word(void const* p, size_t at)
-{
-    const uint8_t* b = static_cast<const uint8_t*>(p) + at;
-    return b[0] | (b[1] << 8);
-}
-
-void Put_Word(void* p, size_t at, int value)
-{
-    uint8_t* b = static_cast<uint8_t*>(p) + at;
-    b[0] = static_cast<uint8_t>(value);
-    b[1] = static_cast<uint8_t>(value >> 8);
-}
-
-uint32_t Long(void const* p, size_t at)
-{
-    const uint8_t* b = static_cast<const uint8_t*>(p) + at;
-    return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
-}
-
 int32_t Align4(int32_t value)
 {
     return (value + 3) & ~3;
@@ -74,8 +56,8 @@ void Free_Table(int id)
 // otherwise.
 int Registered_Id(void const* file, int count)
 {
-    if (Word(file, 2) != KEYFRAME_CACHE_MARK) return -1;
-    int id = Word(file, 4);
+    if (Get_U16(file, 2) != KEYFRAME_CACHE_MARK) return -1;
+    int id = Get_U16(file, 4);
     if (id >= KEYFRAME_TOTAL_IDS || Tables[id].Entries == nullptr || Tables[id].Count != count) return -1;
     // A released temporary id may be in use by another file by now; the
     // table's owner is not recorded, so only live ids of the right kind count.
@@ -98,8 +80,8 @@ int Register(void* file, int count)
     Tables[id].Entries = static_cast<uint32_t*>(Alloc_Memory(sizeof(uint32_t) * (static_cast<size_t>(count) + 1), MEM_CLEAR));
     if (Tables[id].Entries == nullptr) return -1;
     Tables[id].Count = count;
-    Put_Word(file, 2, KEYFRAME_CACHE_MARK);
-    Put_Word(file, 4, id);
+    Put_U16(file, 2, KEYFRAME_CACHE_MARK);
+    Put_U16(file, 4, id);
     return id;
 }
 
@@ -141,8 +123,8 @@ KeyframeRecord* Fill_Record(uint8_t* base, int32_t record, int32_t pixels, int w
 bool Decode(const uint8_t* file, size_t file_size, int n, uint8_t* out, int size, size_t palette)
 {
     auto entry = [&](int i, uint32_t& first, uint32_t& second) {
-        first = Long(file, KEYFRAME_HEADER_SIZE + 8 * static_cast<size_t>(i));
-        second = Long(file, KEYFRAME_HEADER_SIZE + 8 * static_cast<size_t>(i) + 4);
+        first = Get_U32(file, KEYFRAME_HEADER_SIZE + 8 * static_cast<size_t>(i));
+        second = Get_U32(file, KEYFRAME_HEADER_SIZE + 8 * static_cast<size_t>(i) + 4);
     };
     // The data at a stored offset and the bytes left behind it.
     auto data = [&](uint32_t word, const uint8_t*& at, int& left) {
@@ -213,7 +195,7 @@ void* Decode_Keyframe(void* file, size_t file_size, int frame, void* destination
     int height = Keyframe_Height(file);
     int size = width * height;
     if (size <= 0 || size > 65535 || size > destination_size) return nullptr;
-    size_t palette = (Word(file, 12) & 1) != 0 ? 768 : 0;
+    size_t palette = (Get_U16(file, 12) & 1) != 0 ? 768 : 0;
     size_t table_end = KEYFRAME_HEADER_SIZE + 8 * (static_cast<size_t>(count) + 2);
     if (file_size < table_end + palette) return nullptr;
     auto* out = static_cast<uint8_t*>(destination);
@@ -300,33 +282,33 @@ void Reset_Keyframe_Cache()
 
 int Keyframe_Count(void const* file)
 {
-    return file == nullptr ? 0 : Word(file, 0);
+    return file == nullptr ? 0 : Get_U16(file, 0);
 }
 
 int Keyframe_Word_2(void const* file)
 {
-    return file == nullptr ? 0 : Word(file, 2);
+    return file == nullptr ? 0 : Get_U16(file, 2);
 }
 
 int Keyframe_Word_4(void const* file)
 {
-    return file == nullptr ? 0 : Word(file, 4);
+    return file == nullptr ? 0 : Get_U16(file, 4);
 }
 
 int Keyframe_Width(void const* file)
 {
-    return file == nullptr ? 0 : Word(file, 6);
+    return file == nullptr ? 0 : Get_U16(file, 6);
 }
 
 int Keyframe_Height(void const* file)
 {
-    return file == nullptr ? 0 : Word(file, 8);
+    return file == nullptr ? 0 : Get_U16(file, 8);
 }
 
 bool Keyframe_Palette(void const* file, size_t file_size, void* destination)
 {
     if (file == nullptr || destination == nullptr || file_size < KEYFRAME_HEADER_SIZE) return false;
-    if ((Word(file, 12) & 1) == 0) return false;
+    if ((Get_U16(file, 12) & 1) == 0) return false;
     size_t at = KEYFRAME_HEADER_SIZE + 8 * (static_cast<size_t>(Keyframe_Count(file)) + 2);
     if (file_size < at + 768) return false;
     std::memcpy(destination, static_cast<const uint8_t*>(file) + at, 768);

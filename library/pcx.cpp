@@ -1,4 +1,5 @@
 #include "library/pcx.h"
+#include "library/bytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,20 +9,9 @@
 
 namespace {
 
-int Word(const uint8_t* p, int at)
-{
-    return p[at] | (p[at + 1] << 8);
-}
-
 int16_t Signed_Word(const uint8_t* p, int at)
 {
-    return static_cast<int16_t>(Word(p, at));
-}
-
-void Put_Word(uint8_t* p, int at, int value)
-{
-    p[at] = static_cast<uint8_t>(value);
-    p[at + 1] = static_cast<uint8_t>(value >> 8);
+    return static_cast<int16_t>(Get_U16(p, at));
 }
 
 // Reads through a 2,048-byte buffer refilled as it runs out.
@@ -58,7 +48,7 @@ bool Read_PCX_Header(FileClass& file, PCXInfo& info)
     if (header[0] != 10 || header[1] != 5 || header[3] != 8) return false;
     int width = Signed_Word(header, 8) - Signed_Word(header, 4) + 1;
     int height = Signed_Word(header, 10) - Signed_Word(header, 6) + 1;
-    int bytes_per_line = Word(header, 66);
+    int bytes_per_line = Get_U16(header, 66);
     if (width <= 0 || height <= 0 || width > 32767 || height > 32767 || bytes_per_line < width) return false;
     info.Width = width;
     info.Height = height;
@@ -145,13 +135,13 @@ void PCX_Make_Header(int width, int height, uint8_t header[PCX_HEADER_SIZE])
     header[1] = 5;
     header[2] = 1;
     header[3] = 8;
-    Put_Word(header, 8, width - 1);
-    Put_Word(header, 10, height - 1);
-    Put_Word(header, 12, width);
-    Put_Word(header, 14, height);
+    Put_U16(header, 8, width - 1);
+    Put_U16(header, 10, height - 1);
+    Put_U16(header, 12, width);
+    Put_U16(header, 14, height);
     header[65] = 1;
-    Put_Word(header, 66, width);
-    Put_Word(header, 68, 1);
+    Put_U16(header, 66, width);
+    Put_U16(header, 68, 1);
 }
 
 void Write_PCX_Line(FileClass& file, int count, const uint8_t* pixels)

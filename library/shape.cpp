@@ -1,4 +1,5 @@
 #include "library/shape.h"
+#include "library/bytes.h"
 
 #include <cstring>
 #include <vector>
@@ -12,28 +13,17 @@ const uint8_t* Bytes(void const* p)
     return static_cast<const uint8_t*>(p);
 }
 
-int Word(void const* p, size_t at)
-{
-    return Bytes(p)[at] | (Bytes(p)[at + 1] << 8);
-}
-
-uint32_t Long(void const* p, size_t at)
-{
-    const uint8_t* b = Bytes(p) + at;
-    return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
-}
-
 }  // namespace
 
 int Shape_Frame_Count(void const* set)
 {
-    return Word(set, 0);
+    return Get_U16(set, 0);
 }
 
 void* Shape_From_Set(void const* set, int index)
 {
     if (set == nullptr || index < 0 || index >= Shape_Frame_Count(set)) return nullptr;
-    uint32_t offset = Long(set, 2 + 4 * static_cast<size_t>(index));
+    uint32_t offset = Get_U32(set, 2 + 4 * static_cast<size_t>(index));
     return const_cast<uint8_t*>(Bytes(set) + 2 + offset);
 }
 
@@ -58,7 +48,7 @@ int Restore_Shape_Height(void* shape)
 
 int Shape_Width(void const* shape)
 {
-    return Word(shape, 3);
+    return Get_U16(shape, 3);
 }
 
 int Shape_Full_Height(void const* shape)
@@ -68,22 +58,22 @@ int Shape_Full_Height(void const* shape)
 
 int Shape_Stored_Word(void const* shape)
 {
-    return shape == nullptr ? 0 : Word(shape, 6);
+    return shape == nullptr ? 0 : Get_U16(shape, 6);
 }
 
 int Shape_Flags(void const* shape)
 {
-    return Word(shape, 0);
+    return Get_U16(shape, 0);
 }
 
 int Shape_Data_Length(void const* shape)
 {
-    return Word(shape, 8);
+    return Get_U16(shape, 8);
 }
 
 int Shape_Word_Before(void const* address, int n)
 {
-    return Word(Bytes(address) - 2 * (static_cast<ptrdiff_t>(n) + 1), 0);
+    return Get_U16(Bytes(address) - 2 * (static_cast<ptrdiff_t>(n) + 1), 0);
 }
 
 bool Shape_Decode_Pixels(uint8_t const* data, int data_size, int width, int height, uint8_t const* colours,
@@ -118,7 +108,7 @@ bool Shape_Set_Check(void const* set, size_t size)
     if (size < 2 + 4 * count) return false;
     std::vector<uint8_t> scratch;
     for (size_t i = 0; i < count; ++i) {
-        size_t at = 2 + static_cast<size_t>(Long(set, 2 + 4 * i));
+        size_t at = 2 + static_cast<size_t>(Get_U32(set, 2 + 4 * i));
         if (at > size || size - at < SHAPE_HEADER_SIZE) return false;
         const uint8_t* shape = Bytes(set) + at;
         size_t data = at + SHAPE_HEADER_SIZE;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "library/lcw.h"
+#include "library/bytes.h"
 #include "library/pcx.h"
 #include "tools/datakit/dataset.h"
 #include "tools/datakit/deltawriter.h"
@@ -12,17 +13,6 @@
 namespace datakit {
 
 namespace {
-
-void Put16(std::vector<uint8_t>& out, size_t at, uint32_t value)
-{
-    out[at] = static_cast<uint8_t>(value);
-    out[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-void Put32(std::vector<uint8_t>& out, size_t at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i) out[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
-}
 
 void Append_Big32(std::vector<uint8_t>& out, uint32_t value)
 {
@@ -71,12 +61,12 @@ std::vector<uint8_t> Write_Shape(const Picture& picture, bool compress, const ui
     std::vector<uint8_t> coded = Run_Code(picture);
     std::vector<uint8_t> out(10, 0);
     uint16_t flags = static_cast<uint16_t>((colour_table != nullptr ? 1 : 0) | (compress ? 0 : 2));
-    Put16(out, 0, flags);
+    Put_U16(out.data(), 0, flags);
     out[2] = static_cast<uint8_t>(picture.Height);
-    Put16(out, 3, static_cast<uint32_t>(picture.Width));
+    Put_U16(out.data(), 3, static_cast<uint32_t>(picture.Width));
     out[5] = static_cast<uint8_t>(picture.Height);
-    Put16(out, 6, 0);
-    Put16(out, 8, static_cast<uint32_t>(coded.size()));
+    Put_U16(out.data(), 6, 0);
+    Put_U16(out.data(), 8, static_cast<uint32_t>(coded.size()));
     if (colour_table != nullptr) out.insert(out.end(), colour_table, colour_table + 16);
     Append(out, compress ? Pack(coded.data(), coded.size()) : coded);
     return out;
@@ -85,9 +75,9 @@ std::vector<uint8_t> Write_Shape(const Picture& picture, bool compress, const ui
 std::vector<uint8_t> Write_Shape_Set(const std::vector<std::vector<uint8_t>>& shapes)
 {
     std::vector<uint8_t> out(2 + 4 * shapes.size(), 0);
-    Put16(out, 0, static_cast<uint32_t>(shapes.size()));
+    Put_U16(out.data(), 0, static_cast<uint32_t>(shapes.size()));
     for (size_t i = 0; i < shapes.size(); ++i) {
-        Put32(out, 2 + 4 * i, static_cast<uint32_t>(out.size() - 2));
+        Put_U32(out.data(), 2 + 4 * i, static_cast<uint32_t>(out.size() - 2));
         Append(out, shapes[i]);
     }
     return out;
@@ -106,11 +96,11 @@ std::vector<uint8_t> Write_Keyframes(const std::vector<Picture>& frames, const s
     std::vector<uint8_t> out(table, 0);
     if (palette != nullptr) out.insert(out.end(), palette, palette + 768);
     auto offset = [&]() { return static_cast<uint32_t>(out.size() - palette_size); };
-    Put16(out, 0, static_cast<uint32_t>(count));
-    Put16(out, 6, static_cast<uint32_t>(width));
-    Put16(out, 8, static_cast<uint32_t>(height));
-    Put16(out, 10, static_cast<uint32_t>(size));
-    Put16(out, 12, palette != nullptr ? 1 : 0);
+    Put_U16(out.data(), 0, static_cast<uint32_t>(count));
+    Put_U16(out.data(), 6, static_cast<uint32_t>(width));
+    Put_U16(out.data(), 8, static_cast<uint32_t>(height));
+    Put_U16(out.data(), 10, static_cast<uint32_t>(size));
+    Put_U16(out.data(), 12, palette != nullptr ? 1 : 0);
 
     std::vector<uint8_t> blank(size, 0);
     const uint8_t* key_image = nullptr;
@@ -145,10 +135,10 @@ std::vector<uint8_t> Write_Keyframes(const std::vector<Picture>& frames, const s
             Append(out, Make_XOR_Delta(frames[i - 1].Pixels.data(), image, static_cast<int>(size)));
             break;
         }
-        Put32(out, 14 + 8 * i, first);
-        Put32(out, 18 + 8 * i, second);
+        Put_U32(out.data(), 14 + 8 * i, first);
+        Put_U32(out.data(), 18 + 8 * i, second);
     }
-    Put32(out, 14 + 8 * count, offset());
+    Put_U32(out.data(), 14 + 8 * count, offset());
     return out;
 }
 
@@ -161,16 +151,16 @@ std::vector<uint8_t> Write_Icon_Set(const IconSetDesign& d)
     size_t map = land + d.LandCodes.size();
     size_t total = map + d.Map.size();
     std::vector<uint8_t> out(40, 0);
-    Put16(out, 0, static_cast<uint32_t>(d.IconWidth));
-    Put16(out, 2, static_cast<uint32_t>(d.IconHeight));
-    Put16(out, 4, static_cast<uint32_t>(d.Map.size()));
-    Put16(out, 8, static_cast<uint32_t>(d.MapWidth));
-    Put16(out, 10, static_cast<uint32_t>(d.MapHeight));
-    Put32(out, 12, static_cast<uint32_t>(total));
-    Put32(out, 16, static_cast<uint32_t>(pixels));
-    Put32(out, 28, static_cast<uint32_t>(transparency));
-    Put32(out, 32, static_cast<uint32_t>(land));
-    Put32(out, 36, static_cast<uint32_t>(map));
+    Put_U16(out.data(), 0, static_cast<uint32_t>(d.IconWidth));
+    Put_U16(out.data(), 2, static_cast<uint32_t>(d.IconHeight));
+    Put_U16(out.data(), 4, static_cast<uint32_t>(d.Map.size()));
+    Put_U16(out.data(), 8, static_cast<uint32_t>(d.MapWidth));
+    Put_U16(out.data(), 10, static_cast<uint32_t>(d.MapHeight));
+    Put_U32(out.data(), 12, static_cast<uint32_t>(total));
+    Put_U32(out.data(), 16, static_cast<uint32_t>(pixels));
+    Put_U32(out.data(), 28, static_cast<uint32_t>(transparency));
+    Put_U32(out.data(), 32, static_cast<uint32_t>(land));
+    Put_U32(out.data(), 36, static_cast<uint32_t>(map));
     for (const Picture& icon : d.Icons) Append(out, icon.Pixels);
     for (size_t i = 0; i < d.Icons.size(); ++i) out.push_back(i < d.Transparent.size() ? d.Transparent[i] : 0);
     Append(out, d.LandCodes);
@@ -224,24 +214,24 @@ std::vector<uint8_t> Write_Animation(const std::vector<Picture>& frames, int x, 
     size_t palette_size = palette != nullptr ? 768 : 0;
     size_t table = 14 + 4 * (n + 2);
     std::vector<uint8_t> out(table, 0);
-    Put16(out, 0, static_cast<uint32_t>(n));
-    Put16(out, 2, static_cast<uint32_t>(x));
-    Put16(out, 4, static_cast<uint32_t>(y));
-    Put16(out, 6, static_cast<uint32_t>(frames[0].Width));
-    Put16(out, 8, static_cast<uint32_t>(frames[0].Height));
+    Put_U16(out.data(), 0, static_cast<uint32_t>(n));
+    Put_U16(out.data(), 2, static_cast<uint32_t>(x));
+    Put_U16(out.data(), 4, static_cast<uint32_t>(y));
+    Put_U16(out.data(), 6, static_cast<uint32_t>(frames[0].Width));
+    Put_U16(out.data(), 8, static_cast<uint32_t>(frames[0].Height));
     size_t delta_size = buffer + 43 - 6;
     if (delta_size > 0xFFFF) return {};
-    Put16(out, 10, static_cast<uint32_t>(delta_size));
-    Put16(out, 12, (palette != nullptr ? 1u : 0u) | (xor_first ? 2u : 0u));
+    Put_U16(out.data(), 10, static_cast<uint32_t>(delta_size));
+    Put_U16(out.data(), 12, (palette != nullptr ? 1u : 0u) | (xor_first ? 2u : 0u));
     if (palette != nullptr) out.insert(out.end(), palette, palette + 768);
     for (size_t k = 0; k < deltas.size(); ++k) {
-        Put32(out, 14 + 4 * k, static_cast<uint32_t>(out.size() - palette_size));
+        Put_U32(out.data(), 14 + 4 * k, static_cast<uint32_t>(out.size() - palette_size));
         Append(out, deltas[k]);
     }
     if (loop) {
-        Put32(out, 14 + 4 * (n + 1), static_cast<uint32_t>(out.size() - palette_size));
+        Put_U32(out.data(), 14 + 4 * (n + 1), static_cast<uint32_t>(out.size() - palette_size));
     } else {
-        Put32(out, 14 + 4 * n, static_cast<uint32_t>(out.size() - palette_size));
+        Put_U32(out.data(), 14 + 4 * n, static_cast<uint32_t>(out.size() - palette_size));
     }
     return out;
 }
