@@ -149,7 +149,6 @@ public:
                 InputEvent input;
                 input.Kind = event.type == SDL_KEYDOWN ? InputEvent::KEY_DOWN : InputEvent::KEY_UP;
                 input.Scancode = static_cast<uint16_t>(event.key.keysym.scancode);
-                input.Repeat = event.key.repeat != 0;
                 Sync_Toggles(static_cast<unsigned>(event.key.keysym.mod), input.Scancode);
                 Inject_Input_Event(input);
                 break;

@@ -148,8 +148,7 @@ void Show_System_Pointer(bool show);
 struct InputEvent {
     enum Type : uint8_t { KEY_DOWN, KEY_UP, POINTER_MOVE, BUTTON_DOWN, BUTTON_UP };
     Type Kind = POINTER_MOVE;
-    uint16_t Scancode = 0;
-    bool Repeat = false;
+    uint16_t Scancode = 0;  // a press of a key already down is a repeat
     uint8_t Button = 0;
     int X = 0;
     int Y = 0;

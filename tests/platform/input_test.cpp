@@ -21,12 +21,11 @@ protected:
         Clear_Window_Messages();
         Reset_Input_State();
     }
-    static void Key(uint16_t usage, bool down, bool repeat = false)
+    static void Key(uint16_t usage, bool down)
     {
         InputEvent e;
         e.Kind = down ? InputEvent::KEY_DOWN : InputEvent::KEY_UP;
         e.Scancode = usage;
-        e.Repeat = repeat;
         Inject_Input_Event(e);
     }
     static WindowMessage Take()
@@ -40,7 +39,7 @@ protected:
 TEST_F(Input, KeyMessagesAndTheirParameters)
 {
     Key(0x04, true);
-    Key(0x04, true, true);
+    Key(0x04, true);  // held: a repeat
     Key(0x04, false);
     WindowMessage m = Take();
     EXPECT_EQ(m.Message, WM_KEYDOWN);
@@ -90,7 +89,7 @@ TEST_F(Input, KeyStateFollowsTheMessagesTaken)
     EXPECT_EQ(Get_Async_Key_State(VK_SHIFT), 0);
 
     Key(0x39, true);
-    Key(0x39, true, true);
+    Key(0x39, true);
     Key(0x39, false);
     WindowMessage m;
     while (Peek_Window_Message(m, true)) {
