@@ -366,6 +366,12 @@ void Inject_Input_Event(const InputEvent& event)
     }
 }
 
+bool Push_Window_System_Event(const InputEvent& event)
+{
+    videobackend::Backend* backend = videobackend::Current();
+    return backend != nullptr && backend->Push_Window_Event(event);
+}
+
 void Set_Key_Toggle(int virtual_key, bool on)
 {
     for (auto* table : {&SyncKeys, &AsyncKeys}) {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/window.h"
+
 namespace platform::videobackend {
 
 class Backend {
@@ -27,6 +29,13 @@ public:
     virtual void Wait_Vertical_Blank() = 0;
     // Shows or hides the window system's own pointer over the window.
     virtual void Show_Pointer(bool) {}
+    // Puts an event into the window system's own queue, in window pixels,
+    // for the next Pump_Events; false when it cannot.
+    virtual bool Push_Window_Event(const InputEvent& event)
+    {
+        Inject_Input_Event(event);
+        return true;
+    }
     // Shows a message box and waits for it; false when it cannot be shown.
     virtual bool Message_Box(const char* caption, const char* text, unsigned style) = 0;
 };

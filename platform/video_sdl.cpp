@@ -188,6 +188,39 @@ public:
         std::this_thread::sleep_for(next - duration_cast<microseconds>(now));
     }
 
+    bool Push_Window_Event(const InputEvent& input) override
+    {
+        if (!Started || Window == nullptr) return false;
+        SDL_Event event{};
+        Uint32 window = SDL_GetWindowID(Window);
+        switch (input.Kind) {
+        case InputEvent::KEY_DOWN:
+        case InputEvent::KEY_UP:
+            event.type = input.Kind == InputEvent::KEY_DOWN ? SDL_KEYDOWN : SDL_KEYUP;
+            event.key.windowID = window;
+            event.key.state = input.Kind == InputEvent::KEY_DOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.key.keysym.scancode = static_cast<SDL_Scancode>(input.Scancode);
+            event.key.keysym.mod = static_cast<Uint16>(SDL_GetModState());
+            break;
+        case InputEvent::POINTER_MOVE:
+            event.type = SDL_MOUSEMOTION;
+            event.motion.windowID = window;
+            event.motion.x = input.X;
+            event.motion.y = input.Y;
+            break;
+        case InputEvent::BUTTON_DOWN:
+        case InputEvent::BUTTON_UP:
+            event.type = input.Kind == InputEvent::BUTTON_DOWN ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            event.button.windowID = window;
+            event.button.button = input.Button;
+            event.button.state = input.Kind == InputEvent::BUTTON_DOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.x = input.X;
+            event.button.y = input.Y;
+            break;
+        }
+        return SDL_PushEvent(&event) == 1;
+    }
+
     void Show_Pointer(bool show) override
     {
         if (Started) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);

@@ -157,6 +157,11 @@ struct InputEvent {
 // Turns the event into messages on the queue. The backends call it for the
 // window system's events; tests call it to script input.
 void Inject_Input_Event(const InputEvent& event);
+// Hands an event to the window system as if it came from the devices, with
+// X and Y in window pixels (the scale and margins not yet taken off); the
+// next Pump_Window_Events turns it into messages. Headless, it goes straight
+// to Inject_Input_Event. For tests of the real backend's translation.
+bool Push_Window_System_Event(const InputEvent& event);
 // Tells the input code the window system's lock-key toggles.
 void Set_Key_Toggle(int virtual_key, bool on);
 // Forgets every held key, toggle, click and clip and puts the pointer at 0, 0.

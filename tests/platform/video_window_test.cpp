@@ -146,3 +146,49 @@ TEST_F(RealWindow, ShowsThePrimaryThroughThePaletteAtWholeScales)
 }
 
 }  // namespace
+
+namespace {
+
+// Keys and the pointer through the window system's own event queue: the
+// pointer comes out in view coordinates with the window's scale taken off.
+TEST_F(RealWindow, InputComesOutAsWindowsMessages)
+{
+    ASSERT_EQ(Video_Set_Mode(640, 400, 8), VIDEO_OK);
+    VideoSurface* primary = Video_Create_Surface(true, 0, 0);
+    ASSERT_NE(primary, nullptr);
+    Draw_Known_Picture(primary, 400);
+    ASSERT_TRUE(Resize_To(1280, 800));
+    Pump_Window_Events();
+    Clear_Window_Messages();
+    Reset_Input_State();
+
+    InputEvent e;
+    e.Kind = InputEvent::POINTER_MOVE;
+    e.X = 201;
+    e.Y = 101;
+    ASSERT_TRUE(Push_Window_System_Event(e));
+    e.Kind = InputEvent::BUTTON_DOWN;
+    e.Button = 3;
+    ASSERT_TRUE(Push_Window_System_Event(e));
+    e.Kind = InputEvent::KEY_DOWN;
+    e.Scancode = 0x04;  // A
+    ASSERT_TRUE(Push_Window_System_Event(e));
+    Pump_Window_Events();
+
+    std::vector<WindowMessage> got;
+    WindowMessage m;
+    while (Peek_Window_Message(m, true)) {
+        if (m.Message == WM_MOUSEMOVE || m.Message == WM_RBUTTONDOWN || m.Message == WM_KEYDOWN) got.push_back(m);
+    }
+    ASSERT_GE(got.size(), 3u);
+    EXPECT_EQ(got[0].Message, WM_MOUSEMOVE);
+    EXPECT_EQ(got[0].LParam, (50 << 16) | 100) << "half of the window's pixels at scale 2";
+    EXPECT_EQ(got[1].Message, WM_RBUTTONDOWN);
+    EXPECT_EQ(got[1].LParam, (50 << 16) | 100);
+    EXPECT_EQ(got.back().Message, WM_KEYDOWN);
+    EXPECT_EQ(got.back().WParam, static_cast<uint32_t>('A'));
+    Video_Release_Surface(primary);
+    Reset_Input_State();
+}
+
+}  // namespace
