@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdarg>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 
 #include "library/buffer.h"
@@ -103,6 +104,20 @@ LineRoutine Routine_For(uint8_t line_class, unsigned mode)
     return Routines[line_class & mode];
 }
 
+// The ghost table each record's classes were built with: the classes tell
+// which lines blend under that table only, so a draw with another table
+// takes the general path. Looked up, never walked.
+// Records are keyed by their pool and place in it, which stay when the
+// main pool moves as it grows.
+std::unordered_map<uint64_t, const uint8_t*> BuiltWithTable;
+
+uint64_t Record_Key(const KeyframeRecord* record, const uint8_t* pixels)
+{
+    const uint8_t* base = pixels - record->DataOffset;
+    auto place = static_cast<uint64_t>(reinterpret_cast<const uint8_t*>(record) - base);
+    return (static_cast<uint64_t>(record->InTemporaryPool) << 32) | place;
+}
+
 }  // namespace
 
 void Build_Line_Classes(int width, int height, uint8_t const* pixels, void* record, uint32_t flags, void const*,
@@ -138,6 +153,12 @@ void Build_Line_Classes(int width, int height, uint8_t const* pixels, void* reco
         classes[y] = c;
     }
     r->LineFlags = static_cast<int32_t>(flags & BLIT_EFFECTS);
+    uint64_t key = Record_Key(r, pixels);
+    if ((e & E_G) != 0) {
+        BuiltWithTable[key] = ghost;
+    } else {
+        BuiltWithTable.erase(key);
+    }
 }
 
 void Blit_Shape_Frame(int x, int y, int width, int height, void const* frame, ViewPortClass& view, uint32_t flags,
@@ -180,6 +201,10 @@ void Blit_Shape_Frame(int x, int y, int width, int height, void const* frame, Vi
             line_path = true;
         } else {
             line_path = record->LineFlags == static_cast<int32_t>(flags & BLIT_EFFECTS);
+            if (line_path && (mode & E_G) != 0) {
+                auto built = BuiltWithTable.find(Record_Key(record, pixels));
+                line_path = built != BuiltWithTable.end() && built->second == context.Ghost;
+            }
         }
     }
 

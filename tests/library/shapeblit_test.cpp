@@ -210,6 +210,15 @@ TEST_F(ShapeBlit, LinePathGeneralPathAndModelAgree)
         std::vector<uint8_t> other_want = screen;
         Model(other, other_want);
         ASSERT_EQ(Run(other, record, screen), other_want) << "classes of other flags";
+        // Classes built with another ghost table do not decide this draw.
+        if ((d.Flags & BLIT_GHOST) != 0) {
+            Draw retabled = d;
+            for (int c = 0; c < 256; ++c) retabled.Ghost[static_cast<size_t>(c)] = static_cast<uint8_t>(Pick(0, rows - 1));
+            std::vector<uint8_t> retabled_want = screen;
+            Model(retabled, retabled_want);
+            ASSERT_EQ(Run(retabled, record, screen), retabled_want) << "another ghost table";
+            ASSERT_EQ(Run(d, record, screen), want) << "the first table again";
+        }
         ShapeIsTransformed = true;
         ASSERT_EQ(Run(d, d.Frame.data(), screen), want) << "a transformed frame";
         ShapeIsTransformed = false;
