@@ -55,10 +55,14 @@ const char* DiskFileClass::Set_Name(const char* name)
     Free_Name();
     Name = copy;
     NameOwned = true;
-    // A length measured for the old name (a window from offset 0) belongs to
-    // that file: the new one is measured afresh. A window set on purpose
-    // (from a nonzero start) stays, as the archive-aware classes rely on it.
-    if (!Is_Open() && BiasStart == 0) BiasLength = -1;
+    // A window, and a length measured for the old name, belong to the file
+    // they were found on: a closed object given a new name starts afresh on
+    // its new file. (The archive-aware class renames an open file and then
+    // sets its window, which is not touched here.)
+    if (!Is_Open()) {
+        BiasStart = 0;
+        BiasLength = -1;
+    }
     return Name;
 }
 

@@ -3,13 +3,15 @@
 #include <climits>
 
 #include "library/diskfile.h"
-#include "library/pathfile.h"
+#include "model/qvfile.h"
 
 namespace {
 
+// The game's file class: disk first (the plain name, then the search
+// path), then the open archives.
 std::unique_ptr<FileClass> Disk_Data_File()
 {
-    return std::make_unique<SearchPathFileClass>();
+    return std::make_unique<QVFileClass>();
 }
 
 DataFileMaker Maker = Disk_Data_File;

@@ -1,9 +1,9 @@
 // The one way the display code reads its data files (fonts, palettes, the
 // interpolation tables) and writes a table back. Reads go through a file
-// class that a maker hands out: by default a file found on disk (the plain
-// name, then the search path); the game puts its archive-aware class in its
-// place, so that names not on disk are found in the archives. Writes always
-// go to disk.
+// class that a maker hands out: by default the game's archive-aware file
+// class (disk first, the plain name then the search path, then the open
+// archives); tests may put another class in its place. Writes always go to
+// disk.
 #pragma once
 
 #include <cstddef>

@@ -1,8 +1,7 @@
 // The files the sound system reads by name (sound files, streamed music),
 // addressed by small handles. This is the one place where the sound system
-// reaches files: for now they are plain files on disk (found as the disk
-// file class finds them, from the current directory); the game's
-// archive-aware file handles take their place here when they come.
+// reaches files: through the game's file handles, so a sound is found on
+// disk first and then in the open archives.
 #pragma once
 
 // True when the file can be opened for reading.

@@ -90,6 +90,21 @@ TEST_F(GameFile, DiskFilesAreFoundAlongTheSearchPath)
     SearchPathFileClass::Clear_Search_Path();
 }
 
+TEST_F(GameFile, AReusedHandleForgetsTheWindowOfItsLastFile)
+{
+    ASSERT_TRUE(datakit::Write_File("PLAIN.TXT", Text_Bytes("a plain disk file")));
+    int handle = Open_File_Handle("WINDOW.TXT", READ);
+    ASSERT_EQ(handle, 0);
+    EXPECT_EQ(File_Handle_Size(handle), 15);
+    Close_File_Handle(handle);
+    handle = Open_File_Handle("PLAIN.TXT", READ);
+    ASSERT_EQ(handle, 0);
+    char text[64] = {};
+    EXPECT_EQ(Read_File_Handle(handle, text, sizeof(text) - 1), 17);
+    EXPECT_STREQ(text, "a plain disk file");
+    Close_File_Handle(handle);
+}
+
 TEST_F(GameFile, ImagesReadSeekAndRefuseWrites)
 {
     QVFileClass image("IMAGE.TXT");
