@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <fstream>
 #include <list>
@@ -91,7 +93,8 @@ TEST_F(PackedPicture, BadFilesGiveNothing)
     Bytes negative_palette = good;
     negative_palette[9] = 0xFF;
     Bytes damaged = good;
-    for (size_t i = 2000; i < 2100; i++) damaged[i] = 0xC5;
+    ASSERT_GE(damaged.size(), 2100u);
+    std::fill(damaged.begin() + 2000, damaged.begin() + 2100, uint8_t(0xC5));
     Bytes count_too_small = good;
     count_too_small[0] = 5;
     count_too_small[1] = 0;

@@ -1,5 +1,7 @@
 #include "tools/datakit/settings.h"
 
+#include <cstdio>
+
 #include "buildings/buildingtype.h"
 #include "effects/bullet.h"
 #include "effects/weapon.h"
@@ -287,8 +289,12 @@ IniWriter Rules_Ini()
     }
     // The civilian buildings and barrels are never built; they only stand.
     for (int type = 45; type < BUILDING_COUNT; ++type) {
-        std::string name = type < 82 ? "V" + std::string(type - 44 < 10 ? "0" : "") + std::to_string(type - 44)
-                                     : (type == 82 ? "BARL" : "BRL3");
+        char name[8];
+        if (type < 82) {
+            std::snprintf(name, sizeof(name), "V%02d", type - 44);
+        } else {
+            std::snprintf(name, sizeof(name), "%s", type == 82 ? "BARL" : "BRL3");
+        }
         ini.Section(name).Entry("Strength", type < 82 ? 400 : 10).Entry("Armor", "wood");
     }
     for (const WeaponRules& weapon : WeaponTable) {

@@ -59,7 +59,11 @@ std::vector<uint8_t> Run_Code(const Picture& picture)
 std::vector<uint8_t> Write_Shape(const Picture& picture, bool compress, const uint8_t* colour_table)
 {
     std::vector<uint8_t> coded = Run_Code(picture);
-    std::vector<uint8_t> out(10, 0);
+    std::vector<uint8_t> body = compress ? Pack(coded.data(), coded.size()) : coded;
+    size_t table = colour_table != nullptr ? 16 : 0;
+    // Sized once and filled in place: growing the header by inserts draws
+    // false bounds warnings from GCC 12.
+    std::vector<uint8_t> out(10 + table + body.size(), 0);
     uint16_t flags = static_cast<uint16_t>((colour_table != nullptr ? 1 : 0) | (compress ? 0 : 2));
     Put_U16(out.data(), 0, flags);
     out[2] = static_cast<uint8_t>(picture.Height);
@@ -67,8 +71,8 @@ std::vector<uint8_t> Write_Shape(const Picture& picture, bool compress, const ui
     out[5] = static_cast<uint8_t>(picture.Height);
     Put_U16(out.data(), 6, 0);
     Put_U16(out.data(), 8, static_cast<uint32_t>(coded.size()));
-    if (colour_table != nullptr) out.insert(out.end(), colour_table, colour_table + 16);
-    Append(out, compress ? Pack(coded.data(), coded.size()) : coded);
+    if (table != 0) std::copy(colour_table, colour_table + table, out.begin() + 10);
+    std::copy(body.begin(), body.end(), out.begin() + 10 + static_cast<std::ptrdiff_t>(table));
     return out;
 }
 
