@@ -5,6 +5,7 @@
 
 #include "tools/datakit/dataset.h"
 #include "tools/datakit/fontwriter.h"
+#include "tools/datakit/moviewriter.h"
 #include "tools/datakit/settings.h"
 #include "tools/datakit/shapewriter.h"
 #include "tools/datakit/sounds.h"
@@ -51,6 +52,7 @@ bool Build_Data_Set(const std::string& directory)
     // what the packing table puts into archives is then collected from it.
     if (!Write_Sound_Files(directory)) return false;
     if (!Write_Display_Data(directory)) return false;
+    if (!Write_Movie_Files(directory)) return false;
     if (!Write_Shape_Data(directory)) return false;
     DataSet set;
     if (!Add_Texts_And_Rules(set)) return false;

@@ -30,6 +30,7 @@ const std::vector<PackRule> PackRules = {
     {"*.TEM", "TEMPERAT.MIX"},
     {"*.SNO", "SNOW.MIX"},
     {"*.INT", "INTERIOR.MIX"},
+    {"*.VQA", "MOVIES.MIX"},
 };
 
 bool Name_Matches(const char* pattern, const std::string& name)

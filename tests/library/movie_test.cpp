@@ -1,0 +1,711 @@
+// The movie player against movies written by the data kit, played headless
+// on the manual clock: the play loop's rests move the clock, the sound's
+// timer and the headless mixer run on it.
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "library/keyboard.h"
+#include "library/movie.h"
+#include "platform/audio.h"
+#include "platform/timer.h"
+#include "shell/moviepal.h"
+#include "support/testsupport.h"
+#include "tools/datakit/moviewriter.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes operator+(Bytes a, const Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The files the memory reader opens, by name.
+std::map<std::string, Bytes> Files;
+
+struct OpenFile {
+    const Bytes* Data;
+    size_t Position;
+};
+
+int Memory_Reader(MovieHandle* handle, int operation, void* buffer, int32_t size)
+{
+    auto* file = reinterpret_cast<OpenFile*>(handle->ReaderValue);
+    switch (operation) {
+    case MOVIE_READ_OPEN: {
+        auto found = Files.find(static_cast<const char*>(buffer));
+        if (found == Files.end()) return 1;
+        handle->ReaderValue = reinterpret_cast<uintptr_t>(new OpenFile{&found->second, 0});
+        return 0;
+    }
+    case MOVIE_READ_CLOSE:
+        delete file;
+        handle->ReaderValue = 0;
+        return 0;
+    case MOVIE_READ_DATA:
+        if (file == nullptr || size < 0 || file->Data->size() - file->Position < size_t(size)) return 1;
+        std::memcpy(buffer, file->Data->data() + file->Position, size_t(size));
+        file->Position += size_t(size);
+        return 0;
+    case MOVIE_READ_SKIP:
+        if (file == nullptr || size < 0 || file->Data->size() - file->Position < size_t(size)) return 1;
+        file->Position += size_t(size);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+// What the frame callback saw.
+struct Seen {
+    std::vector<int> Drawn;
+    std::vector<int> Dropped;
+    std::vector<Bytes> Images;
+    std::vector<Bytes> Palettes;  // the pending palette at each drawn frame (empty: none)
+    int ImageWidth = 0;
+    int ImageSize = 0;
+    unsigned AdvancePerFrame = 0;  // ms the callback spends, on the manual clock
+    int StopAtFrame = -1;
+    int AudioClockFrames = 0;
+};
+Seen* TheSeen = nullptr;
+
+// The first chunk with the id at or after from.
+size_t Find(const Bytes& file, const char* id, size_t from = 12)
+{
+    for (size_t at = from; at + 4 <= file.size(); ++at) {
+        if (std::memcmp(&file[at], id, 4) == 0) return at;
+    }
+    return file.size();
+}
+
+int Record_Frame(uint8_t* image, int32_t frame)
+{
+    Seen& seen = *TheSeen;
+    if (image == nullptr) {
+        seen.Dropped.push_back(frame);
+        return 0;
+    }
+    seen.Drawn.push_back(frame);
+    seen.Images.emplace_back(image, image + seen.ImageSize);
+    if (PendingMoviePalette.Pending) {
+        seen.Palettes.emplace_back(PendingMoviePalette.Palette, PendingMoviePalette.Palette + PendingMoviePalette.Count);
+        PendingMoviePalette.Pending = false;
+    } else {
+        seen.Palettes.emplace_back();
+    }
+    if (Movie_Clock_Kind() == MOVIE_CLOCK_AUDIO) ++seen.AudioClockFrames;
+    if (seen.AdvancePerFrame != 0) platform::Manual_Clock_Advance(seen.AdvancePerFrame);
+    return frame == seen.StopAtFrame ? 1 : 0;
+}
+
+class MovieTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::Manual_Clock_Enable(true);
+        TheSeen = &Saw;
+        PendingMoviePalette = {};
+    }
+    void TearDown() override
+    {
+        if (Handle != nullptr) Movie_Free_Handle(Handle);
+        Files.clear();
+        TheSeen = nullptr;
+        platform::Manual_Clock_Enable(false);
+    }
+
+    static datakit::MovieSpec Small_Spec()
+    {
+        datakit::MovieSpec spec;
+        spec.Width = 160;
+        spec.Height = 96;
+        spec.GroupLength = 6;
+        return spec;
+    }
+    static std::vector<datakit::MovieFrameImage> Frames(const datakit::MovieSpec& spec, int count)
+    {
+        return datakit::Logo_Movie_Frames(spec, count);
+    }
+    Bytes Movie(const datakit::MovieSpec& spec, const std::vector<datakit::MovieFrameImage>& frames)
+    {
+        std::string error;
+        Bytes movie = datakit::Write_Movie(spec, frames, &error);
+        EXPECT_FALSE(movie.empty()) << error;
+        return movie;
+    }
+    // A configuration that unpacks into a buffer of the image's size.
+    MovieConfig Config(bool sound = false)
+    {
+        MovieConfig config;
+        Movie_Default_Config(&config);
+        config.FrameCallback = Record_Frame;
+        config.DrawMode = 0;
+        config.DrawOptions = MOVIE_DRAW_BUFFERED;
+        config.BufferWidth = -1;
+        config.BufferHeight = -1;
+        if (!sound) config.PlayOptions &= ~MOVIE_PLAY_SOUND;
+        return config;
+    }
+    int Open(const Bytes& movie, const MovieConfig& config)
+    {
+        Files["TEST.VQA"] = movie;
+        if (Handle == nullptr) Handle = Movie_Alloc_Handle();
+        Movie_Set_Reader(Handle, Memory_Reader);
+        return Movie_Open(Handle, "TEST.VQA", &config);
+    }
+    void Expect_Exact_Frames(const std::vector<datakit::MovieFrameImage>& frames)
+    {
+        ASSERT_EQ(Saw.Images.size(), Saw.Drawn.size());
+        for (size_t i = 0; i < Saw.Drawn.size(); ++i) {
+            int number = Saw.Drawn[i];
+            ASSERT_EQ(Saw.Images[i], frames[size_t(number)].Pixels) << "frame " << number;
+            EXPECT_EQ(Saw.Palettes[i], frames[size_t(number)].Palette) << "frame " << number;
+        }
+    }
+
+    MovieHandle* Handle = nullptr;
+    Seen Saw;
+};
+
+TEST_F(MovieTest, PlaysToItsEndFrameByFrameInEveryForm)
+{
+    struct Form {
+        bool Compress;
+        bool Nested;
+        int Parts;
+        int BlockHeight;
+    };
+    const Form forms[] = {
+        {true, true, 0, 2}, {true, false, 0, 2}, {false, true, 0, 2}, {false, false, 0, 4},
+        {true, true, 3, 2}, {false, false, 2, 4}, {true, false, 6, 4},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(testing::Message() << "compress " << form.Compress << " nested " << form.Nested << " parts "
+                                        << form.Parts << " blocks 4x" << form.BlockHeight);
+        datakit::MovieSpec spec = Small_Spec();
+        spec.Compress = form.Compress;
+        spec.Nested = form.Nested;
+        spec.CodebookParts = form.Parts;
+        spec.BlockHeight = form.BlockHeight;
+        auto frames = Frames(spec, 20);
+        Saw = {};
+        Saw.ImageSize = spec.Width * spec.Height;
+        ASSERT_EQ(Open(Movie(spec, frames), Config()), MOVIE_OK);
+        EXPECT_EQ(Movie_Play(Handle, 0), MOVIE_END);
+        EXPECT_EQ(Saw.Drawn.size(), 20u);
+        EXPECT_TRUE(Saw.Dropped.empty());
+        Expect_Exact_Frames(frames);
+        MovieStatistics stats = Movie_Statistics(Handle);
+        EXPECT_EQ(stats.FramesLoaded, 20);
+        EXPECT_EQ(stats.FramesDrawn, 20);
+        EXPECT_EQ(stats.LoadError, 0);
+        Movie_Close(Handle);
+    }
+}
+
+TEST_F(MovieTest, FramesAreNeverDrawnBeforeTheirTime)
+{
+    datakit::MovieSpec spec = Small_Spec();
+    auto frames = Frames(spec, 12);
+    Saw.ImageSize = spec.Width * spec.Height;
+    ASSERT_EQ(Open(Movie(spec, frames), Config()), MOVIE_OK);
+    uint32_t start = platform::Clock_Milliseconds();
+    EXPECT_EQ(Movie_Play(Handle, 0), MOVIE_END);
+    // Frame 11 is due at 11 * 60 / 15 = 44 sixtieths of a second.
+    EXPECT_GE(platform::Clock_Milliseconds() - start, 11u * 1000 / 15 - 17);
+    EXPECT_LE(platform::Clock_Milliseconds() - start, 12u * 1000 / 15 + 17);
+    EXPECT_EQ(Movie_Clock_Kind(), MOVIE_CLOCK_TIME_OF_DAY);
+}
+
+TEST_F(MovieTest, LateFramesAreDroppedButNeverKeyOrPaletteFrames)
+{
+    datakit::MovieSpec spec = Small_Spec();
+    spec.GroupLength = 8;
+    spec.Nested = true;
+    auto frames = Frames(spec, 60);
+    Saw.ImageSize = spec.Width * spec.Height;
+    Saw.AdvancePerFrame = 230;  // each shown frame takes three and a half frames' time
+    ASSERT_EQ(Open(Movie(spec, frames), Config()), MOVIE_OK);
+    EXPECT_EQ(Movie_Play(Handle, 0), MOVIE_END);
+    EXPECT_FALSE(Saw.Dropped.empty());
+    EXPECT_EQ(Saw.Drawn.size() + Saw.Dropped.size(), frames.size());
+    EXPECT_EQ(Movie_Statistics(Handle).Skipped, int(Saw.Dropped.size()));
+    for (int frame : Saw.Dropped) {
+        EXPECT_NE(frame % spec.GroupLength, 0) << "key frame " << frame << " dropped";
+        EXPECT_TRUE(frames[size_t(frame)].Palette.empty()) << "palette frame " << frame << " dropped";
+    }
+    // Never more than a fifth of a second of frames dropped in a row.
+    int run = 0;
+    int previous = -1;
+    for (int frame = 0; frame < int(frames.size()); ++frame) {
+        bool dropped = std::find(Saw.Dropped.begin(), Saw.Dropped.end(), frame) != Saw.Dropped.end();
+        run = dropped ? run + 1 : 0;
+        EXPECT_LE(run, spec.FrameRate / 5);
+        if (!dropped) {
+            EXPECT_GT(frame, previous);
+            previous = frame;
+        }
+    }
+    Expect_Exact_Frames(frames);
+}
+
+TEST_F(MovieTest, NoDroppingDrawsEveryLateFrame)
+{
+    datakit::MovieSpec spec = Small_Spec();
+    auto frames = Frames(spec, 24);
+    Saw.ImageSize = spec.Width * spec.Height;
+    Saw.AdvancePerFrame = 300;
+    MovieConfig config = Config();
+    config.DrawOptions |= MOVIE_DRAW_NO_DROP;
+    ASSERT_EQ(Open(Movie(spec, frames), config), MOVIE_OK);
+    EXPECT_EQ(Movie_Play(Handle, 0), MOVIE_END);
+    EXPECT_EQ(Saw.Drawn.size(), frames.size());
+}
+
+int Stop_On_Escape(uint8_t* image, int32_t frame)
+{
+    Record_Frame(image, frame);
+    // The key arrives while frame 4 is on the screen.
+    if (frame == 4) TheKeyboard->Queue_Event(0x101B);
+    if (TheKeyboard->Queued() > 0 && TheKeyboard->Next_Event() == 0x101B) return 1;
+    return 0;
+}
+
+TEST_F(MovieTest, StopsOnAKey)
+{
+    KeyboardClass keyboard;
+    datakit::MovieSpec spec = Small_Spec();
+    auto frames = Frames(spec, 30);
+    Saw.ImageSize = spec.Width * spec.Height;
+    MovieConfig config = Config();
+    config.FrameCallback = Stop_On_Escape;
+    ASSERT_EQ(Open(Movie(spec, frames), config), MOVIE_OK);
+    EXPECT_EQ(Movie_Play(Handle, 0), MOVIE_END);
+    ASSERT_FALSE(Saw.Drawn.empty());
+    EXPECT_EQ(Saw.Drawn.back(), 4);
+    // The handle closes with frames still in the ring and opens again
+    // without a new reader.
+    Movie_Close(Handle);
+    EXPECT_EQ(Handle->Data, nullptr);
+    EXPECT_EQ(Movie_Open(Handle, "TEST.VQA", &config), MOVIE_OK);
+}
+
+TEST_F(MovieTest, SoundPlaysWithThePicturesOnTheAudioClock)
+{
+    struct Track {
+        datakit::SoundCoding Coding;
+        int Bits;
+    };
+    for (Track track : {Track{datakit::SoundCoding::IMA, 16}, Track{datakit::SoundCoding::Raw, 16},
+                        Track{datakit::SoundCoding::Delta, 8}, Track{datakit::SoundCoding::IMA, 8}}) {
+        SCOPED_TRACE(testing::Message() << "coding " << int(track.Coding) << " bits " << track.Bits);
+        datakit::MovieSpec spec = Small_Spec();
+        spec.Sound = true;
+        spec.Coding = track.Coding;
+        spec.Bits = track.Bits;
+        spec.Pcm = datakit::Synth_Chord({330.0, 440.0}, 2.0, spec.Rate, 12000);
+        auto frames = Frames(spec, 30);
+        Saw = {};
+        Saw.ImageSize = spec.Width * spec.Height;
+        ASSERT_EQ(Open(Movie(spec, frames), Config(true)), MOVIE_OK);
+        MovieAudio& audio = Handle->Data->Audio;
+        int32_t bytes_per_frame = spec.Rate / spec.FrameRate * track.Bits / 8;
+        // The first, larger chunk went straight into the ring.
+        EXPECT_EQ(audio.ChunkStatus[0].load(), 1);
+        EXPECT_EQ(audio.RingSize, ((audio.BytesPerSecond * 3 / 2) / 8192) * 8192);
+        EXPECT_GE(audio.WritePosition, bytes_per_frame * spec.LeadFrames);
+        platform::Audio_Take_Output();
+        EXPECT_EQ(Movie_Play(Handle, 0), MOVIE_END);
+        EXPECT_EQ(Saw.Drawn.size() + Saw.Dropped.size(), frames.size());
+        EXPECT_EQ(Saw.AudioClockFrames, int(Saw.Drawn.size()));
+        Expect_Exact_Frames(frames);
+        std::vector<int16_t> output = platform::Audio_Take_Output();
+        int loud = 0;
+        for (int16_t sample : output) loud += std::abs(sample) > 1000;
+        EXPECT_GT(loud, 1000) << output.size();
+        Movie_Close(Handle);
+        EXPECT_EQ(CurrentMovie, nullptr);
+    }
+}
+
+TEST_F(MovieTest, AutomaticRingOf22kHz16BitMonoIsEightChunks)
+{
+    datakit::MovieSpec spec = Small_Spec();
+    spec.Sound = true;
+    spec.Pcm = datakit::Synth_Chord({440.0}, 1.0, spec.Rate, 9000);
+    ASSERT_EQ(Open(Movie(spec, Frames(spec, 8)), Config(true)), MOVIE_OK);
+    EXPECT_EQ(Handle->Data->Audio.ChunkCount, 8);
+    EXPECT_EQ(Handle->Data->Audio.RingSize, 8 * 8192);
+    // The second track is dropped: the movie has none.
+    Movie_Close(Handle);
+    MovieConfig config = Config(true);
+    config.PlayOptions |= MOVIE_PLAY_SECOND_TRACK;
+    ASSERT_EQ(Movie_Open(Handle, "TEST.VQA", &config), MOVIE_OK);
+    EXPECT_EQ(Handle->Config.PlayOptions & MOVIE_PLAY_SECOND_TRACK, 0);
+}
+
+TEST_F(MovieTest, PicturesOutlastingTheirSoundStillPlayToTheEnd)
+{
+    datakit::MovieSpec spec = Small_Spec();
+    spec.Sound = true;
+    spec.Pcm = datakit::Synth_Chord({440.0}, 3.0, spec.Rate, 9000);
+    auto frames = Frames(spec, 40);
+    Bytes movie = Movie(spec, frames);
+    // Only the first sound chunk stays: the others become chunks the player
+    // skips, so the sound runs dry long before the last picture.
+    size_t at = Find(movie, "SND2");
+    while ((at = Find(movie, "SND2", at + 4)) < movie.size()) std::memcpy(&movie[at], "JUNK", 4);
+    Saw.ImageSize = spec.Width * spec.Height;
+    ASSERT_EQ(Open(movie, Config(true)), MOVIE_OK);
+    EXPECT_EQ(Movie_Play(Handle, 0), MOVIE_END);
+    EXPECT_EQ(Saw.Drawn.size() + Saw.Dropped.size(), frames.size());
+    EXPECT_GT(Movie_Statistics(Handle).Underruns, 0);
+}
+
+TEST_F(MovieTest, SoundOptionOffSkipsTheSound)
+{
+    datakit::MovieSpec spec = Small_Spec();
+    spec.Sound = true;
+    spec.Pcm = datakit::Synth_Chord({440.0}, 1.0, spec.Rate, 9000);
+    auto frames = Frames(spec, 10);
+    Saw.ImageSize = spec.Width * spec.Height;
+    ASSERT_EQ(Open(Movie(spec, frames), Config(false)), MOVIE_OK);
+    EXPECT_EQ(Handle->Data->Audio.Ring, nullptr);
+    EXPECT_EQ(Movie_Play(Handle, 0), MOVIE_END);
+    EXPECT_EQ(Saw.Drawn.size(), frames.size());
+    EXPECT_EQ(Movie_Clock_Kind(), MOVIE_CLOCK_TIME_OF_DAY);
+}
+
+TEST_F(MovieTest, PausingTwiceKeepsTheFirstPauseTime)
+{
+    datakit::MovieSpec spec = Small_Spec();
+    auto frames = Frames(spec, 10);
+    Saw.ImageSize = spec.Width * spec.Height;
+    ASSERT_EQ(Open(Movie(spec, frames), Config()), MOVIE_OK);
+    EXPECT_EQ(Movie_Play(Handle, 2), MOVIE_PAUSED);
+    int32_t paused = Handle->Data->PauseTime;
+    platform::Manual_Clock_Advance(500);
+    EXPECT_EQ(Movie_Play(Handle, 2), MOVIE_PAUSED);
+    EXPECT_EQ(Handle->Data->PauseTime, paused);
+    EXPECT_EQ(Movie_Play(Handle, 0), MOVIE_END);
+    EXPECT_EQ(Saw.Drawn.size(), frames.size());
+}
+
+// Files built by hand around a valid header.
+Bytes Chunk(const char* id, const Bytes& data)
+{
+    Bytes out(id, id + 4);
+    uint32_t size = uint32_t(data.size());
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(size >> shift));
+    out.insert(out.end(), data.begin(), data.end());
+    if (data.size() & 1) out.push_back(0);
+    return out;
+}
+
+Bytes Form(const char* type, const Bytes& chunks)
+{
+    Bytes out = {'F', 'O', 'R', 'M', 0, 0, 0x10, 0};
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), chunks.begin(), chunks.end());
+    return out;
+}
+
+TEST_F(MovieTest, OpeningChecksTheFileAndItsHeader)
+{
+    datakit::MovieSpec spec = Small_Spec();
+    Bytes good = Movie(spec, Frames(spec, 4));
+    Bytes header(good.begin() + 20, good.begin() + 62);  // the VQHD data
+    auto with = [&](const Bytes& chunks) { return Form("TVQA", chunks); };
+    Bytes finf = Chunk("FINF", Bytes(16, 0));
+
+    struct Case {
+        const char* What;
+        Bytes File;
+        int Result;
+    };
+    Bytes odd = Chunk("NOTE", Bytes(3, 'x'));
+    Bytes frames_part(good.begin() + 62 + 8 + 16, good.end());
+    const Case cases[] = {
+        {"not TVQA", Form("WAVE", Chunk("VQHD", header) + finf), MOVIE_NOT_MOVIE},
+        {"header of 40", with(Chunk("VQHD", Bytes(header.begin(), header.begin() + 40))), MOVIE_NOT_MOVIE},
+        {"header of 44", with(Chunk("VQHD", header + Bytes{0, 0})), MOVIE_NOT_MOVIE},
+        {"no FORM", Bytes{'R', 'I', 'F', 'F', 0, 0, 1, 0, 'T', 'V', 'Q', 'A'}, MOVIE_NOT_MOVIE},
+        {"form size 0", Bytes{'F', 'O', 'R', 'M', 0, 0, 0, 0, 'T', 'V', 'Q', 'A'}, MOVIE_NOT_MOVIE},
+        {"no frame index", with(Chunk("VQHD", header)), MOVIE_READ_FAILED},
+        {"index before header", with(finf + Chunk("VQHD", header)), MOVIE_NOT_MOVIE},
+        {"index too long", with(Chunk("VQHD", header) + Chunk("FINF", Bytes(20, 0))), MOVIE_NOT_MOVIE},
+        {"two headers", with(Chunk("VQHD", header) + Chunk("VQHD", header) + finf), MOVIE_NOT_MOVIE},
+        {"cut in a skipped chunk", with(Chunk("VQHD", header) + Bytes{'N', 'O', 'T', 'E', 0, 0, 1, 0}), MOVIE_SKIP_FAILED},
+        {"unlisted chunks of odd size skipped", with(odd + Chunk("VQHD", header) + odd + finf + frames_part), MOVIE_OK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(Open(c.File, Config()), c.Result);
+    }
+    Files.clear();
+    EXPECT_EQ(Movie_Open(Handle, "MISSING.VQA", nullptr), MOVIE_OPEN_FAILED);
+}
+
+TEST_F(MovieTest, AShortMovieIsAllLoadedAtOpen)
+{
+    datakit::MovieSpec spec = Small_Spec();
+    auto frames = Frames(spec, 2);
+    Saw.ImageSize = spec.Width * spec.Height;
+    ASSERT_EQ(Open(Movie(spec, frames), Config()), MOVIE_OK);
+    EXPECT_EQ(Movie_Load_Frame(Handle), MOVIE_END);
+    EXPECT_EQ(Movie_Play(Handle, 0), MOVIE_END);
+    EXPECT_EQ(Saw.Drawn.size(), 2u);
+}
+
+TEST_F(MovieTest, AnImageOutsideTheBufferIsRefused)
+{
+    datakit::MovieSpec spec = Small_Spec();
+    auto frames = Frames(spec, 3);
+    std::vector<uint8_t> buffer(100 * 100);
+    MovieConfig config = Config();
+    config.ImageBuffer = buffer.data();
+    config.BufferWidth = 100;
+    config.BufferHeight = 100;
+    ASSERT_EQ(Open(Movie(spec, frames), config), MOVIE_OK);
+    EXPECT_EQ(Movie_Play(Handle, 0), MOVIE_NOT_MOVIE);
+    EXPECT_TRUE(Saw.Drawn.empty());
+}
+
+TEST_F(MovieTest, TheGamesBufferTakesTheImageCentred)
+{
+    datakit::MovieSpec spec = Small_Spec();
+    auto frames = Frames(spec, 3);
+    std::vector<uint8_t> page(320 * 200, 0xEE);
+    MovieConfig config = Config();
+    config.ImageBuffer = page.data();
+    config.BufferWidth = 320;
+    config.BufferHeight = 200;
+    Saw.ImageSize = 0;
+    ASSERT_EQ(Open(Movie(spec, frames), config), MOVIE_OK);
+    EXPECT_EQ(Movie_Play(Handle, 0), MOVIE_END);
+    int x = (320 - spec.Width) / 2;
+    int y = (200 - spec.Height) / 2;
+    EXPECT_EQ(page[0], 0xEE);
+    for (int row = 0; row < spec.Height; ++row) {
+        ASSERT_EQ(0, std::memcmp(&page[size_t((y + row) * 320 + x)], &frames[2].Pixels[size_t(row * spec.Width)],
+                                 size_t(spec.Width)));
+    }
+    EXPECT_EQ(page[size_t((y + spec.Height) * 320 + x)], 0xEE);
+}
+
+TEST_F(MovieTest, DamagedChunksEndWithAnErrorCode)
+{
+    datakit::MovieSpec spec = Small_Spec();
+    spec.Nested = false;
+    spec.Compress = false;
+    auto frames = Frames(spec, 12);
+    Bytes good = Movie(spec, frames);
+    Saw.ImageSize = spec.Width * spec.Height;
+
+    // A codebook larger than its buffer.
+    Bytes big = good;
+    size_t at = Find(big, "CBF0");
+    ASSERT_LT(at, big.size());
+    big[at + 5] = 0x01;  // 64 KB more than it holds
+    EXPECT_EQ(Open(big, Config()), MOVIE_READ_FAILED);
+
+    // A block pointer to an entry the codebook does not hold, in frame 9.
+    Bytes wrong = good;
+    at = 12;
+    for (int frame = 0; frame <= 9; ++frame) at = Find(wrong, "VPT0", at + 4);
+    ASSERT_LT(at, wrong.size());
+    int blocks = (spec.Width / 4) * (spec.Height / 2);
+    wrong[at + 8] = 0x00;
+    wrong[at + 8 + size_t(blocks)] = 0xF0;  // entry 0xF000
+    Saw = {};
+    Saw.ImageSize = spec.Width * spec.Height;
+    ASSERT_EQ(Open(wrong, Config()), MOVIE_OK);
+    EXPECT_EQ(Movie_Play(Handle, 0), MOVIE_READ_FAILED);
+    EXPECT_EQ(Saw.Drawn.size(), 9u);
+
+    // A palette longer than the saved-palette area.
+    Bytes palette = good;
+    at = Find(palette, "CPL0");
+    palette[at + 6] = 0x06;  // 0x600 bytes
+    EXPECT_EQ(Open(palette, Config()), MOVIE_READ_FAILED);
+
+    // An unlisted chunk inside a nested frame.
+    datakit::MovieSpec nested = Small_Spec();
+    Bytes inner = Movie(nested, Frames(nested, 8));
+    at = Find(inner, "VPTZ");
+    std::memcpy(&inner[at], "JUNK", 4);
+    EXPECT_EQ(Open(inner, Config()), MOVIE_READ_FAILED);
+}
+
+TEST_F(MovieTest, DamagedSoundChunksEndWithAnErrorCode)
+{
+    datakit::MovieSpec spec = Small_Spec();
+    spec.Sound = true;
+    spec.Coding = datakit::SoundCoding::Raw;
+    spec.Pcm = datakit::Synth_Chord({440.0}, 1.5, spec.Rate, 9000);
+    Bytes good = Movie(spec, Frames(spec, 12));
+    // The second sound chunk claims more than a frame's share.
+    size_t at = Find(good, "SND0");
+    at = Find(good, "SND0", at + 4);
+    Bytes damaged = good;
+    // Keep the file walkable: the size grows only within the FORM; the
+    // chunk now swallows what follows, which the loader must not take.
+    damaged[at + 5] = 0x01;  // + 64 KB
+    damaged.resize(damaged.size() + 0x10000, 0);
+    EXPECT_EQ(Open(damaged, Config(true)), MOVIE_READ_FAILED);
+}
+
+// Random damage: a valid movie with bytes changed and cut short at seeded
+// places, opened and played. Nothing may be read or written outside a
+// buffer (the sanitizers watch); the results are codes.
+TEST_F(MovieTest, SeededGarbageNeverBreaksTheLoader)
+{
+    datakit::MovieSpec spec = Small_Spec();
+    spec.Sound = true;
+    spec.Pcm = datakit::Synth_Chord({440.0}, 1.0, spec.Rate, 9000);
+    spec.CodebookParts = 2;
+    Bytes good = Movie(spec, Frames(spec, 14));
+    datakit::MovieSpec plain = Small_Spec();
+    plain.Compress = false;
+    plain.Nested = false;
+    plain.BlockHeight = 4;
+    Bytes raw = Movie(plain, Frames(plain, 14));
+    std::mt19937 random(20261227);
+    Saw.ImageSize = spec.Width * spec.Height;
+    for (int round = 0; round < 1000; ++round) {
+        Bytes file = (round & 1) ? raw : good;
+        int changes = 1 + int(random() % 12);
+        for (int i = 0; i < changes; ++i) {
+            size_t at = 12 + random() % (file.size() - 12);
+            file[at] = uint8_t(random());
+        }
+        if (random() % 4 == 0) file.resize(12 + random() % (file.size() - 12));
+        Saw = {};
+        Saw.ImageSize = spec.Width * spec.Height;
+        MovieConfig config = Config(round % 3 == 0);
+        config.DrawOptions |= MOVIE_DRAW_NO_DROP;
+        int opened = Open(file, config);
+        if (opened == MOVIE_OK) {
+            int played = Movie_Play(Handle, 0);
+            EXPECT_TRUE(played == MOVIE_END || played == MOVIE_READ_FAILED || played == MOVIE_NOT_MOVIE ||
+                        played == MOVIE_SKIP_FAILED)
+                << played;
+        } else {
+            EXPECT_LT(opened, 0);
+        }
+        Movie_Close(Handle);
+    }
+}
+
+TEST(MovieConfigTest, DefaultsAndThePlayerIniFile)
+{
+    MovieConfig config;
+    EXPECT_EQ(Movie_Default_Config(&config), int(sizeof(MovieConfig)));
+    EXPECT_EQ(config.DrawMode, 19);
+    EXPECT_EQ(config.BufferWidth, 320);
+    EXPECT_EQ(config.BufferHeight, 200);
+    EXPECT_EQ(config.FrameBuffers, 6);
+    EXPECT_EQ(config.CodebookBuffers, 3);
+    EXPECT_EQ(config.PlayOptions, MOVIE_PLAY_SOUND);
+    EXPECT_EQ(config.Volume, 255);
+    EXPECT_EQ(config.AudioChunkSize, 8192);
+    EXPECT_EQ(config.AudioBufferSize, -1);
+    EXPECT_EQ(std::string(Movie_Version()), "2.42");
+
+    testsupport::TempDir dir;
+    std::string path = dir.File("player.ini");
+    {
+        std::ofstream file(path);
+        file << "; movie player\n[Other]\nFrameRate=99\n[player]\nFrameRate = 12 \nDrawRate=15\n"
+                "SoundEnabled=yes\nSingleStep=TRUE\nPort=220\nIRQ=7\nMonoOutput\n[Next]\nSlowPalette=1\n";
+    }
+    setenv("VQACFG", path.c_str(), 1);
+    Read_Movie_Config(&config);
+    unsetenv("VQACFG");
+    EXPECT_EQ(config.FrameRate, 12);
+    EXPECT_EQ(config.DrawRate, 0);  // only "Variable" means -1
+    EXPECT_EQ(config.PlayOptions & MOVIE_PLAY_SOUND, 0);
+    EXPECT_NE(config.PlayOptions & MOVIE_PLAY_SINGLE_STEP, 0);
+    EXPECT_NE(config.DrawOptions & MOVIE_DRAW_NO_DROP, 0);
+    EXPECT_EQ(config.PlayOptions & MOVIE_PLAY_SLOW_PALETTE, 0);  // after the section's end
+    EXPECT_EQ(config.PlayOptions & MOVIE_PLAY_MONO, 0);          // a key without "="
+    EXPECT_EQ(config.Port, 0x220);
+    EXPECT_EQ(config.IRQ, 7);
+    EXPECT_EQ(config.DMA, -1);
+    EXPECT_EQ(config.AudioBufferSize, 32768);
+    EXPECT_EQ(config.AudioChunkSize, 2048);
+
+    char text[8];
+    EXPECT_EQ(Get_Private_String("Player", "Missing", "fallback text", text, sizeof(text), path.c_str()), 7);
+    EXPECT_STREQ(text, "fallbac");
+    EXPECT_EQ(Get_Private_Int("Player", "IRQ", 5, path.c_str()), 7);
+    EXPECT_EQ(Get_Private_Int("Player", "IRQ", 5, "/nonexistent/player.ini"), 5);
+}
+
+TEST(MovieConfigTest, ImageSetNames)
+{
+    testsupport::TempDir dir;
+    std::string path = dir.File("set.ini");
+    {
+        std::ofstream file(path);
+        file << "[Path]\nRoot=C:\\ART\nPCX=FRAMES\\\n[Common]\nName=LOGOTYPE\n"
+                "[Scenes]\nScene1=OPEN,10,14,OPENPAL\nScene2=CLOSE,1,3\n";
+    }
+    char name[80];
+    EXPECT_EQ(Build_Image_Set_Name(path.c_str(), 7, "VQG", name, sizeof(name)), 0);
+    EXPECT_STREQ(name, "C:\\ART\\\\LOGO0007.VQG");
+    EXPECT_EQ(Build_Image_Set_Name(path.c_str(), 2, "PCX", name, sizeof(name)), 0);
+    EXPECT_STREQ(name, "C:\\ART\\FRAMES\\OPEN0012.PCX");
+    EXPECT_EQ(Build_Image_Set_Name(path.c_str(), 6, "PCX", name, sizeof(name)), 0);
+    EXPECT_STREQ(name, "C:\\ART\\FRAMES\\CLOSE0002.PCX");
+    EXPECT_EQ(Build_Image_Set_Name(path.c_str(), 0, "PAL", name, sizeof(name)), 0);
+    EXPECT_STREQ(name, "C:\\ART\\\\OPENPAL.PAL");
+    EXPECT_EQ(Build_Image_Set_Name(path.c_str(), 6, "PAL", name, sizeof(name)), -1);
+    EXPECT_EQ(Build_Image_Set_Name(path.c_str(), 8, "PCX", name, sizeof(name)), -1);
+}
+
+TEST(DataKitMovie, TheLogoMovieIsInTheDataSetAndPlays)
+{
+    testsupport::TempDir dir;
+    ASSERT_TRUE(datakit::Write_Movie_Files(dir.Path()));
+    std::ifstream in(dir.File("ENGLISH.VQA"), std::ios::binary);
+    Bytes movie((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(movie.size(), 1000u);
+    Files["ENGLISH.VQA"] = movie;
+    platform::Manual_Clock_Enable(true);
+    std::vector<uint8_t> page(640 * 400);
+    MovieConfig config;
+    Movie_Default_Config(&config);
+    config.DrawMode = 0;
+    config.DrawOptions = MOVIE_DRAW_BUFFERED;
+    config.ImageBuffer = page.data();
+    config.BufferWidth = 640;
+    config.BufferHeight = 400;
+    MovieHandle* handle = Movie_Alloc_Handle();
+    Movie_Set_Reader(handle, Memory_Reader);
+    ASSERT_EQ(Movie_Open(handle, "ENGLISH.VQA", &config), MOVIE_OK);
+    EXPECT_EQ(handle->Header.ImageWidth, 640);
+    EXPECT_NE(handle->Config.PlayOptions & MOVIE_PLAY_SOUND, 0);
+    EXPECT_EQ(Movie_Play(handle, 0), MOVIE_END);
+    MovieStatistics stats = Movie_Statistics(handle);
+    EXPECT_EQ(stats.FramesLoaded, 45);
+    EXPECT_EQ(stats.FramesDrawn + stats.Skipped, 45);
+    EXPECT_EQ(stats.LoadError, 0);
+    Movie_Free_Handle(handle);
+    Files.clear();
+    platform::Manual_Clock_Enable(false);
+}
+
+}  // namespace
