@@ -3,8 +3,9 @@
 #include <atomic>
 #include <cstring>
 
-#include "library/diskfile.h"
+#include "library/file.h"
 #include "library/timer.h"
+#include "model/qvfile.h"
 #include "platform/profile.h"
 #include "platform/thread.h"
 #include "platform/timer.h"
@@ -100,10 +101,10 @@ void Stop_Profiler()
     for (int i = 0; i < count; ++i) {
         for (int b = 0; b < 4; ++b) bytes[i * 4 + b] = static_cast<uint8_t>(Samples[i] >> (8 * b));
     }
-    DiskFileClass file("profile.bin");
-    if (file.Open(WRITE) && file.Is_Open()) {
-        file.Write(bytes, count * 4);
-        file.Close();
+    int file = Open_File_Handle("profile.bin", WRITE);
+    if (file != -1) {
+        Write_File_Handle(file, bytes, count * 4);
+        Close_File_Handle(file);
     }
     delete[] bytes;
 }
