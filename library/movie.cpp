@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "library/bytes.h"
 #include "library/lcw.h"
 
 namespace {
@@ -17,11 +18,6 @@ uint32_t Id(const char* text)
 uint32_t Big32(const uint8_t* p)
 {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
-}
-
-uint16_t Little16(const uint8_t* p)
-{
-    return uint16_t(p[0] | p[1] << 8);
 }
 
 int Read(MovieHandle* handle, void* buffer, int32_t size)
@@ -316,20 +312,20 @@ int Load_Nested(MovieHandle* handle, const Chunk& outer, bool& completes)
 MovieHeader Movie_Parse_Header(const uint8_t* p)
 {
     MovieHeader header{};
-    header.Version = Little16(p + 0);
-    header.Flags = Little16(p + 2);
-    header.Frames = Little16(p + 4);
-    header.ImageWidth = Little16(p + 6);
-    header.ImageHeight = Little16(p + 8);
+    header.Version = Get_U16(p, 0);
+    header.Flags = Get_U16(p, 2);
+    header.Frames = Get_U16(p, 4);
+    header.ImageWidth = Get_U16(p, 6);
+    header.ImageHeight = Get_U16(p, 8);
     header.BlockWidth = p[10];
     header.BlockHeight = p[11];
     header.FrameRate = p[12];
     header.CodebookParts = p[13];
-    header.MaxCodebookEntries = Little16(p + 16);
-    header.SoundRate = Little16(p + 24);
+    header.MaxCodebookEntries = Get_U16(p, 16);
+    header.SoundRate = Get_U16(p, 24);
     header.SoundChannels = p[26];
     header.SoundBits = p[27];
-    header.SecondRate = Little16(p + 28);
+    header.SecondRate = Get_U16(p, 28);
     header.SecondChannels = p[30];
     header.SecondBits = p[31];
     if (header.Version < 2) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <new>
 
+#include "library/bytes.h"
 #include "library/movie.h"
 #include "platform/timer.h"
 
@@ -90,8 +91,8 @@ int Load_Sound(MovieHandle* handle, Coding coding, int32_t size)
     if (coding == Coding::Delta) {
         uint8_t header[4];
         if (size < 4 || handle->Reader(handle, MOVIE_READ_DATA, header, 4) != 0) return MOVIE_READ_FAILED;
-        output = header[0] | header[1] << 8;
-        compressed = header[2] | header[3] << 8;
+        output = Get_U16(header, 0);
+        compressed = Get_U16(header, 2);
         padded -= 4;
         if (compressed > size - 4) return MOVIE_READ_FAILED;
     } else if (coding == Coding::IMA) {
