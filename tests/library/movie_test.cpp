@@ -374,6 +374,59 @@ TEST_F(MovieTest, PicturesOutlastingTheirSoundStillPlayToTheEnd)
     EXPECT_GT(Movie_Statistics(Handle).Underruns, 0);
 }
 
+// The focus goes at frame 5 and the game waits half a second for it to come
+// back (as its frame callback does); at frame 12 the sound buffers are lost.
+// The sound recovers each time and the movie plays on.
+int Focus_And_Loss(uint8_t* image, int32_t frame)
+{
+    Record_Frame(image, frame);
+    if (frame == 5) {
+        Movie_Stop_Audio();
+        platform::Manual_Clock_Advance(500);
+        Movie_Restart_Audio();
+    }
+    if (frame == 12) platform::Audio_Lose_Buffers();
+    return 0;
+}
+
+TEST_F(MovieTest, SoundSurvivesFocusLossAndLostBuffers)
+{
+    datakit::MovieSpec spec = Small_Spec();
+    spec.Sound = true;
+    spec.Pcm = datakit::Synth_Chord({440.0}, 2.0, spec.Rate, 9000);
+    auto frames = Frames(spec, 30);
+    Saw.ImageSize = spec.Width * spec.Height;
+    MovieConfig config = Config(true);
+    config.FrameCallback = Focus_And_Loss;
+    ASSERT_EQ(Open(Movie(spec, frames), config), MOVIE_OK);
+    platform::Audio_Take_Output();
+    EXPECT_EQ(Movie_Play(Handle, 0), MOVIE_END);
+    EXPECT_EQ(Saw.Drawn.size() + Saw.Dropped.size(), frames.size());
+    std::vector<int16_t> output = platform::Audio_Take_Output();
+    // Sound again after the loss (the last half second).
+    int loud = 0;
+    for (size_t i = output.size() - output.size() / 4; i < output.size(); ++i) loud += std::abs(output[i]) > 1000;
+    EXPECT_GT(loud, 100);
+}
+
+TEST_F(MovieTest, OnePassAtATime)
+{
+    datakit::MovieSpec spec = Small_Spec();
+    auto frames = Frames(spec, 4);
+    Saw.ImageSize = spec.Width * spec.Height;
+    ASSERT_EQ(Open(Movie(spec, frames), Config()), MOVIE_OK);
+    EXPECT_EQ(Movie_Play(Handle, 1), 0);  // frame 0 is due at once
+    EXPECT_EQ(Movie_Play(Handle, 1), MOVIE_NOT_DUE);
+    platform::Manual_Clock_Advance(1000 / 15 + 1);
+    EXPECT_EQ(Movie_Play(Handle, 1), 1);
+    platform::Manual_Clock_Advance(1000);
+    EXPECT_EQ(Movie_Play(Handle, 1), 2);
+    EXPECT_EQ(Movie_Play(Handle, 1), 3);
+    EXPECT_EQ(Movie_Play(Handle, 1), MOVIE_END);  // nothing left to load or draw
+    EXPECT_EQ(Movie_Play(Handle, 0), MOVIE_END);
+    EXPECT_EQ(Saw.Drawn.size(), 4u);
+}
+
 TEST_F(MovieTest, SoundOptionOffSkipsTheSound)
 {
     datakit::MovieSpec spec = Small_Spec();
