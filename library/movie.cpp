@@ -434,7 +434,9 @@ int Movie_Load_Frame(MovieHandle* handle)
 {
     MovieData* data = handle != nullptr ? handle->Data : nullptr;
     if (data == nullptr) return MOVIE_END;
-    if (data->FramesLoaded >= handle->Header.Frames) return MOVIE_END;
+    const int32_t frames = data->FrameLimit > 0 && data->FrameLimit < handle->Header.Frames ? data->FrameLimit
+                                                                                          : handle->Header.Frames;
+    if (data->FramesLoaded >= frames) return MOVIE_END;
     MovieFrame* frame = data->LoadingFrame;
     if (frame->Flags & MOVIE_FRAME_LOADED) {
         ++data->RingWaits;
@@ -505,7 +507,7 @@ int Movie_Load_Frame(MovieHandle* handle)
         frame->FrameNumber = data->FramesLoaded;
         frame->Flags |= MOVIE_FRAME_LOADED;
         ++data->FramesLoaded;
-        if (data->FramesLoaded >= handle->Header.Frames) data->Audio.AllLoaded.store(true);
+        if (data->FramesLoaded >= frames) data->Audio.AllLoaded.store(true);
         data->LoadingFrame = frame->Next;
         return MOVIE_OK;
     }
@@ -540,4 +542,21 @@ MovieStatistics Movie_Statistics(const MovieHandle* handle)
     stats.Underruns = data->Audio.Underruns.load();
     stats.LoadError = data->LoadError;
     return stats;
+}
+
+MovieInfo Movie_Info(const MovieHandle* handle)
+{
+    MovieInfo info{};
+    if (handle == nullptr || handle->Data == nullptr) return info;
+    info.Width = handle->Header.ImageWidth;
+    info.Height = handle->Header.ImageHeight;
+    info.BlockWidth = handle->Header.BlockWidth;
+    info.BlockHeight = handle->Header.BlockHeight;
+    info.Frames = handle->Header.Frames;
+    return info;
+}
+
+void Movie_Set_Frame_Limit(MovieHandle* handle, int32_t count)
+{
+    if (handle != nullptr && handle->Data != nullptr) handle->Data->FrameLimit = count < 0 ? 0 : count;
 }

@@ -250,6 +250,7 @@ struct MovieData {
     bool ChunkPending;
     uint8_t PendingChunk[8];
     int32_t LoadError;  // the code that ended loading for damage; 0 none
+    int32_t FrameLimit; // frames to load at most; 0 all
 
     uint8_t* Image;
     bool ImageOwned;
@@ -324,6 +325,18 @@ struct MovieStatistics {
     int32_t LoadError;
 };
 MovieStatistics Movie_Statistics(const MovieHandle* handle);
+
+struct MovieInfo {
+    int32_t Width;
+    int32_t Height;
+    int32_t BlockWidth;
+    int32_t BlockHeight;
+    int32_t Frames;
+};
+// The basic facts of an open movie (zeros when none is open).
+MovieInfo Movie_Info(const MovieHandle* handle);
+// Plays at most count frames of the open movie (0: all of them).
+void Movie_Set_Frame_Limit(MovieHandle* handle, int32_t count);
 
 // Configuration.
 int Movie_Default_Config(MovieConfig* config);

@@ -522,6 +522,23 @@ TEST_F(MovieTest, AShortMovieIsAllLoadedAtOpen)
     EXPECT_EQ(Saw.Drawn.size(), 2u);
 }
 
+TEST_F(MovieTest, AFrameLimitEndsTheMovieEarly)
+{
+    datakit::MovieSpec spec = Small_Spec();
+    auto frames = Frames(spec, 20);
+    Saw.ImageSize = spec.Width * spec.Height;
+    ASSERT_EQ(Open(Movie(spec, frames), Config()), MOVIE_OK);
+    MovieInfo info = Movie_Info(Handle);
+    EXPECT_EQ(info.Width, spec.Width);
+    EXPECT_EQ(info.Height, spec.Height);
+    EXPECT_EQ(info.BlockWidth, 4);
+    EXPECT_EQ(info.BlockHeight, 2);
+    EXPECT_EQ(info.Frames, 20);
+    Movie_Set_Frame_Limit(Handle, 9);
+    EXPECT_EQ(Movie_Play(Handle, 0), MOVIE_END);
+    EXPECT_EQ(Saw.Drawn.size(), 9u);
+}
+
 TEST_F(MovieTest, AnImageOutsideTheBufferIsRefused)
 {
     datakit::MovieSpec spec = Small_Spec();
