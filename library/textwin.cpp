@@ -8,6 +8,7 @@
 #include "library/draw.h"
 #include "library/font.h"
 #include "library/keyboard.h"
+#include "library/texttable.h"
 #include "platform/timer.h"
 #include "platform/window.h"
 
@@ -98,28 +99,6 @@ void Disable_More_Prompt()
 {
     MorePromptOn = false;
 }
-
-// The commonest first letters of a pair, and for each of them eight
-// commonest followers.
-const char PackedFirst[16] = {' ', 'e', 't', 'a', 'i', 'n', 'o', 's', 'r', 'l', 'h', 'c', 'd', 'u', 'p', 'm'};
-const char PackedSecond[128] = {
-    't', 'a', 's', 'i', 'o', 'b', 'w', 'm',  // after ' '
-    ' ', 'r', 's', 'n', 'd', 'a', 'l', 't',  // after 'e'
-    'h', ' ', 'e', 'o', 'i', 'a', 's', 'r',  // after 't'
-    'n', 't', 's', 'r', 'l', ' ', 'd', 'c',  // after 'a'
-    'n', 't', 's', 'o', 'l', 'c', 'e', 'm',  // after 'i'
-    ' ', 'd', 'g', 't', 'e', 's', 'a', 'o',  // after 'n'
-    'n', 'f', 'r', 'u', ' ', 'm', 't', 'w',  // after 'o'
-    ' ', 't', 'e', 'i', 's', 'a', 'h', 'o',  // after 's'
-    'e', ' ', 'a', 'o', 's', 'i', 't', 'd',  // after 'r'
-    'e', 'a', 'i', 'l', 'o', ' ', 'y', 's',  // after 'l'
-    'e', 'a', 'i', 'o', 't', 'r', ' ', 'u',  // after 'h'
-    'o', 'e', 'h', 'a', 't', 'k', 'i', 'r',  // after 'c'
-    ' ', 'e', 'i', 'a', 'o', 's', 'u', 'r',  // after 'd'
-    'r', 'n', 's', 't', 'l', 'c', 'e', 'p',  // after 'u'
-    'e', 'r', 'a', 'o', 'l', 'i', 'p', 'u',  // after 'p'
-    'e', 'a', 'i', 'o', 'p', 'u', ' ', 's',  // after 'm'
-};
 
 namespace {
 
@@ -352,8 +331,8 @@ void Print_Text(const std::string& text)
             break;
         default:
             if (byte >= 0x80) {
-                printer.Add(PackedFirst[(byte >> 3) & 0x0F]);
-                printer.Add(PackedSecond[byte & 0x7F]);
+                printer.Add(Packed_Lead(byte));
+                printer.Add(Packed_Follower(byte));
             } else if (byte >= 32) {
                 printer.Add(static_cast<char>(byte));
             }

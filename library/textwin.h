@@ -40,13 +40,10 @@ void Disable_More_Prompt();
 // prompt routine, 2 c / 6 c background / foreground colour c, 9 tab, 12
 // clear the window, 13 (and 10) next line, 20 clear to the tab column, 25 c
 // / 26 c cursor column / line c, 27 character 127. A byte with its top bit
-// set is a packed pair of characters (PackedFirst by bits 3..6, then
-// PackedSecond by bits 0..6). The cursor and colours are kept in the
-// window's record.
+// set is a packed pair of characters (texttable.h). The cursor and colours
+// are kept in the window's record.
 void Window_Printf(const char* format, ...);
 void Window_Print_Number(int number);
-extern const char PackedFirst[16];
-extern const char PackedSecond[128];
 
 // Draws the prompt right-aligned in the line above the cursor's line (in
 // the given colours; the window's where 0), waits for a key or button press

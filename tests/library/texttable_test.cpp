@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "shell/textstring.h"
 #include "tools/datakit/textwriter.h"
@@ -66,6 +68,95 @@ TEST(TextTable, TextStringSplitsAtOneThousand)
     SystemStrings = nullptr;
     DebugStrings = nullptr;
     EXPECT_EQ(Text_String(1), nullptr);
+}
+
+
+std::string Packed(const std::string& text)
+{
+    std::string out(2 * text.size(), '\0');
+    int size = Pack_Text(text.data(), int(text.size()), out.data(), int(out.size()));
+    EXPECT_GE(size, 0);
+    out.resize(std::max(size, 0));
+    return out;
+}
+
+std::string Unpacked(const std::string& packed, int room)
+{
+    std::string out(room, '\0');
+    int size = Unpack_Text(packed.data(), int(packed.size()), out.data(), room);
+    EXPECT_GE(size, 0);
+    out.resize(std::max(size, 0));
+    return out;
+}
+
+TEST(PackedText, AKnownSamplePacksIntoPairs)
+{
+    // th, "e ", ra, in, " i", "n ", then s (no pair with p), pa, in.
+    EXPECT_EQ(Packed("the rain in spain"), "\x90\x88\xc2\xa0\x83\xa8s\xf2\xa0");
+    // Characters with the top bit and the escape byte itself go behind the
+    // escape byte, as the character minus 127.
+    EXPECT_EQ(Packed("\x80"), std::string("\x1b\x01"));
+    EXPECT_EQ(Packed("\xff"), std::string("\x1b\x80"));
+    EXPECT_EQ(Packed("\x1b" "x"), std::string("\x1b\x9c" "x"));
+    // An escaped character breaks no pair on either side.
+    EXPECT_EQ(Packed("t\xe9h"), std::string("t\x1b\x6a" "h"));
+    EXPECT_EQ(Packed(""), "");
+}
+
+TEST(PackedText, EveryPairByteUnpacksToItsTablePairAndPacksBack)
+{
+    for (int byte = 0x80; byte < 0x100; ++byte) {
+        std::string pair = Unpacked(std::string(1, char(byte)), 2);
+        ASSERT_EQ(pair.size(), 2u);
+        EXPECT_EQ(pair[0], PackedFirst[(byte >> 3) & 15]) << byte;
+        EXPECT_EQ(pair[1], PackedSecond[byte & 127]) << byte;
+        // No pair stands twice in the tables.
+        EXPECT_EQ(Packed(pair), std::string(1, char(byte))) << byte;
+    }
+}
+
+TEST(PackedText, VariedTextsComeBackWhole)
+{
+    std::string every_byte;
+    for (int c = 0; c < 256; ++c) every_byte += char(c);
+    std::string pairs_and_escapes;
+    for (int i = 0; i < 40; ++i) pairs_and_escapes += std::string("the\x1b\xe4th") + char(0x80 + i * 3);
+    const std::string cases[] = {
+        "Mission accomplished. Reinforcements have arrived.",
+        every_byte,
+        std::string("\x1b\x1b\x1b", 3),
+        std::string("a\0b\0", 4),
+        pairs_and_escapes,
+        "\x7f\x80\x81\xfe\xff",
+        "e",
+    };
+    for (const std::string& text : cases) {
+        std::string packed = Packed(text);
+        EXPECT_LE(packed.size(), 2 * text.size());
+        EXPECT_EQ(Unpacked(packed, int(2 * packed.size())), text);
+    }
+    EXPECT_LT(Packed(cases[0]).size(), cases[0].size() * 3 / 4);
+}
+
+TEST(PackedText, RefusesWhatDoesNotFitAndCutEscapes)
+{
+    const std::string text = "the \xe9t\xe9";
+    const std::string packed = Packed(text);
+    ASSERT_EQ(packed, std::string("\x90\x88\x1b\x6a" "t\x1b\x6a"));
+    char out[16];
+    EXPECT_EQ(Pack_Text(text.data(), int(text.size()), out, int(packed.size())), int(packed.size()));
+    for (int room = 0; room < int(packed.size()); ++room) {
+        EXPECT_EQ(Pack_Text(text.data(), int(text.size()), out, room), -1) << room;
+    }
+    EXPECT_EQ(Unpack_Text(packed.data(), int(packed.size()), out, int(text.size())), int(text.size()));
+    for (int room = 0; room < int(text.size()); ++room) {
+        EXPECT_EQ(Unpack_Text(packed.data(), int(packed.size()), out, room), -1) << room;
+    }
+    // The last byte is an escape without its character.
+    EXPECT_EQ(Unpack_Text(packed.data(), int(packed.size()) - 1, out, sizeof(out)), -1);
+    EXPECT_EQ(Unpack_Text("a\x1b", 2, out, sizeof(out)), -1);
+    EXPECT_EQ(Unpack_Text(nullptr, 0, out, sizeof(out)), -1);
+    EXPECT_EQ(Pack_Text(text.data(), -1, out, sizeof(out)), -1);
 }
 
 }  // namespace

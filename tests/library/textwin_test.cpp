@@ -14,6 +14,7 @@
 #include "library/draw.h"
 #include "library/font.h"
 #include "library/keyboard.h"
+#include "library/texttable.h"
 #include "library/textwin.h"
 #include "platform/window.h"
 #include "tools/datakit/fontwriter.h"
@@ -201,6 +202,27 @@ TEST_F(WindowPrinting, ControlCharactersMoveClearAndColour)
     EXPECT_EQ(TextWindowTable[TEST_WINDOW][WINDOWFCOL], 5);
     EXPECT_EQ(TextWindowTable[TEST_WINDOW][WINDOWBCOL], 7);
     Expect_Outside_Untouched();
+}
+
+TEST_F(WindowPrinting, PackedTextShowsAsItUnpacks)
+{
+    const std::string plain = "in the rain a dream stands to reason";
+    std::string packed(2 * plain.size(), '\0');
+    int size = Pack_Text(plain.data(), int(plain.size()), packed.data(), int(packed.size()));
+    ASSERT_GT(size, 0);
+    ASSERT_LT(size, int(plain.size()));
+    packed.resize(size);
+    std::string unpacked(plain.size(), '\0');
+    ASSERT_EQ(Unpack_Text(packed.data(), size, unpacked.data(), int(unpacked.size())), int(plain.size()));
+    ASSERT_EQ(unpacked, plain);
+
+    Open_Window(5);
+    Window_Printf(unpacked.c_str());
+    std::string shown = Screen();
+    Open_Window(5);
+    Window_Printf(packed.c_str());
+    EXPECT_EQ(Screen(), shown);
+    EXPECT_NE(shown.find("reason"), std::string::npos) << shown;
 }
 
 TEST_F(WindowPrinting, ScrollsUpALineWhenTheCursorPassesTheLast)
