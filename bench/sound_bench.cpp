@@ -21,8 +21,9 @@ constexpr int32_t OUTPUT = 8192;  // one refill piece
 std::vector<uint8_t> Ima_Code()
 {
     std::vector<int16_t> pcm = datakit::Synth_Sweep(100, 5000, 0.2, 22050, 15000);
-    datakit::IMACoder coders[2];
-    std::vector<uint8_t> code = datakit::Encode_IMA_ADPCM(coders, pcm.data(), OUTPUT / 2, 1);
+    IMAState coder{};
+    Init_IMA_State(coder);
+    std::vector<uint8_t> code = datakit::IMA_Payload(coder, pcm.data(), OUTPUT / 2, 1);
     return code;
 }
 

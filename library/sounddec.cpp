@@ -390,3 +390,93 @@ int32_t Decode_IMA_ADPCM_16_Mono(IMAState& state, int32_t source_size, int32_t o
     state.LeftStep = IMAStepTable[index];
     return samples * 2;
 }
+
+namespace {
+
+// One sample of the coder: the 4-bit code nearest to the difference from the
+// predicted sample, and the state moved on exactly as the decoder moves it,
+// so that the error never builds up.
+int Encode_IMA_Sample(IMAChannel ch, int32_t sample)
+{
+    int32_t step = ch.Step;
+    int32_t difference = sample - ch.Predicted;
+    int code = 0;
+    if (difference < 0) {
+        code = 8;
+        difference = -difference;
+    }
+    if (difference >= step) {
+        code |= 4;
+        difference -= step;
+    }
+    if (difference >= step >> 1) {
+        code |= 2;
+        difference -= step >> 1;
+    }
+    if (difference >= step >> 2) code |= 1;
+    ch.Code = static_cast<uint16_t>(code);
+    ch.Difference = IMA_Difference(step, code);
+    ch.Predicted = std::clamp(ch.Predicted + ch.Difference, -32768, 32767);
+    ch.Index = static_cast<uint16_t>(IMA_Next_Index(std::min<int>(ch.Index, IMA_STEP_COUNT - 1), code));
+    ch.Step = IMAStepTable[ch.Index];
+    ++ch.Count;
+    return code;
+}
+
+int32_t PCM_Sample(const uint8_t* p, bool sixteen)
+{
+    return sixteen ? static_cast<int16_t>(Read16(p)) : (static_cast<int32_t>(*p) - 0x80) * 256;
+}
+
+// Codes samples of one channel, read every stride-th sample, into every
+// out_stride-th byte, two samples a byte, low nibble first; an odd last
+// sample leaves the high nibble 0 and the state where the sample left it.
+void Encode_IMA_Channel(IMAChannel ch, const uint8_t* source, int stride, uint8_t* out, int out_stride,
+                        int32_t samples, bool sixteen)
+{
+    const int width = sixteen ? 2 : 1;
+    ch.Count = 0;
+    for (int32_t i = 0; i < samples; i += 2) {
+        int low = Encode_IMA_Sample(ch, PCM_Sample(source, sixteen));
+        source += stride * width;
+        int high = 0;
+        if (i + 1 < samples) {
+            high = Encode_IMA_Sample(ch, PCM_Sample(source, sixteen));
+            source += stride * width;
+        }
+        ch.CodeByte = static_cast<uint16_t>(low | (high << 4));
+        *out = static_cast<uint8_t>(ch.CodeByte);
+        out += out_stride;
+    }
+}
+
+}  // namespace
+
+int32_t IMA_Code_Size(const IMAState& state, int32_t source_bytes)
+{
+    if (source_bytes <= 0) return 0;
+    int32_t channels = state.Channels == 2 ? 2 : 1;
+    int32_t frames = source_bytes / ((state.BitsPerSample == 16 ? 2 : 1) * channels);
+    return (frames + 1) / 2 * channels;
+}
+
+int32_t Encode_IMA_ADPCM(IMAState& state, int32_t source_bytes, int32_t output_bytes)
+{
+    if (state.Source == nullptr || state.Destination == nullptr || output_bytes <= 0 || source_bytes <= 0) return 0;
+    if ((state.BitsPerSample != 8 && state.BitsPerSample != 16) || (state.Channels != 1 && state.Channels != 2)) {
+        return 0;
+    }
+    const bool sixteen = state.BitsPerSample == 16;
+    const int32_t channels = state.Channels;
+    const int32_t width = sixteen ? 2 : 1;
+    int32_t frames = source_bytes / (width * channels);
+    // Only whole code bytes: two frames a byte of each channel.
+    int32_t room = output_bytes / channels * 2;
+    if (frames > room) frames = room;
+    if (frames <= 0) return 0;
+    Encode_IMA_Channel(Left_Channel(state), state.Source, channels, state.Destination, channels, frames, sixteen);
+    if (channels == 2) {
+        Encode_IMA_Channel(Right_Channel(state), state.Source + width, 2, state.Destination + 1, 2, frames, sixteen);
+    }
+    return (frames + 1) / 2 * channels;
+}

@@ -104,3 +104,18 @@ int32_t IMA_Output_Limit(const IMAState& state, int32_t source_size);
 // decoder of 16-bit mono, the common format; it gives the same samples.
 int32_t Decode_IMA_ADPCM(IMAState& state, int32_t source_size, int32_t output_bytes);
 int32_t Decode_IMA_ADPCM_16_Mono(IMAState& state, int32_t source_size, int32_t output_bytes);
+
+// The IMA ADPCM coder, the decoder's inverse over the same state and tables.
+// PCM at state.Source (the state's format: 16-bit signed little-endian or
+// 8-bit unsigned samples, one channel or two interleaved) becomes 4-bit codes
+// at state.Destination in the layout Decode_IMA_ADPCM reads: two samples of
+// one channel a byte, low nibble first, stereo bytes alternating left and
+// right. An odd last sample of a channel leaves its byte's high nibble 0.
+// The predicted samples and step indices carry over from call to call as
+// the decoder's do, so a decoder started from the same state reproduces the
+// coder's own reconstruction. Codes the whole sample frames of source_bytes
+// that fit output_bytes and returns the code bytes written (0 for a format
+// other than 8/16-bit mono/stereo).
+int32_t Encode_IMA_ADPCM(IMAState& state, int32_t source_bytes, int32_t output_bytes);
+// The code bytes that source_bytes of PCM in the state's format become.
+int32_t IMA_Code_Size(const IMAState& state, int32_t source_bytes);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -158,6 +160,113 @@ struct DeltaCase {
     Bytes Payload;
     Bytes Expected;
 };
+
+// Codes pcm bytes of the state's format with the library's coder.
+Bytes Encode(IMAState& state, const Bytes& pcm, int32_t room = -1)
+{
+    Bytes code(size_t(room < 0 ? IMA_Code_Size(state, int32_t(pcm.size())) : room) + 4, 0xEE);
+    state.Source = pcm.data();
+    state.Destination = code.data();
+    code.resize(size_t(Encode_IMA_ADPCM(state, int32_t(pcm.size()), int32_t(code.size() - 4))));
+    return code;
+}
+
+Bytes Bytes_Of(const std::vector<int16_t>& samples)
+{
+    Bytes out;
+    for (int16_t s : samples) {
+        out.push_back(uint8_t(s));
+        out.push_back(uint8_t(uint16_t(s) >> 8));
+    }
+    return out;
+}
+
+TEST(ImaEncoder, MatchesAnIndependentCoder)
+{
+    // CodeD is what Python's audioop.lin2adpcm made of the chirp.
+    IMAState state = Fresh_State(16, 1);
+    Bytes pcm = Bytes_Of(std::vector<int16_t>(std::begin(ima_vectors::ChirpD), std::end(ima_vectors::ChirpD)));
+    Bytes code = Encode(state, pcm);
+    EXPECT_EQ(code, Bytes(std::begin(ima_vectors::CodeD), std::end(ima_vectors::CodeD)));
+    EXPECT_EQ(state.LeftPredicted, ima_vectors::PredictedD);
+    EXPECT_EQ(state.LeftIndex, ima_vectors::IndexD);
+}
+
+// A sweep in the left channel and a different one, quieter and inverted, in
+// the right, so that a mix-up of the channels shows.
+std::vector<int16_t> Test_Signal(size_t frames, int channels)
+{
+    std::vector<int16_t> out;
+    for (size_t i = 0; i < frames; ++i) {
+        double t = double(i) / 22050.0;
+        out.push_back(int16_t(20000.0 * std::sin(2 * 3.14159265 * (200.0 + 2000.0 * t) * t)));
+        if (channels == 2) out.push_back(int16_t(-9000.0 * std::sin(2 * 3.14159265 * 700.0 * t)));
+    }
+    return out;
+}
+
+TEST(ImaEncoder, RoundTripsThroughTheDecoderInEveryFormat)
+{
+    struct Case {
+        int Bits;
+        int Channels;
+        double Error;  // largest RMS error, in 16-bit units
+    };
+    // 8-bit PCM carries only the high byte; its own rounding adds up to 128.
+    const Case cases[] = {{16, 1, 700.0}, {16, 2, 700.0}, {8, 1, 800.0}, {8, 2, 800.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Bits << "-bit, " << c.Channels << " channels");
+        const size_t frames = 4001;  // odd: the last byte of each channel holds one sample
+        std::vector<int16_t> signal = Test_Signal(frames, c.Channels);
+        Bytes pcm;
+        if (c.Bits == 16) {
+            pcm = Bytes_Of(signal);
+        } else {
+            for (int16_t s : signal) pcm.push_back(uint8_t((s >> 8) + 128));
+        }
+        IMAState coder = Fresh_State(c.Bits, c.Channels);
+        // In two payloads, the state carried across.
+        Bytes first(pcm.begin(), pcm.begin() + long(1000 * c.Channels * c.Bits / 8));
+        Bytes second(pcm.begin() + long(first.size()), pcm.end());
+        Bytes code = Encode(coder, first);
+        Bytes rest = Encode(coder, second);
+        code.insert(code.end(), rest.begin(), rest.end());
+        ASSERT_EQ(code.size(), size_t((500 + 1501) * c.Channels));
+
+        IMAState decoder = Fresh_State(c.Bits, c.Channels);
+        Bytes out = Decode_Payload(decoder, code.data(), int32_t(code.size()), int32_t(pcm.size()), false);
+        ASSERT_EQ(out.size(), pcm.size());
+        double sum = 0.0;
+        for (size_t i = 0; i < signal.size(); ++i) {
+            int32_t got = c.Bits == 16 ? int16_t(out[2 * i] | out[2 * i + 1] << 8) : (int32_t(out[i]) - 128) * 256;
+            sum += std::pow(double(got) - signal[i], 2);
+        }
+        EXPECT_LT(std::sqrt(sum / double(signal.size())), c.Error);
+        // The decoder followed the coder's own reconstruction exactly.
+        EXPECT_EQ(decoder.LeftPredicted, coder.LeftPredicted);
+        EXPECT_EQ(decoder.LeftIndex, coder.LeftIndex);
+        EXPECT_EQ(decoder.RightPredicted, coder.RightPredicted);
+        EXPECT_EQ(decoder.RightIndex, coder.RightIndex);
+    }
+}
+
+TEST(ImaEncoder, CodesOnlyWhatFitsAndOnlyFormatsItKnows)
+{
+    std::vector<int16_t> signal = Test_Signal(100, 2);
+    Bytes pcm = Bytes_Of(signal);
+    IMAState state = Fresh_State(16, 2);
+    // Room for 7 bytes: three whole frame pairs of both channels.
+    Bytes code = Encode(state, pcm, 7);
+    EXPECT_EQ(code.size(), 6u);
+
+    for (auto [bits, channels] : {std::pair{12, 1}, std::pair{16, 3}, std::pair{16, 0}}) {
+        IMAState odd = Fresh_State(bits, channels);
+        EXPECT_TRUE(Encode(odd, pcm).empty()) << bits << " bits, " << channels << " channels";
+    }
+    IMAState empty = Fresh_State(16, 1);
+    EXPECT_TRUE(Encode(empty, Bytes{}).empty());
+    EXPECT_TRUE(Encode(empty, Bytes{1}).empty());  // less than one sample
+}
 
 TEST(DeltaDecoder, DecodesEveryCommand)
 {

@@ -45,16 +45,6 @@ double Rms_Error(const std::vector<int16_t>& a, const std::vector<int16_t>& b)
     return std::sqrt(sum / a.size());
 }
 
-TEST(SoundWriter, ImaCoderMatchesAnIndependentCoder)
-{
-    // CodeD is what Python's audioop.lin2adpcm made of the chirp.
-    datakit::IMACoder coders[2];
-    Bytes code = datakit::Encode_IMA_ADPCM(coders, ima_vectors::ChirpD, std::size(ima_vectors::ChirpD), 1);
-    EXPECT_EQ(code, Bytes(std::begin(ima_vectors::CodeD), std::end(ima_vectors::CodeD)));
-    EXPECT_EQ(coders[0].Predicted, ima_vectors::PredictedD);
-    EXPECT_EQ(coders[0].Index, ima_vectors::IndexD);
-}
-
 TEST(SoundWriter, ImaFilesDecodeCloseToTheirSource)
 {
     std::vector<int16_t> pcm = datakit::Synth_Sweep(200, 3000, 1.0, 22050, 20000);

@@ -101,13 +101,12 @@ bool Add_Entry(Codebook& book, const std::array<uint8_t, 16>& block, int entry_s
     return true;
 }
 
-Bytes Sound_Chunk_Data(const MovieSpec& spec, const int16_t* pcm, size_t count, IMACoder coders[2], char& kind)
+Bytes Sound_Chunk_Data(const MovieSpec& spec, const int16_t* pcm, size_t count, IMAState& coder, char& kind)
 {
     Bytes data;
     if (spec.Coding == SoundCoding::IMA) {
         kind = '2';
-        std::vector<int16_t> samples(pcm, pcm + count);
-        return Encode_IMA_ADPCM(coders, samples.data(), samples.size(), 1);
+        return IMA_Payload(coder, pcm, count, 1);
     }
     Bytes eight;
     if (spec.Bits == 8) {
@@ -193,7 +192,8 @@ std::vector<uint8_t> Write_Movie(const MovieSpec& spec, const std::vector<MovieF
     // player's clock follows it.
     std::vector<int16_t> pcm = spec.Pcm;
     if (spec.Sound) pcm.resize(std::max(pcm.size(), size_t(samples_per_frame) * (frames.size() + size_t(spec.LeadFrames))), 0);
-    IMACoder coders[2];
+    IMAState coder{};
+    Init_IMA_State(coder);
     size_t sound_at = 0;
 
     std::vector<Bytes> frame_chunks(frames.size());
@@ -210,7 +210,7 @@ std::vector<uint8_t> Write_Movie(const MovieSpec& spec, const std::vector<MovieF
             count &= ~size_t(1);  // whole IMA bytes
             if (count > 0) {
                 char kind = '0';
-                Bytes data = Sound_Chunk_Data(spec, pcm.data() + sound_at, count, coders, kind);
+                Bytes data = Sound_Chunk_Data(spec, pcm.data() + sound_at, count, coder, kind);
                 char id[5] = {'S', 'N', 'D', kind, 0};
                 Put_Chunk(out, id, data);
             }

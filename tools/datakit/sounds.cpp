@@ -256,48 +256,17 @@ std::vector<SoundEntry> Sound_Table()
 
 }  // namespace
 
-uint8_t IMA_Encode_Sample(IMACoder& coder, int16_t sample)
+std::vector<uint8_t> IMA_Payload(IMAState& state, const int16_t* pcm, size_t frames, int channels)
 {
-    int32_t step = IMA_Step_Size(coder.Index);
-    int32_t diff = sample - coder.Predicted;
-    int code = 0;
-    if (diff < 0) {
-        code = 8;
-        diff = -diff;
-    }
-    if (diff >= step) {
-        code |= 4;
-        diff -= step;
-    }
-    if (diff >= step >> 1) {
-        code |= 2;
-        diff -= step >> 1;
-    }
-    if (diff >= step >> 2) code |= 1;
-    // Follow the decoder exactly, so that the error never builds up.
-    coder.Predicted = std::clamp(coder.Predicted + IMA_Code_Difference(step, code), -32768, 32767);
-    coder.Index = IMA_Index_After(coder.Index, code);
-    return static_cast<uint8_t>(code);
-}
-
-std::vector<uint8_t> Encode_IMA_ADPCM(IMACoder coders[2], const int16_t* pcm, size_t frames, int channels)
-{
-    std::vector<uint8_t> out;
-    if (channels == 2) {
-        for (size_t i = 0; i < frames; i += 2) {
-            for (int c = 0; c < 2; ++c) {
-                uint8_t low = IMA_Encode_Sample(coders[c], pcm[2 * i + c]);
-                uint8_t high = i + 1 < frames ? IMA_Encode_Sample(coders[c], pcm[2 * (i + 1) + c]) : 0;
-                out.push_back(static_cast<uint8_t>(low | (high << 4)));
-            }
-        }
-        return out;
-    }
-    for (size_t i = 0; i < frames; i += 2) {
-        uint8_t low = IMA_Encode_Sample(coders[0], pcm[i]);
-        uint8_t high = i + 1 < frames ? IMA_Encode_Sample(coders[0], pcm[i + 1]) : 0;
-        out.push_back(static_cast<uint8_t>(low | (high << 4)));
-    }
+    std::vector<uint8_t> bytes;
+    bytes.reserve(frames * size_t(channels) * 2);
+    for (size_t i = 0; i < frames * size_t(channels); ++i) Put16(bytes, static_cast<uint16_t>(pcm[i]));
+    state.BitsPerSample = 16;
+    state.Channels = static_cast<int16_t>(channels);
+    state.Source = bytes.data();
+    std::vector<uint8_t> out(size_t(IMA_Code_Size(state, int32_t(bytes.size()))));
+    state.Destination = out.data();
+    out.resize(size_t(Encode_IMA_ADPCM(state, int32_t(bytes.size()), int32_t(out.size()))));
     return out;
 }
 
@@ -421,21 +390,21 @@ std::vector<uint8_t> Make_Sound(const std::vector<int16_t>& pcm, const SoundForm
 
     int block = std::max(frame, format.BlockBytes - format.BlockBytes % (2 * frame));
     std::vector<uint8_t> data;
-    IMACoder coders[2];
+    IMAState coder{};
+    Init_IMA_State(coder);
     for (size_t at = 0; at < bytes.size(); at += block) {
         size_t n = std::min<size_t>(block, bytes.size() - at);
         std::vector<uint8_t> payload;
-        IMACoder saved[2] = {coders[0], coders[1]};
+        IMAState saved = coder;
         if (format.Coding == SoundCoding::Delta) {
             payload = Encode_Delta_ADPCM(bytes.data() + at, n);
         } else {
             // The coder works on the 16-bit source; 8-bit output is its high byte.
-            payload = Encode_IMA_ADPCM(coders, pcm.data() + (at / frame) * channels, n / frame, channels);
+            payload = IMA_Payload(coder, pcm.data() + (at / frame) * channels, n / frame, channels);
         }
         if (payload.size() >= n || payload.size() > static_cast<size_t>(SOUND_SCRATCH_SIZE)) {
             // Not worth coding (or too large for the player's scratch): stored.
-            coders[0] = saved[0];
-            coders[1] = saved[1];
+            coder = saved;
             payload.assign(bytes.begin() + at, bytes.begin() + at + n);
         }
         Append_Sound_Block(data, payload, static_cast<uint16_t>(n));

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "library/sounddec.h"
+
 namespace datakit {
 
 enum class SoundCoding { Raw, Delta, IMA };
@@ -21,19 +23,10 @@ struct SoundFormat {
     int BlockBytes = 2048;
 };
 
-// The running state of an IMA ADPCM coder, one a channel; it follows the
-// decoder's reconstruction from block to block.
-struct IMACoder {
-    int32_t Predicted = 0;
-    int Index = 0;
-};
-
-// Codes one sample; returns its 4-bit code.
-uint8_t IMA_Encode_Sample(IMACoder& coder, int16_t sample);
-
-// Codes interleaved 16-bit PCM of one or two channels into one IMA payload,
-// low nibble first; stereo bytes alternate left, right.
-std::vector<uint8_t> Encode_IMA_ADPCM(IMACoder coders[2], const int16_t* pcm, size_t frames, int channels);
+// Codes interleaved 16-bit PCM of one or two channels into one IMA payload
+// with the library's coder (Encode_IMA_ADPCM), the state carrying over from
+// payload to payload; the state's format is set to 16-bit, channels.
+std::vector<uint8_t> IMA_Payload(IMAState& state, const int16_t* pcm, size_t frames, int channels);
 
 // Codes unsigned 8-bit PCM into one delta ADPCM payload (a lossy coder that
 // follows the decoder's reconstruction, starting at 0x80).
