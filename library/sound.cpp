@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "library/buffer.h"
 #include "library/memory.h"
@@ -38,6 +40,18 @@ uint8_t* DecoderScratch = nullptr;
 int FadeCounter = 0;
 int ReservedValue = 0;
 int32_t LastSampleSize = 0;
+
+// The maintenance thread, the timer's alternative, and its stop flag.
+std::thread SoundThread;
+std::atomic<bool> SoundThreadStop{false};
+thread_local bool OnSoundThread = false;
+
+// The refill's threads (the timer's and the maintenance thread) leave the
+// game's state and the files to the main thread.
+bool Off_Main_Thread()
+{
+    return On_Timer_Thread() || OnSoundThread;
+}
 
 std::recursive_mutex& Lock()
 {
@@ -194,8 +208,7 @@ bool Init_Sound(void* window, int bits_per_sample, bool stereo, int rate, int re
     }
 
     SoundState = 1;
-    SoundTimer = Timer_Start(25, Sound_Timer_Callback, nullptr);
-    if (SoundTimer == 0) {
+    if (!Restart_Sound_Timer()) {
         // The per-frame upkeep still refills, only less often.
         Debug_Printf("Sound: no refill timer (error %d)\n", Timer_Last_Error());
     }
@@ -229,10 +242,10 @@ bool Init_Sound(void* window, int bits_per_sample, bool stereo, int rate, int re
 void Shutdown_Sound()
 {
     if (SoundObject == nullptr || PrimaryBuffer == nullptr) return;
-    // The timer goes first, outside the lock: stopping it waits for a refill
-    // that may be waiting for the lock.
-    if (SoundTimer != 0) Timer_Stop(SoundTimer);
-    SoundTimer = 0;
+    // The timer and the maintenance thread go first, outside the lock:
+    // stopping them waits for a refill that may be waiting for the lock.
+    Kill_Sound_Timer();
+    Stop_Sound_Thread();
     Guard guard(Lock());
     for (int i = 0; i < SOUND_CHANNELS; ++i) {
         if (SoundChannels[i].Buffer == nullptr) continue;
@@ -459,7 +472,7 @@ std::atomic<bool> LostBufferPending{false};
 
 void Report_Lost_Buffer()
 {
-    if (On_Timer_Thread()) {
+    if (Off_Main_Thread()) {
         LostBufferPending = true;
     } else if (LostBufferCallback != nullptr) {
         LostBufferCallback();
@@ -565,6 +578,59 @@ void Sound_Timer_Callback(void*)
     Refill_Channels();
 }
 
+void Kill_Sound_Timer()
+{
+    // Outside the lock: stopping waits for a refill that may wait for it.
+    if (SoundTimer != 0) Timer_Stop(SoundTimer);
+    SoundTimer = 0;
+}
+
+bool Restart_Sound_Timer()
+{
+    Kill_Sound_Timer();
+    if (SoundState != 1) return false;
+    SoundTimer = Timer_Start(SOUND_TIMER_PERIOD, Sound_Timer_Callback, nullptr);
+    return SoundTimer != 0;
+}
+
+namespace {
+
+void Sound_Thread_Routine()
+{
+    OnSoundThread = true;
+    do {
+        Sound_Timer_Callback();
+    } while (Wait_Milliseconds(SOUND_TIMER_PERIOD, SoundThreadStop));
+}
+
+}  // namespace
+
+bool Start_Sound_Thread()
+{
+    if (SoundState != 1 || SoundThread.joinable()) return false;
+    SoundThreadStop = false;
+    try {
+        SoundThread = std::thread(Sound_Thread_Routine);
+    } catch (const std::system_error& error) {
+        Debug_Printf("Sound: no maintenance thread (%s)\n", error.what());
+        return false;
+    }
+    return true;
+}
+
+void Stop_Sound_Thread()
+{
+    if (!SoundThread.joinable()) return;
+    SoundThreadStop = true;
+    // From the thread itself (an exit during a refill) it cannot be joined:
+    // it ends when its pass returns.
+    if (SoundThread.get_id() == std::this_thread::get_id()) {
+        SoundThread.detach();
+    } else {
+        SoundThread.join();
+    }
+}
+
 void Stop_Sample(int channel)
 {
     if (SoundState != 1 || !Valid_Channel(channel)) return;
@@ -578,7 +644,7 @@ void Stop_Sample(int channel)
     ch.IsPreloading = 0;
     // Files belong to the main thread: when the refill ends a stream, the
     // per-frame upkeep closes its file.
-    if (ch.File != -1 && !On_Timer_Thread()) {
+    if (ch.File != -1 && !Off_Main_Thread()) {
         Sound_Close_File(ch.File);
         ch.File = -1;
     }

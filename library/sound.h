@@ -123,6 +123,18 @@ bool File_Stream_Callback(int16_t channel, int16_t* block_index, const uint8_t**
 // Per-frame upkeep.
 void Service_Sound();
 
+// The refill timer can be killed and made again; and in its place a
+// maintenance thread can run the refill every SOUND_TIMER_PERIOD ms (on the
+// active clock) until Shutdown_Sound stops it. The game uses neither.
+constexpr unsigned SOUND_TIMER_PERIOD = 25;
+void Kill_Sound_Timer();
+// Kills a running timer first; false when sound is not running or the timer
+// cannot be started.
+bool Restart_Sound_Timer();
+// False when sound is not running, the thread runs already, or it cannot be
+// started. It runs at the normal priority of the program's threads.
+bool Start_Sound_Thread();
+
 // Inside the system.
 // Set while a stream's first block starts; see Get_Free_Channel.
 extern int PassOverFlag;
@@ -132,6 +144,8 @@ uint8_t* Stream_Ring_Block(const SoundChannel& ch, int block);
 // empty (sound lock held).
 void Queue_Stream_Block(SoundChannel& ch);
 void Sound_Timer_Callback(void* user = nullptr);
+// Sets the maintenance thread's stop flag and waits for it to end.
+void Stop_Sound_Thread();
 void Refill_Channels();
 bool Restore_Lost_Buffers(platform::AudioBuffer* buffer);
 void Restore_All_Buffers();

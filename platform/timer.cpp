@@ -43,6 +43,10 @@ int PendingFailure = 0;
 std::atomic<bool> ManualOn{false};
 std::atomic<uint64_t> ManualNow{0};
 std::recursive_mutex AdvanceLock;  // one advance at a time; a callback may sleep
+// Wakes the threads waiting on the manual clock when it moves.
+std::mutex WaitLock;
+std::condition_variable ClockMoved;
+uint64_t ManualWaits = 0;
 
 void Run_Real_Timer(std::shared_ptr<RealTimer> timer)
 {
@@ -141,7 +145,11 @@ uint32_t Clock_Milliseconds()
 
 void Manual_Clock_Enable(bool on)
 {
-    ManualOn.store(on);
+    {
+        std::lock_guard<std::mutex> guard(WaitLock);
+        ManualOn.store(on);
+    }
+    ClockMoved.notify_all();
 }
 
 bool Manual_Clock_Enabled()
@@ -172,7 +180,11 @@ void Manual_Clock_Advance(unsigned ms)
         due.Callback(due.User);
         --TimerThreadDepth;
     }
-    ManualNow.store(target);
+    {
+        std::lock_guard<std::mutex> guard(WaitLock);
+        ManualNow.store(target);
+    }
+    ClockMoved.notify_all();
 }
 
 void Sleep_Milliseconds(unsigned ms)
@@ -182,6 +194,32 @@ void Sleep_Milliseconds(unsigned ms)
     } else {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
+}
+
+bool Wait_Milliseconds(unsigned ms, const std::atomic<bool>& stop)
+{
+    // The stop flag has no wake-up of its own: the wait looks at it in
+    // slices this long.
+    constexpr auto slice = std::chrono::milliseconds(5);
+    // Clock and count under the lock, so that a test which has seen the
+    // count rise advances the clock only after the wait has read it.
+    std::unique_lock<std::mutex> guard(WaitLock);
+    const bool manual = ManualOn.load();
+    const uint64_t target = ManualNow.load() + ms;
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(ms);
+    if (manual) ++ManualWaits;
+    for (;;) {
+        if (stop.load()) return false;
+        auto now = SteadyClock::now();
+        if (manual ? (!ManualOn.load() || ManualNow.load() >= target) : now >= deadline) return true;
+        ClockMoved.wait_until(guard, manual ? now + slice : std::min(now + slice, deadline));
+    }
+}
+
+uint64_t Manual_Clock_Waits()
+{
+    std::lock_guard<std::mutex> guard(WaitLock);
+    return ManualWaits;
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 // due callbacks run, in time order, on the thread that advances it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace platform {
@@ -40,5 +41,15 @@ void Manual_Clock_Advance(unsigned ms);
 
 // Sleeps on the active clock: on the manual clock it advances it instead.
 void Sleep_Milliseconds(unsigned ms);
+
+// Waits on the active clock for ms, for a thread of its own: on the manual
+// clock it waits until another thread has advanced the clock that far (or
+// has turned the manual clock off). Ends early, returning false, once stop
+// is set; the flag is looked at every few milliseconds of real time.
+bool Wait_Milliseconds(unsigned ms, const std::atomic<bool>& stop);
+
+// How many waits on the manual clock have begun: a test that advances the
+// clock sees by it that a waiting thread has done its work and waits again.
+uint64_t Manual_Clock_Waits();
 
 }  // namespace platform

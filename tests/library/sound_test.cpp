@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -406,6 +408,105 @@ TEST_F(SoundSystem, PlayStartRestoresLostBuffers)
     platform::Audio_Fail_Next(platform::AudioCall::Restore, platform::AUDIO_BUFFER_LOST, 100);
     EXPECT_EQ(Play_Sample(sound.data(), 10, 255, 0), SOUND_NO_CHANNEL);
     for (const SoundChannel& ch : SoundChannels) EXPECT_EQ(ch.IsBusy, 0);
+}
+
+// A channel's write offset and volume, read under the sound lock: another
+// thread may be refilling.
+struct ChannelView {
+    int32_t WriteOffset;
+    int32_t Volume;
+    bool operator==(const ChannelView&) const = default;
+};
+
+ChannelView View(int channel)
+{
+    Sound_Lock();
+    ChannelView view{SoundChannels[channel].WriteOffset, SoundChannels[channel].Volume};
+    Sound_Unlock();
+    return view;
+}
+
+// Polls, in real time, for what another thread does; false after 5 s.
+template <typename Done>
+bool Eventually(Done done)
+{
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > give_up) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+TEST_F(SoundSystem, AKilledTimerRefillsNothingUntilItIsMadeAgain)
+{
+    // A fade counts the refill passes: one step each.
+    Bytes sound = Raw16(Pcm(22050 * 3, 1000));
+    int channel = Play_Sample(sound.data(), 10, 255, 0);
+    ASSERT_NE(channel, SOUND_NO_CHANNEL);
+    const int32_t step = Fade_Out_Channel(channel, 60);
+    ASSERT_EQ(View(channel), (ChannelView{SOUND_PIECE_BYTES, 32640}));
+
+    Kill_Sound_Timer();
+    platform::Manual_Clock_Advance(75);  // three passes due, and the second piece
+    EXPECT_EQ(View(channel), (ChannelView{SOUND_PIECE_BYTES, 32640}));
+
+    // Made again twice: still one timer, one pass each 25 ms.
+    ASSERT_TRUE(Restart_Sound_Timer());
+    ASSERT_TRUE(Restart_Sound_Timer());
+    platform::Manual_Clock_Advance(25);
+    EXPECT_EQ(View(channel), (ChannelView{2 * SOUND_PIECE_BYTES, 32640 - step}));
+    platform::Manual_Clock_Advance(50);
+    EXPECT_EQ(View(channel).Volume, 32640 - 3 * step);
+
+    Shutdown_Sound();
+    EXPECT_FALSE(Restart_Sound_Timer());
+}
+
+TEST_F(SoundSystem, TheMaintenanceThreadRefillsOnTheClockUntilShutdown)
+{
+    LostCalls = 0;
+    LostBufferCallback = On_Lost_Buffer;
+    Kill_Sound_Timer();
+    Bytes sound = Raw16(Pcm(22050 * 3, 1000));
+    int channel = Play_Sample(sound.data(), 10, 255, 0);
+    ASSERT_NE(channel, SOUND_NO_CHANNEL);
+    const int32_t step = Fade_Out_Channel(channel, 60);
+
+    // Each pass ends in a wait on the clock; the count of waits tells the
+    // test that the thread has come round.
+    uint64_t waits = platform::Manual_Clock_Waits();
+    auto Next_Pass = [&] {
+        bool came_round = Eventually([&] { return platform::Manual_Clock_Waits() > waits; });
+        waits = platform::Manual_Clock_Waits();
+        return came_round;
+    };
+    ASSERT_TRUE(Start_Sound_Thread());
+    EXPECT_FALSE(Start_Sound_Thread());  // one at a time
+    // The first pass runs at once and writes the second piece.
+    ASSERT_TRUE(Next_Pass());
+    EXPECT_EQ(View(channel), (ChannelView{2 * SOUND_PIECE_BYTES, 32640 - step}));
+    platform::Manual_Clock_Advance(25);
+    ASSERT_TRUE(Next_Pass());
+    EXPECT_EQ(View(channel), (ChannelView{2 * SOUND_PIECE_BYTES, 32640 - 2 * step}));
+    // 200 ms in, the play cursor has passed the first piece: the third goes in.
+    platform::Manual_Clock_Advance(175);
+    ASSERT_TRUE(Next_Pass());
+    EXPECT_EQ(View(channel), (ChannelView{3 * SOUND_PIECE_BYTES, 32640 - 3 * step}));
+
+    // A loss the thread meets is the game's business, on the game's thread.
+    platform::Audio_Lose_Buffers();
+    platform::Manual_Clock_Advance(25);
+    ASSERT_TRUE(Next_Pass());
+    EXPECT_EQ(LostCalls, 0);
+    Service_Sound();
+    EXPECT_EQ(LostCalls, 1);
+
+    Shutdown_Sound();
+    EXPECT_FALSE(Start_Sound_Thread());
+    // The thread has ended with the system: a new start may make a new one.
+    ASSERT_TRUE(Init_Sound(nullptr, 16, false, 22050, 0));
+    EXPECT_TRUE(Start_Sound_Thread());
 }
 
 TEST_F(SoundSystem, SampleLengthAndLoading)

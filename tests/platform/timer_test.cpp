@@ -51,6 +51,42 @@ TEST_F(ManualClock, InjectedFailureIsReported)
     platform::Timer_Stop(id);
 }
 
+// Polls, in real time, for what another thread does; false after 5 s.
+template <typename Done>
+bool Eventually(Done done)
+{
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > give_up) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+TEST_F(ManualClock, WaitsEndWhenAnotherThreadHasAdvancedTheClockOrOnStop)
+{
+    std::atomic<bool> stop{false};
+    std::atomic<int> ended{0};  // 1 on time, 2 stopped
+    uint64_t waits = platform::Manual_Clock_Waits();
+    std::thread waiter([&] { ended = platform::Wait_Milliseconds(25, stop) ? 1 : 2; });
+    ASSERT_TRUE(Eventually([&] { return platform::Manual_Clock_Waits() > waits; }));
+    platform::Manual_Clock_Advance(24);
+    platform::Manual_Clock_Advance(1);
+    waiter.join();
+    EXPECT_EQ(ended, 1);
+
+    // A minute of the manual clock that nobody advances: only the stop flag
+    // ends it.
+    waits = platform::Manual_Clock_Waits();
+    std::thread stopped([&] { ended = platform::Wait_Milliseconds(60000, stop) ? 1 : 2; });
+    ASSERT_TRUE(Eventually([&] { return platform::Manual_Clock_Waits() > waits; }));
+    platform::Manual_Clock_Advance(59000);
+    stop = true;
+    stopped.join();
+    EXPECT_EQ(ended, 2);
+    EXPECT_FALSE(platform::Wait_Milliseconds(0, stop));
+}
+
 std::atomic<int> RealTicks{0};
 void Count_Tick(void*) { RealTicks.fetch_add(1); }
 
@@ -67,6 +103,14 @@ TEST(RealClock, TicksAtRoughlyItsRate)
     EXPECT_LE(ticks, 40);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_EQ(RealTicks.load(), ticks) << "callback ran after Timer_Stop";
+}
+
+TEST(RealClock, WaitsLastTheirTime)
+{
+    std::atomic<bool> stop{false};
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(platform::Wait_Milliseconds(20, stop));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(20));
 }
 
 }  // namespace
