@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -41,9 +42,10 @@ int FadeCounter = 0;
 int ReservedValue = 0;
 int32_t LastSampleSize = 0;
 
-// The maintenance thread, the timer's alternative, and its stop flag.
+// The maintenance thread, the timer's alternative, and its stop flag (its
+// own: a thread that could not be joined keeps the flag that stopped it).
 std::thread SoundThread;
-std::atomic<bool> SoundThreadStop{false};
+std::shared_ptr<std::atomic<bool>> SoundThreadStop;
 thread_local bool OnSoundThread = false;
 
 // The refill's threads (the timer's and the maintenance thread) leave the
@@ -595,12 +597,12 @@ bool Restart_Sound_Timer()
 
 namespace {
 
-void Sound_Thread_Routine()
+void Sound_Thread_Routine(std::shared_ptr<std::atomic<bool>> stop)
 {
     OnSoundThread = true;
     do {
         Sound_Timer_Callback();
-    } while (Wait_Milliseconds(SOUND_TIMER_PERIOD, SoundThreadStop));
+    } while (Wait_Milliseconds(SOUND_TIMER_PERIOD, *stop));
 }
 
 }  // namespace
@@ -608,9 +610,9 @@ void Sound_Thread_Routine()
 bool Start_Sound_Thread()
 {
     if (SoundState != 1 || SoundThread.joinable()) return false;
-    SoundThreadStop = false;
+    SoundThreadStop = std::make_shared<std::atomic<bool>>(false);
     try {
-        SoundThread = std::thread(Sound_Thread_Routine);
+        SoundThread = std::thread(Sound_Thread_Routine, SoundThreadStop);
     } catch (const std::system_error& error) {
         Debug_Printf("Sound: no maintenance thread (%s)\n", error.what());
         return false;
@@ -621,7 +623,7 @@ bool Start_Sound_Thread()
 void Stop_Sound_Thread()
 {
     if (!SoundThread.joinable()) return;
-    SoundThreadStop = true;
+    *SoundThreadStop = true;
     // From the thread itself (an exit during a refill) it cannot be joined:
     // it ends when its pass returns.
     if (SoundThread.get_id() == std::this_thread::get_id()) {
