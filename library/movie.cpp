@@ -22,14 +22,12 @@ uint32_t Big32(const uint8_t* p)
 
 int Read(MovieHandle* handle, void* buffer, int32_t size)
 {
-    if (size == 0) return 0;
-    return handle->Reader(handle, MOVIE_READ_DATA, buffer, size);
+    return Movie_Read(handle, buffer, size);
 }
 
 int Skip(MovieHandle* handle, int32_t size)
 {
-    if (size == 0) return 0;
-    return handle->Reader(handle, MOVIE_READ_SKIP, nullptr, size);
+    return Movie_Skip(handle, size);
 }
 
 // The largest chunk the player takes: every buffer is far smaller, so a size
@@ -91,6 +89,7 @@ void Free_Buffers(MovieHandle* handle)
     if (data->ImageOwned) std::free(data->Image);
     std::free(data->FrameIndex);
     std::free(data->Scratch);
+    std::free(data->FileName);
     Movie_Free_Audio(handle);
     data->~MovieData();
     std::free(data);
@@ -181,6 +180,124 @@ int Allocate_Buffers(MovieHandle* handle)
     return MOVIE_OK;
 }
 
+// Takes the header in HeaderData: the sizes and rates the configuration
+// leaves to the movie, the sound options it cannot have. 0 or -6.
+int Apply_Header(MovieHandle* handle)
+{
+    MovieConfig& cfg = handle->Config;
+    handle->Header = Movie_Parse_Header(handle->HeaderData);
+    const MovieHeader& h = handle->Header;
+    // Only the block sizes the decoders know, and a frame rate to time the
+    // frames by.
+    if (h.BlockWidth != 4 || (h.BlockHeight != 2 && h.BlockHeight != 4) || h.FrameRate == 0) return MOVIE_NOT_MOVIE;
+    if (cfg.BufferWidth == -1) cfg.BufferWidth = h.ImageWidth;
+    if (cfg.BufferHeight == -1) cfg.BufferHeight = h.ImageHeight;
+    if (cfg.FrameRate == -1) cfg.FrameRate = h.FrameRate;
+    if (cfg.DrawRate == -1 || cfg.DrawRate == 0) cfg.DrawRate = h.FrameRate;
+    if (cfg.FrameRate <= 0 || cfg.DrawRate <= 0) return MOVIE_NOT_MOVIE;
+    if (h.Version >= 2 && !(h.Flags & MOVIE_HAS_SECOND_TRACK)) cfg.PlayOptions &= ~MOVIE_PLAY_SECOND_TRACK;
+    if (!(h.Flags & MOVIE_HAS_SOUND)) cfg.PlayOptions &= ~MOVIE_PLAY_SOUND;
+    return MOVIE_OK;
+}
+
+uint32_t Index_Entry(const MovieData* data, int32_t frame)
+{
+    return Get_U32(data->FrameIndex, size_t(frame) * 4);
+}
+
+constexpr uint32_t INDEX_OFFSET = 0x0FFFFFFF;
+constexpr uint32_t INDEX_PALETTE = 0x40000000;
+
+// The frames of the movie the loader takes (the frame limit applied).
+int32_t Frames_To_Load(const MovieHandle* handle)
+{
+    const MovieData* data = handle->Data;
+    return data->FrameLimit > 0 && data->FrameLimit < handle->Header.Frames ? data->FrameLimit : handle->Header.Frames;
+}
+
+// Expands the palette of a frame into the seek palette.
+bool Keep_Seek_Palette(MovieData* data, const MovieFrame* frame)
+{
+    if (frame->Flags & MOVIE_FRAME_PALETTE_PACKED) {
+        if (frame->PaletteOffset < 0 || frame->PaletteSize < 0 ||
+            frame->PaletteSize > MOVIE_PALETTE_BUFFER - frame->PaletteOffset) {
+            return false;
+        }
+        int made = LCW_Unpack_Limited(frame->Palette + frame->PaletteOffset, data->SeekPalette, MOVIE_PALETTE_BUFFER,
+                                      frame->PaletteSize);
+        if (made < 0) return false;
+        data->SeekPaletteSize = made;
+    } else {
+        if (frame->PaletteSize < 0 || frame->PaletteSize > MOVIE_PALETTE_BUFFER) return false;
+        std::memcpy(data->SeekPalette, frame->Palette, size_t(frame->PaletteSize));
+        data->SeekPaletteSize = frame->PaletteSize;
+    }
+    return true;
+}
+
+// One attempt of a seek: reads from frame start and loads the frames up to
+// target, freeing every frame before it. found tells whether a whole
+// codebook arrived before target (else the target's codebook came earlier).
+int Seek_From(MovieHandle* handle, int32_t start, int32_t target, bool& found)
+{
+    MovieData* data = handle->Data;
+    MovieFrame* node = data->DrawFrame;
+    for (int i = 0; i < data->FrameCount; ++i, node = node->Next) node->Flags = 0;
+    node = data->DrawFrame;
+    data->LoadingFrame = node;
+    data->ChunkPending = false;
+    data->PlayFlags &= ~MOVIE_SOUND_WAITS;
+    data->PartsCount = 0;
+    data->PartsOffset = 0;
+    data->SeekPaletteSize = 0;
+    if (start == 0) {
+        // As at open: the first codebook fills the node the first frame uses.
+        data->CurrentCodebook = data->Codebooks;
+        data->LoadingCodebook = data->Codebooks;
+    } else if (data->LoadingCodebook == data->CurrentCodebook) {
+        data->LoadingCodebook = data->CurrentCodebook->Next;
+    }
+
+    uint32_t offset = (Index_Entry(data, start) & INDEX_OFFSET) * 2;
+    if (offset < handle->Position) {
+        // The reader goes forward only: back to the file's start.
+        handle->Reader(handle, MOVIE_READ_CLOSE, nullptr, 0);
+        handle->Position = 0;
+        if (data->FileName == nullptr || handle->Reader(handle, MOVIE_READ_OPEN, data->FileName, 0) != 0) {
+            return MOVIE_OPEN_FAILED;
+        }
+    }
+    uint32_t gap = offset - handle->Position;
+    if (gap > LARGEST_CHUNK || Skip(handle, int32_t(gap)) != 0) return MOVIE_SKIP_FAILED;
+
+    data->FramesLoaded = start;
+    const int32_t completed = data->CodebooksCompleted;
+    data->SkipSound = true;
+    for (int32_t frame = start; frame <= target; ++frame) {
+        if (frame == target) {
+            // A codebook that the target itself brings serves the frames after it.
+            found = data->CodebooksCompleted != completed;
+            data->SkipSound = false;
+        }
+        int result = Movie_Load_Frame(handle);
+        // A movie that ends before its index says is damaged.
+        if (result != MOVIE_OK) return result == MOVIE_END || result == MOVIE_AUDIO_FULL ? MOVIE_READ_FAILED : result;
+        if (frame == target) break;
+        if ((node->Flags & MOVIE_FRAME_PALETTE) && !Keep_Seek_Palette(data, node)) return MOVIE_READ_FAILED;
+        node->Flags = 0;
+        data->LoadingFrame = node;
+    }
+    // The palette in force at the target is the last one passed over, unless
+    // the target brings its own.
+    if (!(node->Flags & MOVIE_FRAME_PALETTE) && data->SeekPaletteSize > 0) {
+        std::memcpy(node->Palette, data->SeekPalette, size_t(data->SeekPaletteSize));
+        node->PaletteOffset = 0;
+        node->PaletteSize = data->SeekPaletteSize;
+        node->Flags = uint8_t((node->Flags | MOVIE_FRAME_PALETTE) & ~MOVIE_FRAME_PALETTE_PACKED);
+    }
+    return MOVIE_OK;
+}
+
 int Fail_Open(MovieHandle* handle, int code)
 {
     Movie_Close(handle);
@@ -190,6 +307,7 @@ int Fail_Open(MovieHandle* handle, int code)
 // The next codebook node becomes current once a whole codebook is in.
 void Codebook_Complete(MovieData* data, MovieCodebook* codebook)
 {
+    ++data->CodebooksCompleted;
     data->PartsCount = 0;
     data->PartsOffset = 0;
     data->CurrentCodebook = codebook;
@@ -369,6 +487,7 @@ int Movie_Open(MovieHandle* handle, const char* name, const MovieConfig* config)
 {
     if (handle == nullptr || handle->Reader == nullptr) return MOVIE_OPEN_FAILED;
     if (handle->Data != nullptr) Movie_Close(handle);
+    handle->Position = 0;
     if (handle->Reader(handle, MOVIE_READ_OPEN, const_cast<char*>(name), 0) != 0) return MOVIE_OPEN_FAILED;
 
     uint8_t form[12];
@@ -389,22 +508,12 @@ int Movie_Open(MovieHandle* handle, const char* name, const MovieConfig* config)
         if (chunk.Id == Id("VQHD")) {
             if (chunk.Size != MOVIE_HEADER_SIZE || handle->Data != nullptr) return Fail_Open(handle, MOVIE_NOT_MOVIE);
             if (Read(handle, handle->HeaderData, MOVIE_HEADER_SIZE) != 0) return Fail_Open(handle, MOVIE_READ_FAILED);
-            handle->Header = Movie_Parse_Header(handle->HeaderData);
-            const MovieHeader& h = handle->Header;
-            // Only the block sizes the decoders know, and a frame rate to
-            // time the frames by.
-            if (h.BlockWidth != 4 || (h.BlockHeight != 2 && h.BlockHeight != 4) || h.FrameRate == 0) {
-                return Fail_Open(handle, MOVIE_NOT_MOVIE);
-            }
-            if (cfg.BufferWidth == -1) cfg.BufferWidth = h.ImageWidth;
-            if (cfg.BufferHeight == -1) cfg.BufferHeight = h.ImageHeight;
-            if (cfg.FrameRate == -1) cfg.FrameRate = h.FrameRate;
-            if (cfg.DrawRate == -1 || cfg.DrawRate == 0) cfg.DrawRate = h.FrameRate;
-            if (cfg.FrameRate <= 0 || cfg.DrawRate <= 0) return Fail_Open(handle, MOVIE_NOT_MOVIE);
-            if (h.Version >= 2 && !(h.Flags & MOVIE_HAS_SECOND_TRACK)) cfg.PlayOptions &= ~MOVIE_PLAY_SECOND_TRACK;
-            if (!(h.Flags & MOVIE_HAS_SOUND)) cfg.PlayOptions &= ~MOVIE_PLAY_SOUND;
-            int result = Allocate_Buffers(handle);
+            int result = Movie_Alloc_Buffers(handle);
             if (result != MOVIE_OK) return Fail_Open(handle, result);
+            size_t length = std::strlen(name) + 1;
+            handle->Data->FileName = static_cast<char*>(Movie_Alloc(handle->Data, length));
+            if (handle->Data->FileName == nullptr) return Fail_Open(handle, MOVIE_NO_MEMORY);
+            std::memcpy(handle->Data->FileName, name, length);
         } else if (chunk.Id == Id("FINF")) {
             MovieData* data = handle->Data;
             if (data == nullptr || chunk.Padded > data->FrameIndexSize) return Fail_Open(handle, MOVIE_NOT_MOVIE);
@@ -434,8 +543,7 @@ int Movie_Load_Frame(MovieHandle* handle)
 {
     MovieData* data = handle != nullptr ? handle->Data : nullptr;
     if (data == nullptr) return MOVIE_END;
-    const int32_t frames = data->FrameLimit > 0 && data->FrameLimit < handle->Header.Frames ? data->FrameLimit
-                                                                                          : handle->Header.Frames;
+    const int32_t frames = Frames_To_Load(handle);
     if (data->FramesLoaded >= frames) return MOVIE_END;
     MovieFrame* frame = data->LoadingFrame;
     if (frame->Flags & MOVIE_FRAME_LOADED) {
@@ -474,7 +582,7 @@ int Movie_Load_Frame(MovieHandle* handle)
                            track <= 2;
         if (sound_chunk) {
             bool wanted = (kind == (Id("SNA0") & 0xFFFFFF00u)) == second;
-            if (!wanted) {
+            if (!wanted || data->SkipSound) {
                 if (Skip(handle, chunk.Padded) != 0) return fail(MOVIE_SKIP_FAILED);
                 continue;
             }
@@ -559,4 +667,104 @@ MovieInfo Movie_Info(const MovieHandle* handle)
 void Movie_Set_Frame_Limit(MovieHandle* handle, int32_t count)
 {
     if (handle != nullptr && handle->Data != nullptr) handle->Data->FrameLimit = count < 0 ? 0 : count;
+}
+
+int Movie_Read(MovieHandle* handle, void* buffer, int32_t size)
+{
+    if (size == 0) return 0;
+    if (size < 0 || handle->Reader(handle, MOVIE_READ_DATA, buffer, size) != 0) return 1;
+    handle->Position += uint32_t(size);
+    return 0;
+}
+
+int Movie_Skip(MovieHandle* handle, int32_t size)
+{
+    if (size == 0) return 0;
+    if (size < 0 || handle->Reader(handle, MOVIE_READ_SKIP, nullptr, size) != 0) return 1;
+    handle->Position += uint32_t(size);
+    return 0;
+}
+
+int Movie_Alloc_Buffers(MovieHandle* handle)
+{
+    if (handle == nullptr || handle->Data != nullptr) return MOVIE_NOT_MOVIE;
+    int result = Apply_Header(handle);
+    if (result == MOVIE_OK) result = Allocate_Buffers(handle);
+    if (result != MOVIE_OK) Free_Buffers(handle);
+    return result;
+}
+
+int Movie_Fill_Ring(MovieHandle* handle)
+{
+    if (handle == nullptr || handle->Data == nullptr) return 0;
+    int loaded = 0;
+    for (;;) {
+        int result = Movie_Load_Frame(handle);
+        if (result == MOVIE_OK) {
+            ++loaded;
+            continue;
+        }
+        if (result == MOVIE_READ_FAILED || result == MOVIE_SKIP_FAILED) return result;
+        return loaded;
+    }
+}
+
+int Movie_Seek(MovieHandle* handle, int32_t frame)
+{
+    MovieData* data = handle != nullptr ? handle->Data : nullptr;
+    if (data == nullptr || frame < 0 || frame >= Frames_To_Load(handle)) return MOVIE_END;
+    int32_t palette_frame = 0;
+    for (int32_t f = frame; f >= 0; --f) {
+        if (Index_Entry(data, f) & INDEX_PALETTE) {
+            palette_frame = f;
+            break;
+        }
+    }
+    const int32_t parts = handle->Header.CodebookParts > 0 ? handle->Header.CodebookParts : 1;
+    int32_t start = palette_frame - palette_frame % parts;
+    int32_t step = parts;
+
+    // Started afresh by the next Movie_Play, from the frame sought.
+    data->PlayFlags = 0;
+    data->DrawnNode = nullptr;
+    if (data->Audio.Ring != nullptr) Movie_Reset_Audio(handle);
+    for (;;) {
+        bool found = false;
+        int result = Seek_From(handle, start, frame, found);
+        if (result != MOVIE_OK) {
+            data->SkipSound = false;
+            data->LoadError = result;
+            data->PlayFlags |= MOVIE_NO_MORE_DRAWS | MOVIE_NO_MORE_LOADS;
+            MovieFrame* node = data->Frames;
+            for (int i = 0; i < data->FrameCount; ++i, node = node->Next) node->Flags = 0;
+            return result;
+        }
+        if (found || start == 0) break;
+        // The frame's codebook arrived before this group: further back,
+        // twice as far each time.
+        start = start > step ? start - step : 0;
+        step *= 2;
+    }
+    data->LoadError = 0;
+    data->LastDrawnFrame = frame;
+    if (Movie_Fill_Ring(handle) < 0) data->PlayFlags |= MOVIE_NO_MORE_LOADS;
+    return MOVIE_OK;
+}
+
+int Movie_Read_Chunk(MovieHandle* handle, const char* id, int32_t size)
+{
+    MovieData* data = handle != nullptr ? handle->Data : nullptr;
+    if (data == nullptr || id == nullptr || std::strlen(id) != 4 || size < 0 || uint32_t(size) > LARGEST_CHUNK) {
+        return MOVIE_READ_FAILED;
+    }
+    Chunk chunk{Id(id), size, int32_t((uint32_t(size) + 1) & ~1u)};
+    if (chunk.Id == Id("FINF")) {
+        if (chunk.Padded > data->FrameIndexSize) return MOVIE_READ_FAILED;
+        return Read(handle, data->FrameIndex, chunk.Padded) == 0 ? MOVIE_OK : MOVIE_READ_FAILED;
+    }
+    bool listed = false;
+    for (const char* name : {"CBF0", "CPL0", "CPLZ", "VPT0", "VPTZ"}) listed = listed || chunk.Id == Id(name);
+    if (!listed) return MOVIE_READ_FAILED;
+    bool completes = false;
+    return Load_Frame_Part(handle, chunk, completes);
 }

@@ -251,6 +251,9 @@ struct MovieData {
     uint8_t PendingChunk[8];
     int32_t LoadError;  // the code that ended loading for damage; 0 none
     int32_t FrameLimit; // frames to load at most; 0 all
+    int32_t CodebooksCompleted;  // whole codebooks loaded so far
+    bool SkipSound;     // sound chunks are passed over (frames a seek goes through)
+    char* FileName;     // the name the movie was opened by, to open it again
 
     uint8_t* Image;
     bool ImageOwned;
@@ -266,6 +269,9 @@ struct MovieData {
 
     uint8_t SavedPalette[MOVIE_SAVED_PALETTE];
     int32_t SavedPaletteSize;
+    // The last palette a seek passed over, expanded.
+    uint8_t SeekPalette[MOVIE_PALETTE_BUFFER];
+    int32_t SeekPaletteSize;
 
     MovieAudio Audio;
 
@@ -301,6 +307,7 @@ struct MovieHandle {
     MovieConfig Config;
     uint8_t HeaderData[MOVIE_HEADER_SIZE];
     MovieHeader Header;
+    uint32_t Position;  // bytes read or skipped since the reader opened the file
 };
 
 // Handles and opening.
@@ -312,6 +319,41 @@ int Movie_Load_Frame(MovieHandle* handle);
 void Movie_Close(MovieHandle* handle);
 const char* Movie_Version();
 const char* Movie_Banner();
+
+// Reads exactly size bytes, or skips size bytes forward, through the reader,
+// keeping count of the position; non-zero when the reader fails.
+int Movie_Read(MovieHandle* handle, void* buffer, int32_t size);
+int Movie_Skip(MovieHandle* handle, int32_t size);
+
+// Allocates the buffers for the header in HeaderData and the handle's
+// configuration (whose -1 sizes and rates take the header's values), as the
+// opening of a movie does, without a file: 0, -6 when the header is one this
+// player cannot show or buffers exist already, -7 on a shortage (nothing is
+// left allocated).
+int Movie_Alloc_Buffers(MovieHandle* handle);
+// Loads frames until the ring is full, the movie's frames are all loaded or
+// the sound has no room: the number of frames loaded, or the error code of a
+// frame that failed to load.
+int Movie_Fill_Ring(MovieHandle* handle);
+// Makes frame the next frame to draw, with the palette and codebook it has
+// when the movie plays up to it. The nearest frame at or before it that
+// carries a palette (from the frame index) fixes where reading starts: the
+// first frame of that frame's codebook group, or of an earlier group when no
+// whole codebook arrives before the frame; the frames before the wanted one
+// are loaded and freed unseen. Forward the reader skips; backward the file is
+// closed and opened again through the reader. The sound starts again at the
+// frame: the sound ring is emptied, the sound of the frames passed over is
+// skipped and the IMA state starts afresh; the next Movie_Play starts the
+// clock and the sound as at the movie's start. 0; -1 for a frame number
+// outside the movie (or its frame limit); -2 when the file does not open
+// again; -3, -5 when reading fails (the movie then ends).
+int Movie_Seek(MovieHandle* handle, int32_t frame);
+// Reads the data of one "FINF", "CBF0", "CPL0", "CPLZ", "VPT0" or "VPTZ"
+// chunk of size bytes (its header already read) into its place: the frame
+// index, the codebook being loaded, the palette or block pointers of the
+// frame being loaded. 0; -3 for another id, a size that does not fit its
+// buffer, or a failed read (nothing is read for a bad size).
+int Movie_Read_Chunk(MovieHandle* handle, const char* id, int32_t size);
 
 struct MovieStatistics {
     int32_t FramesLoaded;
@@ -370,6 +412,9 @@ int32_t Movie_Audio_Ring_Size(const MovieHandle* handle);
 // on a shortage.
 bool Movie_Alloc_Audio(MovieHandle* handle);
 void Movie_Free_Audio(MovieHandle* handle);
+// Stops the sound and empties the ring for a fresh start: all chunks free,
+// nothing pending, the IMA state initial.
+void Movie_Reset_Audio(MovieHandle* handle);
 // The movie whose audio plays.
 extern MovieHandle* CurrentMovie;
 
@@ -387,6 +432,20 @@ bool Unpack_VQ_4x4(const MovieCodebook* codebook, const uint8_t* pointers, uint8
                    int rows, int width);
 // The saved first palette of the movie and its size.
 const uint8_t* Movie_First_Palette(const MovieHandle* handle, int32_t* size);
+// Draws from now on into buffer (width x height bytes) with the image's
+// top-left at x, y (both -1: centred): 0, or -1 when there is no open movie,
+// no buffer or the image does not fit (nothing changes then). A buffer the
+// player allocated is freed.
+int Movie_Set_Draw_Buffer(MovieHandle* handle, uint8_t* buffer, int32_t width, int32_t height, int32_t x, int32_t y);
+// Clears the play flags and counters so that the next Movie_Play starts the
+// movie's playing afresh from the frame to draw; a drawn frame not yet shown
+// is freed, a sound chunk waiting for room still waits.
+void Movie_Reset_Play(MovieHandle* handle);
+// Shows a drawn frame at once (the show routine) and frees it: the show
+// routine's result, or -1 when no frame is drawn and not yet shown.
+int Movie_Show_Frame(MovieHandle* handle);
+// Selects the font of captions drawn over the movie; returns the previous one.
+const void* Movie_Set_Font(const void* font);
 
 // The shared scratch buffer for shapes, the mouse cursor and other users.
 void Set_Shape_Work_Buffer(void* memory, int32_t size);

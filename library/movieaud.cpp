@@ -59,10 +59,10 @@ int Load_Payload(MovieHandle* handle, Coding coding, int32_t padded, int32_t com
 {
     MovieAudio& audio = handle->Data->Audio;
     if (coding == Coding::Raw) {
-        return handle->Reader(handle, MOVIE_READ_DATA, destination, padded) == 0 ? MOVIE_OK : MOVIE_READ_FAILED;
+        return Movie_Read(handle, destination, padded) == 0 ? MOVIE_OK : MOVIE_READ_FAILED;
     }
     if (padded > audio.ScratchSize) return MOVIE_READ_FAILED;
-    if (handle->Reader(handle, MOVIE_READ_DATA, audio.Scratch, padded) != 0) return MOVIE_READ_FAILED;
+    if (Movie_Read(handle, audio.Scratch, padded) != 0) return MOVIE_READ_FAILED;
     if (coding == Coding::Delta) {
         if (compressed == output) std::memcpy(destination, audio.Scratch, size_t(output));
         else Decode_Delta_ADPCM(audio.Scratch, compressed, destination, output);
@@ -84,13 +84,13 @@ int Load_Sound(MovieHandle* handle, Coding coding, int32_t size)
     int32_t padded = (size + 1) & ~1;
     if (!Sound_On(handle)) {
         if (padded == 0) return MOVIE_OK;
-        return handle->Reader(handle, MOVIE_READ_SKIP, nullptr, padded) == 0 ? MOVIE_OK : MOVIE_SKIP_FAILED;
+        return Movie_Skip(handle, padded) == 0 ? MOVIE_OK : MOVIE_SKIP_FAILED;
     }
     int32_t compressed = size;
     int32_t output = size;
     if (coding == Coding::Delta) {
         uint8_t header[4];
-        if (size < 4 || handle->Reader(handle, MOVIE_READ_DATA, header, 4) != 0) return MOVIE_READ_FAILED;
+        if (size < 4 || Movie_Read(handle, header, 4) != 0) return MOVIE_READ_FAILED;
         output = Get_U16(header, 0);
         compressed = Get_U16(header, 2);
         padded -= 4;
@@ -192,6 +192,26 @@ void Movie_Free_Audio(MovieHandle* handle)
     audio.ChunkStatus = nullptr;
     audio.Pending = nullptr;
     audio.Scratch = nullptr;
+}
+
+void Movie_Reset_Audio(MovieHandle* handle)
+{
+    Movie_Stop_Audio_Playback(handle);
+    // The timer is stopped: the ring is the main thread's alone.
+    MovieAudio& audio = handle->Data->Audio;
+    for (int32_t i = 0; i < audio.ChunkCount; ++i) audio.ChunkStatus[i].store(0);
+    audio.WritePosition = 0;
+    audio.CurrentChunk = 0;
+    audio.NextChunk = audio.ChunkCount > 1 ? 1 : 0;
+    audio.ReadPosition = 0;
+    audio.PendingCount = 0;
+    audio.RingUsed = false;
+    audio.FillPosition = 0;
+    audio.ChunksPlayed.store(0);
+    audio.LastFillPosition.store(0);
+    audio.AllLoaded.store(false);
+    audio.LoaderBlocked.store(false);
+    Init_IMA_State(audio.IMA);
 }
 
 int Movie_Open_Audio(MovieHandle* handle, void* window)

@@ -4,8 +4,10 @@
 // frame with a palette, and never more than a fifth of a second of frames in
 // a row.
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 
+#include "library/font.h"
 #include "library/lcw.h"
 #include "library/movie.h"
 #include "platform/timer.h"
@@ -361,4 +363,71 @@ const uint8_t* Movie_First_Palette(const MovieHandle* handle, int32_t* size)
     }
     if (size != nullptr) *size = handle->Data->SavedPaletteSize;
     return handle->Data->SavedPalette;
+}
+
+int Movie_Set_Draw_Buffer(MovieHandle* handle, uint8_t* buffer, int32_t width, int32_t height, int32_t x, int32_t y)
+{
+    MovieData* data = handle != nullptr ? handle->Data : nullptr;
+    if (data == nullptr || buffer == nullptr || width <= 0 || height <= 0) return MOVIE_END;
+    const MovieHeader& header = handle->Header;
+    if (x == -1 && y == -1) {
+        x = (width - header.ImageWidth) / 2;
+        y = (height - header.ImageHeight) / 2;
+    }
+    if (x < 0 || y < 0 || header.ImageWidth > width - x || header.ImageHeight > height - y) return MOVIE_END;
+    if (data->ImageOwned) std::free(data->Image);
+    data->ImageOwned = false;
+    data->Image = buffer;
+    data->ImageWidth = width;
+    data->ImageHeight = height;
+    data->DrawX = x;
+    data->DrawY = y;
+    data->DrawOffset = width * y + x;
+    // Kept in the configuration too, so that a fresh start of playing
+    // places the image the same way.
+    MovieConfig& config = handle->Config;
+    config.ImageBuffer = buffer;
+    config.BufferWidth = width;
+    config.BufferHeight = height;
+    config.X = x;
+    config.Y = y;
+    config.DrawOptions = (config.DrawOptions & ~MOVIE_DRAW_ANCHOR) | MOVIE_DRAW_BUFFERED;
+    data->UnpackRoutine = header.BlockHeight == 2 ? Unpack_VQ_4x2 : Unpack_VQ_4x4;
+    return MOVIE_OK;
+}
+
+void Movie_Reset_Play(MovieHandle* handle)
+{
+    MovieData* data = handle != nullptr ? handle->Data : nullptr;
+    if (data == nullptr) return;
+    // A drawn frame that is never shown would hold its node for good.
+    if ((data->PlayFlags & MOVIE_DRAWN_NOT_SHOWN) && data->DrawnNode != nullptr) Free_Frame(data->DrawnNode);
+    data->PlayFlags &= MOVIE_SOUND_WAITS;
+    data->DrawnNode = nullptr;
+    data->LastDrawTime = -60;
+    data->LastDrawnFrame = data->DrawFrame->FrameNumber;
+    data->Skipped = 0;
+    data->DrawWaits = 0;
+    data->FramesDrawn = 0;
+    data->PreparedCount = 0;
+    data->PassesAfterEnd = 0;
+    data->StartTime = 0;
+    data->PauseTime = 0;
+    data->EndTime = 0;
+}
+
+int Movie_Show_Frame(MovieHandle* handle)
+{
+    MovieData* data = handle != nullptr ? handle->Data : nullptr;
+    if (data == nullptr || !(data->PlayFlags & MOVIE_DRAWN_NOT_SHOWN) || data->ShowRoutine == nullptr) return MOVIE_END;
+    int show = data->ShowRoutine(handle);
+    data->ShownFrame = data->DrawnFrame;
+    Free_Frame(data->DrawnNode);
+    data->PlayFlags &= ~MOVIE_DRAWN_NOT_SHOWN;
+    return show;
+}
+
+const void* Movie_Set_Font(const void* font)
+{
+    return Set_Font(font);
 }

@@ -2,6 +2,8 @@
 // on the manual clock: the play loop's rests move the clock, the sound's
 // timer and the headless mixer run on it.
 #include <algorithm>
+#include <functional>
+#include <array>
 #include <cstdlib>
 #include <iterator>
 #include <cstring>
@@ -13,12 +15,16 @@
 
 #include <gtest/gtest.h>
 
+#include "library/bytes.h"
+#include "library/font.h"
 #include "library/keyboard.h"
+#include "library/lcw.h"
 #include "library/movie.h"
 #include "platform/audio.h"
 #include "platform/timer.h"
 #include "shell/moviepal.h"
 #include "support/testsupport.h"
+#include "tools/datakit/fontwriter.h"
 #include "tools/datakit/moviewriter.h"
 
 namespace {
@@ -31,8 +37,9 @@ Bytes operator+(Bytes a, const Bytes& b)
     return a;
 }
 
-// The files the memory reader opens, by name.
+// The files the memory reader opens, by name, and how often it opened one.
 std::map<std::string, Bytes> Files;
+int ReaderOpens = 0;
 
 struct OpenFile {
     const Bytes* Data;
@@ -44,6 +51,7 @@ int Memory_Reader(MovieHandle* handle, int operation, void* buffer, int32_t size
     auto* file = reinterpret_cast<OpenFile*>(handle->ReaderValue);
     switch (operation) {
     case MOVIE_READ_OPEN: {
+        ++ReaderOpens;
         auto found = Files.find(static_cast<const char*>(buffer));
         if (found == Files.end()) return 1;
         handle->ReaderValue = reinterpret_cast<uintptr_t>(new OpenFile{&found->second, 0});
@@ -677,6 +685,347 @@ TEST_F(MovieTest, SeededGarbageNeverBreaksTheLoader)
         }
         Movie_Close(Handle);
     }
+}
+
+// The palette in force at frame n: the last one at or before it.
+Bytes Palette_At(const std::vector<datakit::MovieFrameImage>& frames, int n)
+{
+    for (int f = n; f >= 0; --f) {
+        if (!frames[size_t(f)].Palette.empty()) return frames[size_t(f)].Palette;
+    }
+    return {};
+}
+
+// Plays single passes until count more frames are drawn or the movie ends.
+void Draw_Frames(MovieHandle* handle, size_t count)
+{
+    size_t goal = TheSeen->Drawn.size() + count;
+    for (int pass = 0; pass < 1000 && TheSeen->Drawn.size() < goal; ++pass) {
+        if (Movie_Play(handle, 1) == MOVIE_END) break;
+    }
+}
+
+TEST_F(MovieTest, SeekLandsOnTheFrameWithThePaletteAndCodebookOfPlaying)
+{
+    struct Form {
+        bool Compress;
+        bool Nested;
+        int Parts;
+        int BlockHeight;
+    };
+    const Form forms[] = {
+        {true, true, 0, 2}, {false, false, 0, 4}, {true, true, 3, 2}, {true, false, 6, 4}, {false, true, 2, 2},
+    };
+    // Forward and back, into groups and to their edges, before and after the
+    // last palette (frame 9).
+    const int targets[] = {12, 3, 20, 0, 29, 13, 6, 5, 18, 11, 10, 9, 27};
+    for (const Form& form : forms) {
+        SCOPED_TRACE(testing::Message() << "compress " << form.Compress << " nested " << form.Nested << " parts "
+                                        << form.Parts << " blocks 4x" << form.BlockHeight);
+        datakit::MovieSpec spec = Small_Spec();
+        spec.Compress = form.Compress;
+        spec.Nested = form.Nested;
+        spec.CodebookParts = form.Parts;
+        spec.BlockHeight = form.BlockHeight;
+        auto frames = Frames(spec, 30);
+        MovieConfig config = Config();
+        config.PlayOptions |= MOVIE_PLAY_SINGLE_STEP;
+        ASSERT_EQ(Open(Movie(spec, frames), config), MOVIE_OK);
+        for (int target : targets) {
+            SCOPED_TRACE(testing::Message() << "seek to " << target);
+            Saw = {};
+            Saw.ImageSize = spec.Width * spec.Height;
+            PendingMoviePalette = {};
+            ASSERT_EQ(Movie_Seek(Handle, target), MOVIE_OK);
+            Draw_Frames(Handle, 3);
+            ASSERT_EQ(Saw.Drawn.size(), size_t(std::min(3, 30 - target)));
+            for (size_t i = 0; i < Saw.Drawn.size(); ++i) {
+                int number = Saw.Drawn[i];
+                ASSERT_EQ(number, target + int(i));
+                ASSERT_EQ(Saw.Images[i], frames[size_t(number)].Pixels) << "frame " << number;
+                EXPECT_EQ(Saw.Palettes[i], i == 0 ? Palette_At(frames, number) : frames[size_t(number)].Palette)
+                    << "frame " << number;
+            }
+        }
+        EXPECT_EQ(Movie_Statistics(Handle).LoadError, 0);
+        Movie_Close(Handle);
+    }
+}
+
+TEST_F(MovieTest, SeekSkipsForwardAndOpensTheFileAgainToGoBack)
+{
+    datakit::MovieSpec spec = Small_Spec();
+    auto frames = Frames(spec, 20);
+    Saw.ImageSize = spec.Width * spec.Height;
+    MovieConfig config = Config();
+    config.PlayOptions |= MOVIE_PLAY_SINGLE_STEP;
+    Bytes movie = Movie(spec, frames);
+    ReaderOpens = 0;
+    ASSERT_EQ(Open(movie, config), MOVIE_OK);
+    // The writer lays codebook parts out from multiples of their count, as
+    // the seek takes them.
+    datakit::MovieSpec uneven = spec;
+    uneven.CodebookParts = 4;  // groups of 6
+    std::string error;
+    EXPECT_TRUE(datakit::Write_Movie(uneven, frames, &error).empty());
+    EXPECT_FALSE(error.empty());
+
+    // The ring holds frames 0-5; frame 12 reads from frame 9, the last
+    // palette, whose group delivers frame 12's codebook.
+    EXPECT_EQ(Movie_Seek(Handle, 12), MOVIE_OK);
+    EXPECT_EQ(ReaderOpens, 1);
+    EXPECT_EQ(Movie_Seek(Handle, 3), MOVIE_OK);
+    EXPECT_GE(ReaderOpens, 2);
+    EXPECT_EQ(Movie_Play(Handle, 0), MOVIE_END);
+    ASSERT_EQ(Saw.Drawn.size(), 17u);
+    EXPECT_EQ(Saw.Drawn.front(), 3);
+    EXPECT_EQ(Saw.Drawn.back(), 19);
+
+    // Frames outside the movie or its limit.
+    for (int frame : {-1, 20, 100000}) EXPECT_EQ(Movie_Seek(Handle, frame), MOVIE_END) << frame;
+    Movie_Set_Frame_Limit(Handle, 10);
+    EXPECT_EQ(Movie_Seek(Handle, 10), MOVIE_END);
+    EXPECT_EQ(Movie_Seek(Handle, 9), MOVIE_OK);
+    EXPECT_EQ(Movie_Seek(nullptr, 0), MOVIE_END);
+
+    // The file gone: going back fails and the movie ends with nothing drawn.
+    Files.clear();
+    EXPECT_EQ(Movie_Seek(Handle, 2), MOVIE_OPEN_FAILED);
+    Saw = {};
+    EXPECT_EQ(Movie_Play(Handle, 0), MOVIE_OPEN_FAILED);
+    EXPECT_TRUE(Saw.Drawn.empty());
+    Movie_Close(Handle);
+
+    // A frame index that points beyond the file.
+    Bytes damaged = movie;
+    Put_U32(damaged.data(), 12 + 8 + 42 + 8 + 9 * 4, 0x4FFFFFFFu);
+    ASSERT_EQ(Open(damaged, config), MOVIE_OK);
+    EXPECT_EQ(Movie_Seek(Handle, 12), MOVIE_SKIP_FAILED);
+    EXPECT_EQ(Movie_Play(Handle, 0), MOVIE_SKIP_FAILED);
+}
+
+TEST_F(MovieTest, SeekWithSoundPlaysOnFromTheFrame)
+{
+    datakit::MovieSpec spec = Small_Spec();
+    spec.Sound = true;
+    spec.Pcm = datakit::Synth_Sweep(300, 900, 3.0, spec.Rate, 8000);
+    auto frames = Frames(spec, 30);
+    Saw.ImageSize = spec.Width * spec.Height;
+    ASSERT_EQ(Open(Movie(spec, frames), Config(true)), MOVIE_OK);
+    ASSERT_NE(Handle->Config.PlayOptions & MOVIE_PLAY_SOUND, 0);
+    ASSERT_EQ(Movie_Seek(Handle, 14), MOVIE_OK);
+    EXPECT_EQ(Movie_Play(Handle, 0), MOVIE_END);
+    ASSERT_FALSE(Saw.Drawn.empty());
+    EXPECT_EQ(Saw.Drawn.front(), 14);
+    EXPECT_EQ(Saw.Drawn.back(), 29);
+    EXPECT_GT(Saw.AudioClockFrames, 0);  // the sound started again
+    EXPECT_EQ(Saw.Palettes.front(), Palette_At(frames, 14));
+    for (size_t i = 0; i < Saw.Drawn.size(); ++i) {
+        ASSERT_EQ(Saw.Images[i], frames[size_t(Saw.Drawn[i])].Pixels) << "frame " << Saw.Drawn[i];
+    }
+}
+
+TEST_F(MovieTest, BuffersAloneAndTheRingFilledOnRequest)
+{
+    datakit::MovieSpec spec = Small_Spec();
+    Bytes movie = Movie(spec, Frames(spec, 20));
+    Handle = Movie_Alloc_Handle();
+    Handle->Config = Config();
+    std::memcpy(Handle->HeaderData, movie.data() + 20, MOVIE_HEADER_SIZE);
+
+    Handle->Config.FrameBuffers = 0;
+    EXPECT_EQ(Movie_Alloc_Buffers(Handle), MOVIE_NO_MEMORY);
+    EXPECT_EQ(Handle->Data, nullptr);
+    Handle->Config.FrameBuffers = 4;
+    Handle->HeaderData[11] = 3;  // blocks 4 x 3
+    EXPECT_EQ(Movie_Alloc_Buffers(Handle), MOVIE_NOT_MOVIE);
+    EXPECT_EQ(Handle->Data, nullptr);
+    Handle->HeaderData[11] = 2;
+    ASSERT_EQ(Movie_Alloc_Buffers(Handle), MOVIE_OK);
+    ASSERT_NE(Handle->Data, nullptr);
+    EXPECT_EQ(Handle->Data->FrameCount, 4);
+    EXPECT_EQ(Handle->Data->Frames->PointerSize, ((160 / 4) * (96 / 2) * 2 + 1024) & ~3);
+    EXPECT_GT(Movie_Statistics(Handle).Memory, 4 * MOVIE_PALETTE_BUFFER);
+    EXPECT_EQ(Movie_Info(Handle).Frames, 20);
+    EXPECT_EQ(Handle->Config.BufferWidth, 160);  // taken from the header
+    EXPECT_EQ(Movie_Alloc_Buffers(Handle), MOVIE_NOT_MOVIE);  // there already
+    Movie_Close(Handle);
+
+    MovieConfig config = Config();
+    config.PlayOptions |= MOVIE_PLAY_SINGLE_STEP;
+    Saw.ImageSize = spec.Width * spec.Height;
+    ASSERT_EQ(Open(movie, config), MOVIE_OK);
+    EXPECT_EQ(Movie_Fill_Ring(Handle), 0);  // full since the open
+    EXPECT_EQ(Movie_Play(Handle, 1), 0);
+    EXPECT_EQ(Movie_Play(Handle, 1), 1);
+    EXPECT_EQ(Movie_Fill_Ring(Handle), 1);  // one node was free after the pass's own load
+    EXPECT_EQ(Movie_Statistics(Handle).FramesLoaded, 8);
+    EXPECT_EQ(Movie_Fill_Ring(nullptr), 0);
+}
+
+TEST_F(MovieTest, SingleChunksAreReadIntoTheirPlaceAndDamagedSizesRefused)
+{
+    datakit::MovieSpec spec = Small_Spec();
+    Bytes movie = Movie(spec, Frames(spec, 4));
+    Handle = Movie_Alloc_Handle();
+    Movie_Set_Reader(Handle, Memory_Reader);
+    Handle->Config = Config();
+    std::memcpy(Handle->HeaderData, movie.data() + 20, MOVIE_HEADER_SIZE);
+    ASSERT_EQ(Movie_Alloc_Buffers(Handle), MOVIE_OK);
+    MovieData* data = Handle->Data;
+    MovieFrame* frame = data->LoadingFrame;
+    MovieCodebook* book = data->LoadingCodebook;
+
+    auto pattern = [](size_t size, int seed) {
+        Bytes out(size);
+        for (size_t i = 0; i < size; ++i) out[i] = uint8_t(i * 7 + size_t(seed) + i / 64);
+        return out;
+    };
+    Bytes palette = pattern(768, 1);
+    Bytes packed(size_t(LCW_Pack_Bound(768)));
+    packed.resize(size_t(LCW_Pack(palette.data(), packed.data(), 768)));
+    struct Good {
+        const char* Id;
+        Bytes Data;
+        std::function<const uint8_t*()> Where;
+    };
+    const Good good[] = {
+        {"FINF", pattern(15, 2), [&] { return data->FrameIndex; }},
+        {"CBF0", pattern(size_t(book->Size), 3), [&] { return book->Buffer; }},
+        {"CPLZ", packed, [&] { return frame->Palette + MOVIE_PALETTE_BUFFER - ((packed.size() + 1) & ~size_t(1)); }},
+        {"CPL0", palette, [&] { return frame->Palette; }},
+        {"VPT0", pattern(size_t(frame->PointerSize), 4), [&] { return frame->Pointers; }},
+        {"VPTZ", pattern(301, 5), [&] { return frame->Pointers + frame->PointerSize - 302; }},
+    };
+    Bytes file;
+    for (const Good& g : good) {
+        file.insert(file.end(), g.Data.begin(), g.Data.end());
+        if (g.Data.size() & 1) file.push_back(0);
+    }
+    Files["CHUNKS"] = file;
+    ASSERT_EQ(Memory_Reader(Handle, MOVIE_READ_OPEN, const_cast<char*>("CHUNKS"), 0), 0);
+    for (const Good& g : good) {
+        SCOPED_TRACE(g.Id);
+        ASSERT_EQ(Movie_Read_Chunk(Handle, g.Id, int32_t(g.Data.size())), MOVIE_OK);
+        EXPECT_EQ(Bytes(g.Where(), g.Where() + g.Data.size()), g.Data);
+    }
+    EXPECT_NE(frame->Flags & MOVIE_FRAME_PALETTE, 0);
+    EXPECT_NE(frame->Flags & MOVIE_FRAME_POINTERS_PACKED, 0);
+    EXPECT_EQ(book->Flags & MOVIE_CODEBOOK_PACKED, 0);
+    // The first palette, compressed, is kept expanded.
+    int32_t saved = 0;
+    const uint8_t* first = Movie_First_Palette(Handle, &saved);
+    EXPECT_EQ(Bytes(first, first + saved), palette);
+
+    struct Bad {
+        const char* Id;
+        int32_t Size;
+    };
+    const Bad bad[] = {
+        {"FINF", 17},  // 4 frames: 16 bytes
+        {"CBF0", book->Size + 1},
+        {"CPL0", MOVIE_SAVED_PALETTE + 1},
+        {"CPLZ", MOVIE_PALETTE_BUFFER + 1},
+        {"VPT0", frame->PointerSize + 1},
+        {"VPTZ", frame->PointerSize + 2},
+        {"VPT0", -2},
+        {"VPTZ", int32_t(0x7FFFFFFF)},
+        {"CBFZ", 10},  // not one of the chunks read on their own
+        {"SND2", 10},
+        {"VPT", 10},
+    };
+    const uint32_t position = Handle->Position;
+    for (const Bad& b : bad) {
+        EXPECT_EQ(Movie_Read_Chunk(Handle, b.Id, b.Size), MOVIE_READ_FAILED) << b.Id << " " << b.Size;
+        EXPECT_EQ(Handle->Position, position) << b.Id << " " << b.Size;
+    }
+    // The file ends: the read fails.
+    EXPECT_EQ(Movie_Read_Chunk(Handle, "VPT0", 2), MOVIE_READ_FAILED);
+    EXPECT_EQ(Movie_Read_Chunk(nullptr, "VPT0", 2), MOVIE_READ_FAILED);
+}
+
+TEST_F(MovieTest, AnotherDrawBufferTakesTheImageWhereAsked)
+{
+    datakit::MovieSpec spec = Small_Spec();
+    auto frames = Frames(spec, 3);
+    MovieConfig config = Config();
+    config.PlayOptions |= MOVIE_PLAY_SINGLE_STEP;
+    ASSERT_EQ(Open(Movie(spec, frames), config), MOVIE_OK);
+    std::vector<uint8_t> page(200 * 120, 0xEE);
+    struct Refused {
+        uint8_t* Buffer;
+        int32_t Width, Height, X, Y;
+    };
+    const Refused refused[] = {
+        {nullptr, 200, 120, 0, 0}, {page.data(), 100, 100, -1, -1}, {page.data(), 200, 120, -2, 0},
+        {page.data(), 200, 120, 41, 0}, {page.data(), 200, 120, 0, 25}, {page.data(), 0, 120, 0, 0},
+    };
+    for (const Refused& r : refused) {
+        EXPECT_EQ(Movie_Set_Draw_Buffer(Handle, r.Buffer, r.Width, r.Height, r.X, r.Y), MOVIE_END)
+            << r.Width << "x" << r.Height << " at " << r.X << "," << r.Y;
+    }
+    EXPECT_TRUE(Handle->Data->ImageOwned);  // still the player's own
+    EXPECT_EQ(Movie_Set_Draw_Buffer(nullptr, page.data(), 200, 120, 0, 0), MOVIE_END);
+
+    for (auto [x, y, at_x, at_y] : {std::array{8, 20, 8, 20}, std::array{-1, -1, 20, 12}}) {
+        SCOPED_TRACE(testing::Message() << "at " << x << "," << y);
+        std::fill(page.begin(), page.end(), 0xEE);
+        ASSERT_EQ(Movie_Set_Draw_Buffer(Handle, page.data(), 200, 120, x, y), MOVIE_OK);
+        Saw = {};
+        Saw.ImageSize = 200 * 120;
+        Draw_Frames(Handle, 1);
+        ASSERT_EQ(Saw.Images.size(), 1u);
+        const Bytes& expected = frames[size_t(Saw.Drawn[0])].Pixels;
+        for (int row = 0; row < 120; ++row) {
+            for (int column = 0; column < 200; ++column) {
+                bool inside = row >= at_y && row < at_y + 96 && column >= at_x && column < at_x + 160;
+                uint8_t want = inside ? expected[size_t((row - at_y) * 160 + column - at_x)] : 0xEE;
+                ASSERT_EQ(Saw.Images[0][size_t(row * 200 + column)], want) << row << "," << column;
+            }
+        }
+    }
+}
+
+TEST_F(MovieTest, ShowingAtOnceAndResettingThePlay)
+{
+    datakit::MovieSpec spec = Small_Spec();
+    auto frames = Frames(spec, 6);
+    Saw.ImageSize = spec.Width * spec.Height;
+    MovieConfig config = Config();
+    config.PlayOptions |= MOVIE_PLAY_SINGLE_STEP;
+    ASSERT_EQ(Open(Movie(spec, frames), config), MOVIE_OK);
+    EXPECT_EQ(Movie_Show_Frame(Handle), MOVIE_END);  // not started: nothing drawn
+    EXPECT_EQ(Movie_Play(Handle, 1), 0);
+    EXPECT_EQ(Movie_Show_Frame(Handle), MOVIE_END);  // frame 0 is shown already
+    MovieData* data = Handle->Data;
+    ASSERT_EQ(data->DrawRoutine(Handle), MOVIE_OK);   // frame 1 drawn, not shown
+    MovieFrame* node = data->DrawnNode;
+    EXPECT_EQ(data->ShownFrame, 0);
+    EXPECT_EQ(Movie_Show_Frame(Handle), 0);
+    EXPECT_EQ(data->ShownFrame, 1);
+    EXPECT_EQ(node->Flags, 0);  // freed for the loader
+    EXPECT_EQ(Movie_Show_Frame(Handle), MOVIE_END);
+
+    ASSERT_EQ(data->DrawRoutine(Handle), MOVIE_OK);  // frame 2, left unshown
+    EXPECT_EQ(Movie_Statistics(Handle).FramesDrawn, 1);
+    Movie_Reset_Play(Handle);
+    EXPECT_EQ(data->PlayFlags, 0u);
+    EXPECT_EQ(Movie_Statistics(Handle).FramesDrawn, 0);
+    // Playing starts afresh with the frame to draw; the unshown frame's node
+    // does not hold up the loader.
+    EXPECT_EQ(Movie_Play(Handle, 0), MOVIE_END);
+    EXPECT_EQ(Saw.Drawn, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(Movie_Statistics(Handle).FramesDrawn, 3);
+    Movie_Reset_Play(nullptr);
+}
+
+TEST(MovieFont, CaptionFontIsTheCurrentFont)
+{
+    std::vector<uint8_t> font = datakit::Write_Font(datakit::Game_Font_Design(datakit::GameFontNames[0]));
+    const void* before = Set_Font(nullptr);
+    EXPECT_EQ(Movie_Set_Font(font.data()), before);
+    EXPECT_EQ(Set_Font(nullptr), font.data());
+    if (before != nullptr) Set_Font(before);
 }
 
 TEST(MovieConfigTest, DefaultsAndThePlayerIniFile)

@@ -142,6 +142,12 @@ std::vector<uint8_t> Write_Movie(const MovieSpec& spec, const std::vector<MovieF
         Fail(error, "movie sizes are not whole blocks");
         return {};
     }
+    // Parts arrive in groups of their own count from a multiple of it on,
+    // so that a seek that starts at such a multiple never joins two codebooks.
+    if (spec.CodebookParts > 0 && spec.GroupLength % spec.CodebookParts != 0) {
+        Fail(error, "the group length is not a multiple of the codebook parts");
+        return {};
+    }
     if (frames.empty() || frames[0].Palette.size() != 768) {
         Fail(error, "the first frame needs a palette");
         return {};
