@@ -259,6 +259,7 @@ int Seek_From(MovieHandle* handle, int32_t start, int32_t target, bool& found)
     }
 
     uint32_t offset = (Index_Entry(data, start) & INDEX_OFFSET) * 2;
+    if (offset < 12) return MOVIE_READ_FAILED;  // frames come after the form's header
     if (offset < handle->Position) {
         // The reader goes forward only: back to the file's start.
         handle->Reader(handle, MOVIE_READ_CLOSE, nullptr, 0);
@@ -267,8 +268,11 @@ int Seek_From(MovieHandle* handle, int32_t start, int32_t target, bool& found)
             return MOVIE_OPEN_FAILED;
         }
     }
-    uint32_t gap = offset - handle->Position;
-    if (gap > LARGEST_CHUNK || Skip(handle, int32_t(gap)) != 0) return MOVIE_SKIP_FAILED;
+    for (uint32_t gap = offset - handle->Position; gap > 0;) {
+        uint32_t piece = gap < LARGEST_CHUNK ? gap : LARGEST_CHUNK;
+        if (Skip(handle, int32_t(piece)) != 0) return MOVIE_SKIP_FAILED;
+        gap -= piece;
+    }
 
     data->FramesLoaded = start;
     const int32_t completed = data->CodebooksCompleted;

@@ -118,6 +118,14 @@ int Record_Frame(uint8_t* image, int32_t frame)
     return frame == seen.StopAtFrame ? 1 : 0;
 }
 
+// The ways a movie can be laid out.
+struct MovieForm {
+    bool Compress;
+    bool Nested;
+    int Parts;
+    int BlockHeight;
+};
+
 class MovieTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -140,6 +148,15 @@ protected:
         spec.Width = 160;
         spec.Height = 96;
         spec.GroupLength = 6;
+        return spec;
+    }
+    static datakit::MovieSpec Spec_Of(const MovieForm& form)
+    {
+        datakit::MovieSpec spec = Small_Spec();
+        spec.Compress = form.Compress;
+        spec.Nested = form.Nested;
+        spec.CodebookParts = form.Parts;
+        spec.BlockHeight = form.BlockHeight;
         return spec;
     }
     static std::vector<datakit::MovieFrameImage> Frames(const datakit::MovieSpec& spec, int count)
@@ -166,6 +183,13 @@ protected:
         if (!sound) config.PlayOptions &= ~MOVIE_PLAY_SOUND;
         return config;
     }
+    // Every loaded frame is due at once: one frame a pass.
+    MovieConfig Stepped_Config()
+    {
+        MovieConfig config = Config();
+        config.PlayOptions |= MOVIE_PLAY_SINGLE_STEP;
+        return config;
+    }
     int Open(const Bytes& movie, const MovieConfig& config)
     {
         Files["TEST.VQA"] = movie;
@@ -189,24 +213,14 @@ protected:
 
 TEST_F(MovieTest, PlaysToItsEndFrameByFrameInEveryForm)
 {
-    struct Form {
-        bool Compress;
-        bool Nested;
-        int Parts;
-        int BlockHeight;
-    };
-    const Form forms[] = {
+    const MovieForm forms[] = {
         {true, true, 0, 2}, {true, false, 0, 2}, {false, true, 0, 2}, {false, false, 0, 4},
         {true, true, 3, 2}, {false, false, 2, 4}, {true, false, 6, 4},
     };
-    for (const Form& form : forms) {
+    for (const MovieForm& form : forms) {
         SCOPED_TRACE(testing::Message() << "compress " << form.Compress << " nested " << form.Nested << " parts "
                                         << form.Parts << " blocks 4x" << form.BlockHeight);
-        datakit::MovieSpec spec = Small_Spec();
-        spec.Compress = form.Compress;
-        spec.Nested = form.Nested;
-        spec.CodebookParts = form.Parts;
-        spec.BlockHeight = form.BlockHeight;
+        datakit::MovieSpec spec = Spec_Of(form);
         auto frames = Frames(spec, 20);
         Saw = {};
         Saw.ImageSize = spec.Width * spec.Height;
@@ -707,29 +721,18 @@ void Draw_Frames(MovieHandle* handle, size_t count)
 
 TEST_F(MovieTest, SeekLandsOnTheFrameWithThePaletteAndCodebookOfPlaying)
 {
-    struct Form {
-        bool Compress;
-        bool Nested;
-        int Parts;
-        int BlockHeight;
-    };
-    const Form forms[] = {
+    const MovieForm forms[] = {
         {true, true, 0, 2}, {false, false, 0, 4}, {true, true, 3, 2}, {true, false, 6, 4}, {false, true, 2, 2},
     };
     // Forward and back, into groups and to their edges, before and after the
     // last palette (frame 9).
     const int targets[] = {12, 3, 20, 0, 29, 13, 6, 5, 18, 11, 10, 9, 27};
-    for (const Form& form : forms) {
+    for (const MovieForm& form : forms) {
         SCOPED_TRACE(testing::Message() << "compress " << form.Compress << " nested " << form.Nested << " parts "
                                         << form.Parts << " blocks 4x" << form.BlockHeight);
-        datakit::MovieSpec spec = Small_Spec();
-        spec.Compress = form.Compress;
-        spec.Nested = form.Nested;
-        spec.CodebookParts = form.Parts;
-        spec.BlockHeight = form.BlockHeight;
+        datakit::MovieSpec spec = Spec_Of(form);
         auto frames = Frames(spec, 30);
-        MovieConfig config = Config();
-        config.PlayOptions |= MOVIE_PLAY_SINGLE_STEP;
+        MovieConfig config = Stepped_Config();
         ASSERT_EQ(Open(Movie(spec, frames), config), MOVIE_OK);
         for (int target : targets) {
             SCOPED_TRACE(testing::Message() << "seek to " << target);
@@ -757,8 +760,7 @@ TEST_F(MovieTest, SeekSkipsForwardAndOpensTheFileAgainToGoBack)
     datakit::MovieSpec spec = Small_Spec();
     auto frames = Frames(spec, 20);
     Saw.ImageSize = spec.Width * spec.Height;
-    MovieConfig config = Config();
-    config.PlayOptions |= MOVIE_PLAY_SINGLE_STEP;
+    MovieConfig config = Stepped_Config();
     Bytes movie = Movie(spec, frames);
     ReaderOpens = 0;
     ASSERT_EQ(Open(movie, config), MOVIE_OK);
@@ -802,6 +804,9 @@ TEST_F(MovieTest, SeekSkipsForwardAndOpensTheFileAgainToGoBack)
     ASSERT_EQ(Open(damaged, config), MOVIE_OK);
     EXPECT_EQ(Movie_Seek(Handle, 12), MOVIE_SKIP_FAILED);
     EXPECT_EQ(Movie_Play(Handle, 0), MOVIE_SKIP_FAILED);
+    Put_U32(damaged.data(), 12 + 8 + 42 + 8 + 9 * 4, 0x40000002u);  // inside the form's header
+    ASSERT_EQ(Open(damaged, config), MOVIE_OK);
+    EXPECT_EQ(Movie_Seek(Handle, 12), MOVIE_READ_FAILED);
 }
 
 TEST_F(MovieTest, SeekWithSoundPlaysOnFromTheFrame)
@@ -851,8 +856,7 @@ TEST_F(MovieTest, BuffersAloneAndTheRingFilledOnRequest)
     EXPECT_EQ(Movie_Alloc_Buffers(Handle), MOVIE_NOT_MOVIE);  // there already
     Movie_Close(Handle);
 
-    MovieConfig config = Config();
-    config.PlayOptions |= MOVIE_PLAY_SINGLE_STEP;
+    MovieConfig config = Stepped_Config();
     Saw.ImageSize = spec.Width * spec.Height;
     ASSERT_EQ(Open(movie, config), MOVIE_OK);
     EXPECT_EQ(Movie_Fill_Ring(Handle), 0);  // full since the open
@@ -948,8 +952,7 @@ TEST_F(MovieTest, AnotherDrawBufferTakesTheImageWhereAsked)
 {
     datakit::MovieSpec spec = Small_Spec();
     auto frames = Frames(spec, 3);
-    MovieConfig config = Config();
-    config.PlayOptions |= MOVIE_PLAY_SINGLE_STEP;
+    MovieConfig config = Stepped_Config();
     ASSERT_EQ(Open(Movie(spec, frames), config), MOVIE_OK);
     std::vector<uint8_t> page(200 * 120, 0xEE);
     struct Refused {
@@ -991,8 +994,7 @@ TEST_F(MovieTest, ShowingAtOnceAndResettingThePlay)
     datakit::MovieSpec spec = Small_Spec();
     auto frames = Frames(spec, 6);
     Saw.ImageSize = spec.Width * spec.Height;
-    MovieConfig config = Config();
-    config.PlayOptions |= MOVIE_PLAY_SINGLE_STEP;
+    MovieConfig config = Stepped_Config();
     ASSERT_EQ(Open(Movie(spec, frames), config), MOVIE_OK);
     EXPECT_EQ(Movie_Show_Frame(Handle), MOVIE_END);  // not started: nothing drawn
     EXPECT_EQ(Movie_Play(Handle, 1), 0);
