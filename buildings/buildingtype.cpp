@@ -32,6 +32,12 @@ BuildingTypeClass* BuildingTypeClass::Type_By_Index(int type)
     return BuildingTypes.Raw_Ptr(type);
 }
 
+const char* BuildingTypeClass::Prototype_Name(int type)
+{
+    if (type < 0 || type >= BUILDING_COUNT) return nullptr;
+    return BuildingTypeTable[type].IniName;
+}
+
 void BuildingTypeClass::Populate_Heap()
 {
     for (const BuildingTypeClass& prototype : BuildingTypeTable) new BuildingTypeClass(prototype);

@@ -36,6 +36,9 @@ public:
     // The type record of a number from the type heap; null for a number the
     // heap does not hold (before Populate_Heap, or out of range).
     static BuildingTypeClass* Type_By_Index(int type);
+    // The INI name of a type as the static table gives it (whatever the
+    // heap holds); null for a number out of range.
+    static const char* Prototype_Name(int type);
     // Copies every type's prototype into the type heap, in type order, so
     // that each type's number is its slot. Run once at game start.
     static void Populate_Heap();

@@ -1,7 +1,5 @@
 #include "tools/datakit/settings.h"
 
-#include <cstdio>
-
 #include "buildings/buildingtype.h"
 #include "effects/bullet.h"
 #include "effects/weapon.h"
@@ -289,13 +287,7 @@ IniWriter Rules_Ini()
     }
     // The civilian buildings and barrels are never built; they only stand.
     for (int type = 45; type < BUILDING_COUNT; ++type) {
-        char name[8];
-        if (type < 82) {
-            std::snprintf(name, sizeof(name), "V%02d", type - 44);
-        } else {
-            std::snprintf(name, sizeof(name), "%s", type == 82 ? "BARL" : "BRL3");
-        }
-        ini.Section(name).Entry("Strength", type < 82 ? 400 : 10).Entry("Armor", "wood");
+        ini.Section(BuildingTypeClass::Prototype_Name(type)).Entry("Strength", type < 82 ? 400 : 10).Entry("Armor", "wood");
     }
     for (const WeaponRules& weapon : WeaponTable) {
         ini.Section(weapon.Name)
