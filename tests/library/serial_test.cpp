@@ -257,10 +257,17 @@ TEST_F(SerialTest, APendingWriteKeepsItsOwnCopyOfTheData)
     std::atomic<bool> done{false};
     std::string received;
     std::thread reader([&] {
-        while (!done.load() || received.size() < original.size() + 3) {
+        // The last bytes may still be on their way through the terminal when
+        // the write returns: after that, wait a bounded time for them.
+        std::chrono::steady_clock::time_point give_up{};
+        while (received.size() < original.size() + 3) {
             std::string piece = Line.Receive();
             if (piece.empty()) {
-                if (done.load()) break;
+                if (done.load()) {
+                    auto now = std::chrono::steady_clock::now();
+                    if (give_up == std::chrono::steady_clock::time_point{}) give_up = now + std::chrono::seconds(5);
+                    if (now > give_up) break;
+                }
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
             received += piece;
