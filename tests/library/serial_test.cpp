@@ -274,6 +274,9 @@ TEST_F(SerialTest, APendingWriteKeepsItsOwnCopyOfTheData)
         }
     });
     port.Write("END", 3);  // waits for the first write to go out
+    // "END" itself may stay pending while the terminal is full: the next
+    // write (here of nothing) waits for it.
+    port.Write("", 0);
     done.store(true);
     reader.join();
     ASSERT_EQ(received.size(), original.size() + 3);
