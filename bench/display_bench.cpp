@@ -113,7 +113,8 @@ void Scale_Interpolated_2X_Movie(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     InterpolationMode = 0;
-    state.SetBytesProcessed(state.iterations() * W * H);
+    // Bytes written: mode 0 leaves the odd lines alone.
+    state.SetBytesProcessed(state.iterations() * W * H / (state.range(0) == 0 ? 2 : 1));
 }
 BENCHMARK(Scale_Interpolated_2X_Movie)->Arg(0)->Arg(1)->Arg(2);
 
@@ -130,7 +131,8 @@ void Plain_2X_Copy(benchmark::State& state)
         }
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * W * H);
+    // The even lines only: half the page.
+    state.SetBytesProcessed(state.iterations() * W * H / 2);
 }
 BENCHMARK(Plain_2X_Copy);
 

@@ -1,5 +1,4 @@
-// SHA-1 against the sha1sum program (and Nettle's sha1 in the same process),
-// and reads through the file classes against plain read() calls on the same
+// SHA-1 against Nettle's in the same process, and reads through the file classes against plain read() calls on the same
 // file with the same piece size. Each benchmark times its reference in the
 // same run and reports how many times slower ours is ("vs_ref", 1.0 = as
 // fast).
@@ -29,22 +28,31 @@ constexpr int FILE_BYTES = 32 * 1024 * 1024;
 
 // One data file for the whole run, in the system's temporary directory (and
 // so, once written, in the page cache: the reads measure the code, not the
-// disk).
+// disk). The name lives for the whole program, so that the clean-up at exit
+// still has it.
+std::string* Data_File_Name = nullptr;
+
+void Remove_Data_File()
+{
+    if (Data_File_Name != nullptr) std::filesystem::remove(*Data_File_Name);
+}
+
 const std::string& Data_File()
 {
-    static std::string path = [] {
-        std::string name = (std::filesystem::temp_directory_path() / ("vantrel-bench-" + std::to_string(getpid()))).string();
+    if (Data_File_Name == nullptr) {
+        // Never destroyed: the exit handler runs after static objects go.
+        Data_File_Name = new std::string(
+            (std::filesystem::temp_directory_path() / ("vantrel-bench-" + std::to_string(getpid()))).string());
         std::vector<char> bytes(FILE_BYTES);
         uint32_t seed = 12345;
         for (char& b : bytes) {
             seed = seed * 1664525u + 1013904223u;
             b = static_cast<char>(seed >> 24);
         }
-        std::ofstream(name, std::ios::binary).write(bytes.data(), FILE_BYTES);
-        std::atexit([] { std::filesystem::remove(Data_File()); });
-        return name;
-    }();
-    return path;
+        std::ofstream(*Data_File_Name, std::ios::binary).write(bytes.data(), FILE_BYTES);
+        std::atexit(Remove_Data_File);
+    }
+    return *Data_File_Name;
 }
 
 std::vector<unsigned char> File_Bytes()
@@ -54,10 +62,11 @@ std::vector<unsigned char> File_Bytes()
     return bytes;
 }
 
-void BM_SHA1_Against_Sha1sum(benchmark::State& state)
+// SHA-1 over the same bytes in memory as Nettle's sha1 (which picks the
+// processor's SHA instructions where it has them, as ours does).
+void BM_SHA1_Against_Nettle(benchmark::State& state)
 {
     std::vector<unsigned char> data = File_Bytes();
-    std::string command = "sha1sum '" + Data_File() + "' > /dev/null";
     auto ours = [&] {
         SHA1DigestClass sha;
         sha.Hash(data.data(), FILE_BYTES);
@@ -65,42 +74,24 @@ void BM_SHA1_Against_Sha1sum(benchmark::State& state)
         sha.Result(digest);
         benchmark::DoNotOptimize(digest);
     };
-    // The program reads the file itself (from the page cache) and starts a
-    // process: both are in its time, so ours is timed over the same file
-    // read through the disk file class.
-    auto oursFromFile = [&] {
-        DiskFileClass file(Data_File().c_str());
-        file.Open(READ);
-        SHA1DigestClass sha;
-        std::vector<unsigned char> piece(64 * 1024);
-        int n;
-        while ((n = file.Read(piece.data(), static_cast<int>(piece.size()))) > 0) sha.Hash(piece.data(), n);
-        unsigned char digest[20];
-        sha.Result(digest);
-        benchmark::DoNotOptimize(digest);
-    };
-    double program = Seconds_Per_Call([&] {
-        int status = std::system(command.c_str());
-        benchmark::DoNotOptimize(status);
-    });
-    double nettle = Seconds_Per_Call([&] {
+    auto nettle = [&] {
         sha1_ctx context;
         sha1_init(&context);
         sha1_update(&context, FILE_BYTES, data.data());
         uint8_t digest[SHA1_DIGEST_SIZE];
         sha1_digest(&context, SHA1_DIGEST_SIZE, digest);
         benchmark::DoNotOptimize(digest);
-    });
-    double ownFile = Seconds_Per_Call(oursFromFile);
+    };
+    double reference = Seconds_Per_Call(nettle);
     double own = Seconds_Per_Call(ours);
     for (auto _ : state) ours();
     state.SetBytesProcessed(int64_t(state.iterations()) * FILE_BYTES);
-    state.counters["vs_ref"] = ownFile / program;
-    state.counters["vs_nettle"] = own / nettle;
-    state.counters["sha1sum_MBps"] = FILE_BYTES / program / 1e6;
-    state.SetLabel("reference: sha1sum on the file (vs_ref, ours reading it too); Nettle in memory (vs_nettle)");
+    state.counters["vs_ref"] = own / reference;
+    state.counters["speed_vs_ref"] = reference / own;
+    state.SetLabel(SHA1_Hardware_Available() ? "reference: Nettle sha1 in memory; ours with the SHA instructions"
+                                             : "reference: Nettle sha1 in memory; ours portable");
 }
-BENCHMARK(BM_SHA1_Against_Sha1sum)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SHA1_Against_Nettle)->Unit(benchmark::kMillisecond);
 
 // Reads the whole file in pieces of the given size with a plain read().
 int64_t Plain_Read(int piece)

@@ -45,6 +45,7 @@ void Ima_Decode(benchmark::State& state)
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * (OUTPUT / 2));
+    state.SetBytesProcessed(state.iterations() * OUTPUT);
 }
 BENCHMARK(Ima_Decode<false>)->Name("IMA 16-bit mono, plain decoder (samples/s)");
 BENCHMARK(Ima_Decode<true>)->Name("IMA 16-bit mono, table-driven decoder (samples/s)");
@@ -62,10 +63,12 @@ void Delta_Decode(benchmark::State& state)
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * OUTPUT);
+    state.SetBytesProcessed(state.iterations() * OUTPUT);
 }
 BENCHMARK(Delta_Decode)->Name("Delta ADPCM 8-bit decoder (samples/s)");
 
-// The reference: copying the 8 KiB a decoder writes (as 16-bit samples).
+// The reference: copying the 8 KiB a decoder writes. Compare bytes a second:
+// the IMA decoder writes 16-bit samples, the delta decoder 8-bit ones.
 void Copy_Piece(benchmark::State& state)
 {
     std::vector<uint8_t> in(OUTPUT, 0x5A), out(OUTPUT);
@@ -73,9 +76,9 @@ void Copy_Piece(benchmark::State& state)
         std::memcpy(out.data(), in.data(), OUTPUT);
         benchmark::DoNotOptimize(out.data());
     }
-    state.SetItemsProcessed(state.iterations() * (OUTPUT / 2));
+    state.SetBytesProcessed(state.iterations() * OUTPUT);
 }
-BENCHMARK(Copy_Piece)->Name("memcpy 8 KiB (reference for the decoders, samples/s)");
+BENCHMARK(Copy_Piece)->Name("memcpy 8 KiB (reference for the decoders, bytes/s)");
 
 void Refill_Pass(benchmark::State& state)
 {
@@ -112,13 +115,20 @@ void Refill_Pass(benchmark::State& state)
 }
 BENCHMARK(Refill_Pass)->Name("Refill pass, five IMA channels of 8 KiB each (reference: the 25 ms period)");
 
-// A reference for the pass: copying the five pieces it writes.
+// A reference for the pass: copying the five pieces it writes. Source and
+// destination are one buffer apart by a whole number of pages plus half a
+// page: at a multiple of 4 KiB every load would wait on the store before it
+// (the processor matches addresses on their low 12 bits), and the copy would
+// measure that penalty instead of the bytes.
 void Copy_Five_Pieces(benchmark::State& state)
 {
-    std::vector<uint8_t> in(SOUND_CHANNELS * OUTPUT, 0x5A), out(SOUND_CHANNELS * OUTPUT);
+    constexpr size_t SIZE = SOUND_CHANNELS * OUTPUT;
+    std::vector<uint8_t> memory(2 * SIZE + 4096 + 2048, 0x5A);
+    const uint8_t* in = memory.data();
+    uint8_t* out = memory.data() + ((SIZE + 4095) / 4096) * 4096 + 2048;
     for (auto _ : state) {
-        std::memcpy(out.data(), in.data(), out.size());
-        benchmark::DoNotOptimize(out.data());
+        std::memcpy(out, in, SIZE);
+        benchmark::DoNotOptimize(out);
     }
     state.SetItemsProcessed(state.iterations() * SOUND_CHANNELS * (OUTPUT / 2));
 }

@@ -2,6 +2,12 @@
 
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#include <immintrin.h>
+#define SHA1_X86 1
+#endif
+
 namespace {
 
 inline uint32_t Rotate_Left(uint32_t value, int bits)
@@ -64,7 +70,133 @@ void Compress(uint32_t acc[5], const uint8_t* block)
 #undef SHA1_FIVE
 #undef SHA1_FIRST
 
+using CompressRoutine = void (*)(uint32_t state[5], const uint8_t* blocks, int count);
+
+CompressRoutine Chosen_Compress()
+{
+    static const CompressRoutine chosen = SHA1_Hardware_Available() ? SHA1_Compress_Hardware : SHA1_Compress_Portable;
+    return chosen;
+}
+
 }  // namespace
+
+void SHA1_Compress_Portable(uint32_t state[5], const uint8_t* blocks, int count)
+{
+    for (int i = 0; i < count; ++i) Compress(state, blocks + i * 64);
+}
+
+#ifdef SHA1_X86
+
+bool SHA1_Hardware_Available()
+{
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (__get_cpuid(1, &a, &b, &c, &d) == 0) return false;
+    const bool ssse3 = (c & bit_SSSE3) != 0;
+    const bool sse41 = (c & bit_SSE4_1) != 0;
+    if (__get_cpuid_max(0, nullptr) < 7) return false;
+    __cpuid_count(7, 0, a, b, c, d);
+    const bool sha = (b & bit_SHA) != 0;
+    return ssse3 && sse41 && sha;
+}
+
+namespace {
+
+// Four rounds with the round function F, for the message words of group g
+// (w holds the last four groups): the E to add comes from the A of the group
+// before, rotated, which sha1nexte folds into the words.
+template <int F>
+__attribute__((target("sha,sse4.1,ssse3"), always_inline)) inline void Four_Rounds(__m128i& abcd, __m128i& previous,
+                                                                                     __m128i words)
+{
+    __m128i with_e = _mm_sha1nexte_epu32(previous, words);
+    previous = abcd;
+    abcd = _mm_sha1rnds4_epu32(abcd, with_e, F);
+}
+
+// The next group of four schedule words from the four before it.
+__attribute__((target("sha,sse4.1,ssse3"), always_inline)) inline __m128i Next_Words(__m128i w0, __m128i w1,
+                                                                                     __m128i w2, __m128i w3)
+{
+    return _mm_sha1msg2_epu32(_mm_xor_si128(_mm_sha1msg1_epu32(w0, w1), w2), w3);
+}
+
+}  // namespace
+
+// The words of a block are big-endian and the instructions want the first
+// word of a group in the top lane: one byte reversal of each 16 bytes does
+// both. The state is kept as A..D top lane first, and E in the top lane.
+__attribute__((target("sha,sse4.1,ssse3"))) void SHA1_Compress_Hardware(uint32_t state[5], const uint8_t* blocks,
+                                                                         int count)
+{
+    const __m128i reverse = _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m128i abcd = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0x1B);
+    __m128i e = _mm_set_epi32(int(state[4]), 0, 0, 0);
+    for (int n = 0; n < count; ++n, blocks += 64) {
+        const __m128i start_abcd = abcd;
+        const __m128i start_e = e;
+        __m128i w0 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks)), reverse);
+        __m128i w1 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks + 16)), reverse);
+        __m128i w2 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks + 32)), reverse);
+        __m128i w3 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks + 48)), reverse);
+        // Rounds 0-3 take E itself; every later group takes it from sha1nexte.
+        __m128i previous = abcd;
+        abcd = _mm_sha1rnds4_epu32(abcd, _mm_add_epi32(e, w0), 0);
+        Four_Rounds<0>(abcd, previous, w1);
+        Four_Rounds<0>(abcd, previous, w2);
+        Four_Rounds<0>(abcd, previous, w3);
+        w0 = Next_Words(w0, w1, w2, w3);
+        Four_Rounds<0>(abcd, previous, w0);  // rounds 16-19
+        w1 = Next_Words(w1, w2, w3, w0);
+        Four_Rounds<1>(abcd, previous, w1);
+        w2 = Next_Words(w2, w3, w0, w1);
+        Four_Rounds<1>(abcd, previous, w2);
+        w3 = Next_Words(w3, w0, w1, w2);
+        Four_Rounds<1>(abcd, previous, w3);
+        w0 = Next_Words(w0, w1, w2, w3);
+        Four_Rounds<1>(abcd, previous, w0);
+        w1 = Next_Words(w1, w2, w3, w0);
+        Four_Rounds<1>(abcd, previous, w1);  // rounds 36-39
+        w2 = Next_Words(w2, w3, w0, w1);
+        Four_Rounds<2>(abcd, previous, w2);
+        w3 = Next_Words(w3, w0, w1, w2);
+        Four_Rounds<2>(abcd, previous, w3);
+        w0 = Next_Words(w0, w1, w2, w3);
+        Four_Rounds<2>(abcd, previous, w0);
+        w1 = Next_Words(w1, w2, w3, w0);
+        Four_Rounds<2>(abcd, previous, w1);
+        w2 = Next_Words(w2, w3, w0, w1);
+        Four_Rounds<2>(abcd, previous, w2);  // rounds 56-59
+        w3 = Next_Words(w3, w0, w1, w2);
+        Four_Rounds<3>(abcd, previous, w3);
+        w0 = Next_Words(w0, w1, w2, w3);
+        Four_Rounds<3>(abcd, previous, w0);
+        w1 = Next_Words(w1, w2, w3, w0);
+        Four_Rounds<3>(abcd, previous, w1);
+        w2 = Next_Words(w2, w3, w0, w1);
+        Four_Rounds<3>(abcd, previous, w2);
+        w3 = Next_Words(w3, w0, w1, w2);
+        Four_Rounds<3>(abcd, previous, w3);  // rounds 76-79
+        // The E after the last round is the A of four rounds before, rotated.
+        e = _mm_sha1nexte_epu32(previous, start_e);
+        abcd = _mm_add_epi32(abcd, start_abcd);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state), _mm_shuffle_epi32(abcd, 0x1B));
+    state[4] = uint32_t(_mm_extract_epi32(e, 3));
+}
+
+#else
+
+bool SHA1_Hardware_Available()
+{
+    return false;
+}
+
+void SHA1_Compress_Hardware(uint32_t state[5], const uint8_t* blocks, int count)
+{
+    SHA1_Compress_Portable(state, blocks, count);
+}
+
+#endif
 
 SHA1DigestClass::SHA1DigestClass() :
     IsCached(false),
@@ -78,7 +210,7 @@ SHA1DigestClass::SHA1DigestClass() :
 
 void SHA1DigestClass::Process_Block(const void* block)
 {
-    Compress(Acc, static_cast<const uint8_t*>(block));
+    Chosen_Compress()(Acc, static_cast<const uint8_t*>(block), 1);
 }
 
 void SHA1DigestClass::Hash(const void* data, int length)
@@ -99,11 +231,12 @@ void SHA1DigestClass::Hash(const void* data, int length)
         Length += BLOCK_SIZE;
         PartialCount = 0;
     }
-    while (left >= BLOCK_SIZE) {
-        Process_Block(bytes);
-        Length += BLOCK_SIZE;
-        bytes += BLOCK_SIZE;
-        left -= BLOCK_SIZE;
+    if (left >= BLOCK_SIZE) {
+        uint32_t whole = left / BLOCK_SIZE;
+        Chosen_Compress()(Acc, bytes, int(whole));
+        Length += whole * BLOCK_SIZE;
+        bytes += whole * BLOCK_SIZE;
+        left -= whole * BLOCK_SIZE;
     }
     std::memcpy(Partial, bytes, left);
     PartialCount = left;
@@ -127,7 +260,7 @@ int SHA1DigestClass::Result(void* destination)
         end[-3] = static_cast<uint8_t>(bits >> 16);
         end[-2] = static_cast<uint8_t>(bits >> 8);
         end[-1] = static_cast<uint8_t>(bits);
-        for (int i = 0; i < blocks; ++i) Compress(acc, block + i * BLOCK_SIZE);
+        Chosen_Compress()(acc, block, blocks);
         for (int i = 0; i < 5; ++i) {
             FinalResult[4 * i] = static_cast<uint8_t>(acc[i] >> 24);
             FinalResult[4 * i + 1] = static_cast<uint8_t>(acc[i] >> 16);

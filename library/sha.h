@@ -4,6 +4,16 @@
 
 #include <cstdint>
 
+// The compression of count consecutive 64-byte blocks into the chaining state
+// H0..H4. The class picks, once, the processor's SHA instructions where it has
+// them and the portable code elsewhere; both are here so that either can be
+// checked against the other.
+void SHA1_Compress_Portable(uint32_t state[5], const uint8_t* blocks, int count);
+// True when this processor has the SHA extensions (and the SSE4.1 they need).
+bool SHA1_Hardware_Available();
+// Only where SHA1_Hardware_Available() is true.
+void SHA1_Compress_Hardware(uint32_t state[5], const uint8_t* blocks, int count);
+
 class SHA1DigestClass {
 public:
     static constexpr int DIGEST_SIZE = 20;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -130,6 +131,47 @@ TEST(Sha1, AgreesWithAPlainReferenceOnRandomDataSplitAtRandom)
             at += piece;
         }
         ASSERT_EQ(Digest_Of(sha), Reference_Sha1(data)) << "length " << data.size();
+    }
+}
+
+// Every length up to a few blocks, and lengths around the sizes where the
+// padding takes a second block, from buffers at every alignment.
+TEST(Sha1, EveryShortLengthAtEveryAlignmentMatchesThePlainReference)
+{
+    std::mt19937 random(99);
+    std::vector<uint8_t> storage(300 + 16);
+    for (uint8_t& byte : storage) byte = static_cast<uint8_t>(random());
+    std::vector<int> lengths;
+    for (int n = 0; n <= 200; ++n) lengths.push_back(n);
+    for (int n : {255, 256, 257, 279, 280, 281, 300}) lengths.push_back(n);
+    for (int length : lengths) {
+        int offset = length % 16;
+        std::vector<uint8_t> message(storage.begin() + offset, storage.begin() + offset + length);
+        SHA1DigestClass sha;
+        sha.Hash(storage.data() + offset, length);
+        ASSERT_EQ(Digest_Of(sha), Reference_Sha1(message)) << "length " << length << " offset " << offset;
+    }
+}
+
+// The processor's SHA instructions against the portable code: the same state
+// after runs of blocks from random and edge states and data, unaligned.
+TEST(Sha1, HardwareCompressionMatchesThePortableCode)
+{
+    if (!SHA1_Hardware_Available()) GTEST_SKIP() << "no SHA instructions on this processor";
+    std::mt19937 random(5);
+    std::vector<uint8_t> storage(64 * 9 + 3);
+    for (int round = 0; round < 300; ++round) {
+        int kind = round % 4;
+        for (uint8_t& byte : storage) byte = kind == 0 ? 0 : kind == 1 ? 0xFF : static_cast<uint8_t>(random());
+        uint32_t portable[5];
+        for (uint32_t& word : portable) word = kind == 0 ? 0 : kind == 1 ? 0xFFFFFFFFu : uint32_t(random());
+        uint32_t hardware[5];
+        std::copy(portable, portable + 5, hardware);
+        int count = int(random() % 9);
+        const uint8_t* blocks = storage.data() + round % 4;
+        SHA1_Compress_Portable(portable, blocks, count);
+        SHA1_Compress_Hardware(hardware, blocks, count);
+        for (int i = 0; i < 5; ++i) ASSERT_EQ(hardware[i], portable[i]) << "round " << round << " word " << i;
     }
 }
 
