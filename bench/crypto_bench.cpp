@@ -83,8 +83,14 @@ void BM_Power_Mod(benchmark::State& state)
     state.counters["vs_ref"] = own / reference;
     state.SetLabel("reference: GMP mpz_powm");
 }
-// {modulus bits, exponent bits}: the public-key operation with 65537, and a
-// private-key one with a full-length exponent.
-BENCHMARK(BM_Power_Mod)->Args({2048, 17})->Args({2048, 2048})->Args({512, 512})->Unit(benchmark::kMicrosecond);
+// {modulus bits, exponent bits}: the public-key operation with 65537, and
+// private-key ones with a full-length exponent at each key size. Numbers are
+// held at the game's full precision, as the key classes hold them.
+BENCHMARK(BM_Power_Mod)
+    ->Args({2048, 17})
+    ->Args({512, 512})
+    ->Args({1024, 1024})
+    ->Args({2048, 2048})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -160,20 +160,38 @@ void Multiply_Full(u32* product, const u32* a, int la, const u32* b, int lb)
 }
 
 // Montgomery arithmetic in 64-bit limbs for odd moduli: the product of two
-// numbers in Montgomery form is reduced without any division.
+// numbers in Montgomery form is reduced without any division. N is the
+// modulus's limb count when it is one of the common key sizes, so that the
+// loops have fixed lengths the compiler can unroll; 0 takes the count at run
+// time.
+template <int N>
 struct Montgomery {
     static constexpr int MAX_LIMBS = MAX_UNIT_PRECISION / 2;
-    u64 Modulus[MAX_LIMBS];
+    static constexpr int CAPACITY = N > 0 ? N : MAX_LIMBS;
+    u64 Modulus[CAPACITY];
     int Limbs;
     u64 Inverse;  // -modulus^-1 mod 2^64
+
+    int Size() const { return N > 0 ? N : Limbs; }
 
     // result = a^2 / R mod modulus: the square takes half the products of a
     // general multiplication, then one reduction.
     void Square(u64* result, const u64* a) const
     {
-        const int n = Limbs;
-        u64 t[2 * MAX_LIMBS + 1] = {};
-        for (int i = 0; i < n; ++i) {
+        const int n = Size();
+        u64 t[2 * CAPACITY + 1];
+        t[0] = 0;
+        // Cross products a[i] x a[j], i < j, each once.
+        {
+            u64 carry = 0;
+            for (int j = 1; j < n; ++j) {
+                u128 x = u128(a[0]) * a[j] + carry;
+                t[j] = static_cast<u64>(x);
+                carry = static_cast<u64>(x >> 64);
+            }
+            t[n] = carry;
+        }
+        for (int i = 1; i < n; ++i) {
             u64 carry = 0;
             for (int j = i + 1; j < n; ++j) {
                 u128 x = u128(a[i]) * a[j] + t[i + j] + carry;
@@ -199,14 +217,14 @@ struct Montgomery {
             top = high >> 63;
         }
         Reduce(result, t);
-        std::memset(t, 0, sizeof(t));
     }
 
-    // result = t / R mod modulus for t (2 x limbs + 1) below modulus x R.
+    // result = t / R mod modulus for t (2 x limbs) below modulus x R; t is
+    // overwritten.
     void Reduce(u64* result, u64* t) const
     {
-        const int n = Limbs;
-        t[2 * n] = 0;
+        const int n = Size();
+        u64 extra = 0;  // the carry out of t[i + n], at most 1
         for (int i = 0; i < n; ++i) {
             const u64 m = t[i] * Inverse;
             u64 carry = 0;
@@ -215,20 +233,19 @@ struct Montgomery {
                 t[i + j] = static_cast<u64>(x);
                 carry = static_cast<u64>(x >> 64);
             }
-            for (int k = i + n; carry != 0 && k <= 2 * n; ++k) {
-                u128 x = u128(t[k]) + carry;
-                t[k] = static_cast<u64>(x);
-                carry = static_cast<u64>(x >> 64);
-            }
+            u128 x = u128(t[i + n]) + carry + extra;
+            t[i + n] = static_cast<u64>(x);
+            extra = static_cast<u64>(x >> 64);
         }
-        Final_Subtract(result, t + n);
+        Final_Subtract(result, t + n, extra);
     }
 
-    // result = t (limbs + 1, below 2 x modulus) reduced below the modulus.
-    void Final_Subtract(u64* result, u64* t) const
+    // result = t (limbs, plus the bit above them; below 2 x modulus) reduced
+    // below the modulus.
+    void Final_Subtract(u64* result, const u64* t, u64 above) const
     {
-        const int n = Limbs;
-        bool subtract = t[n] != 0;
+        const int n = Size();
+        bool subtract = above != 0;
         if (!subtract) {
             subtract = true;
             for (int i = n - 1; i >= 0; --i) {
@@ -242,17 +259,21 @@ struct Montgomery {
             u64 borrow = 0;
             for (int i = 0; i < n; ++i) {
                 u128 d = u128(t[i]) - Modulus[i] - borrow;
-                t[i] = static_cast<u64>(d);
+                result[i] = static_cast<u64>(d);
                 borrow = static_cast<u64>(d >> 64) & 1;
             }
+        } else {
+            for (int i = 0; i < n; ++i) result[i] = t[i];
         }
-        for (int i = 0; i < n; ++i) result[i] = t[i];
     }
 
+    // result = a x b / R mod modulus, the multiplication and the reduction
+    // interleaved a limb of b at a time.
     void Multiply(u64* result, const u64* a, const u64* b) const
     {
-        const int n = Limbs;
-        u64 t[MAX_LIMBS + 2] = {};
+        const int n = Size();
+        u64 t[CAPACITY + 2];
+        for (int j = 0; j < n + 2; ++j) t[j] = 0;
         for (int i = 0; i < n; ++i) {
             u64 carry = 0;
             const u64 bi = b[i];
@@ -278,8 +299,7 @@ struct Montgomery {
             t[n] = t[n + 1] + static_cast<u64>(x >> 64);
         }
         // t < 2 x modulus: one subtraction at most.
-        Final_Subtract(result, t);
-        std::memset(t, 0, sizeof(t));
+        Final_Subtract(result, t, t[n]);
     }
 };
 
@@ -304,13 +324,29 @@ bool Bit(const u32* number, int index)
     return (number[index / 32] >> (index % 32)) & 1;
 }
 
-// result (units of the modulus) = base^exponent mod modulus, odd modulus.
+// The window of exponent bits taken at once: wider windows save
+// multiplications on long exponents and cost a larger table of odd powers.
+int Window_Bits(int exponent_bits)
+{
+    if (exponent_bits > 671) return 6;
+    if (exponent_bits > 239) return 5;
+    if (exponent_bits > 79) return 4;
+    if (exponent_bits > 23) return 3;
+    return 1;
+}
+
+// result (units of the modulus) = base^exponent mod modulus, odd modulus of
+// `limbs` 64-bit limbs (N of them when N is not 0).
+template <int N>
 void Power_Montgomery(u32* result, const u32* base, const u32* exponent, int exponent_bits, const u32* modulus,
                       int units)
 {
-    Montgomery mont;
+    using Mont = Montgomery<N>;
+    constexpr int CAPACITY = Mont::CAPACITY;
+    Mont mont;
     mont.Limbs = (units + 1) / 2;
-    To_Limbs(mont.Modulus, mont.Limbs, modulus, units);
+    const int n = mont.Size();
+    To_Limbs(mont.Modulus, n, modulus, units);
     u64 inverse = mont.Modulus[0];  // correct to 3 bits; each step doubles that
     for (int i = 0; i < 5; ++i) inverse *= 2 - mont.Modulus[0] * inverse;
     mont.Inverse = 0 - inverse;
@@ -319,25 +355,53 @@ void Power_Montgomery(u32* result, const u32* base, const u32* exponent, int exp
     Divisor divisor;
     Prepare(divisor, modulus, units);
     u32 shifted[WIDE_UNITS] = {};
-    const int shift_units = 2 * mont.Limbs;
+    const int shift_units = 2 * n;
     for (int i = 0; i < units; ++i) shifted[shift_units + i] = base[i];
     u32 reduced[MAX_UNIT_PRECISION];
     Divide(nullptr, reduced, shifted, shift_units + units, divisor);
 
-    u64 factor[Montgomery::MAX_LIMBS];
-    u64 accumulator[Montgomery::MAX_LIMBS];
-    To_Limbs(factor, mont.Limbs, reduced, units);
-    std::memcpy(accumulator, factor, sizeof(u64) * mont.Limbs);
-    for (int bit = exponent_bits - 2; bit >= 0; --bit) {
-        mont.Square(accumulator, accumulator);
-        if (Bit(exponent, bit)) mont.Multiply(accumulator, accumulator, factor);
+    // The odd powers base^1, base^3, ... base^(2^window - 1), in Montgomery
+    // form; then the exponent from its top bit down, each run of bits that
+    // starts and ends with a 1 and fits the window taken with one
+    // multiplication.
+    const int window = Window_Bits(exponent_bits);
+    constexpr int MAX_POWERS = 32;
+    u64 powers[MAX_POWERS][CAPACITY];
+    const int count = 1 << (window - 1);
+    To_Limbs(powers[0], n, reduced, units);
+    if (count > 1) {
+        u64 square[CAPACITY];
+        mont.Square(square, powers[0]);
+        for (int k = 1; k < count; ++k) mont.Multiply(powers[k], powers[k - 1], square);
+        std::memset(square, 0, sizeof(square));
     }
-    u64 one[Montgomery::MAX_LIMBS] = {1};
+    u64 accumulator[CAPACITY];
+    bool started = false;
+    for (int bit = exponent_bits - 1; bit >= 0;) {
+        if (!Bit(exponent, bit)) {
+            mont.Square(accumulator, accumulator);  // started: the top bit is set
+            --bit;
+            continue;
+        }
+        int low = bit - window + 1 < 0 ? 0 : bit - window + 1;
+        while (!Bit(exponent, low)) ++low;
+        int value = 0;
+        for (int i = bit; i >= low; --i) value = value << 1 | int(Bit(exponent, i));
+        if (started) {
+            for (int i = bit; i >= low; --i) mont.Square(accumulator, accumulator);
+            mont.Multiply(accumulator, accumulator, powers[value >> 1]);
+        } else {
+            std::memcpy(accumulator, powers[value >> 1], sizeof(u64) * size_t(n));
+            started = true;
+        }
+        bit = low - 1;
+    }
+    u64 one[CAPACITY] = {1};
     mont.Multiply(accumulator, accumulator, one);
     From_Limbs(result, units, accumulator);
 
     std::memset(accumulator, 0, sizeof(accumulator));
-    std::memset(factor, 0, sizeof(factor));
+    std::memset(powers, 0, sizeof(u64) * CAPACITY * size_t(count));
     std::memset(reduced, 0, sizeof(reduced));
     std::memset(shifted, 0, sizeof(shifted));
 }
@@ -668,7 +732,13 @@ int XMP_Power_Mod(std::uint32_t* result, const std::uint32_t* base, const std::u
     const int units = Used(modulus, precision);
     const int exponent_bits = XMP_Bit_Count(exponent, precision);
     if (modulus[0] & 1) {
-        Power_Montgomery(result, base, exponent, exponent_bits, modulus, units);
+        // The common key sizes get loops of fixed length.
+        switch ((units + 1) / 2) {
+        case 8: Power_Montgomery<8>(result, base, exponent, exponent_bits, modulus, units); break;
+        case 16: Power_Montgomery<16>(result, base, exponent, exponent_bits, modulus, units); break;
+        case 32: Power_Montgomery<32>(result, base, exponent, exponent_bits, modulus, units); break;
+        default: Power_Montgomery<0>(result, base, exponent, exponent_bits, modulus, units); break;
+        }
     } else {
         Power_Divide(result, base, exponent, exponent_bits, modulus, units);
     }

@@ -377,8 +377,12 @@ TEST(MpGmp, DivisionOfStructuredNumbersMatchesGmp)
 TEST(MpGmp, PowerModMatchesGmp)
 {
     std::mt19937_64 rng(2);
-    for (int round = 0; round < 120; ++round) {
-        int modulus_bits = round < 10 ? 2048 : Random_Bits_Count(rng, 2048);
+    // The key sizes, which have loops of their own, and the sizes beside
+    // them, then sizes at random.
+    const int sizes[] = {2048, 1024, 512, 2047, 1023, 511, 2016, 992, 480, 544, 1056, 64, 32};
+    const int sized = int(sizeof(sizes) / sizeof(sizes[0]));
+    for (int round = 0; round < 120 + 3 * sized; ++round) {
+        int modulus_bits = round < 3 * sized ? sizes[round % sized] : Random_Bits_Count(rng, 2048);
         Number modulus = Random_Number(rng, modulus_bits);
         if (round % 4 == 3) modulus[0] &= ~1u;  // even moduli too
         if (XMP_Is_Zero(modulus.data(), P)) continue;
@@ -388,6 +392,8 @@ TEST(MpGmp, PowerModMatchesGmp)
         Mpz full_base(base), full_exponent(exponent);
         mpz_mod(gb.Value, full_base.Value, gm.Value);
         mpz_mod(ge.Value, full_exponent.Value, gm.Value);
+        if (round % 9 == 4) mpz_sub_ui(gb.Value, gm.Value, 1);  // the largest base
+        if (round % 9 == 8) mpz_set_ui(gb.Value, 0);
         base = gb.To_Number();
         exponent = ge.To_Number();
 
