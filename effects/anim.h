@@ -1,7 +1,7 @@
 // Animations and their types by number and INI name. Several types share
 // one name (the directional variants of one shape); a name gives the first
-// of them. For now the type records with their names, copied into the type
-// heap at game start.
+// of them. The type records are built in, with their names, and copied into
+// the type heap at game start.
 #pragma once
 
 #include <cstddef>

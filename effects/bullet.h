@@ -1,5 +1,5 @@
-// Projectiles and their types by number and INI name. For now the type records
-// with their names, copied into the type heap at game start.
+// Projectiles and their types by number and INI name. The type records are
+// built in, with their names, and copied into the type heap at game start.
 #pragma once
 
 #include <cstddef>

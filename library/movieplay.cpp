@@ -166,8 +166,8 @@ void Movie_Setup_Drawing(MovieHandle* handle)
         data->UnpackRoutine = header.BlockHeight == 2 ? Unpack_VQ_4x2 : Unpack_VQ_4x4;
     }
     data->ShowRoutine = Show_Nothing;
-    // Direct drawing to video memory is not built: every mode draws into the
-    // image buffer.
+    // Every draw mode draws into the image buffer: this player has no direct
+    // drawing to video memory.
     data->DrawRoutine = Movie_Draw_To_Buffer;
     data->DrawOffset = data->ImageWidth * data->DrawY + data->DrawX;
 }

@@ -187,8 +187,8 @@ PixelBufferClass* Read_PCX_File(const char* name, uint8_t* palette, void* memory
     int lines = info.Height;
     PixelBufferClass* picture = nullptr;
     if (memory != nullptr) {
-        // One line of the memory is held back, as the run of a last line
-        // once needed.
+        // The picture takes the whole lines of the memory but one: the
+        // callers' sizes count a spare line.
         lines = std::min(memory_size / info.Width - 1, info.Height);
         if (lines <= 0) {
             file.Close();

@@ -32,7 +32,7 @@ int Fail_Errno()
 }
 
 // Reading a handle opened only for writing (or the reverse) is "access
-// denied" to the game's system; POSIX says "bad descriptor" for both that
+// denied" on Windows; POSIX says "bad descriptor" for both that
 // and a descriptor that is not open at all.
 int Fail_Transfer(FileHandle handle)
 {
@@ -285,8 +285,8 @@ FileHandle File_Open(const char* name, FileOpenMode mode)
         fd = ::open(path.c_str(), flags, 0644);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        // A missing directory on the way is "path not found", as the system
-        // the game was made for tells the two apart.
+        // A missing directory on the way is "path not found": Windows tells
+        // the two apart, and so do the callers.
         if (errno == ENOENT) {
             size_t slash = path.rfind('/');
             std::string parent = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
@@ -296,7 +296,8 @@ FileHandle File_Open(const char* name, FileOpenMode mode)
         }
         return NO_FILE_HANDLE;
     }
-    // A directory opens for reading on POSIX; the game's system refuses it.
+    // A directory opens for reading on POSIX; Windows refuses it, and so does
+    // this layer.
     struct stat info;
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         ::close(fd);
@@ -350,8 +351,8 @@ int File_Write(FileHandle handle, const void* buffer, int count)
         Fail(ERROR_INVALID_PARAMETER);
         return -1;
     }
-    // One call of the game's system writes everything or fails; POSIX may
-    // write in parts.
+    // One call writes everything or fails, as Windows does; POSIX may write
+    // in parts.
     const char* from = static_cast<const char*>(buffer);
     int done = 0;
     while (done < count) {

@@ -5,8 +5,8 @@
 // produces (lost surfaces, failed restores, refused creations, a primary in
 // system memory, an unsupported vertical-blank wait).
 //
-// Results are the numbers of the display interface the game was written
-// against, so that callers can report and test them as they stand.
+// Results are the numbers DirectDraw gives on Windows (the VIDEO_ERR_ codes
+// below), so that callers can report and test them as they stand.
 //
 // The primary surface is presented on the main thread only: from the message
 // pump, on the last unlock of the primary, after a blit or fill into it, and

@@ -40,7 +40,7 @@ TEST_F(DiskFile, OpenModes)
     char text[8] = {};
     EXPECT_EQ(file.Read(text, 8), 5);
     EXPECT_STREQ(text, "hello");
-    // A read-only handle refuses writes as the game's system does.
+    // A read-only handle refuses writes ("access denied", as Windows does).
     EXPECT_EQ(file.Write("x", 1), 0);
     EXPECT_EQ(file.Errors.back().Code, platform::ERROR_ACCESS_DENIED);
     file.Close();
