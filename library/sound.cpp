@@ -357,10 +357,31 @@ int Play_Sample_On_Channel(const void* sample, int priority, int volume, int pan
     int rate = header.Rate;
     if (rate > 20000 && rate < 24000) rate = 22050;
 
+    int channels = (header.Flags & SAMPLE_STEREO) ? 2 : 1;
+    int bits = (header.Flags & SAMPLE_16BIT) ? 16 : 8;
+    int32_t bits_flag = header.Flags & SAMPLE_16BIT;
+    int32_t stereo = header.Flags & SAMPLE_STEREO;
+
     // The whole start runs under the lock: it is short on this device, and
     // the refill never sees a half-made channel.
     Guard guard(Lock());
     SoundChannel& ch = SoundChannels[channel];
+
+    // Another format needs a new buffer in the sample's format. It is made
+    // before the channel is touched: a format the device refuses leaves the
+    // channel, its buffer and whatever it plays as they were.
+    bool new_format = ch.Buffer == nullptr || rate != ch.Rate || bits_flag != ch.BitsFlag || stereo != ch.Stereo;
+    AudioBuffer* made_buffer = nullptr;
+    if (new_format) {
+        AudioFormat format = Format_Of(rate, bits, channels);
+        AudioBufferDesc desc{AUDIO_CONTROL_VOLUME, static_cast<uint32_t>(SOUND_BUFFER_BYTES), &format};
+        AudioResult made = With_Restore(nullptr, [&] { return Audio_Create_Buffer(SoundObject, desc, &made_buffer); });
+        if (made != AUDIO_OK) {
+            if (made_buffer != nullptr) Audio_Release_Buffer(made_buffer);
+            return SOUND_NO_CHANNEL;
+        }
+    }
+
     const uint8_t* bytes = static_cast<const uint8_t*>(sample);
     ch.Compression = header.Compression;
     ch.Sample = bytes;
@@ -385,32 +406,18 @@ int Play_Sample_On_Channel(const void* sample, int priority, int volume, int pan
         return SOUND_NO_CHANNEL;
     };
 
-    int channels = (header.Flags & SAMPLE_STEREO) ? 2 : 1;
-    int bits = (header.Flags & SAMPLE_16BIT) ? 16 : 8;
     if (ch.Compression == SOUND_IMA_ADPCM) {
         ch.IMA.Channels = static_cast<int16_t>(channels);
         ch.IMA.BitsPerSample = static_cast<int16_t>(bits);
         Init_IMA_State(ch.IMA);
     }
 
-    int32_t bits_flag = header.Flags & SAMPLE_16BIT;
-    int32_t stereo = header.Flags & SAMPLE_STEREO;
-    if (ch.Buffer == nullptr || rate != ch.Rate || bits_flag != ch.BitsFlag || stereo != ch.Stereo) {
-        // Another format: a new buffer in the sample's format.
+    if (new_format) {
         ch.IsActive = 0;
         ch.IsRunning = 0;
         ch.MoreData = 0;
         Release_Channel_Buffer(ch);
-        AudioFormat format = Format_Of(rate, bits, channels);
-        AudioBufferDesc desc{AUDIO_CONTROL_VOLUME, static_cast<uint32_t>(SOUND_BUFFER_BYTES), &format};
-        AudioResult made = With_Restore(nullptr, [&] { return Audio_Create_Buffer(SoundObject, desc, &ch.Buffer); });
-        if (made != AUDIO_OK) {
-            ch.Buffer = nullptr;
-            ch.Rate = 0;
-            ch.Stereo = 0;
-            ch.BitsFlag = 0;
-            return fail();
-        }
+        ch.Buffer = made_buffer;
         ch.Rate = rate;
         ch.BitsFlag = bits_flag;
         ch.Stereo = stereo;
@@ -773,11 +780,18 @@ void Restore_All_Buffers()
 
 // Samples from files.
 
-int32_t Read_Sample_Data(int handle, void* buffer, int32_t size)
+namespace {
+
+// Read_Sample_Data, with -1 for a file that does not hold its header (the
+// buffer then holds an empty sound).
+int32_t Read_Sample(int handle, void* buffer, int32_t size)
 {
-    if (buffer == nullptr || handle == -1 || size <= SAMPLE_HEADER_SIZE) return 0;
+    if (buffer == nullptr || handle == -1 || size <= SAMPLE_HEADER_SIZE) return -1;
     uint8_t raw[SAMPLE_HEADER_SIZE];
-    if (Sound_Read_File(handle, raw, SAMPLE_HEADER_SIZE) != SAMPLE_HEADER_SIZE) return 0;
+    if (Sound_Read_File(handle, raw, SAMPLE_HEADER_SIZE) != SAMPLE_HEADER_SIZE) {
+        Write_Sample_Header(buffer, SampleHeader{});
+        return -1;
+    }
     SampleHeader header{};
     Read_Sample_Header(raw, SAMPLE_HEADER_SIZE, header);
     int32_t want = static_cast<int32_t>(std::min<uint32_t>(header.Size, static_cast<uint32_t>(size - SAMPLE_HEADER_SIZE)));
@@ -788,6 +802,13 @@ int32_t Read_Sample_Data(int handle, void* buffer, int32_t size)
     return got;
 }
 
+}  // namespace
+
+int32_t Read_Sample_Data(int handle, void* buffer, int32_t size)
+{
+    return std::max(Read_Sample(handle, buffer, size), 0);
+}
+
 void* Load_Sample(const char* name)
 {
     if (SoundState != 1 || name == nullptr || !Sound_File_Exists(name)) return nullptr;
@@ -795,7 +816,11 @@ void* Load_Sample(const char* name)
     if (handle == -1) return nullptr;
     int32_t size = Sound_File_Size(handle) + SAMPLE_HEADER_SIZE;
     void* memory = Alloc_Memory(static_cast<size_t>(size));
-    if (memory != nullptr) Read_Sample_Data(handle, memory, size);
+    // A file that does not hold its header is no sound.
+    if (memory != nullptr && Read_Sample(handle, memory, size) < 0) {
+        Free_Memory(memory);
+        memory = nullptr;
+    }
     Sound_Close_File(handle);
     LastSampleSize = size;
     return memory;

@@ -88,7 +88,8 @@ platform::AudioDevice* Sound_Device();
 platform::AudioBuffer* Sound_Primary_Buffer();
 
 // Samples in memory. The play routines return the channel, or
-// SOUND_NO_CHANNEL when nothing was started.
+// SOUND_NO_CHANNEL when nothing was started; a format the device refuses
+// starts nothing and leaves the channel as it was.
 int Play_Sample(const void* sample, int priority, int volume, int pan);
 int Play_Sample_On_Channel(const void* sample, int priority, int volume, int pan, int channel);
 int Get_Free_Channel(int priority);
@@ -102,10 +103,12 @@ int Fade_Out_Channel(int channel, int steps);
 int Set_Sample_Volume(int volume);
 int Set_Score_Volume(int volume);
 
+// Null also for a file that does not hold its 12-byte header.
 void* Load_Sample(const char* name);
 int32_t Load_Sample_Into_Buffer(const char* name, void* buffer, int32_t size);
 // Reads a sample from an open sound file (soundfile.h) into the buffer; the
-// header placed in front gives the data size actually read.
+// header placed in front gives the data size actually read. A file that does
+// not hold its header leaves an empty sound (a zero header) and gives 0.
 int32_t Read_Sample_Data(int handle, void* buffer, int32_t size);
 void Free_Sample(void* sample);
 // Playing time in 1/60 s, from the header alone.

@@ -127,7 +127,7 @@ struct SoundSystem : testing::Test {
     {
         std::string path = Dir.File(name);
         std::FILE* f = std::fopen(path.c_str(), "wb");
-        std::fwrite(data.data(), 1, data.size(), f);
+        if (!data.empty()) std::fwrite(data.data(), 1, data.size(), f);
         std::fclose(f);
         return path;
     }
@@ -531,6 +531,58 @@ TEST_F(SoundSystem, SampleLengthAndLoading)
     Read_Sample_Header(small.data(), 12, header);
     EXPECT_EQ(header.Size, 988u);
     EXPECT_EQ(Load_Sample_Into_Buffer(path.c_str(), small.data(), 12), 0);
+}
+
+TEST_F(SoundSystem, AFileThatDoesNotHoldItsHeaderIsRefused)
+{
+    Bytes whole = Raw16(Tone(0.1));
+    for (size_t length : {0, 1, 8, 11}) {
+        SCOPED_TRACE(length);
+        std::string path = Write_File("CUT.AUD", Bytes(whole.begin(), whole.begin() + static_cast<long>(length)));
+        EXPECT_EQ(Load_Sample(path.c_str()), nullptr);
+        // A buffer given for it holds an empty sound afterwards, not the
+        // bytes it held before.
+        Bytes buffer(100, 0xFF);
+        EXPECT_EQ(Load_Sample_Into_Buffer(path.c_str(), buffer.data(), 100), 0);
+        SampleHeader header{};
+        ASSERT_TRUE(Read_Sample_Header(buffer.data(), 12, header));
+        EXPECT_EQ(header.Size, 0u);
+    }
+    // The header alone is a sound without data.
+    std::string path = Write_File("EMPTY.AUD", Bytes(whole.begin(), whole.begin() + 12));
+    void* loaded = Load_Sample(path.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SampleHeader header{};
+    ASSERT_TRUE(Read_Sample_Header(loaded, 12, header));
+    EXPECT_EQ(header.Size, 0u);
+    EXPECT_EQ(header.Rate, 22050);
+    Free_Sample(loaded);
+}
+
+TEST_F(SoundSystem, AFormatTheDeviceRefusesLeavesTheChannelAsItWas)
+{
+    Bytes refused = Raw16(Pcm(1000, 3000), 0);  // rate 0: no buffer takes it
+    Pcm tone = Tone(0.5);
+    Bytes good = Raw16(tone);
+    int channel = Play_Sample(good.data(), 10, 255, 0);
+    ASSERT_EQ(channel, 4);
+    Pcm out = Play_For(132);
+    // On the playing channel: refused, and the sound plays on unchanged.
+    EXPECT_EQ(Play_Sample_On_Channel(refused.data(), 200, 255, 0, channel), SOUND_NO_CHANNEL);
+    EXPECT_EQ(SoundChannels[channel].Sample, good.data());
+    EXPECT_EQ(SoundChannels[channel].IsBusy, 0);
+    Pcm rest = Play_For(600);
+    out.insert(out.end(), rest.begin(), rest.end());
+    EXPECT_EQ(Slice(out, 0, tone.size()), Gained(tone, -11));
+    EXPECT_FALSE(Sample_Status(channel));
+
+    // Refused sounds never use up the channels.
+    for (int i = 0; i < 3 * SOUND_CHANNELS; ++i) EXPECT_EQ(Play_Sample(refused.data(), 10, 255, 0), SOUND_NO_CHANNEL);
+    for (const SoundChannel& ch : SoundChannels) {
+        EXPECT_NE(ch.Buffer, nullptr);
+        EXPECT_EQ(ch.Rate, 22050);
+    }
+    EXPECT_EQ(Play_Sample(good.data(), 10, 255, 0), 4);
 }
 
 // Streams.
