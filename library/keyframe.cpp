@@ -193,8 +193,11 @@ void* Decode_Keyframe(void* file, size_t file_size, int frame, void* destination
     if (frame < 0 || frame >= count) return nullptr;
     int width = Keyframe_Width(file);
     int height = Keyframe_Height(file);
-    int size = width * height;
-    if (size <= 0 || size > 65535 || size > destination_size) return nullptr;
+    // Two 16-bit fields: their product is taken in 64 bits, where it cannot
+    // overflow.
+    int64_t area = static_cast<int64_t>(width) * height;
+    if (area <= 0 || area > 65535 || area > destination_size) return nullptr;
+    int size = static_cast<int>(area);
     size_t palette = (Get_U16(file, 12) & 1) != 0 ? 768 : 0;
     size_t table_end = KEYFRAME_HEADER_SIZE + 8 * (static_cast<size_t>(count) + 2);
     if (file_size < table_end + palette) return nullptr;

@@ -2,6 +2,7 @@
 // the pools' limits; damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -220,11 +221,30 @@ TEST_F(Keyframes, FilesBeyondTheIdTableStayUncached)
 TEST_F(Keyframes, DamagedFilesGiveNull)
 {
     std::vector<uint8_t> file = datakit::Write_Keyframes(Frames, Kinds, Palette);
-    // Every cut of the file is refused or decodes within its bounds.
-    for (size_t cut = 0; cut < file.size(); cut += 7) {
+    // Every cut of the file is refused or decodes within its bounds: into a
+    // heap buffer of exactly one frame, where the sanitizer sees a stray
+    // write. A cut inside the header, the frame table or the palette is
+    // always refused; the whole file decodes every frame.
+    const size_t table_end = 14 + 8 * (8 + 2) + 768;
+    for (size_t cut = 0;; cut = std::min(cut + 7, file.size())) {
+        SCOPED_TRACE(cut);
         std::vector<uint8_t> part(file.begin(), file.begin() + static_cast<long>(cut));
         part.shrink_to_fit();
-        for (int n = 0; n < 8; ++n) Decode_Keyframe(part.empty() ? nullptr : part.data(), part.size(), n, Work, sizeof(Work));
+        for (int n = 0; n < 8; ++n) {
+            std::vector<uint8_t> exact(40 * 21, 0xEE);
+            void* result = Decode_Keyframe(part.empty() ? nullptr : part.data(), part.size(), n, exact.data(),
+                                           static_cast<int32_t>(exact.size()));
+            if (cut < table_end) {
+                EXPECT_EQ(result, nullptr) << n;
+            }
+            if (result == nullptr) continue;
+            EXPECT_EQ(result, exact.data());
+            EXPECT_LE(Last_Keyframe_Size(), 40 * 21);
+            if (cut == file.size()) {
+                EXPECT_EQ(exact, Frames[static_cast<size_t>(n)].Pixels) << n;
+            }
+        }
+        if (cut == file.size()) break;
     }
     std::vector<uint8_t> file2 = file;
     EXPECT_EQ(Decode_Keyframe(file2.data(), file2.size(), 0, Work, 40 * 21 - 1), nullptr) << "a destination too small";
@@ -244,6 +264,9 @@ TEST_F(Keyframes, DamagedFilesGiveNull)
     bad[7] = 1;
     bad[8] = 0;
     bad[9] = 1;
+    EXPECT_EQ(Decode_Keyframe(bad.data(), bad.size(), 0, Work, sizeof(Work)), nullptr);
+    // 65,535 x 65,535: refused without overflowing the size.
+    for (int at = 6; at < 10; ++at) bad[static_cast<size_t>(at)] = 0xFF;
     EXPECT_EQ(Decode_Keyframe(bad.data(), bad.size(), 0, Work, sizeof(Work)), nullptr);
     // Random damage inside the data never crashes.
     uint32_t state = 1;
