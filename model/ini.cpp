@@ -208,24 +208,19 @@ bool INIClass::Clear(const char* section, const char* entry)
         Sections.clear();
         return true;
     }
+    // A text may hold a section (or an entry) twice: every one of that name
+    // goes, so that nothing of it is left behind, for instance in the text a
+    // digest is taken over.
     uint32_t id = Name_ID(section);
-    for (auto it = Sections.begin(); it != Sections.end(); ++it) {
-        if ((*it)->ID != id) {
-            continue;
-        }
-        if (entry == nullptr) {
-            Sections.erase(it);
-            return true;
-        }
-        auto& entries = (*it)->Entries;
-        uint32_t entry_id = Name_ID(entry);
-        for (auto e = entries.begin(); e != entries.end(); ++e) {
-            if (e->ID == entry_id) {
-                entries.erase(e);
-                break;
-            }
-        }
+    if (entry == nullptr) {
+        std::erase_if(Sections, [id](const std::unique_ptr<Section>& s) { return s->ID == id; });
         return true;
+    }
+    uint32_t entry_id = Name_ID(entry);
+    for (auto& s : Sections) {
+        if (s->ID == id) {
+            std::erase_if(s->Entries, [entry_id](const Entry& e) { return e.ID == entry_id; });
+        }
     }
     return true;
 }

@@ -52,7 +52,9 @@ public:
     int Write(PipeClass& pipe) const;
 
     // With both null every section goes; with an entry that entry; with only
-    // a section the section with its entries. Always true.
+    // a section the section with its entries. A name given twice in the text
+    // (two sections, or two entries of a section) goes every time. Always
+    // true.
     bool Clear(const char* section = nullptr, const char* entry = nullptr);
 
     const Section* Find_Section(const char* section) const;

@@ -154,6 +154,44 @@ TEST(ScenarioDigest, TextWithoutBasicSectionPassesItsOwnCheck)
     EXPECT_EQ(Load_File(back, dir.File("NOBASIC.INI"), true), QVINIClass::LOAD_OK);
 }
 
+TEST(ScenarioDigest, RepeatedSectionsAndEntriesPassTheirOwnCheck)
+{
+    testsupport::TempDir dir;
+    struct Case {
+        const char* What;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {"two Digest sections",
+         "[Basic]\r\nName=X\r\n[Digest]\r\n1=AAAA\r\n[Map]\r\nWidth=64\r\n[Digest]\r\n1=BBBB\r\n"},
+        {"two Basic sections, each Official",
+         "[Basic]\r\nOfficial=no\r\nName=X\r\n[Map]\r\nWidth=64\r\n[Basic]\r\nOfficial=no\r\nPlayer=Greece\r\n"},
+        {"two Official entries", "[Basic]\r\nOfficial=no\r\nName=X\r\nOfficial=no\r\n[Map]\r\nWidth=64\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        QVINIClass ini;
+        ASSERT_TRUE(Parse_Text(ini, c.Text));
+        Save_File(ini, dir.File("TWICE.INI"), true);
+        QVINIClass back;
+        EXPECT_EQ(Load_File(back, dir.File("TWICE.INI"), true), QVINIClass::LOAD_OK);
+        EXPECT_EQ(back.Find_Entry("Map", "Width")->Value, "64");
+    }
+    // Clearing a name clears every section and entry of that name.
+    QVINIClass ini;
+    ASSERT_TRUE(Parse_Text(ini, cases[1].Text));
+    ini.Clear("Basic", "Official");
+    EXPECT_EQ(ini.Find_Entry("Basic", "Official"), nullptr);
+    EXPECT_EQ(ini.Section_Count(), 3);
+    ini.Clear("Basic");
+    EXPECT_EQ(ini.Find_Section("Basic"), nullptr);
+    EXPECT_EQ(ini.Section_Count(), 1);
+    ASSERT_TRUE(Parse_Text(ini, cases[2].Text));
+    ini.Clear("Basic", "Official");
+    EXPECT_EQ(ini.Find_Entry("Basic", "Official"), nullptr);
+    EXPECT_EQ(ini.Entry_Count("Basic"), 1);
+}
+
 TEST(QvIniAccessors, LeptonsAndPercents)
 {
     struct Case {
