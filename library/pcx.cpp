@@ -50,6 +50,12 @@ bool Read_PCX_Header(FileClass& file, PCXInfo& info)
     int height = Signed_Word(header, 10) - Signed_Word(header, 6) + 1;
     int bytes_per_line = Get_U16(header, 66);
     if (width <= 0 || height <= 0 || width > 32767 || height > 32767 || bytes_per_line < width) return false;
+    // The size is checked before anyone allocates for it: a picture far
+    // beyond any screen, or more pixels than the file's bytes can code (a
+    // run of at most 63 pixels takes two bytes), is damage.
+    if (static_cast<int64_t>(width) * height > PCX_LARGEST_PICTURE) return false;
+    int64_t data = static_cast<int64_t>(file.Size()) - PCX_HEADER_SIZE;
+    if (data <= 0 || static_cast<int64_t>(bytes_per_line) * height > data / 2 * 63 + data % 2) return false;
     info.Width = width;
     info.Height = height;
     info.BytesPerLine = bytes_per_line;

@@ -18,6 +18,8 @@ class FileClass;
 
 constexpr int PCX_HEADER_SIZE = 128;
 constexpr int PCX_LONGEST_RUN = 47;  // the writer's cut (code 0xEF)
+// The most pixels a picture may have (4,096 x 4,096).
+constexpr int64_t PCX_LARGEST_PICTURE = 4096 * 4096;
 
 struct PCXInfo {
     int Width = 0;
@@ -26,8 +28,9 @@ struct PCXInfo {
 };
 
 // Reads the header of an open file and checks it: manufacturer 10, version
-// 5, 8 bits per pixel, a positive size within 32,767 each way, and stored
-// lines at least as long as the picture is wide.
+// 5, 8 bits per pixel, a positive size within 32,767 each way and
+// PCX_LARGEST_PICTURE in all, stored lines at least as long as the picture
+// is wide, and no more stored bytes than the rest of the file can code.
 bool Read_PCX_Header(FileClass& file, PCXInfo& info);
 
 // Decodes the first `lines` lines of the picture into memory of memory_size

@@ -121,6 +121,45 @@ TEST(Pcx, HeaderAndBoundsChecks)
     EXPECT_FALSE(Read_PCX_Pixels(cut, info, 4, memory.data(), 40));
 }
 
+TEST(Pcx, SizesBeyondTheFileOrAnyScreenAreRefused)
+{
+    // A header, then count bytes of runs of 63 copies.
+    auto file_of = [](int width, int height, size_t count) {
+        Bytes file(PCX_HEADER_SIZE);
+        PCX_Make_Header(width, height, file.data());
+        for (size_t i = 0; i < count; i += 2) {
+            file.push_back(0xFF);
+            file.push_back(1);
+        }
+        return file;
+    };
+    struct Case {
+        const char* What;
+        Bytes File;
+        bool Accepted;
+    };
+    const Case cases[] = {
+        {"32767 x 32767 in a bare header", file_of(32767, 32767, 0), false},
+        {"63 pixels from two bytes", file_of(63, 1, 2), true},
+        {"64 pixels from two bytes", file_of(64, 1, 2), false},
+        {"4096 x 4096, coded", file_of(4096, 4096, 4096 * 4096 / 63 * 2 + 2), true},
+        {"4097 x 4096, coded", file_of(4097, 4096, 4097 * 4096 / 63 * 2 + 2), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        MemoryFileClass in(const_cast<uint8_t*>(c.File.data()), static_cast<int>(c.File.size()));
+        ASSERT_TRUE(in.Open(READ));
+        PCXInfo info;
+        EXPECT_EQ(Read_PCX_Header(in, info), c.Accepted);
+    }
+    // Read by name: refused before a buffer is made for it.
+    testsupport::TempDir dir;
+    std::string name = dir.File("HUGE.PCX");
+    const Bytes& huge = cases[0].File;
+    Write_Host_File(name, std::string(huge.begin(), huge.end()));
+    EXPECT_EQ(Read_PCX_File(name.c_str(), nullptr, nullptr, 0), nullptr);
+}
+
 TEST(Pcx, StoredLinesLongerThanThePicture)
 {
     // 5 pixels wide, 6 bytes stored per line: the sixth byte is dropped.
