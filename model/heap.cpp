@@ -150,6 +150,19 @@ bool IndexedHeapClass::Release_All()
     return true;
 }
 
+void* IndexedHeapClass::Allocate_Slot(int slot)
+{
+    if (!Is_Allocated(slot) && static_cast<unsigned>(slot) < static_cast<unsigned>(SlotCount)) {
+        UsedSlots.Set_Bit(static_cast<unsigned>(slot), true);
+        ++ActiveCount;
+        void* element = Slots + static_cast<size_t>(slot) * static_cast<size_t>(ElementSize);
+        ActiveList.Add(element);
+        std::memset(element, 0, static_cast<size_t>(ElementSize));
+        return element;
+    }
+    return nullptr;
+}
+
 int IndexedHeapClass::Active_Index(const void* pointer) const
 {
     if (pointer == nullptr) return -1;

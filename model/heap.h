@@ -7,7 +7,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <new>
+#include <string>
+#include <type_traits>
+#include <vector>
 
+#include "library/pipe.h"
+#include "library/straw.h"
+#include "model/saveload.h"
 #include "model/vector.h"
 
 class HeapClass {
@@ -71,6 +79,10 @@ public:
     // their order).
     bool Free(void* pointer) override;
     bool Release_All() override;
+    // The given slot, now in use, zero-filled and last in the active list;
+    // null when the slot lies outside the heap or is in use. How a loaded
+    // element returns to the slot it was saved from.
+    void* Allocate_Slot(int slot);
 
     // Position of an element in the active list, -1 when it is not there.
     virtual int Active_Index(const void* pointer) const;
@@ -131,4 +143,119 @@ public:
     {
         return reinterpret_cast<T*>(Slots + static_cast<std::size_t>(slot) * static_cast<std::size_t>(ElementSize));
     }
+
+    // The heap's record in a saved game, little-endian: the count of live
+    // elements (4 bytes), then for each, in active-list order, its slot (4
+    // bytes) and its record: the class's field walk, T::RecordSize bytes.
+    // False, with nothing written, when a walk fails or gives another size
+    // (a fault of the class's walk).
+    bool Save(PipeClass& pipe);
+    // Reads such a record into this heap, which must be empty. Each element
+    // returns to its slot and to its place in the active list, is built by
+    // its load-time construction T(NoInitClass()), read through its walk and
+    // repaired (Repair_Loaded, for classes with members that are rebuilt
+    // afresh). A saved game is outside input: false, with the heap emptied
+    // again and the reason in error, for a short read, a count that is
+    // negative or above the capacity, a slot outside the heap or in use
+    // twice, a field outside its bounds, or a record whose kind, ID (its
+    // slot) or active flag is not what the slot holds.
+    bool Load(StrawClass& straw, std::string* error = nullptr);
+    // The pointer passes over the live elements in active-list order: each
+    // element's own Code_Pointers / Decode_Pointers, where its class has
+    // them (a class with nothing to convert has none). Decoding is false
+    // when an element's decoding says so; bad references are also recorded
+    // for the loader (Decode_Failed).
+    void Code_Pointers();
+    bool Decode_Pointers();
+
+private:
+    bool Load_Failed(std::string* error, const std::string& why)
+    {
+        if (error != nullptr) *error = why;
+        Release_All();
+        return false;
+    }
 };
+
+template <class T>
+bool TypedHeapClass<T>::Save(PipeClass& pipe)
+{
+    RecordWriter writer;
+    int32_t count = ActiveCount;
+    writer.Int("count", count, 4);
+    for (int position = 0; position < ActiveCount; ++position) {
+        T* element = Active_Ptr(position);
+        int32_t slot = ID(element);
+        writer.Int("slot", slot, 4);
+        int start = writer.Size();
+        element->Walk(writer);
+        if (!writer.Ok() || writer.Size() - start != T::RecordSize) return false;
+    }
+    pipe.Put(writer.Data().data(), writer.Size());
+    return true;
+}
+
+template <class T>
+bool TypedHeapClass<T>::Load(StrawClass& straw, std::string* error)
+{
+    if (ActiveCount != 0) return Load_Failed(error, "heap not empty before loading");
+    uint8_t word[4];
+    auto read_word = [&](int32_t& value) {
+        if (straw.Get(word, 4) != 4) return false;
+        value = int32_t(uint32_t(word[0]) | uint32_t(word[1]) << 8 | uint32_t(word[2]) << 16 | uint32_t(word[3]) << 24);
+        return true;
+    };
+    int32_t count = 0;
+    if (!read_word(count)) return Load_Failed(error, "short heap count");
+    if (count < 0 || count > SlotCount) {
+        return Load_Failed(error, "heap count " + std::to_string(count) + " outside 0.." + std::to_string(SlotCount));
+    }
+    std::vector<uint8_t> record(static_cast<std::size_t>(T::RecordSize));
+    for (int index = 0; index < count; ++index) {
+        int32_t slot = 0;
+        if (!read_word(slot)) return Load_Failed(error, "short slot index");
+        if (static_cast<unsigned>(slot) >= static_cast<unsigned>(SlotCount) || Is_Allocated(slot)) {
+            return Load_Failed(error, "slot " + std::to_string(slot) + " outside the heap or used twice");
+        }
+        if (straw.Get(record.data(), T::RecordSize) != T::RecordSize) {
+            return Load_Failed(error, "short record in slot " + std::to_string(slot));
+        }
+        void* memory = Allocate_Slot(slot);
+        T* element = ::new (memory) T(NoInitClass());
+        auto kind = element->RTTI;
+        RecordReader reader(record.data(), T::RecordSize);
+        element->Walk(reader);
+        if (!reader.Ok()) return Load_Failed(error, "slot " + std::to_string(slot) + ": " + reader.Error_Text());
+        if (reader.Remaining() != 0) return Load_Failed(error, "slot " + std::to_string(slot) + ": record size");
+        if (element->RTTI != kind || element->ID != slot || !element->IsActive) {
+            return Load_Failed(error, "slot " + std::to_string(slot) + ": kind, ID or active flag");
+        }
+        if constexpr (requires(T& e) { e.Repair_Loaded(); }) element->Repair_Loaded();
+    }
+    return true;
+}
+
+template <class T>
+void TypedHeapClass<T>::Code_Pointers()
+{
+    if constexpr (requires(T& e) { e.Code_Pointers(); }) {
+        for (int position = 0; position < ActiveCount; ++position) Active_Ptr(position)->Code_Pointers();
+    }
+}
+
+template <class T>
+bool TypedHeapClass<T>::Decode_Pointers()
+{
+    bool ok = true;
+    if constexpr (requires(T& e) { e.Decode_Pointers(); }) {
+        for (int position = 0; position < ActiveCount; ++position) {
+            T* element = Active_Ptr(position);
+            if constexpr (std::is_same_v<decltype(element->Decode_Pointers()), bool>) {
+                if (!element->Decode_Pointers()) ok = false;
+            } else {
+                element->Decode_Pointers();
+            }
+        }
+    }
+    return ok;
+}

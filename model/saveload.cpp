@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "houses/house.h"
+#include "model/target.h"
+
 namespace {
 
 bool Valid_Width(int width) { return width == 1 || width == 2 || width == 4; }
@@ -116,4 +119,63 @@ void RecordDumper::Bytes(const char* name, void* data, int size)
         Out += hex;
     }
     Out += '\n';
+}
+
+namespace {
+
+std::string DecodeError;
+
+}  // namespace
+
+void Decode_Failed(const char* field, uint32_t target)
+{
+    if (!DecodeError.empty()) return;
+    char number[16];
+    std::snprintf(number, sizeof number, "%08X", target);
+    DecodeError = std::string(field) + " names nothing: " + number;
+}
+
+void Decode_Reset() { DecodeError.clear(); }
+
+bool Decode_Ok() { return DecodeError.empty(); }
+
+const std::string& Decode_Error() { return DecodeError; }
+
+bool Target_Is_Live(uint32_t target)
+{
+    if (target == TARGET_NONE) return true;
+    switch (Target_Kind(target)) {
+    case RTTI_CELL: {
+        // A fine point: both axes on the map; a plain cell: a cell number
+        // with the upper bits clear.
+        uint32_t x = target & 0xFFF;
+        uint32_t y = (target >> 12) & 0xFFF;
+        if (x < 0x800 && y < 0x800) return true;
+        return (target & 0xFF0000u) == 0 && (target & 0xFFFFu) < uint32_t(MAP_CELL_TOTAL);
+    }
+    case RTTI_TEAM: return As_Team(target) != nullptr;
+    case RTTI_TEAMTYPE: return As_TeamType(target) != nullptr;
+    case RTTI_TRIGGER: return As_Trigger(target) != nullptr;
+    case RTTI_TRIGGERTYPE: return As_TriggerType(target) != nullptr;
+    case RTTI_HOUSE: {
+        int id = int(Target_Value(target));
+        return Houses.Is_Allocated(id) && Houses.Raw_Ptr(id)->RTTI == RTTI_HOUSE;
+    }
+    case RTTI_AIRCRAFTTYPE:
+    case RTTI_BUILDINGTYPE:
+    case RTTI_INFANTRYTYPE:
+    case RTTI_UNITTYPE:
+    case RTTI_VESSELTYPE: return As_TechnoType(target) != nullptr;
+    case RTTI_OVERLAY:
+    case RTTI_SMUDGE: {
+        uint8_t packed[4] = {uint8_t(target), uint8_t(target >> 8), uint8_t(target >> 16), uint8_t(target >> 24)};
+        return Packed_As_Object(packed) != nullptr;
+    }
+    default: return As_Object(target) != nullptr;
+    }
+}
+
+void Decode_Target(const char* field, uint32_t target)
+{
+    if (!Target_Is_Live(target)) Decode_Failed(field, target);
 }

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -91,6 +92,22 @@ public:
     // A reference: its target number, 4 bytes. Its meaning is checked when
     // the references are resolved after every record is read.
     void Target(const char* name, uint32_t& target) { Int(name, target, 4); }
+
+    // A pointer to a game thing (any record with a kind and an ID: objects,
+    // houses, teams, triggers), stored as the thing's target number. Writing
+    // (and summing, and dumping) makes the number from the live pointer;
+    // reading leaves the number in the pointer's place until the decode
+    // pass, run once every heap is loaded, turns it back (Decode_Pointer).
+    template <class T>
+    void Pointer(const char* name, T*& pointer)
+    {
+        int64_t v = 0;
+        if (Mode != READ && pointer != nullptr) {
+            v = static_cast<int64_t>((uint32_t(pointer->RTTI) << 24) | (uint32_t(pointer->ID) & 0xFFFFFFu));
+        }
+        Value(name, v, 4, false);
+        if (Mode == READ) pointer = reinterpret_cast<T*>(static_cast<uintptr_t>(static_cast<uint32_t>(v)));
+    }
 
     // Raw bytes of a fixed length: texts (terminated inside their length on
     // reading), byte arrays.
@@ -195,3 +212,48 @@ int Record_Size(Record& record)
     record.Walk(writer);
     return writer.Size();
 }
+
+// The load-time construction of a heap element: `T(NoInitClass())` builds
+// the class chain (its virtual operations) and sets the element's kind,
+// nothing else; the loaded record then fills every field.
+struct NoInitClass {};
+
+// The decode pass of a saved game: once every heap is loaded, each record
+// turns the target numbers its pointer fields were read as back into the
+// things they name, and checks its target-number fields. A number that
+// names nothing live of the kind the field expects (a damaged or forged
+// saved game) is recorded here, and the loader gives the whole load up.
+// Records the first reference of the decode pass that named nothing.
+void Decode_Failed(const char* field, uint32_t target);
+// Forgets the failures recorded: the start of a decode pass.
+void Decode_Reset();
+// True while the decode pass has met no bad reference.
+bool Decode_Ok();
+// What the first bad reference was (empty while there is none).
+const std::string& Decode_Error();
+
+// Turns a coded pointer back with the kind's resolver (As_Unit, As_Object,
+// ...; a resolver answers null for a number naming nothing live of its
+// kind). None stays null; a number that resolves to nothing leaves the
+// pointer null and is recorded.
+template <class T, class R>
+void Decode_Pointer(const char* field, T*& pointer, R* (*resolve)(uint32_t))
+{
+    uint32_t target = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer));
+    pointer = nullptr;
+    if (target == 0) return;
+    R* thing = resolve(target);
+    if (thing == nullptr) {
+        Decode_Failed(field, target);
+        return;
+    }
+    pointer = static_cast<T*>(thing);
+}
+
+// Checks a target-number field of a loaded record: none, a cell of the map
+// in either cell form, or a live game thing of the kind its top byte names
+// (an object, team, team type, trigger, trigger type, house or combat object
+// type). Anything else is recorded as a bad reference.
+void Decode_Target(const char* field, uint32_t target);
+// The same test without recording.
+bool Target_Is_Live(uint32_t target);
