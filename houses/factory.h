@@ -23,6 +23,10 @@ public:
 
     HEAP_ALLOCATION(Factories)
 
+    // One production step, once a frame. A factory does not hold its
+    // object or its progress yet, so there is nothing to advance.
+    void Per_Tick_Logic();
+
     RTTIType RTTI;
     int32_t ID;
     uint32_t IsActive : 1;

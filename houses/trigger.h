@@ -5,11 +5,52 @@
 #include <cstdint>
 
 #include "model/abstract.h"
+#include "model/coord.h"
 #include "model/heap.h"
 #include "model/qvptr.h"
+#include "model/vector.h"
 
+class ObjectClass;
 class TriggerClass;
 extern TypedHeapClass<TriggerClass> Triggers;
+
+// The events a trigger can be offered.
+enum TriggerEventKind : uint8_t {
+    EVENT_NONE = 0,
+    EVENT_ENTERED_BY = 1,
+    EVENT_SPIED_BY = 2,
+    EVENT_THIEVED_BY = 3,
+    EVENT_DISCOVERED_BY_PLAYER = 4,
+    EVENT_HOUSE_DISCOVERED = 5,
+    EVENT_ATTACKED_BY_ANYBODY = 6,
+    EVENT_DESTROYED_BY_ANYBODY = 7,
+    EVENT_ANY = 8,
+    EVENT_UNITS_ALL_DESTROYED = 9,
+    EVENT_BUILDINGS_ALL_DESTROYED = 10,
+    EVENT_ALL_DESTROYED = 11,
+    EVENT_CREDITS_EXCEED = 12,
+    EVENT_ELAPSED_TIME = 13,
+    EVENT_MISSION_TIMER_EXPIRED = 14,
+    EVENT_BUILDINGS_NUMBER_DESTROYED = 15,
+    EVENT_UNITS_NUMBER_DESTROYED = 16,
+    EVENT_NO_FACTORIES_LEFT = 17,
+    EVENT_CIVILIANS_EVACUATED = 18,
+    EVENT_BUILD_BUILDING_TYPE = 19,
+    EVENT_BUILD_UNIT_TYPE = 20,
+    EVENT_BUILD_INFANTRY_TYPE = 21,
+    EVENT_BUILD_AIRCRAFT_TYPE = 22,
+    EVENT_LEAVES_MAP = 23,
+    EVENT_ZONE_ENTRY_BY = 24,
+    EVENT_CROSSES_HORIZONTAL_LINE = 25,
+    EVENT_CROSSES_VERTICAL_LINE = 26,
+    EVENT_GLOBAL_IS_SET = 27,
+    EVENT_GLOBAL_IS_CLEAR = 28,
+    EVENT_FAKES_ALL_DESTROYED = 29,
+    EVENT_LOW_POWER = 30,
+    EVENT_ALL_BRIDGES_DESTROYED = 31,
+    EVENT_BUILDING_EXISTS = 32,
+    EVENT_COUNT = 33,
+};
 
 // A plain record (no virtual operations) with its kind and ID.
 class TriggerClass {
@@ -23,8 +64,18 @@ public:
 
     HEAP_ALLOCATION(Triggers)
 
+    // Offers the trigger an event (with the object and the cell concerned,
+    // or fired regardless of its events when forced); true when it fired
+    // and no longer exists. A trigger fires only through the events and
+    // actions of its type, which triggers do not carry yet: none fires.
+    bool Check_And_Fire(TriggerEventKind event, ObjectClass* object = nullptr, CELL cell = 0, bool forced = false);
+
     RTTIType RTTI;
     int32_t ID;
     uint32_t IsActive : 1;
 };
 QVPTR_HEAP(TriggerClass);
+
+// The triggers that watch time and the global flags: the logic pass offers
+// them their events every frame.
+extern DynamicVectorClass<TriggerClass*> LogicTriggers;

@@ -24,6 +24,7 @@
 #include "units/aircraft.h"
 #include "units/infantry.h"
 #include "units/unit.h"
+#include "ui/options.h"
 #include "units/vessel.h"
 
 // The heaps: objects first, then types, each built without slots. Their
@@ -61,7 +62,11 @@ TypedHeapClass<SmudgeTypeClass> SmudgeTypes;
 
 RulesClass Rules;
 ScenarioClass CurrentScenario;
+PlayerOptionsClass PlayerOptions;
 MapEditorClass Map;
+PaletteClass GamePalette;
+PaletteClass OriginalPalette;
+DynamicVectorClass<TriggerClass*> LogicTriggers;
 
 // The heaps behind the heap-index pointers. Vehicles and ships are never
 // held that way.

@@ -1,3 +1,5 @@
 #include "shell/loop.h"
 
 int32_t Frame = 0;
+
+void Shake_Screen(int) {}

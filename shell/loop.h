@@ -6,3 +6,7 @@
 // The game frame counter: game time at 15 frames a second; every machine of
 // a multiplayer game counts the same frames.
 extern int32_t Frame;
+
+// Shakes the visible page count x 2 times (the earthquake, a falling
+// bridge). The page has no offset to move it by yet, so nothing shows.
+void Shake_Screen(int count);

@@ -2,8 +2,16 @@
 // constructor sets the built-in values.
 #pragma once
 
+#include "library/fixed.h"
+
 class RulesClass {
 public:
+    // [General]: the share of its full strength that an earthquake takes
+    // from every logic object, and the minutes between regrowths of the
+    // shroud.
+    FixedClass QuakeDamage = FixedClass(33, 100);
+    FixedClass ShroudRate = FixedClass(4, 1);
+
     // [Maximums]: the capacities of the object heaps. "Players" and
     // "Projectile" size no heap. "TrigType" has no default of its own, so
     // without that key no trigger type can be created.

@@ -1,5 +1,10 @@
 #include "shell/soundfx.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "library/mix.h"
+#include "library/sound.h"
 #include "model/names.h"
 
 const char* const SoundEffectNames[VOC_COUNT] = {
@@ -27,4 +32,16 @@ int Sound_Effect_By_Name(const char* name)
 const char* Sound_Effect_Name(int effect)
 {
     return effect >= 0 && effect < VOC_COUNT ? SoundEffectNames[effect] : "none";
+}
+
+int Play_Sound_Effect(int effect, FixedClass volume, int, int pan)
+{
+    if (!DigitalSoundAvailable || effect < 0 || effect >= VOC_COUNT) return -1;
+    if (std::strcmp(SoundEffectNames[effect], "none") == 0) return -1;
+    char name[32];
+    std::snprintf(name, sizeof name, "%s.AUD", SoundEffectNames[effect]);
+    const void* sample = MixArchiveClass::Retrieve(name);
+    if (sample == nullptr) return -1;
+    int level = volume.Raw() > 255 ? 255 : volume.Raw();
+    return Play_Sample(sample, level, level, pan);
 }

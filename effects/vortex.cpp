@@ -1,0 +1,8 @@
+#include "effects/vortex.h"
+
+VortexClass Vortex;
+
+void VortexClass::Per_Tick_Logic()
+{
+    if (!IsActive) return;
+}

@@ -1,0 +1,3 @@
+#include "houses/factory.h"
+
+void FactoryClass::Per_Tick_Logic() {}

@@ -1,0 +1,3 @@
+#include "shell/special.h"
+
+uint32_t SpecialFlags = 0;

@@ -1,0 +1,11 @@
+// The special options of a game: a 4-byte record whose first byte holds
+// the option bits. During a game they change only when a command event
+// executes, so on the same frame on every machine.
+#pragma once
+
+#include <cstdint>
+
+constexpr uint32_t SPECIAL_SHROUD_REGROWS = 0x01;  // the shroud grows back over time
+constexpr uint32_t SPECIAL_NO_DAMAGE = 0x10;       // no weapon does damage
+
+extern uint32_t SpecialFlags;

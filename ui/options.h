@@ -1,0 +1,46 @@
+// The player's options: for now the picture settings (brightness, colour,
+// tint, contrast) and the palette adjustment built from them, which the
+// options dialog and the logic pass's colour fades use.
+#pragma once
+
+#include "library/fixed.h"
+#include "library/palette.h"
+
+class PlayerOptionsClass {
+public:
+    PlayerOptionsClass() = default;
+
+    // The slider value (0 .. 1) that gives the stored brightness or contrast
+    // factor: (factor - 1/4) / (1/2).
+    FixedClass Get_Brightness() const { return Slider_Of(Brightness); }
+    FixedClass Get_Contrast() const { return Slider_Of(Contrast); }
+    FixedClass Get_Color() const { return Color; }
+    FixedClass Get_Tint() const { return Tint; }
+
+    // Fills the destination from the source: entry 16 as it stands, every
+    // other entry through hue, saturation and value, with value scaled by
+    // the brightness and spread from the middle by the contrast, saturation
+    // scaled by the colour and hue by the tint (1/2 leaves a component as it
+    // is). Nothing without a source or a destination.
+    static void Adjust_Palette(const PaletteClass* source, PaletteClass* destination, FixedClass brightness,
+                               FixedClass color, FixedClass tint, FixedClass contrast);
+
+    // The stored factors, 1/2 each to begin with.
+    FixedClass Brightness = FixedClass(1, 2);
+    FixedClass Color = FixedClass(1, 2);
+    FixedClass Contrast = FixedClass(1, 2);
+    FixedClass Tint = FixedClass(1, 2);
+
+private:
+    static FixedClass Slider_Of(FixedClass factor)
+    {
+        return FixedClass::From_Raw(uint16_t((int(factor.Raw()) - 64) * 256 / 128));
+    }
+};
+
+extern PlayerOptionsClass PlayerOptions;
+
+// The theater palette as loaded, the source of every adjustment, and the
+// palette the game draws with.
+extern PaletteClass OriginalPalette;
+extern PaletteClass GamePalette;
