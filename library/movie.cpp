@@ -190,6 +190,9 @@ int Apply_Header(MovieHandle* handle)
     // Only the block sizes the decoders know, and a frame rate to time the
     // frames by.
     if (h.BlockWidth != 4 || (h.BlockHeight != 2 && h.BlockHeight != 4) || h.FrameRate == 0) return MOVIE_NOT_MOVIE;
+    // The buffers are sized from the picture: one far beyond any screen is
+    // damage, refused before anything is allocated for it.
+    if (uint32_t(h.ImageWidth) * h.ImageHeight > MOVIE_LARGEST_PICTURE) return MOVIE_NOT_MOVIE;
     if (cfg.BufferWidth == -1) cfg.BufferWidth = h.ImageWidth;
     if (cfg.BufferHeight == -1) cfg.BufferHeight = h.ImageHeight;
     if (cfg.FrameRate == -1) cfg.FrameRate = h.FrameRate;
@@ -498,6 +501,7 @@ int Movie_Open(MovieHandle* handle, const char* name, const MovieConfig* config)
     if (Read(handle, form, 8) != 0 || Big32(form) != Id("FORM") || Big32(form + 4) == 0) {
         return Fail_Open(handle, MOVIE_NOT_MOVIE);
     }
+    const uint32_t form_size = Big32(form + 4);
     if (Read(handle, form + 8, 4) != 0 || Big32(form + 8) != Id("TVQA")) return Fail_Open(handle, MOVIE_NOT_MOVIE);
 
     if (config != nullptr) handle->Config = *config;
@@ -512,6 +516,8 @@ int Movie_Open(MovieHandle* handle, const char* name, const MovieConfig* config)
         if (chunk.Id == Id("VQHD")) {
             if (chunk.Size != MOVIE_HEADER_SIZE || handle->Data != nullptr) return Fail_Open(handle, MOVIE_NOT_MOVIE);
             if (Read(handle, handle->HeaderData, MOVIE_HEADER_SIZE) != 0) return Fail_Open(handle, MOVIE_READ_FAILED);
+            // The frame index (4 bytes a frame) lies inside the form.
+            if (uint32_t(Get_U16(handle->HeaderData, 4)) * 4 > form_size) return Fail_Open(handle, MOVIE_NOT_MOVIE);
             int result = Movie_Alloc_Buffers(handle);
             if (result != MOVIE_OK) return Fail_Open(handle, result);
             size_t length = std::strlen(name) + 1;
@@ -562,9 +568,15 @@ int Movie_Load_Frame(MovieHandle* handle)
         frame->Codebook = data->CurrentCodebook;
     }
     const bool second = (handle->Config.PlayOptions & MOVIE_PLAY_SECOND_TRACK) != 0;
+    // Loading that ends early (a file cut short, a damaged chunk) ends for
+    // the sound clock too: it no longer waits for sound that cannot come.
+    auto ended = [&](int code) {
+        data->Audio.AllLoaded.store(true);
+        return code;
+    };
     auto fail = [&](int code) {
         data->LoadError = code;
-        return code;
+        return ended(code);
     };
 
     for (;;) {
@@ -574,7 +586,7 @@ int Movie_Load_Frame(MovieHandle* handle)
             data->ChunkPending = false;
             data->PlayFlags &= ~MOVIE_SOUND_WAITS;
         } else {
-            if (Read(handle, header, 8) != 0) return MOVIE_END;
+            if (Read(handle, header, 8) != 0) return ended(MOVIE_END);
             data->FrameBytes += 8 + int32_t((Big32(header + 4) + 1) & ~1u);
         }
         Chunk chunk{};

@@ -71,6 +71,8 @@ constexpr int32_t MOVIE_CLOCK_AUDIO = 3;
 constexpr int32_t MOVIE_DRAW_MODE_VGA = 19;
 
 constexpr int MOVIE_HEADER_SIZE = 42;
+// The most pixels a movie's picture may have (1,024 x 1,024).
+constexpr uint32_t MOVIE_LARGEST_PICTURE = 1024 * 1024;
 constexpr int MOVIE_PALETTE_BUFFER = 1792;
 constexpr int MOVIE_SAVED_PALETTE = 1340;
 
@@ -220,7 +222,7 @@ struct MovieAudio {
     bool MadeObject;
     bool MadePrimary;
     bool RingUsed;                 // a sound chunk went into the ring already
-    std::atomic<bool> AllLoaded;   // every frame is loaded (read by the timer)
+    std::atomic<bool> AllLoaded;   // no frame loads any more: all are loaded, or loading ended (read by the timer)
     std::atomic<bool> LoaderBlocked;  // the frame ring is full of frames not yet drawn
 };
 

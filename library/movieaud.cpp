@@ -402,7 +402,8 @@ int Movie_Fill_Audio_Chunk(MovieHandle* handle)
         audio.Underruns.fetch_add(1);
         std::atomic_ref<int32_t>(handle->Config.DrawOptions).fetch_and(~MOVIE_DRAW_NO_DROP);
         // The clock waits for sound still to come, but runs on once no more
-        // can come: after the last frame, or while the loader waits for the
+        // can come: after the last frame or the end of loading (a file cut
+        // short, a damaged chunk), or while the loader waits for the
         // pictures (whose turn would otherwise never come).
         if (audio.AllLoaded.load() || audio.LoaderBlocked.load()) audio.ChunksPlayed.fetch_add(1);
         return 0;

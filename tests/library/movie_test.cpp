@@ -659,6 +659,175 @@ TEST_F(MovieTest, DamagedSoundChunksEndWithAnErrorCode)
     EXPECT_EQ(Open(damaged, Config(true)), MOVIE_READ_FAILED);
 }
 
+// Plays a pass at a time, a millisecond apart, as Movie_Play does, for at
+// most limit passes: the result that ended the movie, or 1 when it was
+// still playing.
+int Play_Passes(MovieHandle* handle, int limit)
+{
+    for (int pass = 0; pass < limit; ++pass) {
+        int result = Movie_Play(handle, 1);
+        if (result < 0 && result != MOVIE_RING_FULL && result != MOVIE_NOT_DUE && result != MOVIE_NOT_SHOWN) {
+            return result;
+        }
+        platform::Sleep_Milliseconds(1);
+    }
+    return 1;
+}
+
+TEST_F(MovieTest, AMovieCutShortInsideItsSoundEnds)
+{
+    datakit::MovieSpec spec = Small_Spec();
+    spec.Sound = true;
+    spec.Pcm = datakit::Synth_Chord({440.0}, 3.0, spec.Rate, 9000);
+    auto frames = Frames(spec, 40);
+    Bytes good = Movie(spec, frames);
+    // Where frame 20's sound chunk starts.
+    size_t sound = Find(good, "SND2");
+    for (int frame = 0; frame < 20; ++frame) sound = Find(good, "SND2", sound + 4);
+    ASSERT_LT(sound, good.size());
+    // A sound that dries up early (its chunks after the first damaged into
+    // chunks the player skips): the clock then waits for sound that never
+    // comes, unless it knows that loading has ended.
+    Bytes dry = good;
+    for (size_t at = Find(dry, "SND2"); (at = Find(dry, "SND2", at + 4)) < dry.size();) std::memcpy(&dry[at], "JUNK", 4);
+    // The frame's pictures, after its sound.
+    size_t pictures = std::min(Find(good, "VQFR", sound), Find(good, "VQFK", sound));
+    ASSERT_LT(pictures, good.size());
+    auto cut = [](const Bytes& file, size_t at) { return Bytes(file.begin(), file.begin() + long(at)); };
+    struct Case {
+        const char* What;
+        Bytes File;
+        int Result;
+    };
+    const Case cases[] = {
+        {"cut before a sound chunk", cut(good, sound), MOVIE_END},
+        {"cut inside a sound chunk's header", cut(good, sound + 5), MOVIE_END},
+        {"cut inside a sound chunk's data", cut(good, sound + 40), MOVIE_READ_FAILED},
+        {"dried up, cut before a chunk", cut(dry, sound), MOVIE_END},
+        {"dried up, cut inside a chunk's data", cut(dry, pictures + 30), MOVIE_READ_FAILED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Saw = {};
+        Saw.ImageSize = spec.Width * spec.Height;
+        ASSERT_EQ(Open(c.File, Config(true)), MOVIE_OK);
+        ASSERT_NE(Handle->Config.PlayOptions & MOVIE_PLAY_SOUND, 0);
+        // Ten seconds of passes for a movie of less than three.
+        EXPECT_EQ(Play_Passes(Handle, 10000), c.Result);
+        // Every frame loaded before the end was shown or dropped.
+        MovieStatistics stats = Movie_Statistics(Handle);
+        EXPECT_GE(stats.FramesLoaded, 19);
+        EXPECT_EQ(Saw.Drawn.size() + Saw.Dropped.size(), size_t(stats.FramesLoaded));
+        Movie_Close(Handle);
+    }
+}
+
+// The 42 bytes of a movie header: version 2, no sound, 4 x 2 blocks, 15
+// frames a second, codebooks in two parts of at most 16 entries.
+Bytes Header_Of(uint16_t width, uint16_t height, uint16_t frames)
+{
+    Bytes header(MOVIE_HEADER_SIZE, 0);
+    Put_U16(header.data(), 0, 2);
+    Put_U16(header.data(), 4, frames);
+    Put_U16(header.data(), 6, width);
+    Put_U16(header.data(), 8, height);
+    header[10] = 4;
+    header[11] = 2;
+    header[12] = 15;
+    header[13] = 2;
+    Put_U16(header.data(), 16, 16);
+    return header;
+}
+
+TEST_F(MovieTest, HeaderSizesAreCheckedBeforeAnythingIsAllocated)
+{
+    struct Case {
+        const char* What;
+        Bytes Header;
+        int Result;
+    };
+    const Case cases[] = {
+        {"65535 x 65535", Header_Of(65535, 65535, 1), MOVIE_NOT_MOVIE},
+        {"over a million pixels", Header_Of(1028, 1024, 1), MOVIE_NOT_MOVIE},
+        {"a frame index larger than the file", Header_Of(16, 8, 65535), MOVIE_NOT_MOVIE},
+        // Sane: refused only for the frame index that is not there.
+        {"a million pixels", Header_Of(1024, 1024, 1), MOVIE_READ_FAILED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        // The form's size: 4 KB.
+        Bytes file = Form("TVQA", Chunk("VQHD", c.Header));
+        ASSERT_EQ(file.size(), 62u);
+        EXPECT_EQ(Open(file, Config()), c.Result);
+        EXPECT_EQ(Handle->Data, nullptr);
+    }
+}
+
+// A movie of one 16 x 8 frame built by hand around the frame's chunks.
+Bytes Tiny_Movie(const Bytes& frame)
+{
+    return Form("TVQA", Chunk("VQHD", Header_Of(16, 8, 1)) + Chunk("FINF", Bytes(4, 0)) + frame);
+}
+
+// Entry e of the codebook is a block of the colour e + 1.
+Bytes Codebook_Entries(int count)
+{
+    Bytes entries;
+    for (int e = 0; e < count; ++e) entries.insert(entries.end(), 8, uint8_t(e + 1));
+    return entries;
+}
+
+// Block i of the frame names entry i.
+Bytes Pointer_Planes()
+{
+    Bytes planes(32, 0);
+    for (int i = 0; i < 16; ++i) planes[size_t(i)] = uint8_t(i);
+    return planes;
+}
+
+TEST_F(MovieTest, CodebookPartsMustFitTheirRoomAndBothPointerPlanesBeThere)
+{
+    Bytes entries = Codebook_Entries(16);
+    Bytes first(entries.begin(), entries.begin() + 64);
+    Bytes second(entries.begin() + 64, entries.end());
+    Bytes vpt = Chunk("VPT0", Pointer_Planes());
+    // The codebook buffer holds 16 x 8 + 250 bytes, cut to 376.
+    struct Case {
+        const char* What;
+        Bytes Frame;
+        int Opened;
+        int Played;
+    };
+    const Case cases[] = {
+        {"two parts", Chunk("CBP0", first) + Chunk("CBP0", second) + vpt, MOVIE_OK, MOVIE_END},
+        {"plain parts beyond the codebook", Chunk("CBP0", Bytes(300, 1)) + Chunk("CBP0", Bytes(300, 1)) + vpt,
+         MOVIE_READ_FAILED, 0},
+        {"packed parts whose room starts before the codebook", Chunk("CBPZ", Bytes(200, 0x80)) + vpt,
+         MOVIE_READ_FAILED, 0},
+        {"a packed part beyond the room", Chunk("CBPZ", Bytes(50, 0x80)) + Chunk("CBPZ", Bytes(200, 0x80)) + vpt,
+         MOVIE_READ_FAILED, 0},
+        {"one pointer plane", Chunk("CBF0", entries) + Chunk("VPT0", Bytes(16, 0)), MOVIE_OK, MOVIE_READ_FAILED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Saw = {};
+        Saw.ImageSize = 16 * 8;
+        ASSERT_EQ(Open(Tiny_Movie(c.Frame), Config()), c.Opened);
+        if (c.Opened != MOVIE_OK) continue;
+        EXPECT_EQ(Movie_Play(Handle, 0), c.Played);
+        if (c.Played != MOVIE_END) {
+            EXPECT_TRUE(Saw.Drawn.empty());
+            continue;
+        }
+        ASSERT_EQ(Saw.Images.size(), 1u);
+        Bytes expected(16 * 8);
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 16; ++x) expected[size_t(y * 16 + x)] = uint8_t((y / 2) * 4 + x / 4 + 1);
+        }
+        EXPECT_EQ(Saw.Images[0], expected);
+    }
+}
+
 // Random damage: a valid movie with bytes changed and cut short at seeded
 // places, opened and played. Nothing may be read or written outside a
 // buffer (the sanitizers watch); the results are codes.
