@@ -2,6 +2,7 @@
 // a work image; the path through the loop delta; damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -137,19 +138,41 @@ TEST_F(Animations, CallerMemoryAndTheFirstFrameCombined)
     Close_Animation_File(a);
 }
 
+// Damaged files are drawn into a view over a heap buffer of exactly the
+// picture's size, where the sanitizer sees any write outside it.
 TEST_F(Animations, DamagedFilesAreRefusedOrDrawnWithinBounds)
 {
     std::vector<uint8_t> file = datakit::Write_Animation(Frames, 0, 0, true, Palette);
-    for (size_t cut = 0; cut < file.size(); cut += 17) {
+    const size_t header_end = 14 + 4 * (10 + 2) + 768;
+    const unsigned all_options[] = {0u, ANIMATION_STREAM, ANIMATION_NO_IMAGE, ANIMATION_STREAM | ANIMATION_NO_IMAGE};
+    for (size_t cut = 0;; cut = std::min(cut + 17, file.size())) {
+        SCOPED_TRACE(cut);
         std::string path = Write("CUT.ANQ", std::vector<uint8_t>(file.begin(), file.begin() + static_cast<long>(cut)));
-        for (unsigned options : {0u, ANIMATION_STREAM}) {
+        for (unsigned options : all_options) {
+            SCOPED_TRACE(options);
             void* a = Open_Animation_File(path.c_str(), nullptr, 0, options, nullptr);
+            // A file without its whole header, offsets and palette is refused.
+            if (cut < header_end) {
+                EXPECT_EQ(a, nullptr);
+            }
             if (a == nullptr) continue;
-            for (int f : {0, 5, 9, 2}) Draw_Animation_Frame(a, View, f, 4, 3);
+            std::vector<uint8_t> exact(W * H);
+            PixelBufferClass page(W, H, exact.data(), W * H);
+            ViewPortClass view(&page, 0, 0, W, H);
+            for (int f : {0, 5, 9, 2}) {
+                ASSERT_TRUE(Draw_Animation_Frame(a, view, f, 0, 0));
+                EXPECT_EQ(Animation_Current_Frame(a), f);
+                // The whole file draws every frame as it was written.
+                if (cut == file.size()) {
+                    EXPECT_EQ(exact, Frames[static_cast<size_t>(f)].Pixels) << f;
+                }
+            }
             Close_Animation_File(a);
         }
+        if (cut == file.size()) break;
     }
     uint32_t state = 7;
+    int opened = 0;
     for (int round = 0; round < 200; ++round) {
         std::vector<uint8_t> hurt = file;
         for (int k = 0; k < 3; ++k) {
@@ -157,10 +180,62 @@ TEST_F(Animations, DamagedFilesAreRefusedOrDrawnWithinBounds)
             hurt[(state >> 8) % hurt.size()] = static_cast<uint8_t>(state >> 24);
         }
         std::string path = Write("HURT.ANQ", hurt);
-        void* a = Open_Animation_File(path.c_str(), nullptr, 0, round % 2 != 0 ? ANIMATION_STREAM : 0, nullptr);
+        void* a = Open_Animation_File(path.c_str(), nullptr, 0, all_options[round % 4], nullptr);
         if (a == nullptr) continue;
-        for (int f : {0, 5, 9, 2}) Draw_Animation_Frame(a, View, f, 4, 3);
+        ++opened;
+        // The picture may be any size now: a heap buffer of exactly that.
+        int width = Animation_Width(a);
+        int height = Animation_Height(a);
+        std::vector<uint8_t> exact(static_cast<size_t>(width) * static_cast<size_t>(height));
+        PixelBufferClass page(width, height, exact.data(), width * height);
+        ViewPortClass view(&page, 0, 0, width, height);
+        for (int f : {0, 5, 9, 2}) {
+            if (Draw_Animation_Frame(a, view, f, -Animation_X(a), -Animation_Y(a))) {
+                EXPECT_EQ(Animation_Current_Frame(a), f);
+            }
+        }
         Close_Animation_File(a);
+    }
+    EXPECT_GT(opened, 100);
+}
+
+TEST_F(Animations, HeadersBeyondTheirBuffersOrAnyScreenAreRefused)
+{
+    std::vector<uint8_t> file = datakit::Write_Animation(Frames, 0, 0, true);
+    auto get16 = [&](size_t at) { return file[at] | (file[at + 1] << 8); };
+    auto put16 = [](std::vector<uint8_t>& bytes, size_t at, int value) {
+        bytes[at] = static_cast<uint8_t>(value);
+        bytes[at + 1] = static_cast<uint8_t>(value >> 8);
+    };
+    // The first delta's stored size, and the delta size that makes a buffer
+    // of exactly that (the buffer is the delta size + 6 - 43 bytes).
+    int first = static_cast<int>((file[18] | (file[19] << 8)) - (file[14] | (file[15] << 8)));
+    int fits = first + ANIMATION_HEADER_SIZE - 6;
+    ASSERT_GE(get16(10), fits);
+    struct Case {
+        const char* What;
+        int DeltaSize, Width, Height;
+        bool Opens;
+    };
+    const Case cases[] = {
+        {"a delta buffer that holds the first delta", fits, W, H, true},
+        {"a delta buffer smaller than the first delta", fits - 1, W, H, false},
+        {"1,024 x 1,024 pixels", fits, 1024, 1024, true},
+        {"1,025 x 1,024 pixels", fits, 1025, 1024, false},
+        {"65,535 x 65,535 pixels", fits, 65535, 65535, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::vector<uint8_t> bytes = file;
+        put16(bytes, 10, c.DeltaSize);
+        put16(bytes, 6, c.Width);
+        put16(bytes, 8, c.Height);
+        std::string path = Write("HEAD.ANQ", bytes);
+        for (unsigned options : {0u, ANIMATION_NO_IMAGE}) {
+            void* a = Open_Animation_File(path.c_str(), nullptr, 0, options, nullptr);
+            EXPECT_EQ(a != nullptr, c.Opens) << options;
+            Close_Animation_File(a);
+        }
     }
 }
 
