@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "library/buffpipe.h"
@@ -61,4 +64,40 @@ TEST(ArchiveKey, DataKitSealsWhatTheGameOpens)
     char back[512] = {};
     EXPECT_EQ(reader.Get(back, sizeof(back)), int(header.size()));
     EXPECT_EQ(std::string(back), header);
+}
+
+// The private half stays with the data kit: the game program holds neither
+// the "[PrivateKey]" text nor the private exponent, in any of the forms it
+// takes (its Base64 text, its DER integer, its magnitude in either byte
+// order), while it does hold the public half.
+TEST(ArchiveKey, TheGameProgramHoldsNoPrivateKey)
+{
+    std::ifstream in(VANTREL_GAME_PROGRAM, std::ios::binary);
+    ASSERT_TRUE(in.good()) << VANTREL_GAME_PROGRAM;
+    const std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(program.size(), 100000u);
+
+    INIClass private_key;
+    BufferStrawClass text(datakit::ARCHIVE_PRIVATE_KEY_TEXT,
+                          static_cast<int>(std::strlen(datakit::ARCHIVE_PRIVATE_KEY_TEXT)));
+    ASSERT_TRUE(private_key.Parse(text));
+    char line[128];
+    ASSERT_GT(private_key.Get_String("PublicKey", "1", "", line, sizeof(line)), 40);
+    EXPECT_NE(program.find(line), std::string::npos) << "the public key is in the program";
+
+    EXPECT_EQ(program.find("[PrivateKey]"), std::string::npos);
+    ASSERT_GT(private_key.Get_String("PrivateKey", "1", "", line, sizeof(line)), 40);
+    EXPECT_EQ(program.find(line), std::string::npos) << "the exponent's Base64 text";
+    unsigned char der[512];
+    int size = private_key.Get_Base64_Block("PrivateKey", der, sizeof(der));
+    ASSERT_GT(size, 20);
+    ASSERT_EQ(der[0], 0x02);  // a DER integer: tag, length, magnitude
+    std::string whole(reinterpret_cast<const char*>(der), static_cast<size_t>(size));
+    std::string magnitude = whole.substr(2);
+    while (!magnitude.empty() && magnitude[0] == '\0') magnitude.erase(0, 1);
+    ASSERT_GT(magnitude.size(), 16u);
+    std::string reversed(magnitude.rbegin(), magnitude.rend());
+    EXPECT_EQ(program.find(whole), std::string::npos) << "the DER integer";
+    EXPECT_EQ(program.find(magnitude), std::string::npos) << "the magnitude, most significant byte first";
+    EXPECT_EQ(program.find(reversed), std::string::npos) << "the magnitude, least significant byte first";
 }
