@@ -6,6 +6,7 @@
 // allocation beyond the capacity fails.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -177,19 +178,32 @@ private:
     }
 };
 
+// Whether the element class has a saved record: its walk, its record size
+// and its load-time construction.
+template <class T>
+concept Saved_Record = requires(T& element, RecordWalker& walker) {
+    { T::RecordSize } -> std::convertible_to<int>;
+    element.Walk(walker);
+} && std::is_constructible_v<T, NoInitClass>;
+
 template <class T>
 bool TypedHeapClass<T>::Save(PipeClass& pipe)
 {
     RecordWriter writer;
     int32_t count = ActiveCount;
     writer.Int("count", count, 4);
-    for (int position = 0; position < ActiveCount; ++position) {
-        T* element = Active_Ptr(position);
-        int32_t slot = ID(element);
-        writer.Int("slot", slot, 4);
-        int start = writer.Size();
-        element->Walk(writer);
-        if (!writer.Ok() || writer.Size() - start != T::RecordSize) return false;
+    if constexpr (Saved_Record<T>) {
+        for (int position = 0; position < ActiveCount; ++position) {
+            T* element = Active_Ptr(position);
+            int32_t slot = ID(element);
+            writer.Int("slot", slot, 4);
+            int start = writer.Size();
+            element->Walk(writer);
+            if (!writer.Ok() || writer.Size() - start != T::RecordSize) return false;
+        }
+    } else {
+        // A class without a record can only be saved empty.
+        if (ActiveCount != 0) return false;
     }
     pipe.Put(writer.Data().data(), writer.Size());
     return true;
@@ -210,29 +224,34 @@ bool TypedHeapClass<T>::Load(StrawClass& straw, std::string* error)
     if (count < 0 || count > SlotCount) {
         return Load_Failed(error, "heap count " + std::to_string(count) + " outside 0.." + std::to_string(SlotCount));
     }
-    std::vector<uint8_t> record(static_cast<std::size_t>(T::RecordSize));
-    for (int index = 0; index < count; ++index) {
-        int32_t slot = 0;
-        if (!read_word(slot)) return Load_Failed(error, "short slot index");
-        if (static_cast<unsigned>(slot) >= static_cast<unsigned>(SlotCount) || Is_Allocated(slot)) {
-            return Load_Failed(error, "slot " + std::to_string(slot) + " outside the heap or used twice");
+    if (count == 0) return true;
+    if constexpr (!Saved_Record<T>) {
+        return Load_Failed(error, "no saved record for this kind");
+    } else {
+        std::vector<uint8_t> record(static_cast<std::size_t>(T::RecordSize));
+        for (int index = 0; index < count; ++index) {
+            int32_t slot = 0;
+            if (!read_word(slot)) return Load_Failed(error, "short slot index");
+            if (static_cast<unsigned>(slot) >= static_cast<unsigned>(SlotCount) || Is_Allocated(slot)) {
+                return Load_Failed(error, "slot " + std::to_string(slot) + " outside the heap or used twice");
+            }
+            if (straw.Get(record.data(), T::RecordSize) != T::RecordSize) {
+                return Load_Failed(error, "short record in slot " + std::to_string(slot));
+            }
+            void* memory = Allocate_Slot(slot);
+            T* element = ::new (memory) T(NoInitClass());
+            auto kind = element->RTTI;
+            RecordReader reader(record.data(), T::RecordSize);
+            element->Walk(reader);
+            if (!reader.Ok()) return Load_Failed(error, "slot " + std::to_string(slot) + ": " + reader.Error_Text());
+            if (reader.Remaining() != 0) return Load_Failed(error, "slot " + std::to_string(slot) + ": record size");
+            if (element->RTTI != kind || element->ID != slot || !element->IsActive) {
+                return Load_Failed(error, "slot " + std::to_string(slot) + ": kind, ID or active flag");
+            }
+            if constexpr (requires(T& e) { e.Repair_Loaded(); }) element->Repair_Loaded();
         }
-        if (straw.Get(record.data(), T::RecordSize) != T::RecordSize) {
-            return Load_Failed(error, "short record in slot " + std::to_string(slot));
-        }
-        void* memory = Allocate_Slot(slot);
-        T* element = ::new (memory) T(NoInitClass());
-        auto kind = element->RTTI;
-        RecordReader reader(record.data(), T::RecordSize);
-        element->Walk(reader);
-        if (!reader.Ok()) return Load_Failed(error, "slot " + std::to_string(slot) + ": " + reader.Error_Text());
-        if (reader.Remaining() != 0) return Load_Failed(error, "slot " + std::to_string(slot) + ": record size");
-        if (element->RTTI != kind || element->ID != slot || !element->IsActive) {
-            return Load_Failed(error, "slot " + std::to_string(slot) + ": kind, ID or active flag");
-        }
-        if constexpr (requires(T& e) { e.Repair_Loaded(); }) element->Repair_Loaded();
+        return true;
     }
-    return true;
 }
 
 template <class T>

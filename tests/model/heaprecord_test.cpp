@@ -11,6 +11,7 @@
 #include "library/buffstraw.h"
 #include "library/timer.h"
 #include "model/heap.h"
+#include "model/heapsave.h"
 #include "model/saveload.h"
 #include "model/target.h"
 #include "units/unit.h"
@@ -294,6 +295,27 @@ TEST(TargetCheck, LiveTargetsByKind)
     EXPECT_FALSE(Target_Is_Live(Build_Target(RTTI_UNIT, 0)));
     EXPECT_FALSE(Target_Is_Live(Build_Target(RTTI_HOUSE, 3)));
     EXPECT_FALSE(Target_Is_Live(Build_Target(RTTI_NONE, 5)));
+}
+
+}  // namespace
+
+namespace {
+
+// The heaps of a saved game's body, all empty: seventeen empty records.
+TEST(SavedHeaps, EmptyHeapsSaveAsSeventeenZeroCountsAndLoadBack)
+{
+    VectorPipe pipe;
+    ASSERT_TRUE(Save_Heaps(pipe));
+    EXPECT_EQ(pipe.Bytes, std::vector<uint8_t>(17 * 4, 0));
+    std::string why;
+    CountingStraw straw(pipe.Bytes);
+    EXPECT_TRUE(Load_Heaps(straw, why)) << why;
+    EXPECT_EQ(straw.Position, 17 * 4);
+    // One count missing: refused, and the heap it names is given.
+    std::vector<uint8_t> cut(pipe.Bytes.begin(), pipe.Bytes.end() - 4);
+    CountingStraw short_straw(cut);
+    EXPECT_FALSE(Load_Heaps(short_straw, why));
+    EXPECT_NE(why.find("Vessels"), std::string::npos) << why;
 }
 
 }  // namespace
