@@ -43,3 +43,33 @@ void AnimTypeClass::Populate_Heap()
 {
     for (const AnimTypeClass& prototype : AnimTypeTable) new AnimTypeClass(prototype);
 }
+
+AnimClass::AnimClass(int type, COORDINATE coord, int delay, int loops)
+    : ObjectClass(RTTI_ANIM, Anims.ID(this)), Delay(delay), Loops(loops)
+{
+    Class = AnimTypeClass::Type_By_Index(type);
+    Coord = coord;
+}
+
+const ObjectTypeClass& AnimClass::Type_Class() const
+{
+    // An animation made bare (with no type) has none to give.
+    return *Class.operator->();
+}
+
+void AnimClass::Attach_To(ObjectClass* object)
+{
+    if (object == nullptr) return;
+    Object = object;
+    object->IsAnimAttached = 1;
+}
+
+void AnimClass::Detach_From_Object(ObjectClass* object)
+{
+    if (object == nullptr) return;
+    for (int position = 0; position < Anims.Count(); ++position) {
+        AnimClass* anim = Anims.Active_Ptr(position);
+        if (anim->IsActive && anim->Object == object) anim->Object = nullptr;
+    }
+    object->IsAnimAttached = 0;
+}

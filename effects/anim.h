@@ -44,7 +44,26 @@ extern TypedHeapClass<AnimClass> Anims;
 class AnimClass : public ObjectClass {
 public:
     AnimClass() : ObjectClass(RTTI_ANIM, Anims.ID(this)) {}
+    // An animation of a type at a coordinate, starting after delay frames
+    // and played loops times. It plays from the heap; new answers null when
+    // the heap is full.
+    AnimClass(int type, COORDINATE coord, int delay = 0, int loops = 1);
 
     HEAP_ALLOCATION(Anims)
+
+    const ObjectTypeClass& Type_Class() const override;
+
+    // Attaches the animation to an object, which is then flagged as carrying
+    // one (a parachute, flames); the animation keeps its place relative to
+    // the object.
+    void Attach_To(ObjectClass* object);
+    // Every live animation attached to the object lets go of it, and the
+    // object no longer carries one.
+    static void Detach_From_Object(ObjectClass* object);
+
+    QVPtr<AnimTypeClass> Class;     // the type; none for an animation made bare
+    ObjectClass* Object = nullptr;  // the object it is attached to
+    int32_t Delay = 0;              // frames before it starts
+    int32_t Loops = 1;              // times it plays
 };
 QVPTR_HEAP(AnimClass);

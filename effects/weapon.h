@@ -2,6 +2,7 @@
 // now only what the INI accessors need: the type records with their names.
 #pragma once
 
+#include "library/fixed.h"
 #include "model/heap.h"
 
 constexpr int WEAPON_NONE = -1;
@@ -21,7 +22,15 @@ public:
 
     int ID;
     const char* IniName;
+    // "Damage": hit points a shot takes (0 until the weapon rules are read).
+    int Damage = 0;
+    // "Burst": shots a firing sends.
+    int Burst = 1;
 };
+
+// The armour classes a warhead has a factor for: none, wood, light,
+// heavy, concrete.
+constexpr int WARHEAD_ARMOR_COUNT = 5;
 
 class WarheadTypeClass {
 public:
@@ -33,6 +42,12 @@ public:
 
     int ID;
     const char* IniName;
+    // "Spread": the fall-off step with distance (0: every 2 leptons).
+    int Spread = 0;
+    // "Verses": the factor on damage against each armour class (until the
+    // warhead rules are read, full damage against all).
+    FixedClass Verses[WARHEAD_ARMOR_COUNT] = {FixedClass(1, 1), FixedClass(1, 1), FixedClass(1, 1), FixedClass(1, 1),
+                                              FixedClass(1, 1)};
 };
 
 // The armour kind of a name among "none", "wood", "light", "heavy",

@@ -70,9 +70,14 @@ public:
     // actions of its type, which triggers do not carry yet: none fires.
     bool Check_And_Fire(TriggerEventKind event, ObjectClass* object = nullptr, CELL cell = 0, bool forced = false);
 
+    // The trigger's target number (kind and ID).
+    uint32_t As_Target() const { return (uint32_t(RTTI) << 24) | (uint32_t(ID) & 0xFFFFFFu); }
+
     RTTIType RTTI;
     int32_t ID;
     uint32_t IsActive : 1;
+    int32_t AttachCount = 0;  // objects and cells that carry the trigger
+    int16_t Cell = 0;         // the cell it was last attached to; 0 never
 };
 QVPTR_HEAP(TriggerClass);
 

@@ -9,6 +9,10 @@
 #include "model/coord.h"
 #include "model/heap.h"
 
+#include "model/saveload.h"
+
+class DebugScreenClass;
+
 // The kind code of every object and type record, and the top byte of a
 // target number. 19 is given to no record.
 enum RTTIType : uint8_t {
@@ -46,6 +50,25 @@ enum RTTIType : uint8_t {
     RTTI_COUNT = 32,
 };
 
+// The answer of Can_Enter_Cell: larger is worse.
+enum MoveResult : uint8_t {
+    MOVE_OK = 0,        // free
+    MOVE_CLOAK = 1,     // a cloaked enemy stands there
+    MOVE_MOVING_BLOCK = 2,  // a moving friend, or the cell is reserved
+    MOVE_DESTROYABLE = 3,   // an obstacle that can be destroyed
+    MOVE_TEMP = 4,      // a friendly object stands there
+    MOVE_NO = 5,        // never
+};
+
+// A house-type number 0..19 (houses/housetype.h); -1 for none.
+using HousesType = int8_t;
+
+// The house bits of all 20 house types.
+constexpr uint32_t HOUSEF_ALL = 0xFFFFFu;
+
+// The size of AbstractClass's saved record.
+constexpr int ABSTRACT_RECORD_SIZE = 17;
+
 class AbstractClass {
 public:
     virtual ~AbstractClass()
@@ -54,11 +77,30 @@ public:
         Keep_Slot_Stores();
     }
 
+    // The INI name; "" at this level.
+    virtual const char* Name() const { return ""; }
+    // The house-type number of the owner; -1 for none.
+    virtual HousesType Owner() const { return -1; }
+    // Prints the target number, coordinate and height (and the owner's name
+    // when there is one) on the debug screen.
+    virtual void Debug_Dump(DebugScreenClass* mono) const;
+    virtual COORDINATE Center_Coord() const { return Coord; }
+    virtual COORDINATE Target_Coord() const { return Coord; }
+    // Whether the object may move into a cell (facing -1: any); free here.
+    virtual MoveResult Can_Enter_Cell(CELL /*cell*/, int /*facing*/ = -1) const { return MOVE_OK; }
+    virtual void Per_Tick_Logic() {}
+
     // The kind, read without a virtual call.
     RTTIType What_Am_I() const { return RTTI; }
 
-    virtual COORDINATE Center_Coord() const { return Coord; }
-    virtual COORDINATE Target_Coord() const { return Coord; }
+    // The distance in leptons from the centre to the target's coordinate;
+    // from a building's coordinate the half of its foundation is taken off
+    // ((width + height) * 64, never below 0).
+    int Distance_To_Target(uint32_t target) const;
+
+    // The saved record: kind, ID, coordinate, height and the flag word.
+    static constexpr int RecordSize = ABSTRACT_RECORD_SIZE;
+    void Walk(RecordWalker& walker);
 
     RTTIType RTTI;
     int32_t ID;        // the slot in the class's heap
@@ -71,11 +113,22 @@ public:
 
 protected:
     AbstractClass(RTTIType rtti, int32_t id) : RTTI(rtti), ID(id), Coord(0xFFFFFFFFu), Height(0), IsActive(1) {}
+    // The load-time construction: the class chain and the kind, nothing
+    // else; the loaded record fills the rest.
+    AbstractClass(RTTIType rtti, NoInitClass) : RTTI(rtti) {}
 };
 
 class AbstractTypeClass {
 public:
     virtual ~AbstractTypeClass() = default;
+
+    // Where an object of the type stands when placed at a coordinate: the
+    // coordinate itself here (types that fill whole cells snap it).
+    virtual COORDINATE Placement_Coord(COORDINATE coord) const { return coord; }
+    // The text number of the displayed name.
+    virtual int Full_Name() const { return FullName; }
+    // The houses that may own objects of the type.
+    virtual uint32_t Owner_Mask() const { return HOUSEF_ALL; }
 
     RTTIType What_Am_I() const { return RTTI; }
 

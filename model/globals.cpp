@@ -17,6 +17,7 @@
 #include "houses/trigtype.h"
 #include "shell/rules.h"
 #include "shell/scenario.h"
+#include "shell/select.h"
 #include "terrain/overlay.h"
 #include "terrain/smudge.h"
 #include "terrain/template.h"
@@ -61,6 +62,7 @@ TypedHeapClass<OverlayTypeClass> OverlayTypes;
 TypedHeapClass<SmudgeTypeClass> SmudgeTypes;
 
 RulesClass Rules;
+DynamicVectorClass<ObjectClass*> CurrentObject;
 ScenarioClass CurrentScenario;
 PlayerOptionsClass PlayerOptions;
 MapEditorClass Map;

@@ -12,6 +12,17 @@ public:
     FixedClass QuakeDamage = FixedClass(33, 100);
     FixedClass ShroudRate = FixedClass(4, 1);
 
+    // [General] values the object classes read: falling, building and
+    // repairing.
+    int Gravity = 3;                                  // a free fall speeds up by this a pass
+    FixedClass BuildSpeed = FixedClass(1, 1);         // factor on build times
+    FixedClass RepairPercent = FixedClass(25, 100);   // building repair price
+    int RepairStep = 5;                               // building strength a step
+    FixedClass URepairPercent = FixedClass(25, 100);  // unit repair price
+    int URepairStep = 5;                              // unit strength a step
+    int MinDamage = 1;                                // least damage near an impact
+    int MaxDamage = 1000;                             // most damage of one hit
+
     // [Maximums]: the capacities of the object heaps. "Players" and
     // "Projectile" size no heap. "TrigType" has no default of its own, so
     // without that key no trigger type can be created.

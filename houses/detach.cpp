@@ -1,0 +1,37 @@
+#include "houses/detach.h"
+
+#include "buildings/building.h"
+#include "effects/anim.h"
+#include "effects/bullet.h"
+#include "terrain/terrain.h"
+#include "units/aircraft.h"
+#include "units/infantry.h"
+#include "units/unit.h"
+#include "units/vessel.h"
+
+namespace {
+
+template <class T>
+void Detach_Heap(TypedHeapClass<T>& heap, uint32_t target, bool everything)
+{
+    // In allocation order; a Detach never frees an element at once (an
+    // animation that loses its object ends on its next logic pass).
+    for (int position = 0; position < heap.Count(); ++position) {
+        T* element = heap.Active_Ptr(position);
+        if (element->IsActive) element->Detach(target, everything);
+    }
+}
+
+}  // namespace
+
+void Detach_From_All(uint32_t target, bool everything)
+{
+    Detach_Heap(Aircraft, target, everything);
+    Detach_Heap(Anims, target, everything);
+    Detach_Heap(Buildings, target, everything);
+    Detach_Heap(Bullets, target, everything);
+    Detach_Heap(Infantry, target, everything);
+    Detach_Heap(Terrains, target, everything);
+    Detach_Heap(Units, target, everything);
+    Detach_Heap(Vessels, target, everything);
+}

@@ -1,0 +1,249 @@
+#include "model/object.h"
+
+#include <cstdio>
+#include <string>
+
+#include "editor/mapedit.h"
+#include "effects/anim.h"
+#include "houses/detach.h"
+#include "houses/house.h"
+#include "houses/trigger.h"
+#include "library/mono.h"
+#include "model/saveload.h"
+#include "model/target.h"
+#include "model/techno.h"
+#include "shell/gameassert.h"
+#include "shell/rules.h"
+#include "shell/select.h"
+#include "units/infantry.h"
+
+const void* SelectShapes = nullptr;
+const void* PipShapes = nullptr;
+
+namespace {
+
+// The offset list of an object's own cell only, and the empty list.
+const int16_t OwnCellList[] = {0, REFRESH_EOL};
+const int16_t EmptyCellList[] = {REFRESH_EOL};
+
+}  // namespace
+
+// ObjectTypeClass ------------------------------------------------------------
+
+ObjectTypeClass::ObjectTypeClass(RTTIType rtti, int32_t id, int32_t full_name, const char* ini_name,
+                                 bool selectable, bool targetable, bool harmless_source, bool immune,
+                                 bool logic_object, bool uses_cell_lists, bool bit1)
+    : AbstractTypeClass(rtti, id, full_name, ini_name),
+      ImageName(),
+      IsCrushable(0),
+      IsBit1(bit1),
+      IsSelectable(selectable),
+      IsTargetable(targetable),
+      IsHarmlessSource(harmless_source),
+      IsImmune(immune),
+      IsLogicObject(logic_object),
+      UsesCellLists(uses_cell_lists),
+      Armor(0),
+      MaxStrength(0),
+      ImageData(nullptr),
+      ShapeBounds(nullptr),
+      RadarIcon(nullptr)
+{
+}
+
+const int16_t* ObjectTypeClass::Occupied_Cells(bool) const { return OwnCellList; }
+
+const int16_t* ObjectTypeClass::Overlapped_Cells() const { return EmptyCellList; }
+
+// ObjectClass ----------------------------------------------------------------
+
+ObjectClass::ObjectClass(RTTIType rtti, int32_t id)
+    : AbstractClass(rtti, id),
+      IsDown(0),
+      IsToDamage(0),
+      NeedsRedraw(0),
+      IsInLimbo(1),
+      IsSelected(0),
+      IsAnimAttached(0),
+      IsFalling(0),
+      FallingSpeed(0),
+      Next(nullptr),
+      Trigger(),
+      Strength(255)
+{
+}
+
+const ObjectTypeClass& ObjectClass::Type_Class() const
+{
+    // Every kind whose objects are made from a type answers this itself.
+    Game_Assert("Type_Class of an object without a type", __LINE__, __FILE__);
+}
+
+const char* ObjectClass::Name() const { return Type_Class().IniName; }
+
+int ObjectClass::Full_Name() const { return Type_Class().Full_Name(); }
+
+const void* ObjectClass::Image_Data() const { return Type_Class().ImageData; }
+
+const int16_t* ObjectClass::Occupy_List(bool placement) const { return Type_Class().Occupied_Cells(placement); }
+
+const int16_t* ObjectClass::Overlap_List(bool) const { return Type_Class().Overlapped_Cells(); }
+
+FixedClass ObjectClass::Health_Ratio() const
+{
+    return FixedClass(unsigned(Strength < 0 ? 0 : Strength), Type_Class().MaxStrength);
+}
+
+void ObjectClass::Debug_Dump(DebugScreenClass* mono) const
+{
+    mono->Set_Cursor(1, 3);
+    mono->Printf("%-17s", Name());
+    if (Next != nullptr) {
+        mono->Set_Cursor(19, 3);
+        mono->Printf("%08X", unsigned(As_Target(Next)));
+    }
+    mono->Set_Cursor(28, 3);
+    mono->Printf("%3d", int(Strength));
+    mono->Set_Cursor(32, 3);
+    mono->Printf("%d", int(FallingSpeed));
+    // The state flags as cells lit or dark.
+    const unsigned flags[] = {IsDown, IsToDamage, NeedsRedraw, IsInLimbo, IsSelected, IsAnimAttached, IsFalling};
+    for (int bit = 0; bit < int(sizeof(flags) / sizeof(flags[0])); ++bit) {
+        mono->Fill_Attribute(40 + bit, 3, 1, 1, flags[bit] ? 0x70 : 0x07);
+    }
+    AbstractClass::Debug_Dump(mono);
+}
+
+void ObjectClass::Walk(RecordWalker& w)
+{
+    AbstractClass::Walk(w);
+    w.Bits(
+        "Flags",
+        [&] {
+            return uint32_t(IsDown) | uint32_t(IsToDamage) << 1 | uint32_t(NeedsRedraw) << 2 |
+                   uint32_t(IsInLimbo) << 3 | uint32_t(IsSelected) << 4 | uint32_t(IsAnimAttached) << 5 |
+                   uint32_t(IsFalling) << 6;
+        },
+        [&](uint32_t v) {
+            IsDown = v & 1;
+            IsToDamage = (v >> 1) & 1;
+            NeedsRedraw = (v >> 2) & 1;
+            IsInLimbo = (v >> 3) & 1;
+            IsSelected = (v >> 4) & 1;
+            IsAnimAttached = (v >> 5) & 1;
+            IsFalling = (v >> 6) & 1;
+        },
+        4);
+    w.Int("FallingSpeed", FallingSpeed, 4);
+    w.Pointer("Next", Next);
+    uint32_t trigger = Trigger.Is_Valid() ? Build_Target(RTTI_TRIGGER, uint32_t(Trigger.ID)) : TARGET_NONE;
+    w.Target("Trigger", trigger);
+    if (w.Is_Reading()) {
+        // Only a trigger's number can name a trigger; whether it is live is
+        // known once the triggers are loaded.
+        if (trigger != TARGET_NONE && Target_Kind(trigger) != RTTI_TRIGGER) {
+            w.Fail("Trigger names kind " + std::to_string(int(Target_Kind(trigger))));
+        }
+        Trigger.ID = trigger == TARGET_NONE ? -1 : int32_t(::Target_Value(trigger));
+    }
+    w.Int("Strength", Strength, 2);
+}
+
+void ObjectClass::Decode_Pointers()
+{
+    Decode_Pointer("Next", Next, &As_Object);
+    if (Trigger.Is_Valid()) {
+        TARGET trigger = Build_Target(RTTI_TRIGGER, uint32_t(Trigger.ID));
+        if (As_Trigger(trigger) == nullptr) {
+            Decode_Failed("Trigger", trigger);
+            Trigger = QVPtr<TriggerClass>();
+        }
+    }
+}
+
+RadioMessageType ObjectClass::Receive_Message(RadioClass*, RadioMessageType message, int32_t&)
+{
+    if (message == RADIO_NEED_REDRAW) {
+        Mark_On_Map(MARK_REDRAW);
+        return RADIO_ROGER;
+    }
+    return RADIO_STATIC;
+}
+
+bool ObjectClass::Revealed_To(HouseClass* house) { return house != nullptr; }
+
+// Life on the map -------------------------------------------------------------
+// The map, the display layers and the logic list are not part of the game
+// yet: nothing can be placed, so placing, lifting and drawing refuse.
+
+bool ObjectClass::Unlimbo(COORDINATE, int) { return false; }
+
+bool ObjectClass::Limbo() { return false; }
+
+bool ObjectClass::Mark_On_Map(MarkType) { return false; }
+
+void ObjectClass::Flag_Redraw() { NeedsRedraw = 1; }
+
+bool ObjectClass::Render(bool) { return false; }
+
+void ObjectClass::Per_Tick_Logic() {}
+
+bool ObjectClass::Select() { return false; }
+
+void ObjectClass::Unselect() {}
+
+ResultType ObjectClass::Take_Damage(int&, int, int, TechnoClass*, bool) { return DAMAGE_NONE; }
+
+void ObjectClass::Detach_All(bool) {}
+
+BuildingClass* ObjectTypeClass::Find_Factory(bool, bool, HousesType) const { return nullptr; }
+
+bool ObjectClass::Drop_By_Parachute(COORDINATE coord)
+{
+    Height = 256;
+    IsFalling = 1;
+    if (!Unlimbo(coord, 128)) return false;
+    COORDINATE centre = Center_Coord();
+    COORDINATE at = XY_Coord(Coord_X(centre), uint16_t(Coord_Y(centre) - (Height + 48)));
+    AnimClass* chute = new AnimClass(ANIM_PARACHUTE, at, 0, 1);
+    if (chute != nullptr) chute->Attach_To(this);
+    return true;
+}
+
+bool ObjectClass::Step_In_Direction(int direction)
+{
+    Mark_On_Map(MARK_LIFT);
+    // Each half moves by a whole cell on its own; the result is the centre
+    // of the cell reached.
+    static const int8_t step_x[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+    static const int8_t step_y[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+    int d = direction & 7;
+    COORDINATE to = Coord_Snap(
+        XY_Coord(uint16_t(Coord_X(Coord) + step_x[d] * 256), uint16_t(Coord_Y(Coord) + step_y[d] * 256)));
+    if (Can_Enter_Cell(Cell_Of_Coord(to), -1) == MOVE_OK) Coord = to;
+    return Mark_On_Map(MARK_PLACE);
+}
+
+bool ObjectClass::Attach_Trigger(TriggerClass* trigger)
+{
+    if (Trigger.Is_Valid()) {
+        Trigger->AttachCount--;
+        Trigger = QVPtr<TriggerClass>();
+    }
+    if (trigger == nullptr) return false;
+    Trigger = trigger;
+    trigger->AttachCount++;
+    return true;
+}
+
+void ObjectClass::Detach(uint32_t target, bool)
+{
+    if (Trigger.Is_Valid() && Target_Kind(target) == RTTI_TRIGGER && Trigger->As_Target() == target) {
+        Attach_Trigger(nullptr);
+    }
+}
+
+BuildingClass* ObjectClass::Find_Factory(bool busy_too, bool check) const
+{
+    return Type_Class().Find_Factory(busy_too, check, Owner());
+}
