@@ -6,7 +6,6 @@
 
 int Modify_Damage(int damage, int warhead, int armor, int distance)
 {
-    // SpecialFlags bit 4: no weapon does damage.
     if (damage == 0 || (SpecialFlags & SPECIAL_NO_DAMAGE) != 0) return 0;
     const WarheadTypeClass* head = WarheadTypeClass::Type_By_Index(warhead);
     if (head == nullptr) return 0;
