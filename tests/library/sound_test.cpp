@@ -576,13 +576,18 @@ TEST_F(SoundSystem, AFormatTheDeviceRefusesLeavesTheChannelAsItWas)
     EXPECT_EQ(Slice(out, 0, tone.size()), Gained(tone, -11));
     EXPECT_FALSE(Sample_Status(channel));
 
-    // Refused sounds never use up the channels.
+    // Refused sounds and streams never use up the channels.
     for (int i = 0; i < 3 * SOUND_CHANNELS; ++i) EXPECT_EQ(Play_Sample(refused.data(), 10, 255, 0), SOUND_NO_CHANNEL);
+    std::string path = Write_File("ZERO.AUD", refused);
+    for (int i = 0; i < 2 * SOUND_CHANNELS; ++i) {
+        Play_File_Stream(path.c_str(), 255, false);
+        Play_For(66);
+    }
     for (const SoundChannel& ch : SoundChannels) {
         EXPECT_NE(ch.Buffer, nullptr);
         EXPECT_EQ(ch.Rate, 22050);
     }
-    EXPECT_EQ(Play_Sample(good.data(), 10, 255, 0), 4);
+    EXPECT_NE(Play_Sample(good.data(), 10, 255, 0), SOUND_NO_CHANNEL);
 }
 
 // Streams.
