@@ -8,6 +8,7 @@
 #include "model/coord.h"
 #include "model/heap.h"
 #include "model/qvptr.h"
+#include "model/saveload.h"
 #include "model/vector.h"
 
 class ObjectClass;
@@ -56,6 +57,8 @@ enum TriggerEventKind : uint8_t {
 class TriggerClass {
 public:
     TriggerClass() : RTTI(RTTI_TRIGGER), ID(Triggers.ID(this)), IsActive(1) {}
+    // The load-time construction: the record is read over it.
+    explicit TriggerClass(NoInitClass) : RTTI(RTTI_TRIGGER), ID(-1), IsActive(0) {}
     ~TriggerClass()
     {
         IsActive = 0;
@@ -72,6 +75,11 @@ public:
 
     // The trigger's target number (kind and ID).
     uint32_t As_Target() const { return (uint32_t(RTTI) << 24) | (uint32_t(ID) & 0xFFFFFFu); }
+
+    // The saved record: kind, ID, the flag word, the count of carriers and
+    // the last cell (a cell of the map or 0).
+    static constexpr int RecordSize = 15;
+    void Walk(RecordWalker& w);
 
     RTTIType RTTI;
     int32_t ID;

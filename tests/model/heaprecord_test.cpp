@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "houses/trigger.h"
 #include "library/buffstraw.h"
 #include "library/timer.h"
 #include "model/heap.h"
@@ -316,6 +317,41 @@ TEST(SavedHeaps, EmptyHeapsSaveAsSeventeenZeroCountsAndLoadBack)
     CountingStraw short_straw(cut);
     EXPECT_FALSE(Load_Heaps(short_straw, why));
     EXPECT_NE(why.find("Vessels"), std::string::npos) << why;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TriggerRecord, RoundTripsAndRefusesACellOffTheMap)
+{
+    Triggers.Set_Capacity(4);
+    TriggerClass* a = new TriggerClass;
+    TriggerClass* b = new TriggerClass;
+    a->AttachCount = 3;
+    b->Cell = 1000;
+    delete a;
+    a = new TriggerClass;  // slot 0 again, now after b in the active list
+    a->AttachCount = 2;
+    VectorPipe pipe;
+    ASSERT_TRUE(Triggers.Save(pipe));
+    ASSERT_EQ(pipe.Bytes.size(), size_t(4 + 2 * (4 + TriggerClass::RecordSize)));
+    Triggers.Release_All();
+    CountingStraw straw(pipe.Bytes);
+    ASSERT_TRUE(Triggers.Load(straw));
+    ASSERT_EQ(Triggers.Count(), 2);
+    EXPECT_EQ(Triggers.Active_Ptr(0)->ID, 1);
+    EXPECT_EQ(Triggers.Active_Ptr(0)->Cell, 1000);
+    EXPECT_EQ(Triggers.Active_Ptr(1)->ID, 0);
+    EXPECT_EQ(Triggers.Active_Ptr(1)->AttachCount, 2);
+
+    std::vector<uint8_t> bad = pipe.Bytes;
+    bad[8 + 13 + 1] = 0x40;  // the first record's cell: 16,384 + 1000
+    Triggers.Release_All();
+    CountingStraw bad_straw(bad);
+    EXPECT_FALSE(Triggers.Load(bad_straw));
+    EXPECT_EQ(Triggers.Count(), 0);
+    Triggers.Clear();
 }
 
 }  // namespace
