@@ -2,12 +2,15 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "editor/mapedit.h"
 #include "effects/anim.h"
 #include "houses/detach.h"
 #include "houses/house.h"
 #include "houses/trigger.h"
+#include "library/diskfile.h"
+#include "library/mix.h"
 #include "library/mono.h"
 #include "model/saveload.h"
 #include "model/target.h"
@@ -19,6 +22,34 @@
 
 const void* SelectShapes = nullptr;
 const void* PipShapes = nullptr;
+
+namespace {
+
+// "PIPS.SHP" read from a loose file, which stands in for the archives' copy.
+std::vector<uint8_t> LoosePips;
+
+}  // namespace
+
+void ObjectTypeClass::Init_Once()
+{
+    SelectShapes = MixArchiveClass::Retrieve("SELECT.SHP");
+    PipShapes = nullptr;
+    LoosePips.clear();
+    DiskFileClass file("PIPS.SHP");
+    if (file.Exists()) {
+        int size = file.Size();
+        if (size > 0) {
+            LoosePips.resize(size_t(size));
+            if (file.Read(LoosePips.data(), size) == size) {
+                PipShapes = LoosePips.data();
+            } else {
+                LoosePips.clear();
+            }
+        }
+        file.Close();
+    }
+    if (PipShapes == nullptr) PipShapes = MixArchiveClass::Retrieve("PIPS.SHP");
+}
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "buildings/buildingtype.h"
@@ -11,6 +13,7 @@
 #include "model/qvini.h"
 #include "model/technotype.h"
 #include "shell/rules.h"
+#include "support/testsupport.h"
 
 namespace {
 
@@ -246,4 +249,24 @@ TEST(TypeRoots, RepairStepZeroInTheRulesDividesByOne)
     type.MaxStrength = 100;
     EXPECT_EQ(type.Repair_Price(), 3);  // 300 / (100 / 1)
     EXPECT_EQ(type.Repair_Amount(), 0);
+}
+
+TEST(TypeRoots, SharedShapesPipsFromALooseFile)
+{
+    testsupport::TempDir dir;
+    std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    // With neither archives nor files there are no shapes.
+    ObjectTypeClass::Init_Once();
+    EXPECT_EQ(SelectShapes, nullptr);
+    EXPECT_EQ(PipShapes, nullptr);
+    // A loose "PIPS.SHP" is read whole.
+    {
+        std::ofstream out(dir.File("PIPS.SHP"), std::ios::binary);
+        out << "PIPSDATA";
+    }
+    ObjectTypeClass::Init_Once();
+    ASSERT_NE(PipShapes, nullptr);
+    EXPECT_EQ(std::memcmp(PipShapes, "PIPSDATA", 8), 0);
+    std::filesystem::current_path(old);
 }

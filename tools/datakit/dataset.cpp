@@ -26,6 +26,8 @@ const std::vector<PackRule> PackRules = {
     {"DEBUG.ENG", "LOCAL.MIX"},
     {"RULES.INI", "LOCAL.MIX"},
     {"MOUSE.SHP", "HIRES.MIX"},
+    {"SELECT.SHP", "VANTREL.MIX"},
+    {"PIPS.SHP", "VANTREL.MIX"},
     {"TITLE.PCX", "LOCAL.MIX"},
     {"*.TEM", "TEMPERAT.MIX"},
     {"*.SNO", "SNOW.MIX"},

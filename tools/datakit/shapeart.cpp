@@ -286,10 +286,101 @@ Picture Water(int column, int row, int)
     return Water_Tile(column, row);
 }
 
+// The selection brackets around an object (frame 0 a large box, 1 a small
+// one) and the repair wrench (frame 2).
+std::vector<Picture> Select_Frames()
+{
+    std::vector<Picture> frames;
+    for (int size : {36, 20}) {
+        Picture p(size, size);
+        int arm = size / 4;
+        for (int i = 0; i < arm; ++i) {
+            p.Set(i, 0, WHITE);
+            p.Set(0, i, WHITE);
+            p.Set(size - 1 - i, 0, WHITE);
+            p.Set(size - 1, i, WHITE);
+            p.Set(i, size - 1, WHITE);
+            p.Set(0, size - 1 - i, WHITE);
+            p.Set(size - 1 - i, size - 1, WHITE);
+            p.Set(size - 1, size - 1 - i, WHITE);
+        }
+        frames.push_back(p);
+    }
+    Picture wrench(12, 12);
+    for (int i = 2; i < 12; ++i) wrench.Set(i, i, GREY);
+    for (int x = 0; x < 4; ++x) {
+        wrench.Set(x, 0, YELLOW);
+        wrench.Set(0, x, YELLOW);
+    }
+    frames.push_back(wrench);
+    return frames;
+}
+
+// The pips: 0 empty, 1 full, 2 the primary-building marker, 3 and 4 the
+// sidebar's ready and on-hold labels, 5 and 7 spare pips, 6 the second
+// kind's pip, 8-17 the digits 0-9, 18 the fake-building marker, 19 the
+// formation marker, 20 the healer's cross.
+std::vector<Picture> Pip_Frames()
+{
+    std::vector<Picture> frames;
+    auto pip = [](uint8_t fill) {
+        Picture p(4, 4, fill);
+        for (int i = 0; i < 4; ++i) {
+            p.Set(i, 0, DARK);
+            p.Set(i, 3, DARK);
+            p.Set(0, i, DARK);
+            p.Set(3, i, DARK);
+        }
+        return p;
+    };
+    auto text = [](const char* letters, uint8_t colour) {
+        int count = 0;
+        while (letters[count] != '\0') ++count;
+        Picture p(count * 6, 8);
+        for (int i = 0; i < count; ++i) {
+            const uint8_t* glyph = Glyphs5x7[letters[i] - GLYPH_FIRST];
+            for (int row = 0; row < 7; ++row) {
+                for (int column = 0; column < 5; ++column) {
+                    if (glyph[row] & (0x10 >> column)) p.Set(i * 6 + column, row, colour);
+                }
+            }
+        }
+        return p;
+    };
+    frames.push_back(pip(GREY));            // 0
+    frames.push_back(pip(GREEN));           // 1
+    frames.push_back(text("P", WHITE));     // 2
+    frames.push_back(text("READY", WHITE)); // 3
+    frames.push_back(text("HOLD", WHITE));  // 4
+    frames.push_back(pip(YELLOW));          // 5
+    frames.push_back(pip(RED));             // 6
+    frames.push_back(pip(WHITE));           // 7
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        char letters[2] = {digit, '\0'};
+        frames.push_back(text(letters, WHITE));  // 8-17
+    }
+    frames.push_back(text("F", YELLOW));  // 18
+    frames.push_back(text("*", WHITE));   // 19
+    Picture cross(5, 5);
+    for (int i = 0; i < 5; ++i) {
+        cross.Set(2, i, RED);
+        cross.Set(i, 2, RED);
+    }
+    frames.push_back(cross);  // 20
+    return frames;
+}
+
+std::vector<uint8_t> All_Key_Frames(const std::vector<Picture>& frames)
+{
+    return Write_Keyframes(frames, std::vector<FrameKind>(frames.size(), FrameKind::KEY));
+}
+
 }  // namespace
 
 bool Write_Shape_Data(const std::string& directory)
 {
+    if (!Write_File(directory + "/SELECT.SHP", All_Key_Frames(Select_Frames()))) return false;
+    if (!Write_File(directory + "/PIPS.SHP", All_Key_Frames(Pip_Frames()))) return false;
     std::vector<uint8_t> mouse = Mouse_Shapes();
     if (!Shape_Set_Check(mouse.data(), mouse.size())) {
         std::fprintf(stderr, "datakit: MOUSE.SHP does not read back\n");
