@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "library/keyframe.h"
 #include "library/shape.h"
 #include "tools/datakit/dataset.h"
 #include "tools/datakit/fontwriter.h"
@@ -370,8 +371,24 @@ std::vector<Picture> Pip_Frames()
     return frames;
 }
 
-std::vector<uint8_t> All_Key_Frames(const std::vector<Picture>& frames)
+// A keyframe file has one frame size: each picture is placed at the top
+// left of a frame as large as the largest.
+std::vector<uint8_t> All_Key_Frames(const std::vector<Picture>& pictures)
 {
+    int width = 0;
+    int height = 0;
+    for (const Picture& p : pictures) {
+        width = std::max(width, p.Width);
+        height = std::max(height, p.Height);
+    }
+    std::vector<Picture> frames;
+    for (const Picture& p : pictures) {
+        Picture frame(width, height);
+        for (int y = 0; y < p.Height; ++y) {
+            for (int x = 0; x < p.Width; ++x) frame.Set(x, y, p.Pixels[size_t(y) * size_t(p.Width) + size_t(x)]);
+        }
+        frames.push_back(frame);
+    }
     return Write_Keyframes(frames, std::vector<FrameKind>(frames.size(), FrameKind::KEY));
 }
 
@@ -379,8 +396,14 @@ std::vector<uint8_t> All_Key_Frames(const std::vector<Picture>& frames)
 
 bool Write_Shape_Data(const std::string& directory)
 {
-    if (!Write_File(directory + "/SELECT.SHP", All_Key_Frames(Select_Frames()))) return false;
-    if (!Write_File(directory + "/PIPS.SHP", All_Key_Frames(Pip_Frames()))) return false;
+    std::vector<uint8_t> select = All_Key_Frames(Select_Frames());
+    std::vector<uint8_t> pips = All_Key_Frames(Pip_Frames());
+    if (Keyframe_Count(select.data()) != 3 || Keyframe_Count(pips.data()) != 21) {
+        std::fprintf(stderr, "datakit: SELECT.SHP or PIPS.SHP does not read back\n");
+        return false;
+    }
+    if (!Write_File(directory + "/SELECT.SHP", select)) return false;
+    if (!Write_File(directory + "/PIPS.SHP", pips)) return false;
     std::vector<uint8_t> mouse = Mouse_Shapes();
     if (!Shape_Set_Check(mouse.data(), mouse.size())) {
         std::fprintf(stderr, "datakit: MOUSE.SHP does not read back\n");
