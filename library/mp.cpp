@@ -174,70 +174,85 @@ struct Montgomery {
 
     int Size() const { return N > 0 ? N : Limbs; }
 
-    // result = a^2 / R mod modulus: the square takes half the products of a
-    // general multiplication, then one reduction.
+    // One product added to a three-word column sum.
+    static inline void Add_Product(u128& sum, u64& above, u64 x, u64 y)
+    {
+        u128 p = u128(x) * y;
+        sum += p;
+        above += sum < p;
+    }
+
+    // The column sum moved down a word once its low word is done.
+    static inline void Next_Column(u128& sum, u64& above)
+    {
+        sum = (sum >> 64) | (u128(above) << 64);
+        above = 0;
+    }
+
+    // result = a x b / R mod modulus, a column of the product at a time with
+    // the reduction's multiples of the modulus added in the same columns, so
+    // that the sum of a column stays in registers.
+    void Multiply(u64* result, const u64* a, const u64* b) const
+    {
+        const int n = Size();
+        u64 m[CAPACITY];
+        u64 out[CAPACITY];
+        u128 sum = 0;
+        u64 above = 0;
+        for (int k = 0; k < n; ++k) {
+            for (int j = 0; j < k; ++j) {
+                Add_Product(sum, above, a[j], b[k - j]);
+                Add_Product(sum, above, m[j], Modulus[k - j]);
+            }
+            Add_Product(sum, above, a[k], b[0]);
+            m[k] = static_cast<u64>(sum) * Inverse;
+            Add_Product(sum, above, m[k], Modulus[0]);
+            Next_Column(sum, above);
+        }
+        for (int k = n; k < 2 * n; ++k) {
+            for (int j = k - n + 1; j < n; ++j) {
+                Add_Product(sum, above, a[j], b[k - j]);
+                Add_Product(sum, above, m[j], Modulus[k - j]);
+            }
+            out[k - n] = static_cast<u64>(sum);
+            Next_Column(sum, above);
+        }
+        Final_Subtract(result, out, static_cast<u64>(sum));
+    }
+
+    // result = a^2 / R mod modulus: as Multiply, with each cross product
+    // a[i] x a[j] taken once and doubled.
     void Square(u64* result, const u64* a) const
     {
         const int n = Size();
-        u64 t[2 * CAPACITY + 1];
-        t[0] = 0;
-        // Cross products a[i] x a[j], i < j, each once.
-        {
-            u64 carry = 0;
-            for (int j = 1; j < n; ++j) {
-                u128 x = u128(a[0]) * a[j] + carry;
-                t[j] = static_cast<u64>(x);
-                carry = static_cast<u64>(x >> 64);
+        u64 m[CAPACITY];
+        u64 out[CAPACITY];
+        u128 sum = 0;
+        u64 above = 0;
+        for (int k = 0; k < 2 * n - 1; ++k) {
+            u128 cross = 0;
+            u64 cross_above = 0;
+            const int first = k < n ? 0 : k - n + 1;
+            for (int j = first; j < k - j; ++j) Add_Product(cross, cross_above, a[j], a[k - j]);
+            cross_above = (cross_above << 1) | static_cast<u64>(cross >> 127);
+            cross <<= 1;
+            if ((k & 1) == 0) Add_Product(cross, cross_above, a[k / 2], a[k / 2]);
+            sum += cross;
+            above += cross_above + (sum < cross);
+            if (k < n) {
+                for (int j = 0; j < k; ++j) Add_Product(sum, above, m[j], Modulus[k - j]);
+                m[k] = static_cast<u64>(sum) * Inverse;
+                Add_Product(sum, above, m[k], Modulus[0]);
+            } else {
+                for (int j = k - n + 1; j < n; ++j) Add_Product(sum, above, m[j], Modulus[k - j]);
+                out[k - n] = static_cast<u64>(sum);
             }
-            t[n] = carry;
+            Next_Column(sum, above);
         }
-        for (int i = 1; i < n; ++i) {
-            u64 carry = 0;
-            for (int j = i + 1; j < n; ++j) {
-                u128 x = u128(a[i]) * a[j] + t[i + j] + carry;
-                t[i + j] = static_cast<u64>(x);
-                carry = static_cast<u64>(x >> 64);
-            }
-            t[i + n] = carry;
-        }
-        // Double the cross products and add the squares of the limbs.
-        u64 top = 0;
-        u64 carry = 0;
-        for (int i = 0; i < n; ++i) {
-            u128 square = u128(a[i]) * a[i];
-            u64 low = t[2 * i];
-            u64 high = t[2 * i + 1];
-            u128 x = u128((low << 1) | top) + static_cast<u64>(square) + carry;
-            t[2 * i] = static_cast<u64>(x);
-            carry = static_cast<u64>(x >> 64);
-            top = low >> 63;
-            x = u128((high << 1) | top) + static_cast<u64>(square >> 64) + carry;
-            t[2 * i + 1] = static_cast<u64>(x);
-            carry = static_cast<u64>(x >> 64);
-            top = high >> 63;
-        }
-        Reduce(result, t);
-    }
-
-    // result = t / R mod modulus for t (2 x limbs) below modulus x R; t is
-    // overwritten.
-    void Reduce(u64* result, u64* t) const
-    {
-        const int n = Size();
-        u64 extra = 0;  // the carry out of t[i + n], at most 1
-        for (int i = 0; i < n; ++i) {
-            const u64 m = t[i] * Inverse;
-            u64 carry = 0;
-            for (int j = 0; j < n; ++j) {
-                u128 x = u128(m) * Modulus[j] + t[i + j] + carry;
-                t[i + j] = static_cast<u64>(x);
-                carry = static_cast<u64>(x >> 64);
-            }
-            u128 x = u128(t[i + n]) + carry + extra;
-            t[i + n] = static_cast<u64>(x);
-            extra = static_cast<u64>(x >> 64);
-        }
-        Final_Subtract(result, t + n, extra);
+        // The last column holds the top product word only.
+        out[n - 1] = static_cast<u64>(sum);
+        Next_Column(sum, above);
+        Final_Subtract(result, out, static_cast<u64>(sum));
     }
 
     // result = t (limbs, plus the bit above them; below 2 x modulus) reduced
@@ -265,41 +280,6 @@ struct Montgomery {
         } else {
             for (int i = 0; i < n; ++i) result[i] = t[i];
         }
-    }
-
-    // result = a x b / R mod modulus, the multiplication and the reduction
-    // interleaved a limb of b at a time.
-    void Multiply(u64* result, const u64* a, const u64* b) const
-    {
-        const int n = Size();
-        u64 t[CAPACITY + 2];
-        for (int j = 0; j < n + 2; ++j) t[j] = 0;
-        for (int i = 0; i < n; ++i) {
-            u64 carry = 0;
-            const u64 bi = b[i];
-            for (int j = 0; j < n; ++j) {
-                u128 x = u128(a[j]) * bi + t[j] + carry;
-                t[j] = static_cast<u64>(x);
-                carry = static_cast<u64>(x >> 64);
-            }
-            u128 x = u128(t[n]) + carry;
-            t[n] = static_cast<u64>(x);
-            t[n + 1] = static_cast<u64>(x >> 64);
-
-            const u64 m = t[0] * Inverse;
-            x = u128(m) * Modulus[0] + t[0];
-            carry = static_cast<u64>(x >> 64);
-            for (int j = 1; j < n; ++j) {
-                x = u128(m) * Modulus[j] + t[j] + carry;
-                t[j - 1] = static_cast<u64>(x);
-                carry = static_cast<u64>(x >> 64);
-            }
-            x = u128(t[n]) + carry;
-            t[n - 1] = static_cast<u64>(x);
-            t[n] = t[n + 1] + static_cast<u64>(x >> 64);
-        }
-        // t < 2 x modulus: one subtraction at most.
-        Final_Subtract(result, t, t[n]);
     }
 };
 
