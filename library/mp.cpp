@@ -304,6 +304,68 @@ bool Bit(const u32* number, int index)
     return (number[index / 32] >> (index % 32)) & 1;
 }
 
+// base x 2^(64 x n) mod modulus, for n limbs with the top limb of the modulus
+// not 0 and the base below the modulus: the long division of the shifted
+// base (Knuth's algorithm D) in 64-bit limbs, keeping only the remainder.
+void Shifted_Remainder(u64* result, const u64* base, const u64* modulus, int n)
+{
+    if (n == 1) {
+        result[0] = static_cast<u64>((u128(base[0]) << 64) % modulus[0]);
+        return;
+    }
+    constexpr int MAX_LIMBS = MAX_UNIT_PRECISION / 2;
+    // Divisor and dividend shifted until the divisor's top bit is set.
+    const int s = std::countl_zero(modulus[n - 1]);
+    auto shifted = [s](const u64* x, int i) { return s == 0 ? x[i] : (x[i] << s) | (i > 0 ? x[i - 1] >> (64 - s) : 0); };
+    u64 v[MAX_LIMBS];
+    for (int i = 0; i < n; ++i) v[i] = shifted(modulus, i);
+    u64 u[2 * MAX_LIMBS + 1];
+    for (int i = 0; i < n; ++i) u[i] = 0;
+    for (int i = 0; i < n; ++i) u[n + i] = shifted(base, i);
+    u[2 * n] = s == 0 ? 0 : base[n - 1] >> (64 - s);
+
+    const u64 top_v = v[n - 1];
+    const u64 next_v = v[n - 2];
+    for (int j = n; j >= 0; --j) {
+        // The quotient digit from the top two words, at most two too large
+        // after the check against the next word.
+        const u128 top = (u128(u[j + n]) << 64) | u[j + n - 1];
+        u128 digit = top / top_v;
+        u128 rest = top - digit * top_v;
+        while ((digit >> 64) != 0 || digit * next_v > ((rest << 64) | u[j + n - 2])) {
+            --digit;
+            rest += top_v;
+            if ((rest >> 64) != 0) break;
+        }
+        const u64 q = static_cast<u64>(digit);
+        u64 carry = 0;
+        u64 borrow = 0;
+        for (int i = 0; i < n; ++i) {
+            const u128 p = u128(q) * v[i] + carry;
+            carry = static_cast<u64>(p >> 64);
+            const u128 d = u128(u[i + j]) - static_cast<u64>(p) - borrow;
+            u[i + j] = static_cast<u64>(d);
+            borrow = static_cast<u64>(d >> 64) & 1;
+        }
+        const u128 d = u128(u[j + n]) - carry - borrow;
+        u[j + n] = static_cast<u64>(d);
+        if ((d >> 64) != 0) {
+            // One too large after all: add the divisor back.
+            u64 c = 0;
+            for (int i = 0; i < n; ++i) {
+                const u128 t = u128(u[i + j]) + v[i] + c;
+                u[i + j] = static_cast<u64>(t);
+                c = static_cast<u64>(t >> 64);
+            }
+            u[j + n] += c;
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        result[i] = s == 0 ? u[i] : (u[i] >> s) | (u[i + 1] << (64 - s));
+    }
+    std::memset(u, 0, sizeof(u64) * size_t(2 * n + 1));
+}
+
 // The window of exponent bits taken at once: wider windows save
 // multiplications on long exponents and cost a larger table of odd powers.
 int Window_Bits(int exponent_bits)
@@ -332,13 +394,10 @@ void Power_Montgomery(u32* result, const u32* base, const u32* exponent, int exp
     mont.Inverse = 0 - inverse;
 
     // base x R mod modulus, R = 2^(64 x limbs), by one long division.
-    Divisor divisor;
-    Prepare(divisor, modulus, units);
-    u32 shifted[WIDE_UNITS] = {};
-    const int shift_units = 2 * n;
-    for (int i = 0; i < units; ++i) shifted[shift_units + i] = base[i];
-    u32 reduced[MAX_UNIT_PRECISION];
-    Divide(nullptr, reduced, shifted, shift_units + units, divisor);
+    u64 base_limbs[CAPACITY];
+    u64 reduced[CAPACITY];
+    To_Limbs(base_limbs, n, base, units);
+    Shifted_Remainder(reduced, base_limbs, mont.Modulus, n);
 
     // The odd powers base^1, base^3, ... base^(2^window - 1), in Montgomery
     // form; then the exponent from its top bit down, each run of bits that
@@ -348,7 +407,7 @@ void Power_Montgomery(u32* result, const u32* base, const u32* exponent, int exp
     constexpr int MAX_POWERS = 32;
     u64 powers[MAX_POWERS][CAPACITY];
     const int count = 1 << (window - 1);
-    To_Limbs(powers[0], n, reduced, units);
+    std::memcpy(powers[0], reduced, sizeof(u64) * size_t(n));
     if (count > 1) {
         u64 square[CAPACITY];
         mont.Square(square, powers[0]);
@@ -383,7 +442,7 @@ void Power_Montgomery(u32* result, const u32* base, const u32* exponent, int exp
     std::memset(accumulator, 0, sizeof(accumulator));
     std::memset(powers, 0, sizeof(u64) * CAPACITY * size_t(count));
     std::memset(reduced, 0, sizeof(reduced));
-    std::memset(shifted, 0, sizeof(shifted));
+    std::memset(base_limbs, 0, sizeof(base_limbs));
 }
 
 // The same for any modulus: each product is reduced by long division with

@@ -408,6 +408,53 @@ TEST(MpGmp, PowerModMatchesGmp)
     }
 }
 
+// Units of all ones, top bits alone and zeros make the long division that
+// takes the base into the Montgomery form correct its quotient digits,
+// the rare add-back included.
+TEST(MpGmp, PowerModOfStructuredNumbersMatchesGmp)
+{
+    // Moduli and bases (units from the top) whose division adds back.
+    const std::vector<std::vector<std::uint32_t>> cases[] = {
+        {{0x7fffffff, 0x80000000, 0x00000001, 0x00000000, 0x7fffffff, 0xffffffff, 0x00000001},
+         {0x7fffffff, 0x80000000, 0x00000000, 0x80000000, 0x7fffffff, 0x7fffffff, 0xfffffffe}},
+        {{0xfffffffe, 0x80000000, 0x00000000, 0x00000000, 0xf391e084, 0x00000001},
+         {0xfffffffe, 0x7fffffff, 0x00000001, 0x80000000, 0x80000000, 0x7fffffff}},
+        {{0x7fffffff, 0x80000000, 0x7fffffff, 0x80000000, 0xffffffff, 0x00000001},
+         {0x00000001, 0x7fffffff, 0x00000000, 0x7fffffff, 0x00000002, 0x7ffffffe}},
+    };
+    for (const auto& c : cases) {
+        Number modulus(P, 0), base(P, 0);
+        for (std::size_t i = 0; i < c[0].size(); ++i) modulus[c[0].size() - 1 - i] = c[0][i];
+        for (std::size_t i = 0; i < c[1].size(); ++i) base[c[1].size() - 1 - i] = c[1][i];
+        for (std::uint32_t e : {1u, 3u, 65537u}) {
+            Number result(P);
+            ASSERT_EQ(XMP_Power_Mod(result.data(), base.data(), Make(e).data(), modulus.data(), P), 0);
+            Mpz gm(modulus), gb(base), ge(Make(e)), expected;
+            mpz_powm(expected.Value, gb.Value, ge.Value, gm.Value);
+            EXPECT_EQ(result, expected.To_Number()) << "exponent " << e;
+        }
+    }
+
+    std::mt19937_64 rng(4);
+    for (int round = 0; round < 4000; ++round) {
+        int units = round < 3900 ? 1 + int(rng() % 8) : 16 * (1 + round % 4);
+        Number modulus = Structured_Number(rng, units);
+        modulus[std::size_t(units - 1)] |= 1u << (rng() % 32);
+        if (round % 2 == 0) modulus[0] |= 1;
+        Number exponent(P, 0);
+        exponent[0] = round % 3 == 0 ? 1u : static_cast<std::uint32_t>(rng());
+        Mpz gm(modulus), full_base(Structured_Number(rng, units)), gb, ge(exponent);
+        mpz_mod(gb.Value, full_base.Value, gm.Value);
+        if (mpz_cmp(ge.Value, gm.Value) >= 0 || mpz_sgn(ge.Value) == 0) continue;
+        Number base = gb.To_Number();
+        Number result(P);
+        ASSERT_EQ(XMP_Power_Mod(result.data(), base.data(), exponent.data(), modulus.data(), P), 0);
+        Mpz expected;
+        mpz_powm(expected.Value, gb.Value, ge.Value, gm.Value);
+        ASSERT_EQ(result, expected.To_Number()) << "round " << round;
+    }
+}
+
 TEST(MpGmp, ModularInverseMatchesGmp)
 {
     std::mt19937_64 rng(3);
