@@ -1,12 +1,13 @@
 // The shape blitter in its plain mode (transparent copy) and its table
 // modes (ghost, fading), in pixels a second, against memcpy of the same
-// rows; the keyframe cache's hit against a miss (a full decode of a delta
+// rows (timed in the same run: "speed_vs_memcpy", 1.0 = as fast); the keyframe cache's hit against a miss (a full decode of a delta
 // chain).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <vector>
 
+#include "timing.h"
 #include "library/buffer.h"
 #include "library/keyframe.h"
 #include "library/shapeblit.h"
@@ -53,7 +54,7 @@ void Blit(benchmark::State& state, uint32_t flags, bool cached)
     std::vector<uint8_t> file = datakit::Write_Keyframes({p}, {datakit::FrameKind::KEY});
     void const* source = cached ? Decode_Keyframe(file.data(), file.size(), 0, work, sizeof(work)) : frame.data();
     int x = 0;
-    for (auto _ : state) {
+    auto draw = [&] {
         if ((flags & BLIT_GHOST) != 0) {
             Blit_Shape_Frame(x, 100, FRAME_W, FRAME_H, source, screen.Buffer, flags, ghost.data());
         } else if ((flags & BLIT_FADING) != 0) {
@@ -63,8 +64,21 @@ void Blit(benchmark::State& state, uint32_t flags, bool cached)
         }
         x = (x + 48) % 560;
         benchmark::ClobberMemory();
-    }
+    };
+    // The reference in the same run: memcpy of the same rows to the same
+    // places (see Memcpy_Rows).
+    auto copy = [&] {
+        for (int y = 0; y < FRAME_H; ++y) {
+            std::memcpy(screen.Memory.data() + (100 + y) * 640 + x, frame.data() + y * FRAME_W, FRAME_W);
+        }
+        x = (x + 48) % 560;
+        benchmark::ClobberMemory();
+    };
+    double reference = Seconds_Per_Call(copy);
+    double own = Seconds_Per_Call(draw);
+    for (auto _ : state) draw();
     state.SetItemsProcessed(int64_t(state.iterations()) * FRAME_W * FRAME_H);
+    state.counters["speed_vs_memcpy"] = reference / own;
     KeyframeCacheOn = false;
     Reset_Keyframe_Cache();
 }

@@ -9,6 +9,10 @@
 #include "library/buffer.h"
 #include "library/keyframe.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 bool ShapeIsTransformed = false;
 
 namespace {
@@ -30,7 +34,7 @@ struct Context {
     const uint8_t* Fading = nullptr;
     int FadeCount = 0;
     const int* Offsets = SameLineOffsets;
-    int NextLine[8] = {};
+    int NextLine[8];  // filled when the shimmer is on, its only reader
     int Index = 0;
     int Accumulator = 0;
     int Rate = 256;
@@ -89,12 +93,144 @@ void Skip_Line(const uint8_t*, uint8_t*, int, Context&)
 {
 }
 
+using RowsRoutine = void (*)(const uint8_t* source, int source_pitch, uint8_t* destination, int pitch, int width,
+                             int rows, Context& context);
+
+// Rows of one rule, the rule inlined into the loop over them.
+template <unsigned E>
+void Rows(const uint8_t* source, int source_pitch, uint8_t* destination, int pitch, int width, int rows,
+          Context& context)
+{
+    for (int row = 0; row < rows; ++row) {
+        Line<E>(source, destination, width, context);
+        source += source_pitch;
+        destination += pitch;
+    }
+}
+
+// Plain transparency, the draw of nearly every unit and building, a row at a
+// time in vectors: where the frame holds colour 0 the screen's pixel stays.
+// Drawing a pixel twice gives the same screen, so the last vector of a row
+// that is not a whole number of vectors overlaps the one before it, and a
+// frame up to 64 pixels wide takes a loop of a fixed number of vectors.
+// Each line's class, when there are classes, says whether it has zeros to
+// keep (E_T), none (0, a plain copy) or nothing to draw (LINE_EMPTY).
+#if defined(__SSE2__)
+inline __m128i Over(__m128i frame, __m128i screen)
+{
+    return _mm_or_si128(frame, _mm_and_si128(screen, _mm_cmpeq_epi8(frame, _mm_setzero_si128())));
+}
+
+template <int V>
+void Transparent_Vectors(const uint8_t* source, int source_pitch, uint8_t* destination, int pitch, int width,
+                         int rows, const uint8_t* classes)
+{
+    for (int row = 0; row < rows; ++row, source += source_pitch, destination += pitch) {
+        uint8_t line_class = classes != nullptr ? classes[row] : uint8_t(E_T);
+        if (line_class >= LINE_EMPTY) continue;
+        __m128i frame[V];
+        for (int k = 0; k < V; ++k) {
+            frame[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + (k == V - 1 ? width - 16 : 16 * k)));
+        }
+        if (line_class == E_T) {
+            for (int k = 0; k < V; ++k) {
+                auto* to = reinterpret_cast<__m128i*>(destination + (k == V - 1 ? width - 16 : 16 * k));
+                frame[k] = Over(frame[k], _mm_loadu_si128(to));
+            }
+        }
+        for (int k = 0; k < V; ++k) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + (k == V - 1 ? width - 16 : 16 * k)), frame[k]);
+        }
+    }
+}
+
+void Transparent_Wide(const uint8_t* source, int source_pitch, uint8_t* destination, int pitch, int width, int rows,
+                      const uint8_t* classes)
+{
+    for (int row = 0; row < rows; ++row, source += source_pitch, destination += pitch) {
+        uint8_t line_class = classes != nullptr ? classes[row] : uint8_t(E_T);
+        if (line_class >= LINE_EMPTY) continue;
+        if (line_class == 0) {
+            std::memcpy(destination, source, static_cast<size_t>(width));
+            continue;
+        }
+        auto sixteen = [&](int i) {
+            auto* to = reinterpret_cast<__m128i*>(destination + i);
+            _mm_storeu_si128(to, Over(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)), _mm_loadu_si128(to)));
+        };
+        int i = 0;
+        for (; i + 16 <= width; i += 16) sixteen(i);
+        if (i < width) sixteen(width - 16);
+    }
+}
+
+void Transparent_Narrow(const uint8_t* source, int source_pitch, uint8_t* destination, int pitch, int width, int rows,
+                        const uint8_t* classes)
+{
+    for (int row = 0; row < rows; ++row, source += source_pitch, destination += pitch) {
+        uint8_t line_class = classes != nullptr ? classes[row] : uint8_t(E_T);
+        if (line_class >= LINE_EMPTY) continue;
+        if (width >= 8) {
+            // Eight pixels from each end, overlapping when below 16.
+            __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source));
+            __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + width - 8));
+            auto* first_to = reinterpret_cast<__m128i*>(destination);
+            auto* last_to = reinterpret_cast<__m128i*>(destination + width - 8);
+            if (line_class == E_T) {
+                first = Over(first, _mm_loadl_epi64(first_to));
+                last = Over(last, _mm_loadl_epi64(last_to));
+            }
+            _mm_storel_epi64(first_to, first);
+            _mm_storel_epi64(last_to, last);
+            continue;
+        }
+        for (int i = 0; i < width; ++i) {
+            uint8_t c = source[i];
+            destination[i] = c != 0 ? c : destination[i];
+        }
+    }
+}
+#endif
+
+void Transparent_Rows(const uint8_t* source, int source_pitch, uint8_t* destination, int pitch, int width, int rows,
+                      const uint8_t* classes)
+{
+#if defined(__SSE2__)
+    switch ((width + 15) / 16) {
+    case 0:
+    case 1:
+        if (width < 16) return Transparent_Narrow(source, source_pitch, destination, pitch, width, rows, classes);
+        return Transparent_Vectors<1>(source, source_pitch, destination, pitch, width, rows, classes);
+    case 2: return Transparent_Vectors<2>(source, source_pitch, destination, pitch, width, rows, classes);
+    case 3: return Transparent_Vectors<3>(source, source_pitch, destination, pitch, width, rows, classes);
+    case 4: return Transparent_Vectors<4>(source, source_pitch, destination, pitch, width, rows, classes);
+    default: return Transparent_Wide(source, source_pitch, destination, pitch, width, rows, classes);
+    }
+#else
+    for (int row = 0; row < rows; ++row, source += source_pitch, destination += pitch) {
+        uint8_t line_class = classes != nullptr ? classes[row] : uint8_t(E_T);
+        if (line_class >= LINE_EMPTY) continue;
+        for (int i = 0; i < width; ++i) {
+            uint8_t c = source[i];
+            destination[i] = c != 0 ? c : destination[i];
+        }
+    }
+#endif
+}
+
 template <unsigned... E>
 constexpr auto Make_Routines(std::integer_sequence<unsigned, E...>)
 {
     return std::array<LineRoutine, sizeof...(E)>{&Line<E>...};
 }
 constexpr std::array<LineRoutine, 16> Routines = Make_Routines(std::make_integer_sequence<unsigned, 16>{});
+
+template <unsigned... E>
+constexpr auto Make_Rows_Routines(std::integer_sequence<unsigned, E...>)
+{
+    return std::array<RowsRoutine, sizeof...(E)>{&Rows<E>...};
+}
+constexpr std::array<RowsRoutine, 16> RowsRoutines = Make_Rows_Routines(std::make_integer_sequence<unsigned, 16>{});
 
 // The routine for a line of class b in mode m: the effects both hold; every
 // class from LINE_EMPTY up is skipped.
@@ -240,6 +376,11 @@ void Blit_Shape_Frame(int x, int y, int width, int height, void const* frame, Vi
 
     const uint8_t* source = pixels + static_cast<intptr_t>(skip_y) * width + skip_x;
     uint8_t* destination = start + static_cast<intptr_t>(y + skip_y) * pitch + (x + skip_x);
+    if (mode == E_T) {
+        Transparent_Rows(source, width, destination, pitch, visible_width, visible_height,
+                         line_path && !clipped ? record->Line_Classes() : nullptr);
+        return;
+    }
     if (line_path && !clipped) {
         const uint8_t* classes = record->Line_Classes();
         for (int row = 0; row < height; ++row) {
@@ -249,10 +390,5 @@ void Blit_Shape_Frame(int x, int y, int width, int height, void const* frame, Vi
         }
         return;
     }
-    LineRoutine general = Routines[mode];
-    for (int row = 0; row < visible_height; ++row) {
-        general(source, destination, visible_width, context);
-        source += width;
-        destination += pitch;
-    }
+    RowsRoutines[mode](source, width, destination, pitch, visible_width, visible_height, context);
 }

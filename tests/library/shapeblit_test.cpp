@@ -228,6 +228,67 @@ TEST_F(ShapeBlit, LinePathGeneralPathAndModelAgree)
     EXPECT_GT(line_path_draws, 600);
 }
 
+// Plain transparency goes a vector at a time, the last vector of a line
+// overlapping the one before: every width from 1 to 200, at every alignment,
+// whole and clipped at each side, through the general path and the line
+// classes, against the pixel rule, in a view inside a larger buffer so that
+// a write outside the view shows.
+TEST_F(ShapeBlit, TransparentDrawsOfEveryWidthFollowThePixelRule)
+{
+    constexpr int WIDE_W = 260, WIDE_H = 7, VIEW_LEFT = 3, VIEW_TOP = 2, VIEW_WIDE = 240, VIEW_HIGH = 4;
+    for (int width = 1; width <= 200; ++width) {
+        Draw d;
+        d.Width = width;
+        d.Height = 4;
+        d.Flags = BLIT_SKIP_ZERO;
+        d.Frame.resize(static_cast<size_t>(width * d.Height));
+        for (int row = 0; row < d.Height; ++row) {
+            for (int col = 0; col < width; ++col) {
+                // A line of frame pixels only, one with zeros scattered and at
+                // its ends, one of zeros only, one with a zero every 16th.
+                bool zero = row == 1 ? (Pick(0, 3) == 0 || col == 0 || col == width - 1) : row == 2 ? true
+                          : row == 3 ? col % 16 == 5 : false;
+                d.Frame[static_cast<size_t>(row * width + col)] = zero ? 0 : static_cast<uint8_t>(Pick(1, 255));
+            }
+        }
+        std::vector<uint8_t> file;
+        KeyframeCacheOn = true;
+        void* record = Record(d, file);
+        ASSERT_NE(record, nullptr);
+        KeyframeCacheOn = false;
+        const int places[] = {width % 17, VIEW_WIDE - width - width % 5, -(width / 2) - 1, VIEW_WIDE - width / 2};
+        for (int x : places) {
+            d.X = x;
+            d.Y = Pick(-1, 0);
+            std::vector<uint8_t> screen(static_cast<size_t>(WIDE_W * WIDE_H));
+            for (uint8_t& p : screen) p = static_cast<uint8_t>(Pick(0, 255));
+            std::vector<uint8_t> want = screen;
+            for (int row = 0; row < d.Height; ++row) {
+                for (int col = 0; col < width; ++col) {
+                    int vx = x + col, vy = d.Y + row;
+                    if (vx < 0 || vy < 0 || vx >= VIEW_WIDE || vy >= VIEW_HIGH) continue;
+                    uint8_t c = d.Frame[static_cast<size_t>(row * width + col)];
+                    if (c != 0) want[static_cast<size_t>((VIEW_TOP + vy) * WIDE_W + VIEW_LEFT + vx)] = c;
+                }
+            }
+            auto run = [&](void const* frame) {
+                std::vector<uint8_t> memory = screen;
+                PixelBufferClass buffer(WIDE_W, WIDE_H, memory.data(), WIDE_W * WIDE_H);
+                ViewPortClass view(&buffer, VIEW_LEFT, VIEW_TOP, VIEW_WIDE, VIEW_HIGH);
+                Blit_Shape_Frame(d.X, d.Y, d.Width, d.Height, frame, view, d.Flags);
+                return memory;
+            };
+            SCOPED_TRACE(testing::Message() << "width " << width << " at " << x << "," << d.Y);
+            ASSERT_EQ(run(d.Frame.data()), want) << "general path";
+            KeyframeCacheOn = true;
+            ASSERT_EQ(run(record), want) << "line classes";
+            ASSERT_EQ(run(record), want) << "line classes again";
+            KeyframeCacheOn = false;
+        }
+        if (width % 50 == 0) Reset_Keyframe_Cache();
+    }
+}
+
 TEST_F(ShapeBlit, WorkedCases)
 {
     std::vector<uint8_t> screen(BUFFER_W * BUFFER_H);
