@@ -236,85 +236,186 @@ int Pack(const uint8_t* in, uint8_t* out, int length)
     return writer.End();
 }
 
-// Copies count bytes from from to to inside one buffer, forward, so that an
-// overlapping source repeats its pattern.
-void Forward_Copy(uint8_t* buffer, int from, int to, int count)
+// Exact copies: every byte of the destination range is written and nothing
+// beyond it, however the length falls. Short ranges take a pair of loads
+// and stores from each end that overlap in the middle, so that no length
+// needs a loop of single bytes.
+inline void Move8(uint8_t* to, const uint8_t* from)
 {
-    int distance = to - from;
-    if (distance == 1) {
-        std::memset(buffer + to, buffer[from], size_t(count));
-        return;
-    }
-    while (count > 0) {
-        int chunk = count < distance ? count : distance;
-        std::memcpy(buffer + to, buffer + from, size_t(chunk));
-        to += chunk;
-        count -= chunk;
-        if (distance < 64) distance *= 2;  // the pattern repeats at any multiple
-        else from += chunk;
-    }
+    uint64_t piece;
+    std::memcpy(&piece, from, 8);
+    std::memcpy(to, &piece, 8);
 }
 
-int Unpack(const uint8_t* in, int in_size, uint8_t* out, int out_size, bool limited)
+struct Piece16 {
+    uint8_t Bytes[16];
+};
+
+inline Piece16 Load16(const uint8_t* from)
+{
+    Piece16 piece;
+    std::memcpy(piece.Bytes, from, 16);
+    return piece;
+}
+
+inline void Store16(uint8_t* to, const Piece16& piece)
+{
+    std::memcpy(to, piece.Bytes, 16);
+}
+
+// count bytes between ranges that do not overlap. Every load comes before
+// the first store.
+inline void Copy_Exact(uint8_t* to, const uint8_t* from, int count)
+{
+    if (count <= 16) {
+        if (count >= 8) {
+            uint64_t head, tail;
+            std::memcpy(&head, from, 8);
+            std::memcpy(&tail, from + count - 8, 8);
+            std::memcpy(to, &head, 8);
+            std::memcpy(to + count - 8, &tail, 8);
+        } else if (count >= 4) {
+            uint32_t head, tail;
+            std::memcpy(&head, from, 4);
+            std::memcpy(&tail, from + count - 4, 4);
+            std::memcpy(to, &head, 4);
+            std::memcpy(to + count - 4, &tail, 4);
+        } else if (count > 0) {
+            uint8_t first = from[0], middle = from[count / 2], last = from[count - 1];
+            to[0] = first;
+            to[count / 2] = middle;
+            to[count - 1] = last;
+        }
+        return;
+    }
+    if (count <= 32) {
+        Piece16 head = Load16(from), tail = Load16(from + count - 16);
+        Store16(to, head);
+        Store16(to + count - 16, tail);
+        return;
+    }
+    if (count <= 64) {
+        Piece16 a = Load16(from), b = Load16(from + 16);
+        Piece16 c = Load16(from + count - 32), d = Load16(from + count - 16);
+        Store16(to, a);
+        Store16(to + 16, b);
+        Store16(to + count - 32, c);
+        Store16(to + count - 16, d);
+        return;
+    }
+    std::memcpy(to, from, size_t(count));
+}
+
+// Copies count bytes from from to to inside one buffer, forward, so that an
+// overlapping source repeats its pattern: each byte is the one distance
+// before it once that is written.
+void Forward_Copy(uint8_t* buffer, int from, int to, int count)
+{
+    const int distance = to - from;
+    uint8_t* out = buffer + to;
+    if (distance >= count) {
+        Copy_Exact(out, buffer + from, count);
+        return;
+    }
+    if (distance == 1) {
+        std::memset(out, buffer[from], size_t(count));
+        return;
+    }
+    // Pieces no longer than the distance read only bytes already written;
+    // the last piece ends at the end and overlaps the one before, writing
+    // the same bytes again.
+    if (distance >= 16) {
+        int i = 0;
+        for (; i + 16 <= count; i += 16) Store16(out + i, Load16(out + i - distance));
+        if (i < count) Store16(out + count - 16, Load16(out + count - 16 - distance));
+        return;
+    }
+    if (distance >= 8) {
+        int i = 0;
+        for (; i + 8 <= count; i += 8) Move8(out + i, out + i - distance);
+        if (i < count) Move8(out + count - 8, out + count - 8 - distance);
+        return;
+    }
+    // A pattern of 2 to 7 bytes: eight bytes of it, stored at steps of a
+    // whole number of patterns.
+    uint8_t pattern[8];
+    for (int k = 0; k < 8; ++k) pattern[k] = buffer[from + k % distance];
+    const int step = 8 - 8 % distance;
+    int i = 0;
+    for (; i + 8 <= count; i += step) std::memcpy(out + i, pattern, 8);
+    for (; i < count; ++i) out[i] = out[i - distance];
+}
+
+template <bool Limited>
+int Unpack(const uint8_t* in, int in_size, uint8_t* out, int out_size)
 {
     if (in == nullptr || out == nullptr || in_size < 0 || out_size < 0) return -1;
     int ip = 0;
     int op = 0;
     auto u16 = [&](int at) { return int(in[at]) | int(in[at + 1]) << 8; };
     for (;;) {
-        if (limited && op == out_size) return op;
+        if (Limited && op == out_size) return op;
         if (ip >= in_size) return -1;
-        uint8_t command = in[ip];
-        int count;
-        int from = -1;  // -1: literal bytes from the input
-        uint8_t value = 0;
-        bool fill = false;
+        const uint8_t command = in[ip];
+        const int room = out_size - op;
         if (command < 0x80) {
+            // The commonest command: a short copy from just before.
             if (in_size - ip < 2) return -1;
             int distance = (command & 0x0F) << 8 | in[ip + 1];
-            count = ((command >> 4) & 7) + 3;
+            int count = ((command >> 4) & 7) + 3;
             if (distance == 0 || distance > op) return -1;
-            from = op - distance;
             ip += 2;
-        } else if (command == 0x80) {
-            return op;
+            if (count > room) {
+                if (!Limited) return -1;
+                count = room;
+            }
+            Forward_Copy(out, op - distance, op, count);
+            op += count;
         } else if (command < 0xC0) {
-            count = command & 0x3F;
+            if (command == 0x80) return op;
+            int count = command & 0x3F;
             if (in_size - ip - 1 < count) return -1;
-            ip += 1;
-        } else if (command < 0xFE) {
-            if (in_size - ip < 3) return -1;
-            count = (command & 0x3F) + 3;
-            from = u16(ip + 1);
-            ip += 3;
+            const uint8_t* literal = in + ip + 1;
+            ip += 1 + count;
+            if (count > room) {
+                if (!Limited) return -1;
+                count = room;
+            }
+            Copy_Exact(out + op, literal, count);
+            op += count;
         } else if (command == 0xFE) {
             if (in_size - ip < 4) return -1;
-            count = u16(ip + 1);
-            value = in[ip + 3];
-            fill = true;
+            int count = u16(ip + 1);
+            uint8_t value = in[ip + 3];
             ip += 4;
-        } else {
-            if (in_size - ip < 5) return -1;
-            count = u16(ip + 1);
-            from = u16(ip + 3);
-            ip += 5;
-        }
-        if (from >= 0 && from >= op) return -1;
-
-        int room = out_size - op;
-        if (count > room) {
-            if (!limited) return -1;
-            count = room;
-        }
-        if (fill) {
+            if (count > room) {
+                if (!Limited) return -1;
+                count = room;
+            }
             std::memset(out + op, value, size_t(count));
-        } else if (from < 0) {
-            std::memcpy(out + op, in + ip, size_t(count));
-            ip += command & 0x3F;
+            op += count;
         } else {
+            int count;
+            int from;
+            if (command < 0xFE) {
+                if (in_size - ip < 3) return -1;
+                count = (command & 0x3F) + 3;
+                from = u16(ip + 1);
+                ip += 3;
+            } else {
+                if (in_size - ip < 5) return -1;
+                count = u16(ip + 1);
+                from = u16(ip + 3);
+                ip += 5;
+            }
+            if (from >= op) return -1;
+            if (count > room) {
+                if (!Limited) return -1;
+                count = room;
+            }
             Forward_Copy(out, from, op, count);
+            op += count;
         }
-        op += count;
     }
 }
 
@@ -332,12 +433,11 @@ int LCW_Pack_Exhaustive(void const* source, void* destination, int length)
 
 int LCW_Unpack(void const* source, void* destination, int destination_size, int source_size)
 {
-    return Unpack(static_cast<const uint8_t*>(source), source_size, static_cast<uint8_t*>(destination),
-                  destination_size, false);
+    return Unpack<false>(static_cast<const uint8_t*>(source), source_size, static_cast<uint8_t*>(destination),
+                         destination_size);
 }
 
 int LCW_Unpack_Limited(void const* source, void* destination, int size, int source_size)
 {
-    return Unpack(static_cast<const uint8_t*>(source), source_size, static_cast<uint8_t*>(destination), size,
-                  true);
+    return Unpack<true>(static_cast<const uint8_t*>(source), source_size, static_cast<uint8_t*>(destination), size);
 }

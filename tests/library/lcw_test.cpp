@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <random>
 
 #include "library/lcw.h"
@@ -243,6 +245,111 @@ TEST(LcwUnpack, LimitedStopsAtTheRoom)
     Unpacked ended = Unpack({0x82, 1, 2, 0x80}, 10, true);
     EXPECT_EQ(ended.Result, 2);
     EXPECT_EQ(Unpack({0x80}, 0, true).Result, 0);
+}
+
+namespace {
+
+// The expansion rule a byte at a time, for sound streams only.
+Bytes Plain_Expand(const Bytes& s)
+{
+    Bytes out;
+    size_t ip = 0;
+    auto u16 = [&](size_t at) { return size_t(s[at]) | size_t(s[at + 1]) << 8; };
+    for (;;) {
+        uint8_t c = s[ip];
+        if (c == 0x80) return out;
+        size_t count = 0, from = 0;
+        if (c < 0x80) {
+            count = ((c >> 4) & 7) + 3;
+            from = out.size() - ((c & 0x0F) << 8 | s[ip + 1]);
+            ip += 2;
+        } else if (c < 0xC0) {
+            out.insert(out.end(), s.begin() + long(ip) + 1, s.begin() + long(ip) + 1 + (c & 0x3F));
+            ip += 1 + (c & 0x3F);
+            continue;
+        } else if (c < 0xFE) {
+            count = (c & 0x3F) + 3;
+            from = u16(ip + 1);
+            ip += 3;
+        } else if (c == 0xFE) {
+            out.insert(out.end(), u16(ip + 1), s[ip + 3]);
+            ip += 4;
+            continue;
+        } else {
+            count = u16(ip + 1);
+            from = u16(ip + 3);
+            ip += 5;
+        }
+        for (size_t k = 0; k < count; ++k) {
+            uint8_t byte = out[from + k];  // read before the push may move the bytes
+            out.push_back(byte);
+        }
+    }
+}
+
+}  // namespace
+
+// Every command at every length, copies at every distance class (a repeated
+// byte, patterns shorter than a word, than a vector, and apart), against the
+// plain rule; destinations of exactly the output's size at every alignment,
+// so that a write past either end shows, and the limited expander cut at any
+// room.
+TEST(LcwUnpack, EveryCommandLengthAndDistanceFollowsThePlainRule)
+{
+    std::mt19937 random(2024);
+    auto pick = [&](int low, int high) { return low + int(random() % unsigned(high - low + 1)); };
+    for (int round = 0; round < 4000; ++round) {
+        Bytes stream;
+        int made = 0;
+        int first = pick(1, 63);
+        stream.push_back(uint8_t(0x80 + first));
+        for (int i = 0; i < first; ++i) stream.push_back(uint8_t(pick(0, 255)));
+        made += first;
+        for (int commands = pick(1, 6); commands > 0; --commands) {
+            int kind = pick(0, 4);
+            // Near copies favour the distances where the copy changes its way.
+            int near = std::min(made, pick(0, 2) == 0 ? pick(1, 70) : pick(1, 20));
+            if (kind == 0) {
+                int count = pick(3, 10);
+                stream.push_back(uint8_t((count - 3) << 4 | near >> 8));
+                stream.push_back(uint8_t(near));
+                made += count;
+            } else if (kind == 1) {
+                int count = pick(0, 63);
+                stream.push_back(uint8_t(0x80 + count));
+                for (int i = 0; i < count; ++i) stream.push_back(uint8_t(pick(0, 255)));
+                made += count;
+                if (count == 0) stream.back() = 0x81, stream.push_back(7), made += 1;
+            } else if (kind == 2) {
+                int count = pick(3, 64);  // 0xC0-0xFD
+                int from = made - near;
+                stream.insert(stream.end(), {uint8_t(0xC0 | (count - 3)), uint8_t(from), uint8_t(from >> 8)});
+                made += count;
+            } else if (kind == 3) {
+                int count = pick(0, 200);
+                stream.insert(stream.end(), {0xFE, uint8_t(count), uint8_t(count >> 8), uint8_t(pick(0, 255))});
+                made += count;
+            } else {
+                int count = pick(0, 200);
+                int from = pick(0, 1) == 0 ? made - near : pick(0, made - 1);
+                stream.insert(stream.end(), {0xFF, uint8_t(count), uint8_t(count >> 8), uint8_t(from), uint8_t(from >> 8)});
+                made += count;
+            }
+        }
+        stream.push_back(0x80);
+        Bytes want = Plain_Expand(stream);
+        ASSERT_EQ(int(want.size()), made);
+
+        int offset = round % 16;
+        auto block = std::make_unique<uint8_t[]>(size_t(offset + made));
+        auto in = codecsamples::Heap_Copy(stream);
+        ASSERT_EQ(LCW_Unpack(in.get(), block.get() + offset, made, int(stream.size())), made) << "round " << round;
+        ASSERT_EQ(Bytes(block.get() + offset, block.get() + offset + made), want) << "round " << round;
+        int room = pick(0, made);
+        Unpacked cut = Unpack(stream, room, true);
+        ASSERT_EQ(cut.Result, room) << "round " << round;
+        ASSERT_EQ(cut.Data, Bytes(want.begin(), want.begin() + room)) << "round " << round;
+    }
 }
 
 // Random garbage and damaged streams never write outside the destination.
