@@ -1,13 +1,15 @@
 // LCW packing: the hash-chain search against the exhaustive reference search
-// on the same inputs (the ratio of the two times is the speed-up); LCW
-// unpacking against memcpy of the expanded size.
+// on the same inputs, timed in the same run; LCW unpacking against memcpy of
+// the expanded size.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "timing.h"
 #include "library/lcw.h"
 
 namespace {
@@ -45,19 +47,34 @@ const char* Kind_Name(int kind)
     return names[kind];
 }
 
-template <int (*Packer)(void const*, void*, int)>
+// The chain search with the exhaustive search timed on the same input in the
+// same run ("speed_up": how many times faster), and their outputs compared
+// byte for byte.
 void Pack(benchmark::State& state)
 {
     Bytes in = Sample(int(state.range(0)), int(state.range(1)));
-    Bytes out(size_t(LCW_Pack_Bound(int(in.size()))));
-    int packed = 0;
+    Bytes out(size_t(LCW_Pack_Bound(int(in.size())))), reference(out.size());
+    int packed = 0, reference_packed = 0;
+    double exhaustive = Seconds_Per_Call([&] {
+        reference_packed = LCW_Pack_Exhaustive(in.data(), reference.data(), int(in.size()));
+        benchmark::DoNotOptimize(reference.data());
+    });
+    double chain = Seconds_Per_Call([&] {
+        packed = LCW_Pack(in.data(), out.data(), int(in.size()));
+        benchmark::DoNotOptimize(out.data());
+    });
+    if (packed != reference_packed || !std::equal(out.begin(), out.begin() + packed, reference.begin())) {
+        state.SkipWithError("the chain search's output differs from the exhaustive search's");
+        return;
+    }
     for (auto _ : state) {
-        packed = Packer(in.data(), out.data(), int(in.size()));
+        packed = LCW_Pack(in.data(), out.data(), int(in.size()));
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(in.size()));
+    state.counters["speed_up"] = exhaustive / chain;
     state.SetLabel(std::string(Kind_Name(int(state.range(1)))) + " ratio " +
-                   std::to_string(packed * 100 / int(in.size())) + "%");
+                   std::to_string(packed * 100 / int(in.size())) + "%, byte-identical to the exhaustive search");
 }
 
 void Pack_Arguments(benchmark::internal::Benchmark* b)
@@ -68,36 +85,36 @@ void Pack_Arguments(benchmark::internal::Benchmark* b)
     }
 }
 
-BENCHMARK(Pack<LCW_Pack>)->Name("LCW_Pack/chain")->Apply(Pack_Arguments);
-BENCHMARK(Pack<LCW_Pack_Exhaustive>)->Name("LCW_Pack/exhaustive (reference)")->Apply(Pack_Arguments);
+BENCHMARK(Pack)->Name("LCW_Pack (reference: the exhaustive search)")->Apply(Pack_Arguments)->Unit(benchmark::kMicrosecond);
 
+// The reference: copying the expanded size, timed in the same run
+// ("speed_vs_memcpy", 1.0 = as fast). The destination is offset from the
+// source, as two page-aligned blocks make the string copy of some processors
+// several times slower.
 void Unpack(benchmark::State& state)
 {
     Bytes in = Sample(65536, int(state.range(0)));
     Bytes packed(size_t(LCW_Pack_Bound(65536)));
     packed.resize(size_t(LCW_Pack(in.data(), packed.data(), 65536)));
-    Bytes out(65536);
-    for (auto _ : state) {
+    Bytes out(65536), copied(65536 + 64);
+    double reference = Seconds_Per_Call([&] {
+        std::memcpy(copied.data() + 64, in.data(), 65536);
+        benchmark::ClobberMemory();
+    });
+    auto expand = [&] {
         benchmark::DoNotOptimize(LCW_Unpack(packed.data(), out.data(), int(out.size()), int(packed.size())));
         benchmark::ClobberMemory();
+    };
+    double own = Seconds_Per_Call(expand);
+    if (out != in) {
+        state.SkipWithError("the expansion differs from the input");
+        return;
     }
+    for (auto _ : state) expand();
     state.SetBytesProcessed(int64_t(state.iterations()) * 65536);
+    state.counters["speed_vs_memcpy"] = reference / own;
     state.SetLabel(Kind_Name(int(state.range(0))));
 }
-BENCHMARK(Unpack)->Name("LCW_Unpack")->DenseRange(0, 3);
-
-// The reference: copying the expanded size. The destination is offset from
-// the source, as two page-aligned blocks make the string copy of some
-// processors several times slower.
-void Copy(benchmark::State& state)
-{
-    Bytes in = Sample(65536, 0), out(65536 + 64);
-    for (auto _ : state) {
-        std::memcpy(out.data() + 64, in.data(), 65536);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * 65536);
-}
-BENCHMARK(Copy)->Name("memcpy 64 KiB (reference for LCW_Unpack)");
+BENCHMARK(Unpack)->Name("LCW_Unpack (reference: memcpy 64 KiB)")->DenseRange(0, 3);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "timing.h"
 #include "library/lzopipe.h"
 #include "library/lzostraw.h"
 
@@ -86,6 +87,8 @@ void Bare_Compress(benchmark::State& state)
 }
 BENCHMARK(Bare_Compress)->Name("lzo1x_1_compress blocks (reference)");
 
+// The straw and bare liblzo2 over the same blocks, both timed in the same
+// run ("overhead": the straw's extra time over the bare calls).
 void Straw_Expand(benchmark::State& state)
 {
     Bytes body = Body(), stream;
@@ -96,14 +99,33 @@ void Straw_Expand(benchmark::State& state)
         uint8_t piece[BLOCK];
         for (int got; (got = packer.Get(piece, BLOCK)) > 0;) stream.insert(stream.end(), piece, piece + got);
     }
+    std::vector<Bytes> blocks;
+    for (size_t at = 0; at < stream.size();) {
+        size_t coded = size_t(stream[at] | stream[at + 1] << 8);
+        blocks.emplace_back(stream.begin() + long(at) + 4, stream.begin() + long(at + 4 + coded));
+        at += 4 + coded;
+    }
+    lzo_init();
+    Bytes block_out(BLOCK);
+    double bare = Seconds_Per_Call([&] {
+        for (const Bytes& coded : blocks) {
+            lzo_uint made = BLOCK;
+            lzo1x_decompress_safe(coded.data(), coded.size(), block_out.data(), &made, nullptr);
+            benchmark::DoNotOptimize(block_out.data());
+        }
+    });
     Bytes out(300);
-    for (auto _ : state) {
+    auto expand = [&] {
         MemoryStraw source(stream);
         LZOStrawClass straw(COMP_DECOMPRESS, BLOCK);
         straw.Draw_From(&source);
         while (straw.Get(out.data(), 300) > 0) benchmark::DoNotOptimize(out.data());
-    }
+    };
+    double own = Seconds_Per_Call(expand);
+    for (auto _ : state) expand();
     state.SetBytesProcessed(int64_t(state.iterations()) * BODY);
+    state.counters["overhead"] = own / bare - 1;
+    state.SetLabel("reference: lzo1x_decompress_safe on the same blocks");
 }
 BENCHMARK(Straw_Expand)->Name("LZOStrawClass expand, gets of 300");
 
