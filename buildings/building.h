@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "buildings/buildingtype.h"
 #include "model/heap.h"
 #include "model/qvptr.h"
 #include "model/techno.h"
@@ -12,7 +13,21 @@ extern TypedHeapClass<BuildingClass> Buildings;
 
 class BuildingClass : public TechnoClass {
 public:
-    BuildingClass() : TechnoClass(RTTI_BUILDING, Buildings.ID(this)) {}
+    // A building of a type for the house of a house type number, in limbo
+    // with the type's full strength.
+    BuildingClass(int type, int house);
+
+    // The load-time form: the class chain and the kind; the record is read
+    // after.
+    explicit BuildingClass(NoInitClass x) : TechnoClass(RTTI_BUILDING, x) {}
+
+    const ObjectTypeClass& Type_Class() const override;
+    void Death_Announcement(const TechnoClass* source = nullptr) const override;
+    void Walk(RecordWalker& w);
+    static constexpr int RecordSize = TechnoClass::RecordSize + 1;
+    void Decode_Pointers() override;
+
+    QVPtr<BuildingTypeClass> Class;
 
     HEAP_ALLOCATION(Buildings)
 };

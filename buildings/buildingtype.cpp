@@ -1,5 +1,7 @@
 #include "buildings/buildingtype.h"
 
+#include "buildings/building.h"
+#include "houses/house.h"
 #include "model/names.h"
 
 namespace {
@@ -41,4 +43,10 @@ const char* BuildingTypeClass::Prototype_Name(int type)
 void BuildingTypeClass::Populate_Heap()
 {
     for (const BuildingTypeClass& prototype : BuildingTypeTable) new BuildingTypeClass(prototype);
+}
+
+ObjectClass* BuildingTypeClass::Create_Object(HouseClass* house) const
+{
+    if (house == nullptr) return nullptr;
+    return new BuildingClass(ID, house->Type_Number());
 }

@@ -7,7 +7,7 @@
 
 #include "model/heap.h"
 #include "model/qvptr.h"
-#include "model/techno.h"
+#include "model/technotype.h"
 
 constexpr int BUILDING_NONE = -1;
 constexpr int BUILDING_COUNT = 84;
@@ -44,6 +44,10 @@ public:
     static void Populate_Heap();
 
     const char* Name() const { return IniName; }
+
+    // A building of the type for the house, not on the map; null when the
+    // heap is full or there is no house.
+    ObjectClass* Create_Object(HouseClass* house) const override;
 
     HEAP_ALLOCATION(BuildingTypes)
 };

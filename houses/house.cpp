@@ -1,3 +1,150 @@
 #include "houses/house.h"
 
+#include "houses/housetype.h"
+#include "model/techno.h"
+
 TypedHeapClass<BuildOptionClass> BuildOptions;
+HouseClass* PlayerPtr = nullptr;
+
+namespace {
+
+// The colours as they are: what every house draws with until the colour
+// schemes give each its own.
+struct IdentityRemap {
+    uint8_t Table[256];
+    IdentityRemap()
+    {
+        for (int i = 0; i < 256; ++i) Table[i] = uint8_t(i);
+    }
+};
+const IdentityRemap PlainRemap;
+
+constexpr FixedClass FULL = FixedClass::From_Raw(256);
+
+}  // namespace
+
+HouseClass::HouseClass(int house)
+    : RTTI(RTTI_HOUSE), ID(Houses.ID(this)), FirepowerBias(FULL), GroundspeedBias(FULL), AirspeedBias(FULL),
+      ArmorBias(FULL), ROFBias(FULL), CostBias(FULL), BuildTimeBias(FULL), ActLike(uint8_t(house)), IsActive(1),
+      IsHuman(0), IsPlayerControl(0), IsProducing(0), IsAutocreating(0), IsBaseBuilding(0), IsDiscovered(0), IQ(0),
+      BuildingTypesOwned(0), LiveUnits(0), LiveBuildings(0), LiveInfantry(0), LiveVessels(0), LiveAircraft(0),
+      StoredOre(0), Credits(0), AircraftFactories(0), InfantryFactories(0), UnitFactories(0), VesselFactories(0),
+      BuildingFactories(0), BuildingCount{}, UnitCount{}, InfantryCount{}, AircraftCount{}, VesselCount{},
+      ChronoObject(TARGET_NONE), Allies(house >= 0 && house < HOUSE_COUNT ? uint32_t{1} << house : 0)
+{
+    Class.ID = (house >= 0 && house < HOUSE_COUNT) ? house : -1;
+}
+
+HouseClass* HouseClass::Find_By_Type(int house)
+{
+    if (house < 0 || house >= HOUSE_COUNT) return nullptr;
+    for (int i = 0; i < Houses.Count(); ++i) {
+        HouseClass* candidate = Houses.Active_Ptr(i);
+        if (candidate->IsActive && candidate->Class.ID == house) return candidate;
+    }
+    return nullptr;
+}
+
+bool HouseClass::Is_Ally(int house) const
+{
+    if (house < 0 || house >= HOUSE_COUNT) return false;
+    return (Allies & (uint32_t{1} << house)) != 0;
+}
+
+bool HouseClass::Is_Ally(const HouseClass* house) const
+{
+    return house != nullptr && Is_Ally(house->Class.ID);
+}
+
+bool HouseClass::Is_Ally(const ObjectClass* object) const
+{
+    return object != nullptr && Is_Ally(object->Owner());
+}
+
+int HouseClass::Factories_Of_Kind(RTTIType kind) const
+{
+    switch (kind) {
+        case RTTI_AIRCRAFT: return AircraftFactories;
+        case RTTI_BUILDING: return BuildingFactories;
+        case RTTI_INFANTRY: return InfantryFactories;
+        case RTTI_UNIT: return UnitFactories;
+        case RTTI_VESSEL: return VesselFactories;
+        default: return 0;
+    }
+}
+
+int HouseClass::Building_Count(int type) const
+{
+    if (type < 0 || type >= int(std::size(BuildingCount))) return 0;
+    return BuildingCount[type];
+}
+
+void HouseClass::Spend_Money(int amount)
+{
+    if (amount <= 0) return;
+    int from_ore = amount < StoredOre ? amount : StoredOre;
+    StoredOre -= from_ore;
+    Credits -= amount - from_ore;
+}
+
+const uint8_t* HouseClass::Remap_Table(bool, int) const
+{
+    return PlainRemap.Table;
+}
+
+bool HouseClass::Can_Build(const TechnoTypeClass* type, int owner) const
+{
+    if (type == nullptr || type->TechLevel < 0) return false;
+    if (owner < 0 || owner >= HOUSE_COUNT) return false;
+    if ((type->OwnerHouses & (uint32_t{1} << owner)) == 0) return false;
+    return (type->Prerequisite & BuildingTypesOwned) == type->Prerequisite;
+}
+
+namespace {
+
+// The live count of the object's kind and the count of its type, null for
+// another kind or a type number outside the table.
+void Tracking_Counts(HouseClass& house, const TechnoClass* object, int32_t*& live, int32_t*& of_type)
+{
+    live = nullptr;
+    of_type = nullptr;
+    if (object == nullptr) return;
+    int type = object->Type_Class().ID;
+    auto pick = [&](int32_t& count, int32_t* table, int size) {
+        live = &count;
+        if (type >= 0 && type < size) of_type = &table[type];
+    };
+    switch (object->What_Am_I()) {
+        case RTTI_AIRCRAFT: pick(house.LiveAircraft, house.AircraftCount, int(std::size(house.AircraftCount))); break;
+        case RTTI_BUILDING: pick(house.LiveBuildings, house.BuildingCount, int(std::size(house.BuildingCount))); break;
+        case RTTI_INFANTRY: pick(house.LiveInfantry, house.InfantryCount, int(std::size(house.InfantryCount))); break;
+        case RTTI_UNIT: pick(house.LiveUnits, house.UnitCount, int(std::size(house.UnitCount))); break;
+        case RTTI_VESSEL: pick(house.LiveVessels, house.VesselCount, int(std::size(house.VesselCount))); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+void HouseClass::Tracking_Add(const TechnoClass* object)
+{
+    int32_t* live;
+    int32_t* of_type;
+    Tracking_Counts(*this, object, live, of_type);
+    if (live != nullptr) ++*live;
+    if (of_type != nullptr) ++*of_type;
+}
+
+void HouseClass::Tracking_Remove(const TechnoClass* object)
+{
+    int32_t* live;
+    int32_t* of_type;
+    Tracking_Counts(*this, object, live, of_type);
+    if (live != nullptr && *live > 0) --*live;
+    if (of_type != nullptr && *of_type > 0) --*of_type;
+}
+
+int HouseClass::Which_Zone(const ObjectClass*) const
+{
+    return -1;
+}

@@ -1,13 +1,25 @@
 // A house: one side of the game, the player, a computer opponent, the
 // civilians or a multiplayer participant.
+//
+// For now the house holds what the object chain asks of it (its type, the
+// player flags, the handicap, money, alliances, the counts of its objects)
+// with the plainest behaviour; the house logic proper (production, the AI,
+// power, special weapons) comes with the rest of the house record.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "library/fixed.h"
 #include "model/abstract.h"
 #include "model/heap.h"
 #include "model/qvptr.h"
+#include "model/target.h"
+
+class HouseTypeClass;
+class ObjectClass;
+class TechnoClass;
+class TechnoTypeClass;
 
 // The houses heap has one slot more than there are house types.
 constexpr int HOUSE_HEAP_SIZE = 21;
@@ -19,7 +31,9 @@ extern TypedHeapClass<HouseClass> Houses;
 // heap element.
 class HouseClass {
 public:
-    HouseClass() : RTTI(RTTI_HOUSE), ID(Houses.ID(this)), IsActive(1) {}
+    // The house of a house type number 0..19 (its type record comes from
+    // the house type heap).
+    explicit HouseClass(int house);
     ~HouseClass()
     {
         IsActive = 0;
@@ -28,11 +42,97 @@ public:
 
     HEAP_ALLOCATION(Houses)
 
+    // The live house made from a house type number; null for none.
+    static HouseClass* Find_By_Type(int house);
+
+    // The house type number this house was made from.
+    int Type_Number() const { return Class.ID; }
+    const HouseTypeClass* Type_Class() const { return Class; }
+
+    // Alliance: by house, by house type number, by an object's owner. A
+    // house is allied with itself.
+    bool Is_Ally(const HouseClass* house) const;
+    bool Is_Ally(int house) const;
+    bool Is_Ally(const ObjectClass* object) const;
+
+    // The number of its buildings able to produce objects of the kind (the
+    // kind of an aircraft, building, infantry, unit or vessel); 0 for other
+    // kinds.
+    int Factories_Of_Kind(RTTIType kind) const;
+    // Its live buildings of a building type.
+    int Building_Count(int type) const;
+
+    // Ore money plus credits.
+    int Available_Money() const { return StoredOre + Credits; }
+    // Takes from the ore money first, then from the credits.
+    void Spend_Money(int amount);
+    // Gives money back into the credits.
+    void Refund_Money(int amount) { Credits += amount; }
+
+    // The colour remap table of the house for a remap kind (0: not a unit),
+    // in its flashing (lit) form when asked. Colour schemes come with the
+    // palettes; until then every house draws with the unchanged colours.
+    const uint8_t* Remap_Table(bool flashing, int remap_kind) const;
+
+    // Whether the house may build the type, as the house of a house type
+    // number: the type is buildable at all, owned by that house type and
+    // its prerequisite buildings stand.
+    bool Can_Build(const TechnoTypeClass* type, int owner) const;
+
+    // Counts an object of the house up or down by kind and type.
+    void Tracking_Add(const TechnoClass* object);
+    void Tracking_Remove(const TechnoClass* object);
+
+    // The base zone of an object, -1 for none (the houses have no base
+    // zones yet).
+    int Which_Zone(const ObjectClass* object) const;
+
     RTTIType RTTI;
     int32_t ID;
+    QVPtr<HouseTypeClass> Class;
+    FixedClass FirepowerBias;
+    FixedClass GroundspeedBias;
+    FixedClass AirspeedBias;
+    FixedClass ArmorBias;
+    FixedClass ROFBias;
+    FixedClass CostBias;
+    FixedClass BuildTimeBias;
+    uint8_t ActLike;  // the side whose rules the house follows
+
     uint32_t IsActive : 1;
+    uint32_t IsHuman : 1;          // a person plays the house
+    uint32_t IsPlayerControl : 1;  // the local player commands its objects
+    uint32_t IsProducing : 1;
+    uint32_t IsAutocreating : 1;
+    uint32_t IsBaseBuilding : 1;
+    uint32_t IsDiscovered : 1;  // the player has discovered the house
+
+    int32_t IQ;
+    uint32_t BuildingTypesOwned;  // bit n: a building of type n stands (types 0..31)
+    int32_t LiveUnits;
+    int32_t LiveBuildings;
+    int32_t LiveInfantry;
+    int32_t LiveVessels;
+    int32_t LiveAircraft;
+    int32_t StoredOre;
+    int32_t Credits;
+    int32_t AircraftFactories;
+    int32_t InfantryFactories;
+    int32_t UnitFactories;
+    int32_t VesselFactories;
+    int32_t BuildingFactories;
+    int32_t BuildingCount[84];
+    int32_t UnitCount[14];
+    int32_t InfantryCount[24];
+    int32_t AircraftCount[7];
+    int32_t VesselCount[5];
+    TARGET ChronoObject;  // the object picked for a teleport, none
+    uint32_t Allies;      // bit n: allied with house type n
 };
 QVPTR_HEAP(HouseClass);
+
+// The local player's house; null until a scenario makes it.
+extern HouseClass* PlayerPtr;
 
 // One candidate of the computer player's building choice: how urgently it
 // wants a building type.

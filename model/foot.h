@@ -1,9 +1,87 @@
-// The objects that move on their own: infantry, vehicles, ships, aircraft.
+// The mobile combat objects: infantry, vehicles, ships and aircraft. What
+// moving needs: the destination, the path toward it, the queue of further
+// destinations, the driver that heads for one coordinate at a time, the AI
+// team the object serves and its place in a formation.
 #pragma once
 
+#include <cstdint>
+
+#include "model/qvptr.h"
 #include "model/techno.h"
 
+class TeamClass;
+
+// The length of a planned path, and the end mark of a shorter one.
+constexpr int FOOT_PATH_LENGTH = 12;
+constexpr uint8_t FACING_NONE_PATH = 255;
+// Destinations that can wait in the navigation queue.
+constexpr int FOOT_NAV_QUEUE_LENGTH = 10;
+// A formation offset that is not set.
+constexpr int32_t FORMATION_NONE = int32_t(0x80000000u);
+
 class FootClass : public TechnoClass {
+public:
+    // The coordinate the driver heads for, or the centre when not driving.
+    virtual COORDINATE Current_Step_Coord() const;
+    // Heads for the coordinate (0: refused).
+    virtual bool Start_Driver(COORDINATE& coord);
+    // Stops heading anywhere; false when the object was not driving.
+    virtual bool Stop_Driver();
+    // One step of unloading cargo where it is delivered: nothing here.
+    virtual int Offload_Cargo_Step(FootClass* passenger);
+    // Moves toward its target to get within range; true when it has
+    // something to approach.
+    virtual bool Approach_Target();
+    // Improves a path found by the search: ground movers keep theirs.
+    virtual void Fixup_Path(uint8_t* path);
+    // The speed as a fraction 0..255 of the type's top speed.
+    virtual void Set_Speed(int speed);
+
+    void Death_Announcement(const TechnoClass* source = nullptr) const override;
+    void Assign_Destination(TARGET target) override;
+    void Decode_Pointers() override;
+
+    // The record behind the combat part, in saved order.
+    void Walk(RecordWalker& w);
+    static constexpr int RecordSize = TechnoClass::RecordSize + 114;
+
+    // The foot flag word.
+    uint16_t IsTeamCleared : 1;      // the team cleared the targets of its members
+    uint16_t IsJoined : 1;
+    uint16_t PlaysRefusal : 1;       // a failed start plays the refusal sound
+    uint16_t NeedsFullLook : 1;      // the next arrival looks around in full
+    uint16_t IsFiring : 1;
+    uint16_t IsDeploying : 1;
+    uint16_t IsRotating : 1;         // a turretless vehicle holds while it turns
+    uint16_t IsDriving : 1;          // the driver heads for HeadToCoord
+    uint16_t IsSortedLower : 1;      // sorts one cell lower in its layer
+    uint16_t IsFormation : 1;        // the formation offsets apply
+    uint16_t IsNavQueueLoop : 1;     // the navigation queue cycles
+
+    uint8_t Speed;
+    FixedClass SpeedBias;
+    int32_t XFormOffset;
+    int32_t YFormOffset;
+    TARGET Destination;
+    TARGET SuspendedDestination;
+    TARGET NavQueue[FOOT_NAV_QUEUE_LENGTH];
+    QVPtr<TeamClass> Team;
+    uint8_t Group;        // 255 none
+    FootClass* Member;    // the next member of the AI team
+    uint8_t Path[FOOT_PATH_LENGTH];
+    uint8_t PathThreshold;
+    CountdownClass<FrameTickSource> PathDelay;
+    int32_t TryTryAgain;  // blocked waits left before the destination is given up
+    CountdownClass<FrameTickSource> RallyTimer;
+    uint8_t FormationSpeed;
+    uint8_t FormationMaxSpeed;
+    COORDINATE HeadToCoord;
+
 protected:
-    FootClass(RTTIType rtti, int32_t id) : TechnoClass(rtti, id) {}
+    FootClass(RTTIType rtti, int32_t id, int house);
+    FootClass(RTTIType rtti, NoInitClass x) : TechnoClass(rtti, x) {}
+
+private:
+    uint16_t Flag_Word() const;
+    void Set_Flag_Word(uint16_t flags);
 };

@@ -8,6 +8,7 @@
 
 #include "library/fixed.h"
 #include "model/abstract.h"
+#include "model/missiontype.h"
 #include "model/qvptr.h"
 #include "model/saveload.h"
 
@@ -52,15 +53,6 @@ enum ActionType : uint8_t {
     ACTION_NONE = 0,
 };
 
-// An object's orders and the radio messages, each a signed byte; their
-// values are listed by the mission and radio layers.
-enum MissionType : int8_t;
-enum RadioMessageType : int8_t;
-
-// The radio answers this layer gives.
-constexpr RadioMessageType RADIO_STATIC = RadioMessageType(0);  // "static (no message)"
-constexpr RadioMessageType RADIO_ROGER = RadioMessageType(1);   // "Roger."
-constexpr RadioMessageType RADIO_NEED_REDRAW = RadioMessageType(13);  // "We bumped, redraw yourself please."
 
 // What Exit_Object answers.
 constexpr int EXIT_FAILED = 0;
@@ -168,7 +160,7 @@ public:
     virtual bool Catch_Fire() { return false; }
     virtual void Fire_Out() {}
     virtual int Target_Value() const { return 0; }
-    virtual MissionType Get_Mission() const { return MissionType(-1); }
+    virtual MissionType Get_Mission() const { return MISSION_NONE; }
     // Stage 0, 1 or 2 (arrived) of entering a cell.
     virtual void Cell_Entry_Process(int /*stage*/) {}
     // The building of the owner that can make objects of this type.

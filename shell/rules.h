@@ -22,6 +22,7 @@ public:
     int URepairStep = 5;                              // unit strength a step
     int MinDamage = 1;                                // least damage near an impact
     int MaxDamage = 1000;                             // most damage of one hit
+    FixedClass RefundPercent = FixedClass(50, 100);   // share of a person's cost a refund gives back
 
     // [Maximums]: the capacities of the object heaps. "Players" and
     // "Projectile" size no heap. "TrigType" has no default of its own, so

@@ -1,7 +1,95 @@
 #include "units/infantry.h"
 
+#include "houses/house.h"
+#include "model/saveload.h"
+#include "model/names.h"
+#include "shell/gameassert.h"
+#include "shell/scenario.h"
+
+namespace {
+
+const InfantryTypeClass InfantryTypeTable[INFANTRY_COUNT] = {
+    {0, "E1", 72},
+    {1, "E2", 73},
+    {2, "E3", 74},
+    {3, "E4", 75},
+    {4, "E6", 288},
+    {5, "E7", 407},
+    {6, "SPY", 289},
+    {7, "THF", 363},
+    {8, "MEDI", 404},
+    {9, "GNRL", 406},
+    {10, "DOG", 416},
+    {11, "C1", 161},
+    {12, "C2", 162},
+    {13, "C3", 163},
+    {14, "C4", 164},
+    {15, "C5", 165},
+    {16, "C6", 166},
+    {17, "C7", 167},
+    {18, "C8", 168},
+    {19, "C9", 169},
+    {20, "C10", 300},
+    {21, "QUELMARK", 170},
+    {22, "MARNOT", 308},
+    {23, "ORBE", 323},
+};
+
+}  // namespace
+
+int InfantryTypeClass::Type_From_Name(const char* name)
+{
+    return Table_Index_By_Name(InfantryTypeTable, name);
+}
+
 InfantryTypeClass* InfantryTypeClass::Type_By_Index(int number)
 {
     if (!InfantryTypes.Is_Allocated(number)) return nullptr;
     return InfantryTypes.Raw_Ptr(number);
+}
+
+void InfantryTypeClass::Populate_Heap()
+{
+    for (const InfantryTypeClass& prototype : InfantryTypeTable) new InfantryTypeClass(prototype);
+}
+
+ObjectClass* InfantryTypeClass::Create_Object(HouseClass* house) const
+{
+    if (house == nullptr) return nullptr;
+    return new InfantryClass(ID, house->Type_Number());
+}
+
+bool InfantryTypeClass::Create_At_Cell(CELL cell, HousesType house) const
+{
+    ObjectClass* object = Create_Object(HouseClass::Find_By_Type(house));
+    if (object == nullptr) return false;
+    int facing = CurrentScenario.SyncRandom.Range(0, 255);
+    if (!object->Unlimbo(Cell_Center_Coord(cell), facing)) {
+        delete object;
+        return false;
+    }
+    return true;
+}
+
+InfantryClass::InfantryClass(int type, int house) : FootClass(RTTI_INFANTRY, Infantry.ID(this), house), Class(InfantryTypeClass::Type_By_Index(type))
+{
+    if (Class.Is_Valid()) Strength = int16_t(Class->MaxStrength);
+}
+
+const ObjectTypeClass& InfantryClass::Type_Class() const
+{
+    GAME_ASSERT(Class.Is_Valid());
+    return *Class;
+}
+
+void InfantryClass::Walk(RecordWalker& w)
+{
+    FootClass::Walk(w);
+    w.Int("Class", Class.ID, 1, 0, INFANTRY_COUNT - 1);
+}
+
+void InfantryClass::Decode_Pointers()
+{
+    FootClass::Decode_Pointers();
+    if (InfantryTypeClass::Type_By_Index(Class.ID) == nullptr) Decode_Failed("Class", Build_Target(RTTI_INFANTRYTYPE, uint32_t(Class.ID)));
 }

@@ -7,6 +7,7 @@
 #include "model/heap.h"
 #include "model/qvptr.h"
 
+constexpr int INFANTRY_NONE = -1;
 constexpr int INFANTRY_COUNT = 24;
 
 // The infantry types.
@@ -15,11 +16,26 @@ extern TypedHeapClass<InfantryTypeClass> InfantryTypes;
 
 class InfantryTypeClass : public TechnoTypeClass {
 public:
-    InfantryTypeClass(int id, const char* ini_name) : TechnoTypeClass(RTTI_INFANTRYTYPE, id, 0, ini_name) {}
+    InfantryTypeClass(int id, const char* ini_name, int full_name = 0)
+        : TechnoTypeClass(RTTI_INFANTRYTYPE, id, full_name, ini_name)
+    {
+    }
 
+    // The type number of an INI name, ignoring case; -1 for none or null.
+    static int Type_From_Name(const char* name);
     // The type of a number from the type heap; null for a number the heap
     // does not hold.
     static InfantryTypeClass* Type_By_Index(int number);
+    // Copies every type's prototype into the type heap, in type order, so
+    // that each type's number is its slot. Run once at game start.
+    static void Populate_Heap();
+
+    // A soldier of the type for the house, not on the map; null when the
+    // heap is full or there is no house.
+    ObjectClass* Create_Object(HouseClass* house) const override;
+    // A soldier of the type for the house placed at the centre of the cell;
+    // false (and nothing left over) when it could not be made or placed.
+    bool Create_At_Cell(CELL cell, HousesType house) const override;
 
     HEAP_ALLOCATION(InfantryTypes)
 };
@@ -31,7 +47,20 @@ extern TypedHeapClass<InfantryClass> Infantry;
 
 class InfantryClass : public FootClass {
 public:
-    InfantryClass() : FootClass(RTTI_INFANTRY, Infantry.ID(this)) {}
+    // A soldier of a type for the house of a house type number, in limbo
+    // with the type's full strength.
+    InfantryClass(int type, int house);
+
+    // The load-time form: the class chain and the kind; the record is read
+    // after.
+    explicit InfantryClass(NoInitClass x) : FootClass(RTTI_INFANTRY, x) {}
+
+    const ObjectTypeClass& Type_Class() const override;
+    void Walk(RecordWalker& w);
+    static constexpr int RecordSize = FootClass::RecordSize + 1;
+    void Decode_Pointers() override;
+
+    QVPtr<InfantryTypeClass> Class;
 
     HEAP_ALLOCATION(Infantry)
 };

@@ -1,7 +1,74 @@
 #include "units/unit.h"
 
+#include "houses/house.h"
+#include "model/saveload.h"
+#include "model/names.h"
+#include "shell/gameassert.h"
+#include "shell/scenario.h"
+
+namespace {
+
+const UnitTypeClass UnitTypeTable[UNIT_COUNT] = {
+    {0, "4TNK", 66}, {1, "3TNK", 64}, {2, "2TNK", 65},  {3, "1TNK", 63},  {4, "APC", 78},
+    {5, "MNLY", 429}, {6, "JEEP", 68}, {7, "HARV", 70}, {8, "ARTY", 71},  {9, "MRJ", 364},
+    {10, "MGG", 395}, {11, "MCV", 125}, {12, "V2RL", 426}, {13, "TRUK", 422},
+};
+
+}  // namespace
+
+int UnitTypeClass::Type_From_Name(const char* name)
+{
+    return Table_Index_By_Name(UnitTypeTable, name);
+}
+
 UnitTypeClass* UnitTypeClass::Type_By_Index(int number)
 {
     if (!UnitTypes.Is_Allocated(number)) return nullptr;
     return UnitTypes.Raw_Ptr(number);
+}
+
+void UnitTypeClass::Populate_Heap()
+{
+    for (const UnitTypeClass& prototype : UnitTypeTable) new UnitTypeClass(prototype);
+}
+
+ObjectClass* UnitTypeClass::Create_Object(HouseClass* house) const
+{
+    if (house == nullptr) return nullptr;
+    return new UnitClass(ID, house->Type_Number());
+}
+
+bool UnitTypeClass::Create_At_Cell(CELL cell, HousesType house) const
+{
+    ObjectClass* object = Create_Object(HouseClass::Find_By_Type(house));
+    if (object == nullptr) return false;
+    int facing = CurrentScenario.SyncRandom.Range(0, 255);
+    if (!object->Unlimbo(Cell_Center_Coord(cell), facing)) {
+        delete object;
+        return false;
+    }
+    return true;
+}
+
+UnitClass::UnitClass(int type, int house) : DriveClass(RTTI_UNIT, Units.ID(this), house), Class(UnitTypeClass::Type_By_Index(type))
+{
+    if (Class.Is_Valid()) Strength = int16_t(Class->MaxStrength);
+}
+
+const ObjectTypeClass& UnitClass::Type_Class() const
+{
+    GAME_ASSERT(Class.Is_Valid());
+    return *Class;
+}
+
+void UnitClass::Walk(RecordWalker& w)
+{
+    DriveClass::Walk(w);
+    w.Int("Class", Class.ID, 1, 0, UNIT_COUNT - 1);
+}
+
+void UnitClass::Decode_Pointers()
+{
+    DriveClass::Decode_Pointers();
+    if (UnitTypeClass::Type_By_Index(Class.ID) == nullptr) Decode_Failed("Class", Build_Target(RTTI_UNITTYPE, uint32_t(Class.ID)));
 }

@@ -7,6 +7,7 @@
 #include "model/heap.h"
 #include "model/qvptr.h"
 
+constexpr int UNIT_NONE = -1;
 constexpr int UNIT_COUNT = 14;
 
 // The ground vehicle types.
@@ -15,11 +16,26 @@ extern TypedHeapClass<UnitTypeClass> UnitTypes;
 
 class UnitTypeClass : public TechnoTypeClass {
 public:
-    UnitTypeClass(int id, const char* ini_name) : TechnoTypeClass(RTTI_UNITTYPE, id, 0, ini_name) {}
+    UnitTypeClass(int id, const char* ini_name, int full_name = 0)
+        : TechnoTypeClass(RTTI_UNITTYPE, id, full_name, ini_name)
+    {
+    }
 
+    // The type number of an INI name, ignoring case; -1 for none or null.
+    static int Type_From_Name(const char* name);
     // The type of a number from the type heap; null for a number the heap
     // does not hold.
     static UnitTypeClass* Type_By_Index(int number);
+    // Copies every type's prototype into the type heap, in type order, so
+    // that each type's number is its slot. Run once at game start.
+    static void Populate_Heap();
+
+    // A vehicle of the type for the house, not on the map; null when the
+    // heap is full or there is no house.
+    ObjectClass* Create_Object(HouseClass* house) const override;
+    // A vehicle of the type for the house placed at the centre of the cell;
+    // false (and nothing left over) when it could not be made or placed.
+    bool Create_At_Cell(CELL cell, HousesType house) const override;
 
     HEAP_ALLOCATION(UnitTypes)
 };
@@ -31,7 +47,20 @@ extern TypedHeapClass<UnitClass> Units;
 
 class UnitClass : public DriveClass {
 public:
-    UnitClass() : DriveClass(RTTI_UNIT, Units.ID(this)) {}
+    // A vehicle of a type for the house of a house type number, in limbo
+    // with the type's full strength.
+    UnitClass(int type, int house);
+
+    // The load-time form: the class chain and the kind; the record is read
+    // after.
+    explicit UnitClass(NoInitClass x) : DriveClass(RTTI_UNIT, x) {}
+
+    const ObjectTypeClass& Type_Class() const override;
+    void Walk(RecordWalker& w);
+    static constexpr int RecordSize = DriveClass::RecordSize + 1;
+    void Decode_Pointers() override;
+
+    QVPtr<UnitTypeClass> Class;
 
     HEAP_ALLOCATION(Units)
 };

@@ -7,6 +7,7 @@
 #include "model/heap.h"
 #include "model/qvptr.h"
 
+constexpr int VESSEL_NONE = -1;
 constexpr int VESSEL_COUNT = 5;
 
 // The ship types.
@@ -15,11 +16,26 @@ extern TypedHeapClass<VesselTypeClass> VesselTypes;
 
 class VesselTypeClass : public TechnoTypeClass {
 public:
-    VesselTypeClass(int id, const char* ini_name) : TechnoTypeClass(RTTI_VESSELTYPE, id, 0, ini_name) {}
+    VesselTypeClass(int id, const char* ini_name, int full_name = 0)
+        : TechnoTypeClass(RTTI_VESSELTYPE, id, full_name, ini_name)
+    {
+    }
 
+    // The type number of an INI name, ignoring case; -1 for none or null.
+    static int Type_From_Name(const char* name);
     // The type of a number from the type heap; null for a number the heap
     // does not hold.
     static VesselTypeClass* Type_By_Index(int number);
+    // Copies every type's prototype into the type heap, in type order, so
+    // that each type's number is its slot. Run once at game start.
+    static void Populate_Heap();
+
+    // A ship of the type for the house, not on the map; null when the
+    // heap is full or there is no house.
+    ObjectClass* Create_Object(HouseClass* house) const override;
+    // A ship of the type for the house placed at the centre of the cell;
+    // false (and nothing left over) when it could not be made or placed.
+    bool Create_At_Cell(CELL cell, HousesType house) const override;
 
     HEAP_ALLOCATION(VesselTypes)
 };
@@ -31,7 +47,20 @@ extern TypedHeapClass<VesselClass> Vessels;
 
 class VesselClass : public DriveClass {
 public:
-    VesselClass() : DriveClass(RTTI_VESSEL, Vessels.ID(this)) {}
+    // A ship of a type for the house of a house type number, in limbo
+    // with the type's full strength.
+    VesselClass(int type, int house);
+
+    // The load-time form: the class chain and the kind; the record is read
+    // after.
+    explicit VesselClass(NoInitClass x) : DriveClass(RTTI_VESSEL, x) {}
+
+    const ObjectTypeClass& Type_Class() const override;
+    void Walk(RecordWalker& w);
+    static constexpr int RecordSize = DriveClass::RecordSize + 1;
+    void Decode_Pointers() override;
+
+    QVPtr<VesselTypeClass> Class;
 
     HEAP_ALLOCATION(Vessels)
 };

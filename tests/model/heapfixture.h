@@ -82,6 +82,10 @@ public:
             AnimTypeClass::Populate_Heap();
             TerrainTypeClass::Populate_Heap();
             OverlayTypeClass::Populate_Heap();
+            UnitTypeClass::Populate_Heap();
+            InfantryTypeClass::Populate_Heap();
+            VesselTypeClass::Populate_Heap();
+            AircraftTypeClass::Populate_Heap();
         }
     }
     ~GameHeaps()

@@ -179,7 +179,7 @@ TEST_F(HeapRecord, ElementsReturnToTheirSlotsInActiveOrderWithTheirReferences)
     three->Next = one;
     three->Shade = SHADE_DARK;
     three->House = 4;
-    UnitClass* unit = new UnitClass;
+    UnitClass* unit = new UnitClass(0, 0);
     one->Target = As_Target(unit);
     one->Next = nullptr;
     one->Strength = -7;

@@ -112,14 +112,14 @@ TEST(Target, EveryObjectKindRoundTrips)
         bool techno;
         bool spare = true;  // the heap has room for a second object
     } kinds[] = {
-        {"aircraft", [] { return new AircraftClass; }, [](TARGET t) { return As_Aircraft(t); }, true, true},
+        {"aircraft", [] { return new AircraftClass(0, 0); }, [](TARGET t) { return As_Aircraft(t); }, true, true},
         {"anim", [] { return new AnimClass; }, [](TARGET t) { return As_Anim(t); }, true, false},
-        {"building", [] { return new BuildingClass; }, [](TARGET t) { return As_Building(t); }, true, true},
+        {"building", [] { return new BuildingClass(0, 0); }, [](TARGET t) { return As_Building(t); }, true, true},
         {"bullet", [] { return new BulletClass; }, [](TARGET t) { return As_Bullet(t); }, true, false},
-        {"infantry", [] { return new InfantryClass; }, [](TARGET t) { return As_Infantry(t); }, true, true},
+        {"infantry", [] { return new InfantryClass(0, 0); }, [](TARGET t) { return As_Infantry(t); }, true, true},
         {"terrain", [] { return new TerrainClass; }, nullptr, true, false},
-        {"unit", [] { return new UnitClass; }, [](TARGET t) { return As_Unit(t); }, true, true},
-        {"vessel", [] { return new VesselClass; }, [](TARGET t) { return As_Vessel(t); }, true, true},
+        {"unit", [] { return new UnitClass(0, 0); }, [](TARGET t) { return As_Unit(t); }, true, true},
+        {"vessel", [] { return new VesselClass(0, 0); }, [](TARGET t) { return As_Vessel(t); }, true, true},
         {"overlay", [] { return new OverlayClass; }, nullptr, false, false, false},
         {"smudge", [] { return new SmudgeClass; }, nullptr, false, false, false},
     };
@@ -180,7 +180,7 @@ TEST(Target, TeamsTriggersAndTheirTypesRoundTrip)
     EXPECT_EQ(As_Object(As_Target(team)), nullptr);
     EXPECT_EQ(As_Coord(As_Target(trigger)), 0u);
     // Houses have a target number as well.
-    HouseClass* house = new HouseClass;
+    HouseClass* house = new HouseClass(0);
     EXPECT_EQ(As_Target(house), 0x0B000000u);
     EXPECT_EQ(As_Target(static_cast<HouseClass*>(nullptr)), TARGET_NONE);
 }
@@ -214,8 +214,8 @@ TEST(Target, BadNumbersFromPeersDecodeToNothing)
     RulesClass rules;
     rules.MaxUnit = 4;
     GameHeaps heaps(rules);
-    UnitClass* unit = new UnitClass;
-    UnitClass* gone = new UnitClass;
+    UnitClass* unit = new UnitClass(0, 0);
+    UnitClass* gone = new UnitClass(0, 0);
     TARGET gone_target = As_Target(gone);
     delete gone;
     struct Case {

@@ -97,24 +97,24 @@ TEST(TypedHeaps, TheFiveHundredAndFirstVehicleIsRefused)
 {
     GameHeaps heaps;
     for (int i = 0; i < 500; i++) {
-        UnitClass* unit = new UnitClass;
+        UnitClass* unit = new UnitClass(0, 0);
         ASSERT_NE(unit, nullptr) << i;
         EXPECT_EQ(unit->ID, i);
         EXPECT_TRUE(unit->IsActive);
         EXPECT_EQ(unit->What_Am_I(), RTTI_UNIT);
     }
-    EXPECT_EQ(new UnitClass, nullptr);
+    EXPECT_EQ(new UnitClass(0, 0), nullptr);
     EXPECT_EQ(Units.Count(), 500);
 }
 
 TEST(TypedHeaps, TypedOperationsSeeTheSameElements)
 {
     GameHeaps heaps;
-    InfantryClass* a = new InfantryClass;
-    InfantryClass* b = new InfantryClass;
-    InfantryClass* c = new InfantryClass;
+    InfantryClass* a = new InfantryClass(0, 0);
+    InfantryClass* b = new InfantryClass(0, 0);
+    InfantryClass* c = new InfantryClass(0, 0);
     delete b;
-    InfantryClass* d = new InfantryClass;  // takes the freed slot, comes last
+    InfantryClass* d = new InfantryClass(0, 0);  // takes the freed slot, comes last
     EXPECT_EQ(d, b);
     EXPECT_EQ(Infantry.ID(d), 1);
     EXPECT_EQ(Infantry.Active_Ptr(0), a);
@@ -129,8 +129,8 @@ TEST(TypedHeaps, TypedOperationsSeeTheSameElements)
 TEST(TypedHeaps, ReleaseClearsIsActiveAndTheRawSlotStillTellsIt)
 {
     GameHeaps heaps;
-    BuildingClass* first = new BuildingClass;
-    BuildingClass* second = new BuildingClass;
+    BuildingClass* first = new BuildingClass(0, 0);
+    BuildingClass* second = new BuildingClass(0, 0);
     delete first;
     // The slot keeps its bytes; its flag says it is not in use.
     AbstractClass* raw = Buildings.Raw_Ptr(0);
@@ -149,12 +149,12 @@ TEST(TypedHeaps, EveryObjectKindGetsItsKindAndSlot)
         int rtti, id;
     };
     auto made = [](auto* object) { return Made{object->RTTI, object->ID}; };
-    new AircraftClass;  // each kind's second object shows its ID is its slot
+    new AircraftClass(0, 0);  // each kind's second object shows its ID is its slot
     Made all[] = {
-        made(new AircraftClass), made(new AnimClass),     made(new BuildingClass), made(new BulletClass),
-        made(new FactoryClass),  made(new HouseClass),    made(new InfantryClass), made(new TeamClass),
-        made(new TeamTypeClass), made(new TerrainClass),  made(new TriggerClass),  made(new UnitClass),
-        made(new VesselClass),   made(new OverlayClass),  made(new SmudgeClass),   made(new TemplateClass),
+        made(new AircraftClass(0, 0)), made(new AnimClass),     made(new BuildingClass(0, 0)), made(new BulletClass),
+        made(new FactoryClass),  made(new HouseClass(0)),    made(new InfantryClass(0, 0)), made(new TeamClass),
+        made(new TeamTypeClass), made(new TerrainClass),  made(new TriggerClass),  made(new UnitClass(0, 0)),
+        made(new VesselClass(0, 0)),   made(new OverlayClass),  made(new SmudgeClass),   made(new TemplateClass),
     };
     int kinds[] = {RTTI_AIRCRAFT, RTTI_ANIM,    RTTI_BUILDING, RTTI_BULLET, RTTI_FACTORY, RTTI_HOUSE,
                    RTTI_INFANTRY, RTTI_TEAM,    RTTI_TEAMTYPE, RTTI_TERRAIN, RTTI_TRIGGER, RTTI_UNIT,

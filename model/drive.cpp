@@ -1,0 +1,47 @@
+#include "model/drive.h"
+
+#include "model/savetimer.h"
+#include "shell/gameassert.h"
+
+DriveClass::DriveClass(RTTIType rtti, int32_t id, int house)
+    : FootClass(rtti, id, house), IsHarvesting(0), IsTeleported(0), IsTurretLocked(0), IsDriveBit3(0),
+      TeleportTimer(0), TeleportOrigin(0), SpeedAccum(0), TrackNumber(-1), TrackIndex(0)
+{
+}
+
+void DriveClass::Crush_Cell(CELL, bool)
+{
+    GAME_ASSERT(IsActive);
+}
+
+bool DriveClass::Aim_Turret(int)
+{
+    GAME_ASSERT(IsActive);
+    return true;
+}
+
+bool DriveClass::Limbo()
+{
+    GAME_ASSERT(IsActive);
+    if (!IsInLimbo) Stop_Driver();
+    return FootClass::Limbo();
+}
+
+void DriveClass::Walk(RecordWalker& w)
+{
+    FootClass::Walk(w);
+    w.Bits("DriveFlags",
+           [&] { return uint32_t(IsHarvesting | IsTeleported << 1 | IsTurretLocked << 2 | IsDriveBit3 << 3); },
+           [&](uint32_t v) {
+               IsHarvesting = v & 1;
+               IsTeleported = (v >> 1) & 1;
+               IsTurretLocked = (v >> 2) & 1;
+               IsDriveBit3 = (v >> 3) & 1;
+           },
+           1);
+    Walk_Countdown(w, "TeleportTimer", TeleportTimer);
+    w.Int("TeleportOrigin", TeleportOrigin, 4);
+    w.Int("SpeedAccum", SpeedAccum, 4);
+    w.Int("TrackNumber", TrackNumber, 4, -1, 13);
+    w.Int("TrackIndex", TrackIndex, 4);
+}

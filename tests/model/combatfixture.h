@@ -1,0 +1,44 @@
+// A small world for the combat-object tests: the heaps with their types,
+// two houses (the player's, house 1, and a computer house, house 2), types
+// with known strengths, and the frame counter under the test's hand.
+#pragma once
+
+#include "houses/house.h"
+#include "model/heapfixture.h"
+#include "shell/loop.h"
+#include "units/aircraft.h"
+#include "units/infantry.h"
+#include "units/unit.h"
+#include "units/vessel.h"
+
+class CombatWorld {
+public:
+    CombatWorld() : Heaps(RulesClass(), true), SavedFrame(Frame), SavedPlayer(PlayerPtr)
+    {
+        Frame = 1000;
+        Player = new HouseClass(1);
+        Player->IsHuman = 1;
+        Player->IsPlayerControl = 1;
+        Enemy = new HouseClass(2);
+        PlayerPtr = Player;
+        for (int type = 0; type < UNIT_COUNT; ++type) UnitTypeClass::Type_By_Index(type)->MaxStrength = 100;
+        for (int type = 0; type < INFANTRY_COUNT; ++type) InfantryTypeClass::Type_By_Index(type)->MaxStrength = 50;
+        for (int type = 0; type < VESSEL_COUNT; ++type) VesselTypeClass::Type_By_Index(type)->MaxStrength = 200;
+        for (int type = 0; type < AIRCRAFT_COUNT; ++type) AircraftTypeClass::Type_By_Index(type)->MaxStrength = 60;
+    }
+    ~CombatWorld()
+    {
+        Frame = SavedFrame;
+        PlayerPtr = SavedPlayer;
+    }
+    CombatWorld(const CombatWorld&) = delete;
+    CombatWorld& operator=(const CombatWorld&) = delete;
+
+    GameHeaps Heaps;
+    HouseClass* Player;
+    HouseClass* Enemy;
+
+private:
+    int32_t SavedFrame;
+    HouseClass* SavedPlayer;
+};
