@@ -206,12 +206,12 @@ SoundFormat Fmt(SoundCoding coding, bool sixteen, uint16_t rate = 22050, bool st
 std::vector<SoundEntry> Sound_Table()
 {
     const int r = 22050;
-    auto beep = [r](double hz, double seconds) { return [=] { return Synth_Chord({hz}, seconds, r, 12000); }; };
+    auto beep = [](double hz, double seconds) { return [=] { return Synth_Chord({hz}, seconds, r, 12000); }; };
     return {
         // Interface effects: the options slider, menus, the map and score screens.
-        {"KVBEEP1.AUD", Fmt(SoundCoding::Delta, false), [r] { return Synth_Sweep(880, 990, 0.08, r, 14000); }},
+        {"KVBEEP1.AUD", Fmt(SoundCoding::Delta, false), [] { return Synth_Sweep(880, 990, 0.08, r, 14000); }},
         {"KVMENU1.AUD", Fmt(SoundCoding::IMA, true),
-         [r] { return Concat(Synth_Chord({660}, 0.06, r, 12000), Synth_Chord({990}, 0.09, r, 12000)); }},
+         [] { return Concat(Synth_Chord({660}, 0.06, r, 12000), Synth_Chord({990}, 0.09, r, 12000)); }},
         {"BEEPSLCT.AUD", Fmt(SoundCoding::Raw, false), beep(1200, 0.05)},
         {"BLEEP5.AUD", Fmt(SoundCoding::Delta, false), beep(700, 0.07)},
         {"BLEEP6.AUD", Fmt(SoundCoding::Delta, false), beep(760, 0.07)},
@@ -220,20 +220,20 @@ std::vector<SoundEntry> Sound_Table()
         {"BLEEP12.AUD", Fmt(SoundCoding::Delta, false), beep(1000, 0.09)},
         {"BLEEP13.AUD", Fmt(SoundCoding::Delta, false), beep(1060, 0.09)},
         {"BLEEP17.AUD", Fmt(SoundCoding::Delta, false), beep(1320, 0.12)},
-        {"TONEY4.AUD", Fmt(SoundCoding::IMA, true), [r] { return Synth_Chord({440, 660}, 0.15, r, 9000); }},
-        {"TONEY7.AUD", Fmt(SoundCoding::IMA, true), [r] { return Synth_Chord({523, 784}, 0.2, r, 9000); }},
-        {"TONEY10.AUD", Fmt(SoundCoding::IMA, true), [r] { return Synth_Chord({587, 880}, 0.15, r, 9000); }},
-        {"MAPWIPE2.AUD", Fmt(SoundCoding::IMA, true), [r] { return Synth_Noise(0.4, r, 7, 9000, 4.0); }},
-        {"MAPWIPE5.AUD", Fmt(SoundCoding::IMA, true), [r] { return Synth_Sweep(200, 1400, 0.5, r, 9000); }},
+        {"TONEY4.AUD", Fmt(SoundCoding::IMA, true), [] { return Synth_Chord({440, 660}, 0.15, r, 9000); }},
+        {"TONEY7.AUD", Fmt(SoundCoding::IMA, true), [] { return Synth_Chord({523, 784}, 0.2, r, 9000); }},
+        {"TONEY10.AUD", Fmt(SoundCoding::IMA, true), [] { return Synth_Chord({587, 880}, 0.15, r, 9000); }},
+        {"MAPWIPE2.AUD", Fmt(SoundCoding::IMA, true), [] { return Synth_Noise(0.4, r, 7, 9000, 4.0); }},
+        {"MAPWIPE5.AUD", Fmt(SoundCoding::IMA, true), [] { return Synth_Sweep(200, 1400, 0.5, r, 9000); }},
         {"CLOCK1.AUD", Fmt(SoundCoding::Delta, false, 11025),
          [] { return Synth_Noise(0.03, 11025, 3, 12000, 60.0); }},
-        {"KEYSTROK.AUD", Fmt(SoundCoding::Delta, false), [r] { return Synth_Noise(0.04, r, 5, 10000, 50.0); }},
-        {"COUNTRY4.AUD", Fmt(SoundCoding::IMA, true), [r] { return Synth_Sweep(300, 600, 0.6, r, 10000); }},
+        {"KEYSTROK.AUD", Fmt(SoundCoding::Delta, false), [] { return Synth_Noise(0.04, r, 5, 10000, 50.0); }},
+        {"COUNTRY4.AUD", Fmt(SoundCoding::IMA, true), [] { return Synth_Sweep(300, 600, 0.6, r, 10000); }},
         {"BEEPY6.AUD", Fmt(SoundCoding::IMA, true), beep(1500, 0.1)},
         {"SFX4.AUD", Fmt(SoundCoding::IMA, true, 22050, true),
-         [r] { return To_Stereo(Synth_Sweep(400, 800, 0.5, r, 9000), Synth_Sweep(800, 400, 0.5, r, 9000)); }},
+         [] { return To_Stereo(Synth_Sweep(400, 800, 0.5, r, 9000), Synth_Sweep(800, 400, 0.5, r, 9000)); }},
         // Game effects heard early: the earthquake and the scolding.
-        {"KABOOM15.AUD", Fmt(SoundCoding::IMA, true), [r] { return Synth_Noise(1.0, r, 11, 20000, 3.0); }},
+        {"KABOOM15.AUD", Fmt(SoundCoding::IMA, true), [] { return Synth_Noise(1.0, r, 11, 20000, 3.0); }},
         {"SCOLDY1.AUD", Fmt(SoundCoding::IMA, true), [] { return Voice(210, {1, 3}, 13); }},
         // Speech.
         {"MISNWON1.AUD", Fmt(SoundCoding::IMA, true), [] { return Voice(130, {2, 3, 0, 1}, 21); }},

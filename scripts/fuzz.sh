@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of a fuzz build for a while, a few at a time.
+#   scripts/fuzz.sh BUILD_DIR SECONDS [JOBS]
+# The seeds come fresh from the data kit's writers (fuzz_seeds). By default
+# each target also keeps what it finds in BUILD_DIR/corpus/<target> across
+# runs; with FUZZ_FRESH=1 it starts from the seeds alone and keeps nothing,
+# so that a short run (the tests' smoke run) with a fixed FUZZ_SEED makes
+# the same inputs every time. A crash, leak, hang or undefined behaviour
+# leaves its input in BUILD_DIR/crashes and fails the run.
+set -uo pipefail
+build=${1:?usage: scripts/fuzz.sh BUILD_DIR SECONDS [JOBS]}
+seconds=${2:?usage: scripts/fuzz.sh BUILD_DIR SECONDS [JOBS]}
+jobs=${3:-4}
+seed=${FUZZ_SEED:-0}
+fresh=${FUZZ_FRESH:-0}
+build=$(cd "$build" && pwd)
+fuzz="$build/tests/fuzz"
+
+seeds="$build/seeds"
+rm -rf "$seeds"
+"$fuzz/fuzz_seeds" "$seeds" || { echo "FUZZ: the seed writer failed"; exit 1; }
+mkdir -p "$build/crashes" "$build/logs"
+
+targets=()
+for program in "$fuzz"/fuzz_*; do
+  name=${program##*/fuzz_}
+  [ "$name" = seeds ] && continue
+  [ -x "$program" ] || continue
+  if [ ! -d "$seeds/$name" ]; then echo "FUZZ: no seeds for $name"; exit 1; fi
+  targets+=("$name")
+done
+
+run_one() {
+  local name=$1 corpus
+  if [ "$fresh" = 1 ]; then
+    corpus=$(mktemp -d)
+  else
+    corpus="$build/corpus/$name"
+    mkdir -p "$corpus"
+  fi
+  local log="$build/logs/$name.log"
+  # Seeds and corpus are read; what is new goes into the first folder.
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$fuzz/fuzz_$name" "$corpus" "$seeds/$name" -max_total_time="$seconds" -seed="$seed" \
+      -timeout=20 -rss_limit_mb=2560 -malloc_limit_mb=512 -max_len=65536 -print_final_stats=1 \
+      -artifact_prefix="$build/crashes/$name-" >"$log" 2>&1
+  local rc=$?
+  [ "$fresh" = 1 ] && rm -rf "$corpus"
+  if [ $rc -ne 0 ]; then
+    echo "FUZZ: $name FAILED (log $log)"
+    grep -E "ERROR: |runtime error|fatal exit|Test unit written|^SUMMARY" "$log" | head -8
+    return 1
+  fi
+  echo "FUZZ: $name ok, $(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -Eo '[0-9]+$') runs"
+}
+export -f run_one
+export build fuzz seeds seconds seed fresh
+
+printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
+status=$?
+if [ $status -ne 0 ]; then echo "FUZZ: a target failed; inputs in $build/crashes"; exit 1; fi
+echo "FUZZ: ${#targets[@]} targets ran ${seconds}s each"

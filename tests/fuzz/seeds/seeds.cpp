@@ -1,0 +1,411 @@
+// Writes the seed corpus of every fuzz target, made by the data kit's
+// writers (and, for the streams and codes the data kit has no writer of, by
+// the library's own coding side): fuzz_seeds DIR writes DIR/<target>/<seed>.
+// A seed carries the parameter bytes its target takes before the data.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "library/base64.h"
+#include "library/blwstraw.h"
+#include "library/buffstraw.h"
+#include "library/lcw.h"
+#include "library/lcwstraw.h"
+#include "library/lzostraw.h"
+#include "library/memfile.h"
+#include "library/mp.h"
+#include "library/pk.h"
+#include "library/pkstraw.h"
+#include "library/pubkey.h"
+#include "library/rndstraw.h"
+#include "library/sounddec.h"
+#include "model/ini.h"
+#include "model/qvini.h"
+#include "tools/datakit/archkey.h"
+#include "tools/datakit/cpswriter.h"
+#include "tools/datakit/deltawriter.h"
+#include "tools/datakit/fontwriter.h"
+#include "tools/datakit/iniwriter.h"
+#include "tools/datakit/mixwriter.h"
+#include "tools/datakit/moviewriter.h"
+#include "tools/datakit/settings.h"
+#include "tools/datakit/shapewriter.h"
+#include "tools/datakit/sounds.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using datakit::Picture;
+
+std::map<std::string, std::vector<Bytes>> Seeds;
+
+void Add(const std::string& target, Bytes seed)
+{
+    Seeds[target].push_back(std::move(seed));
+}
+
+Bytes Join(std::initializer_list<uint8_t> prefix, const Bytes& data)
+{
+    Bytes out(prefix);
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+Bytes Text(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+uint8_t Low(int value)
+{
+    return uint8_t(value & 0xFF);
+}
+
+uint8_t High(int value)
+{
+    return uint8_t((value >> 8) & 0xFF);
+}
+
+// A small picture with runs, gradients and transparent holes.
+Picture Sample_Picture(int width, int height, int seed)
+{
+    Picture picture(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            int v = ((x + seed) / 3 + y * 5 + seed * 7) & 0xFF;
+            if ((x + y + seed) % 7 == 0) v = 0;
+            picture.At(x, y) = uint8_t(v);
+        }
+    }
+    return picture;
+}
+
+Bytes Palette()
+{
+    Bytes palette(768);
+    for (int i = 0; i < 768; ++i) palette[size_t(i)] = uint8_t((i * 5) % 64);
+    return palette;
+}
+
+Bytes Draw_All(StrawClass& straw)
+{
+    Bytes out;
+    uint8_t part[512];
+    for (;;) {
+        int got = straw.Get(part, sizeof(part));
+        out.insert(out.end(), part, part + got);
+        if (got < int(sizeof(part))) return out;
+    }
+}
+
+PublicKeyClass Program_Key()
+{
+    INIClass keys;
+    BufferStrawClass text(BUILTIN_KEY_TEXT, int(std::strlen(BUILTIN_KEY_TEXT)));
+    keys.Parse(text);
+    return keys.Get_Key(true);
+}
+
+void Codes()
+{
+    Picture picture = Sample_Picture(40, 20, 1);
+    const Bytes& pixels = picture.Pixels;
+
+    Bytes packed(size_t(LCW_Pack_Bound(int(pixels.size()))));
+    packed.resize(size_t(LCW_Pack(pixels.data(), packed.data(), int(pixels.size()))));
+    int size = int(pixels.size());
+    Add("lcw", Join({0, Low(size), High(size)}, packed));
+    Add("lcw", Join({1, Low(size / 2), High(size / 2)}, packed));
+
+    Picture after = Sample_Picture(40, 20, 2);
+    Bytes delta = datakit::Make_XOR_Delta(pixels.data(), after.Pixels.data(), size);
+    Add("xordelta", Join({0, Low(size), High(size), 0, 0}, delta));
+    Add("xordelta", Join({1, 40, 0, 0, 20}, delta));
+    Add("xordelta", Join({3, 40, 0, 8, 20}, delta));
+
+    Bytes extra(16, 7);
+    Bytes lcw_file = datakit::Make_Compressed_Block_File(pixels.data(), size, extra.data(), int(extra.size()));
+    Bytes stored = datakit::Make_Compressed_Block_File(pixels.data(), size, nullptr, 0, COMP_METHOD_STORED);
+    // The block the readers take starts behind the file's own count.
+    Add("blockfile", Join({Low(size), High(size)}, Bytes(lcw_file.begin() + 2, lcw_file.end())));
+    Add("blockfile", Join({Low(size), High(size)}, Bytes(stored.begin() + 2, stored.end())));
+
+    Bytes long_data;
+    for (int i = 0; i < 5; ++i) long_data.insert(long_data.end(), pixels.begin(), pixels.end());
+    for (int which = 0; which < 2; ++which) {
+        for (int block : {0, 4}) {
+            BufferStrawClass source(long_data.data(), int(long_data.size()));
+            Bytes stream;
+            int block_size = block == 0 ? (which == 0 ? 8192 : 4096) : block * 128;
+            if (which == 0) {
+                LCWStrawClass straw(COMP_COMPRESS, block_size);
+                straw.Draw_From(&source);
+                stream = Draw_All(straw);
+            } else {
+                LZOStrawClass straw(COMP_COMPRESS, block_size);
+                straw.Draw_From(&source);
+                stream = Draw_All(straw);
+            }
+            Add(which == 0 ? "lcwstraw" : "lzostraw", Join({uint8_t(block), 99}, stream));
+        }
+    }
+
+    Bytes text(size_t(size) / 3 * 4 + 8);
+    text.resize(size_t(Base64_Encode(pixels.data(), size, text.data(), int(text.size()))));
+    Add("base64", Join({0xFF, 0xFF}, text));
+    Add("base64", Join({10, 0}, text));
+    Add("base64", Join({0xFF, 0xFF}, Text(BUILTIN_KEY_TEXT)));
+
+    const uint8_t key[] = "the fuzzer's key";
+    for (int piece : {7, 255}) {
+        BufferStrawClass source(pixels.data(), 101);
+        BlowfishStrawClass cipher(CRYPT_ENCRYPT);
+        cipher.Key(key, 16);
+        cipher.Draw_From(&source);
+        Bytes seed = {16, uint8_t(piece)};
+        seed.insert(seed.end(), key, key + 16);
+        Bytes coded = Draw_All(cipher);
+        seed.insert(seed.end(), coded.begin(), coded.end());
+        Add("blowfish", seed);
+    }
+
+    // Streams sealed for the program's key (with the sealing key) and for
+    // the small pair the target makes from the same seed.
+    RandomStrawClass random;
+    random.Seed_Long(0x5EED);
+    PublicKeyClass small_public;
+    PublicKeyClass small_private;
+    PublicKeyClass::Generate(random, 80, small_public, small_private);
+    PublicKeyClass sealing = datakit::Archive_Sealing_Key();
+    for (int mode = 0; mode < 2; ++mode) {
+        BufferStrawClass source(pixels.data(), 300);
+        RandomStrawClass keys;
+        keys.Seed_Long(77);
+        PublicKeyStrawClass seal(CRYPT_ENCRYPT, keys);
+        seal.Set_Key(mode == 0 ? &sealing : &small_public);
+        seal.Draw_From(&source);
+        Add("pkstraw", Join({uint8_t(mode), 63}, Draw_All(seal)));
+    }
+
+    PublicKeyClass program = Program_Key();
+    Bytes der(static_cast<size_t>(2 * XMP_DER_Max_Size(MAX_UNIT_PRECISION)));
+    int exponent = program.Encode_Exponent(der.data());
+    int modulus = program.Encode_Modulus(der.data() + exponent);
+    der.resize(size_t(exponent + modulus));
+    der.insert(der.end(), pixels.begin(), pixels.begin() + 200);
+    Add("der", der);
+    Bytes small(static_cast<size_t>(2 * XMP_DER_Max_Size(MAX_UNIT_PRECISION)));
+    exponent = small_private.Encode_Exponent(small.data());
+    modulus = small_private.Encode_Modulus(small.data() + exponent);
+    small.resize(size_t(exponent + modulus));
+    small.insert(small.end(), pixels.begin(), pixels.begin() + 40);
+    Add("der", small);
+}
+
+void Texts()
+{
+    Add("ini", Text(datakit::Settings_Ini().Text()));
+    Add("ini", Text(BUILTIN_KEY_TEXT));
+    datakit::IniWriter blocks;
+    blocks.Section("Text").Entry("1", "A text block, broken").Entry("2", "into numbered lines.");
+    blocks.Section("Data").Entry("1", "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=");
+    blocks.Section("Values").Entry("Int", 42).Entry("Hex", "$1F").Entry("Yes", true).Entry("Fixed", "0.75");
+    Add("ini", Text(blocks.Text()));
+
+    std::string rules = datakit::Rules_Ini().Text();
+    Add("qvini", Text(rules));
+    QVINIClass sealed;
+    MemoryFileClass in(rules.data(), int(rules.size()));
+    sealed.Load(in, false);
+    MemoryFileClass out(nullptr, int(rules.size()) * 2 + 4096);
+    out.Open(WRITE);
+    sealed.Save(out, true);
+    out.Close();
+    out.Open(READ);
+    Bytes text(static_cast<size_t>(out.Size()));
+    out.Read(text.data(), int(text.size()));
+    Add("qvini", text);
+    Add("qvini", Text(blocks.Text()));
+}
+
+void Pictures()
+{
+    Bytes palette = Palette();
+    const uint8_t colours[16] = {0, 17, 34, 51, 68, 85, 102, 119, 136, 153, 170, 187, 204, 221, 238, 255};
+    Add("shape", datakit::Write_Shape_Set({datakit::Write_Shape(Sample_Picture(12, 9, 1), true),
+                                           datakit::Write_Shape(Sample_Picture(7, 5, 2), false),
+                                           datakit::Write_Shape(Sample_Picture(16, 4, 3), true, colours)}));
+    Add("shape", datakit::Write_Shape_Set({datakit::Write_Shape(Sample_Picture(30, 20, 4), true)}));
+
+    std::vector<Picture> frames;
+    for (int i = 0; i < 6; ++i) frames.push_back(Sample_Picture(20, 14, i));
+    using datakit::FrameKind;
+    Add("keyframe", datakit::Write_Keyframes(frames, {FrameKind::KEY, FrameKind::KEY_DELTA, FrameKind::DELTA,
+                                                      FrameKind::DELTA, FrameKind::KEY_DELTA, FrameKind::DELTA}));
+    Add("keyframe", datakit::Write_Keyframes({frames[0], frames[1]}, {FrameKind::KEY, FrameKind::KEY},
+                                             palette.data()));
+
+    datakit::IconSetDesign icons;
+    icons.IconWidth = 8;
+    icons.IconHeight = 8;
+    icons.MapWidth = 3;
+    icons.MapHeight = 2;
+    for (int i = 0; i < 4; ++i) {
+        icons.Icons.push_back(Sample_Picture(8, 8, i));
+        icons.Transparent.push_back(i == 2 ? 1 : 0);
+    }
+    icons.Map = {0, 1, 255, 2, 3, 1};
+    icons.LandCodes = {0, 0, 10, 10, 6, 0};
+    Add("iconset", datakit::Write_Icon_Set(icons));
+    Add("iconset", datakit::Write_Icon_Set_Iff(icons));
+
+    std::vector<Picture> anim;
+    for (int i = 0; i < 5; ++i) anim.push_back(Sample_Picture(24, 16, i));
+    Bytes looped = datakit::Write_Animation(anim, 3, 2, true, palette.data());
+    Bytes plain = datakit::Write_Animation(anim, 0, 0, false, nullptr, true);
+    for (uint8_t mode : {0, 1, 2, 3, 4, 8}) Add("animfile", Join({mode}, looped));
+    Add("animfile", Join({0}, plain));
+    Add("animfile", Join({7}, plain));
+
+    Add("pcx", datakit::Write_PCX(Sample_Picture(33, 17, 5), palette.data()));
+    Picture flat(64, 3, 9);
+    Add("pcx", datakit::Write_PCX(flat, palette.data()));
+
+    for (const char* name : {"8POINT.FNT", "6POINT.FNT", "3POINT.FNT", "LED.FNT"}) {
+        Add("font", datakit::Write_Font(datakit::Game_Font_Design(name)));
+    }
+}
+
+void Sounds()
+{
+    using datakit::SoundCoding;
+    std::vector<int16_t> pcm = datakit::Synth_Sweep(300, 900, 0.15, 22050, 9000);
+    struct Form {
+        SoundCoding Coding;
+        bool Stereo;
+        bool Sixteen;
+        uint16_t Rate;
+    };
+    const Form forms[] = {
+        {SoundCoding::IMA, false, true, 22050}, {SoundCoding::IMA, true, true, 22050},
+        {SoundCoding::Delta, false, false, 22050}, {SoundCoding::Raw, false, true, 11025},
+        {SoundCoding::Raw, true, false, 22050}, {SoundCoding::IMA, false, false, 22050},
+    };
+    for (const Form& form : forms) {
+        datakit::SoundFormat format;
+        format.Coding = form.Coding;
+        format.Stereo = form.Stereo;
+        format.Sixteen = form.Sixteen;
+        format.Rate = form.Rate;
+        std::vector<int16_t> samples = pcm;
+        if (form.Stereo) {
+            samples.clear();
+            for (int16_t s : pcm) {
+                samples.push_back(s);
+                samples.push_back(int16_t(-s));
+            }
+        }
+        Bytes file = datakit::Make_Sound(samples, format);
+        Add("sound", file);
+        Add("soundstream", Join({0}, file));
+        Add("soundstream", Join({1}, file));
+    }
+    // A stream long enough to need its file read on the way.
+    datakit::SoundFormat format;
+    Add("soundstream", Join({0}, datakit::Make_Sound(datakit::Synth_Noise(2.0, 22050, 3, 9000, 2.0), format)));
+}
+
+void Movies()
+{
+    struct Form {
+        bool Compress;
+        bool Nested;
+        int Parts;
+        int BlockHeight;
+        bool Sound;
+        int Bits;
+        datakit::SoundCoding Coding;
+    };
+    using datakit::SoundCoding;
+    const Form forms[] = {
+        {true, true, 0, 2, false, 16, SoundCoding::IMA}, {false, false, 0, 4, false, 16, SoundCoding::IMA},
+        {true, false, 2, 2, true, 16, SoundCoding::IMA}, {false, true, 0, 4, true, 8, SoundCoding::Delta},
+        {true, true, 4, 4, true, 8, SoundCoding::Raw},
+    };
+    for (const Form& form : forms) {
+        datakit::MovieSpec spec;
+        spec.Width = 32;
+        spec.Height = 16;
+        spec.GroupLength = 4;
+        spec.Compress = form.Compress;
+        spec.Nested = form.Nested;
+        spec.CodebookParts = form.Parts;
+        spec.BlockHeight = form.BlockHeight;
+        spec.Sound = form.Sound;
+        spec.Bits = form.Bits;
+        spec.Coding = form.Coding;
+        spec.LeadFrames = 2;
+        if (form.Sound) spec.Pcm = datakit::Synth_Chord({440.0}, 0.8, spec.Rate, 9000);
+        std::string error;
+        Bytes movie = datakit::Write_Movie(spec, datakit::Logo_Movie_Frames(spec, 10), &error);
+        if (movie.empty()) {
+            std::fprintf(stderr, "movie seed: %s\n", error.c_str());
+            continue;
+        }
+        Add("movie", Join({uint8_t(form.Sound ? 1 : 0)}, movie));
+        Add("movie", Join({uint8_t(form.Sound ? 3 : 2)}, movie));
+        Add("movie", Join({uint8_t(4 | (5 << 3))}, movie));
+    }
+}
+
+void Archives()
+{
+    std::vector<datakit::MixMember> members;
+    for (int i = 0; i < 4; ++i) {
+        members.push_back({"FUZZ" + std::to_string(i) + ".DAT", Text("member " + std::to_string(i) + " of a mix")});
+    }
+    members.push_back({"RULES.INI", Text("[General]\r\nName=fuzz\r\n")});
+    if (auto plain = datakit::Build_Mix(members, false)) Add("mix", *plain);
+    if (auto digest = datakit::Build_Mix(members, true)) Add("mix", *digest);
+    RandomStrawClass random;
+    random.Seed_Long(0x1234);
+    if (auto sealed = datakit::Build_Enciphered_Mix(members, true, datakit::Archive_Sealing_Key(), random)) {
+        Add("mix", *sealed);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds DIR\n");
+        return 2;
+    }
+    Codes();
+    Texts();
+    Pictures();
+    Sounds();
+    Movies();
+    Archives();
+    namespace fs = std::filesystem;
+    for (const auto& [target, seeds] : Seeds) {
+        fs::path dir = fs::path(argv[1]) / target;
+        std::error_code error;
+        fs::remove_all(dir, error);
+        fs::create_directories(dir, error);
+        for (size_t i = 0; i < seeds.size(); ++i) {
+            std::ofstream out(dir / ("seed" + std::to_string(i)), std::ios::binary);
+            out.write(reinterpret_cast<const char*>(seeds[i].data()), std::streamsize(seeds[i].size()));
+            if (!out) {
+                std::fprintf(stderr, "could not write %s\n", (dir / ("seed" + std::to_string(i))).c_str());
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
