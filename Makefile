@@ -1,10 +1,20 @@
 # make play   builds the game and its data set and starts it
 # make test   builds with the sanitizers and runs every test
 # make bench  builds the benchmarks (run build/bench/bench/vantrel_bench)
+# make fuzz   builds the fuzz targets with clang and runs each FUZZ_SECONDS
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# Fuzz targets run side by side, FUZZ_JOBS at a time.
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 4
+FUZZ_SEED ?= 0
+FUZZ_FRESH ?= 0
+# Names of the targets to run (all when empty), e.g. FUZZ_TARGETS="ini mix".
+FUZZ_TARGETS ?=
+# The tests end with a short fuzz run from the seeds alone, with a fixed seed.
+FUZZ_SMOKE_SECONDS ?= 5
 
-.PHONY: deps play test bench clean
+.PHONY: deps play test bench fuzz clean
 
 deps:
 	@scripts/deps.sh
@@ -21,10 +31,17 @@ test: deps
 	cd $(BUILD)/test && VANTREL_REQUIRE_DISPLAY=1 \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS) --timeout 600
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS) FUZZ_SEED=1 FUZZ_FRESH=1
 
 bench: deps
 	cmake -S . -B $(BUILD)/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_BENCH=ON
 	cmake --build $(BUILD)/bench -j $(JOBS) --target bench
+
+fuzz: deps
+	cmake -S . -B $(BUILD)/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DVANTREL_SANITIZE=ON -DVANTREL_FUZZ=ON
+	cmake --build $(BUILD)/fuzz -j $(JOBS) --target fuzzers
+	FUZZ_SEED=$(FUZZ_SEED) FUZZ_FRESH=$(FUZZ_FRESH) FUZZ_TARGETS="$(FUZZ_TARGETS)" scripts/fuzz.sh $(BUILD)/fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
 clean:
 	rm -rf $(BUILD)

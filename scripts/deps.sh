@@ -11,6 +11,8 @@ packages=(
   nettle-dev         # reference Blowfish, benchmarks only
   xvfb xauth         # the real-window test runs under a virtual X server
   imagemagick        # an independent PCX reader and writer for the picture tests
+  clang              # the fuzz build (make fuzz, and the tests' short fuzz run)
+  libclang-rt-14-dev # libFuzzer and clang's sanitizer runtimes for that build
   python3
 )
 

@@ -6,7 +6,8 @@
 # runs; with FUZZ_FRESH=1 it starts from the seeds alone and keeps nothing,
 # so that a short run (the tests' smoke run) with a fixed FUZZ_SEED makes
 # the same inputs every time. A crash, leak, hang or undefined behaviour
-# leaves its input in BUILD_DIR/crashes and fails the run.
+# leaves its input in BUILD_DIR/crashes and fails the run. FUZZ_TARGETS
+# ("ini mix") runs only those targets.
 set -uo pipefail
 build=${1:?usage: scripts/fuzz.sh BUILD_DIR SECONDS [JOBS]}
 seconds=${2:?usage: scripts/fuzz.sh BUILD_DIR SECONDS [JOBS]}
@@ -26,6 +27,7 @@ for program in "$fuzz"/fuzz_*; do
   name=${program##*/fuzz_}
   [ "$name" = seeds ] && continue
   [ -x "$program" ] || continue
+  if [ -n "${FUZZ_TARGETS:-}" ] && [[ " $FUZZ_TARGETS " != *" $name "* ]]; then continue; fi
   if [ ! -d "$seeds/$name" ]; then echo "FUZZ: no seeds for $name"; exit 1; fi
   targets+=("$name")
 done
