@@ -581,16 +581,18 @@ int Movie_Load_Frame(MovieHandle* handle)
 
     for (;;) {
         uint8_t header[8];
+        bool counted = true;  // a chunk that waited for sound room was counted when first read
         if (data->ChunkPending) {
             std::memcpy(header, data->PendingChunk, 8);
             data->ChunkPending = false;
             data->PlayFlags &= ~MOVIE_SOUND_WAITS;
         } else {
             if (Read(handle, header, 8) != 0) return ended(MOVIE_END);
-            data->FrameBytes += 8 + int32_t((Big32(header + 4) + 1) & ~1u);
+            counted = false;
         }
         Chunk chunk{};
         if (!Parse_Chunk(header, chunk)) return fail(MOVIE_READ_FAILED);
+        if (!counted) data->FrameBytes += 8 + chunk.Padded;
 
         uint32_t kind = chunk.Id & 0xFFFFFF00u;
         int track = int(chunk.Id & 0xFF) - '0';

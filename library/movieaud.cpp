@@ -96,7 +96,11 @@ int Load_Sound(MovieHandle* handle, Coding coding, int32_t size)
         padded -= 4;
         if (compressed > size - 4) return MOVIE_READ_FAILED;
     } else if (coding == Coding::IMA) {
-        output = size * audio.Bits / 4;
+        // Two samples a code byte. A chunk that expands beyond every buffer
+        // is refused here, before its size can overflow.
+        int64_t expanded = int64_t(size) * audio.Bits / 4;
+        if (expanded > std::max(audio.RingSize, audio.PendingSize)) return MOVIE_READ_FAILED;
+        output = int32_t(expanded);
     }
     int32_t test = coding == Coding::Raw ? padded : output;
     if (test > audio.PendingSize && !audio.RingUsed) {

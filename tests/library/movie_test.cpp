@@ -657,6 +657,25 @@ TEST_F(MovieTest, DamagedSoundChunksEndWithAnErrorCode)
     damaged[at + 5] = 0x01;  // + 64 KB
     damaged.resize(damaged.size() + 0x10000, 0);
     EXPECT_EQ(Open(damaged, Config(true)), MOVIE_READ_FAILED);
+
+    // Chunk sizes whose expansion, or whose count in the frame's bytes,
+    // would pass the range of an int: refused as damage, never computed.
+    datakit::MovieSpec ima = Small_Spec();
+    ima.Sound = true;
+    ima.Pcm = datakit::Synth_Chord({440.0}, 1.0, ima.Rate, 9000);
+    Bytes coded = Movie(ima, Frames(ima, 8));
+    const struct {
+        const char* Id;
+        uint32_t Size;
+    } sizes[] = {{"SND2", 0x0FFFFFFE}, {"VQFR", 0x7FFFFFFE}};
+    for (const auto& c : sizes) {
+        SCOPED_TRACE(c.Id);
+        Bytes huge = coded;
+        at = Find(huge, c.Id);
+        ASSERT_LT(at, huge.size());
+        for (int i = 0; i < 4; ++i) huge[at + 4 + size_t(i)] = uint8_t(c.Size >> (24 - 8 * i));
+        EXPECT_EQ(Open(huge, Config(true)), MOVIE_READ_FAILED);
+    }
 }
 
 // Plays a pass at a time, a millisecond apart, as Movie_Play does, for at
