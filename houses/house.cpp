@@ -2,6 +2,12 @@
 
 #include "houses/housetype.h"
 #include "model/techno.h"
+#include "buildings/building.h"
+#include "shell/rules.h"
+#include "units/aircraft.h"
+#include "units/infantry.h"
+#include "units/unit.h"
+#include "units/vessel.h"
 
 TypedHeapClass<BuildOptionClass> BuildOptions;
 HouseClass* PlayerPtr = nullptr;
@@ -147,4 +153,50 @@ void HouseClass::Tracking_Remove(const TechnoClass* object)
 int HouseClass::Which_Zone(const ObjectClass*) const
 {
     return -1;
+}
+
+void HouseClass::Per_Tick_Logic()
+{
+    if (IsBaseBuilding || IQ >= Rules.IQProduction) {
+        IsProducing = 1;
+        IsAutocreating = 1;
+        IsBaseBuilding = 1;
+    }
+}
+
+namespace {
+
+template <class T>
+void Tally(TypedHeapClass<T>& heap, uint32_t HouseClass::*owned, uint32_t HouseClass::*active)
+{
+    for (int index = 0; index < heap.Count(); ++index) {
+        const T* object = heap.Active_Ptr(index);
+        HouseClass* house = object->House;
+        if (house == nullptr) continue;
+        int type = object->Techno_Type_Class().ID;
+        if (type < 0 || type > 31) continue;
+        uint32_t bit = uint32_t{1} << type;
+        house->*owned |= bit;
+        bool in_play = object->HasEnteredMap && !object->IsInLimbo && (!house->IsHuman || object->IsDiscoveredByPlayer);
+        if (in_play) house->*active |= bit;
+    }
+}
+
+}  // namespace
+
+void Recount_House_Objects()
+{
+    for (int index = 0; index < Houses.Count(); ++index) {
+        HouseClass* house = Houses.Active_Ptr(index);
+        house->BuildingTypesOwned = house->BuildingTypesActive = 0;
+        house->UnitTypesOwned = house->UnitTypesActive = 0;
+        house->InfantryTypesOwned = house->InfantryTypesActive = 0;
+        house->AircraftTypesOwned = house->AircraftTypesActive = 0;
+        house->VesselTypesOwned = house->VesselTypesActive = 0;
+    }
+    Tally(Units, &HouseClass::UnitTypesOwned, &HouseClass::UnitTypesActive);
+    Tally(Infantry, &HouseClass::InfantryTypesOwned, &HouseClass::InfantryTypesActive);
+    Tally(Aircraft, &HouseClass::AircraftTypesOwned, &HouseClass::AircraftTypesActive);
+    Tally(Buildings, &HouseClass::BuildingTypesOwned, &HouseClass::BuildingTypesActive);
+    Tally(Vessels, &HouseClass::VesselTypesOwned, &HouseClass::VesselTypesActive);
 }

@@ -45,6 +45,12 @@ public:
     // The live house made from a house type number; null for none.
     static HouseClass* Find_By_Type(int house);
 
+    // The house's per-frame logic, run by the logic pass for each active
+    // house in house type order. For now its first step only: a house that
+    // builds a base, or whose IQ reaches the rules' production level, turns
+    // production, autocreated teams and base building on.
+    void Per_Tick_Logic();
+
     // The house type number this house was made from.
     int Type_Number() const { return Class.ID; }
     const HouseTypeClass* Type_Class() const { return Class; }
@@ -109,6 +115,17 @@ public:
 
     int32_t IQ;
     uint32_t BuildingTypesOwned;  // bit n: a building of type n stands (types 0..31)
+    // Rebuilt every frame by the recount: bit n set when an object of type
+    // n exists for the house (Owned), and when one is in play (Active).
+    uint32_t BuildingTypesActive = 0;
+    uint32_t UnitTypesOwned = 0;
+    uint32_t UnitTypesActive = 0;
+    uint32_t InfantryTypesOwned = 0;
+    uint32_t InfantryTypesActive = 0;
+    uint32_t AircraftTypesOwned = 0;
+    uint32_t AircraftTypesActive = 0;
+    uint32_t VesselTypesOwned = 0;
+    uint32_t VesselTypesActive = 0;
     int32_t LiveUnits;
     int32_t LiveBuildings;
     int32_t LiveInfantry;
@@ -133,6 +150,13 @@ QVPTR_HEAP(HouseClass);
 
 // The local player's house; null until a scenario makes it.
 extern HouseClass* PlayerPtr;
+
+// The per-frame tally of the type sets of every house: each set is cleared
+// and rebuilt from the live vehicles, infantry, aircraft, buildings (types
+// 0..31) and ships. An object counts as in play once it has entered the
+// map, while it is out of limbo, and, for a human house, once the player
+// has discovered it.
+void Recount_House_Objects();
 
 // One candidate of the computer player's building choice: how urgently it
 // wants a building type.

@@ -11,6 +11,8 @@ public:
     // shroud.
     FixedClass QuakeDamage = FixedClass(33, 100);
     FixedClass ShroudRate = FixedClass(4, 1);
+    // [IQ]: the computer player's skill from which it produces on its own.
+    int IQProduction = 5;
 
     // [General] values the object classes read: falling, building and
     // repairing.
