@@ -2,9 +2,11 @@
 // screen with the scenario editor's mode on top.
 #pragma once
 
-#include "display/map.h"
+#include "display/display.h"
 
-class MapEditorClass : public MapClass {
+class MapEditorClass : public DisplayClass {
+public:
+    MapEditorClass() = default;
 };
 
 // The one map of the game.

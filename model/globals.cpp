@@ -65,6 +65,7 @@ RulesClass Rules;
 DynamicVectorClass<ObjectClass*> CurrentObject;
 ScenarioClass CurrentScenario;
 PlayerOptionsClass PlayerOptions;
+int ScenarioInitDepth = 0;
 MapEditorClass Map;
 PaletteClass GamePalette;
 PaletteClass OriginalPalette;

@@ -3,3 +3,5 @@
 int32_t Frame = 0;
 
 void Shake_Screen(int) {}
+bool ShowWholeMap = false;
+bool EditorMode = false;

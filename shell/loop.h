@@ -10,3 +10,7 @@ extern int32_t Frame;
 // Shakes the visible page count x 2 times (the earthquake, a falling
 // bridge). The page has no offset to move it by yet, so nothing shows.
 void Shake_Screen(int count);
+// Debug: every cell is drawn as if revealed.
+extern bool ShowWholeMap;
+// The scenario editor's mode is on.
+extern bool EditorMode;

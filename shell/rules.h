@@ -49,6 +49,15 @@ public:
     int MaxWeapon = 20;
     int MaxWarhead = 20;
     int MaxTrigType = 0;
+
+    // [General]: ore, crates and the map.
+    bool OreGrows = true;
+    bool OreSpreads = true;
+    int GrowthRate = 10;  // cells of the ore scan per logic pass
+    int GoldValue = 35;
+    int GemValue = 110;
+    bool PlayerScatter = false;
+    int GapRadius = 10;  // cells a gap generator jams
 };
 
 extern RulesClass Rules;

@@ -5,10 +5,21 @@
 
 #include "library/random.h"
 #include "library/timer.h"
+#include "model/coord.h"
+
+// The scenario's waypoints: 0..97 the start candidates, 98 home, 99 the
+// reinforcement point, 100 the last.
+constexpr int WAYPOINT_COUNT = 101;
+constexpr int WAYPOINT_HOME = 98;
+constexpr int WAYPOINT_REINF = 99;
 
 class ScenarioClass {
 public:
-    ScenarioClass() : SyncRandom(0) { ElapsedTime.Start(); }
+    ScenarioClass() : SyncRandom(0)
+    {
+        ElapsedTime.Start();
+        for (CELL& waypoint : Waypoints) waypoint = -1;
+    }
 
     // The synchronised random generator: every random choice of the game
     // logic draws from it, so that every machine of a multiplayer game draws
@@ -33,6 +44,15 @@ public:
     // The colour saturation fades out, or back in, over FadeTimer.
     uint16_t IsFadingOut : 1 = 0;
     uint16_t IsFadingIn : 1 = 0;
+
+    int8_t Theater = -1;
+    CELL Waypoints[WAYPOINT_COUNT];
+    // Four saved view positions (cells).
+    CELL ViewBookmarks[4] = {};
 };
+
+// Nonzero while a scenario is being read or set up: every cell is then clear
+// to move into and objects may be placed outside the playfield.
+extern int ScenarioInitDepth;
 
 extern ScenarioClass CurrentScenario;

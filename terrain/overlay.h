@@ -18,7 +18,22 @@ extern TypedHeapClass<OverlayTypeClass> OverlayTypes;
 
 class OverlayTypeClass : public ObjectTypeClass {
 public:
-    OverlayTypeClass(int type, const char* ini_name) : ObjectTypeClass(RTTI_OVERLAYTYPE, type, 0, ini_name) {}
+    OverlayTypeClass(int type, const char* ini_name, int full_name, uint8_t land, int stages, int strength,
+                     uint32_t flags)
+        : ObjectTypeClass(RTTI_OVERLAYTYPE, type, full_name, ini_name),
+          Type(int8_t(type)),
+          Land(land),
+          DamageStages(stages),
+          WallStrength(strength),
+          IsTheaterShape(flags & 1),
+          IsWall((flags >> 1) & 1),
+          IsHighWall((flags >> 2) & 1),
+          IsOre((flags >> 3) & 1),
+          IsWooden((flags >> 4) & 1),
+          IsCrate((flags >> 5) & 1),
+          IsRadarVisible((flags >> 6) & 1)
+    {
+    }
 
     // The type number whose INI name equals the text, ignoring case; -1 for
     // none or a null text.
@@ -33,6 +48,20 @@ public:
     const char* Name() const { return IniName; }
 
     HEAP_ALLOCATION(OverlayTypes)
+
+    int8_t Type;
+    // The land the overlay gives its cell; Clear keeps the template's.
+    uint8_t Land;
+    // A wall's damage stages and its resistance against one hit.
+    int32_t DamageStages;
+    int32_t WallStrength;
+    uint32_t IsTheaterShape : 1;
+    uint32_t IsWall : 1;
+    uint32_t IsHighWall : 1;
+    uint32_t IsOre : 1;
+    uint32_t IsWooden : 1;
+    uint32_t IsCrate : 1;
+    uint32_t IsRadarVisible : 1;
 };
 QVPTR_HEAP(OverlayTypeClass);
 
@@ -45,6 +74,9 @@ extern TypedHeapClass<OverlayClass> Overlays;
 class OverlayClass : public ObjectClass {
 public:
     OverlayClass() : ObjectClass(RTTI_OVERLAY, Overlays.ID(this)) {}
+    // An overlay put on the cell for a house (-1 none): the cell takes the
+    // type (its land recomputed), the house owns it.
+    OverlayClass(int type, CELL cell, int house);
 
     HEAP_ALLOCATION(Overlays)
 };

@@ -15,9 +15,26 @@ extern TypedHeapClass<SmudgeTypeClass> SmudgeTypes;
 
 class SmudgeTypeClass : public ObjectTypeClass {
 public:
-    SmudgeTypeClass(int id, const char* ini_name) : ObjectTypeClass(RTTI_SMUDGETYPE, id, 0, ini_name) {}
+    SmudgeTypeClass(int id, const char* ini_name, int full_name, uint8_t columns, uint8_t rows, bool crater, bool bib)
+        : ObjectTypeClass(RTTI_SMUDGETYPE, id, full_name, ini_name),
+          Columns(columns),
+          Rows(rows),
+          IsCrater(crater),
+          IsBib(bib)
+    {
+    }
 
     HEAP_ALLOCATION(SmudgeTypes)
+
+    // Copies the 15 prototypes into the type heap, in number order.
+    static void Populate_Heap();
+    // The type of a number; null for one the heap does not hold.
+    static SmudgeTypeClass* From_Index(int type);
+
+    uint8_t Columns;
+    uint8_t Rows;
+    uint32_t IsCrater : 1;
+    uint32_t IsBib : 1;
 };
 QVPTR_HEAP(SmudgeTypeClass);
 

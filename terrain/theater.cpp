@@ -5,3 +5,5 @@ const TheaterDataType Theaters[THEATER_COUNT] = {
     {"SNOW", "SNOW", "SNO"},
     {"INTERIOR", "INTERIOR", "INT"},
 };
+
+int LastTheater = THEATER_NONE;

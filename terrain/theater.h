@@ -20,3 +20,6 @@ struct TheaterDataType {
 };
 
 extern const TheaterDataType Theaters[THEATER_COUNT];
+
+// The theater whose images were loaded last; the type classes share it.
+extern int LastTheater;

@@ -5,6 +5,7 @@
 
 #include "tools/datakit/dataset.h"
 #include "tools/datakit/fontwriter.h"
+#include "tools/datakit/mapwriter.h"
 #include "tools/datakit/moviewriter.h"
 #include "tools/datakit/settings.h"
 #include "tools/datakit/shapewriter.h"
@@ -54,6 +55,7 @@ bool Build_Data_Set(const std::string& directory)
     if (!Write_Display_Data(directory)) return false;
     if (!Write_Movie_Files(directory)) return false;
     if (!Write_Shape_Data(directory)) return false;
+    if (!Write_Map_Data(directory)) return false;
     DataSet set;
     if (!Add_Texts_And_Rules(set)) return false;
     if (!set.Collect_Loose_Files(directory)) return false;

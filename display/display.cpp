@@ -1,0 +1,529 @@
+#include "display/display.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "editor/mapedit.h"
+#include "houses/house.h"
+#include "houses/housetype.h"
+#include "houses/trigger.h"
+#include "houses/trigtype.h"
+#include "library/mix.h"
+#include "model/ini.h"
+#include "model/object.h"
+#include "model/techno.h"
+#include "model/saveload.h"
+#include "platform/debug.h"
+#include "shell/gameassert.h"
+#include "shell/lookups.h"
+#include "shell/loop.h"
+#include "shell/scenario.h"
+#include "terrain/template.h"
+#include "terrain/theater.h"
+
+LayerClass DisplayLayers[LAYER_COUNT];
+BitVectorClass CellRedraw;
+const void* TransIcons = nullptr;
+const void* FlagShapes = nullptr;
+MixArchiveClass* TheaterArchive = nullptr;
+bool DebugCellInfo = false;
+bool EditorPassability = false;
+
+const int8_t ShroudEdgeTable[256] = {
+    -1, 33, 2,  2,  34, 37, 2,  2,  4,  26, 6,  6,  4,  26, 6,  6,  35, 45, 17, 17, 38, 41, 17, 17, 4,  26, 6,  6,
+    4,  26, 6,  6,  8,  21, 10, 10, 27, 31, 10, 10, 12, 23, 14, 14, 12, 23, 14, 14, 8,  21, 10, 10, 27, 31, 10, 10,
+    12, 23, 14, 14, 12, 23, 14, 14, 32, 36, 25, 25, 44, 40, 25, 25, 19, 30, 20, 20, 19, 30, 20, 20, 39, 43, 29, 29,
+    42, 46, 29, 29, 19, 30, 20, 20, 19, 30, 20, 20, 8,  21, 10, 10, 27, 31, 10, 10, 12, 23, 14, 14, 12, 23, 14, 14,
+    8,  21, 10, 10, 27, 31, 10, 10, 12, 23, 14, 14, 12, 23, 14, 14, 1,  1,  3,  3,  16, 16, 3,  3,  5,  5,  7,  7,
+    5,  5,  7,  7,  24, 24, 18, 18, 28, 28, 18, 18, 5,  5,  7,  7,  5,  5,  7,  7,  9,  9,  11, 11, 22, 22, 11, 11,
+    13, 13, -2, -2, 13, 13, -2, -2, 9,  9,  11, 11, 22, 22, 11, 11, 13, 13, -2, -2, 13, 13, -2, -2, 1,  1,  3,  3,
+    16, 16, 3,  3,  5,  5,  7,  7,  5,  5,  7,  7,  24, 24, 18, 18, 28, 28, 18, 18, 5,  5,  7,  7,  5,  5,  7,  7,
+    9,  9,  11, 11, 22, 22, 11, 11, 13, 13, -2, -2, 13, 13, -2, -2, 9,  9,  11, 11, 22, 22, 11, 11, 13, 13, -2, -2,
+    13, 13, -2, -2,
+};
+
+namespace {
+
+// Pixels and leptons: 24 pixels and 256 leptons a cell.
+int Lepton_To_Pixels(int lepton) { return (lepton * 24 + 128) / 256; }
+int Pixels_To_Lepton(int pixel) { return (pixel * 256 + 12) / 24; }
+
+// A whole decimal number, nothing else (a sign allowed); false otherwise.
+bool Parse_Number(const char* text, long& value)
+{
+    if (text == nullptr || *text == '\0') return false;
+    char* end = nullptr;
+    value = std::strtol(text, &end, 10);
+    while (end != nullptr && (*end == ' ' || *end == '\t')) end++;
+    return end != nullptr && *end == '\0';
+}
+
+// The top-left cell of the view for a home cell: 10 columns left and 8 rows
+// up, held to the map.
+COORDINATE View_Start_Coord(CELL home)
+{
+    int x = (home & 127) - 10;
+    int y = ((home >> 7) & 127) - 8;
+    if (x < 0) x = 0;
+    if (y < 0) y = 0;
+    return Cell_Center_Coord(CELL(y * 128 + x));
+}
+
+}  // namespace
+
+DisplayClass::DisplayClass()
+    : IsDisplayRedraw(1), IsRepairMode(0), IsSellMode(0), IsBandBox(0), IsBandPending(0), IsShroudEdgePresent(0)
+{
+    Set_View_Dimensions(0, 8, 13, 8);
+}
+
+void DisplayClass::Init_Once()
+{
+    MapClass::Init_Once();
+    CellRedraw.Resize(MAP_CELL_TOTAL);
+    for (LayerClass& layer : DisplayLayers) layer.Init_Once();
+    TransIcons = MixArchiveClass::Retrieve("TRANS.ICN");
+    FlagShapes = MixArchiveClass::Retrieve("FLAGFLY.SHP");
+    Set_View_Dimensions(0, 16, -1, -1);
+}
+
+void DisplayClass::Clear_State()
+{
+    MapClass::Clear_State();
+    PendingObjectPtr = nullptr;
+    PendingObject = nullptr;
+    PendingHouse = -1;
+    CursorFootprint = nullptr;
+    SpecialTargetMode = -1;
+    IsRepairMode = IsSellMode = IsBandBox = IsBandPending = 0;
+    for (LayerClass& layer : DisplayLayers) layer.Init();
+}
+
+bool DisplayClass::Decode_Pointers()
+{
+    if (!MapClass::Decode_Pointers()) return false;
+    PendingObjectPtr = nullptr;
+    return true;
+}
+
+void DisplayClass::Set_Theater(int theater)
+{
+    MapClass::Set_Theater(theater);
+    if (theater < 0 || theater >= THEATER_COUNT) return;
+    CurrentScenario.Theater = int8_t(theater);
+    if (theater != LastTheater || TheaterArchive == nullptr) {
+        delete TheaterArchive;
+        TheaterArchive = nullptr;
+        char name[32];
+        std::snprintf(name, sizeof name, "%s.MIX", Theaters[theater].Root);
+        TheaterArchive = new MixArchiveClass(name, nullptr);
+        TheaterArchive->Cache();
+    }
+    TemplateTypeClass::Init_Theater(TheaterType(theater));
+    LastTheater = theater;
+}
+
+bool DisplayClass::Submit(ObjectClass* object, LayerType layer)
+{
+    if (object == nullptr || layer < 0 || layer >= LAYER_COUNT) return false;
+    return DisplayLayers[layer].Submit(object, layer == LAYER_GROUND);
+}
+
+void DisplayClass::Remove(ObjectClass* object, LayerType layer)
+{
+    GAME_ASSERT(object != 0);
+    GAME_ASSERT(object->IsActive);
+    if (layer < 0 || layer >= LAYER_COUNT) return;
+    DisplayLayers[layer].Delete(object);
+}
+
+void DisplayClass::Mark_Cell_For_Redraw(CELL cell)
+{
+    if (cell < 0 || cell >= MAP_CELL_TOTAL) return;
+    Mark_For_Redraw(false);
+    IsDisplayRedraw = 1;
+    if (CellRedraw.Length() > 0) CellRedraw.Set_Bit(unsigned(cell), true);
+}
+
+void DisplayClass::Refresh_Cells(CELL cell, const int16_t* list)
+{
+    if (list == nullptr) return;
+    int16_t offsets[36];
+    int n = 0;
+    if (*list == 32766) list++;
+    while (n < 36 && list[n] != REFRESH_EOL) {
+        offsets[n] = list[n];
+        n++;
+    }
+    for (int i = 0; i < n; i++) {
+        int target = cell + offsets[i];
+        if (In_Playfield(target)) Mark_Cell_For_Redraw(CELL(target));
+    }
+}
+
+bool DisplayClass::In_View(CELL cell) const
+{
+    if (cell < 0 || cell >= MAP_CELL_TOTAL) return false;
+    int x = (cell & 127) * 256 - (Coord_X(TacticalCoord) & 0xFF00);
+    int y = ((cell >> 7) & 127) * 256 - (Coord_Y(TacticalCoord) & 0xFF00);
+    return x >= 0 && x <= TacLeptonWidth + 255 && y >= 0 && y <= TacLeptonHeight + 255;
+}
+
+bool DisplayClass::Coord_To_Pixel(COORDINATE coord, int& x, int& y) const
+{
+    x = y = 0;
+    if (coord == 0) return false;
+    int ox = Lepton_To_Pixels(Coord_X(TacticalCoord));
+    int oy = Lepton_To_Pixels(Coord_Y(TacticalCoord));
+    int px = Lepton_To_Pixels(Coord_X(coord)) - ox;
+    int py = Lepton_To_Pixels(Coord_Y(coord)) - oy;
+    int width = Lepton_To_Pixels(TacLeptonWidth);
+    int height = Lepton_To_Pixels(TacLeptonHeight);
+    if (px < -48 || py < -48 || px > width + 48 || py > height + 48) return false;
+    x = px;
+    y = py;
+    return true;
+}
+
+COORDINATE DisplayClass::Pixel_To_Coord(int x, int y) const
+{
+    int lx = Pixels_To_Lepton(x - TacPixelX);
+    int ly = Pixels_To_Lepton(y - TacPixelY);
+    if (lx < 0 || ly < 0 || lx >= TacLeptonWidth || ly >= TacLeptonHeight) return 0;
+    return XY_Coord(uint16_t(Coord_X(TacticalCoord) + lx), uint16_t(Coord_Y(TacticalCoord) + ly));
+}
+
+void DisplayClass::Set_View_Dimensions(int x, int y, int width, int height)
+{
+    TacLeptonWidth = int16_t(width == -1 ? ((640 - x) * 256 + 12) / 24 : width * 256);
+    TacLeptonHeight = int16_t(height == -1 ? ((400 - y) / 24) * 256 : height * 256);
+    TacPixelX = x;
+    TacPixelY = y;
+    Set_Tactical_Position(TacticalCoord);
+    IsDisplayRedraw = 1;
+    Mark_For_Redraw(false);
+}
+
+void DisplayClass::Set_Tactical_Position(COORDINATE coord)
+{
+    // Keep the view inside the playfield.
+    int x = Coord_X(coord);
+    int y = Coord_Y(coord);
+    int left = PlayfieldX * 256;
+    int top = PlayfieldY * 256;
+    int right = (PlayfieldX + PlayfieldWidth) * 256 - TacLeptonWidth;
+    int bottom = (PlayfieldY + PlayfieldHeight) * 256 - TacLeptonHeight;
+    if (x > right) x = right;
+    if (y > bottom) y = bottom;
+    if (x < left) x = left;
+    if (y < top) y = top;
+    COORDINATE clamped = XY_Coord(uint16_t(x), uint16_t(y));
+    if (ScenarioInitDepth != 0) TacticalCoord = clamped;
+    DesiredTacticalCoord = clamped;
+    IsDisplayRedraw = 1;
+    Mark_For_Redraw(false);
+}
+
+int DisplayClass::Shroud_Edge(CELL cell) const
+{
+    if (((cell >> 7) & 127) == 0) return -1;
+    const CellClass& c = Cells[cell];
+    int result = (!c.IsRevealed && !c.IsFullyVisible) ? -2 : -1;
+    if (!c.IsRevealed) return result;
+    // Bits: 0 north-east, 1 east, ... 6 north-west, 7 north.
+    static const int Order[8] = {1, 2, 3, 4, 5, 6, 7, 0};
+    int mask = 0;
+    for (int bit = 0; bit < 8; bit++) {
+        const CellClass& n = c.Adjacent_Cell(Order[bit]);
+        if (!n.IsRevealed) mask |= 1 << bit;
+    }
+    return ShroudEdgeTable[mask];
+}
+
+bool DisplayClass::Map_Cell(CELL cell, HouseClass* house)
+{
+    if (house == nullptr || house != PlayerPtr) return false;
+    if (!In_Playfield(cell)) return false;
+    CellClass& c = Cells[cell];
+    if (c.IsRevealed) {
+        if (!c.IsFullyVisible) c.Redraw_Objects();
+        return false;
+    }
+    c.IsRevealed = 1;
+    c.Redraw_Objects();
+    if (Shroud_Edge(cell) == -1) c.IsFullyVisible = 1;
+    for (int d = 0; d < 8; d++) {
+        CellClass& n = c.Adjacent_Cell(d);
+        if (&n == &c) continue;
+        n.Redraw_Objects();
+        if (n.IsFullyVisible) continue;
+        int edge = Shroud_Edge(n.Cell_Number());
+        if (edge == -1) {
+            if (n.IsRevealed) {
+                n.IsFullyVisible = 1;
+            } else {
+                Map_Cell(n.Cell_Number(), house);
+            }
+        } else if (edge >= 0 && !n.IsRevealed) {
+            Map_Cell(n.Cell_Number(), house);
+        }
+    }
+    TechnoClass* techno = c.Techno_At_Point(0, 0);
+    if (techno != nullptr) techno->Revealed_To(house);
+    return true;
+}
+
+void DisplayClass::Unmap_Cell(CELL cell)
+{
+    if (!In_Playfield(cell)) return;
+    CellClass& c = Cells[cell];
+    if (!c.IsRevealed) return;
+    c.IsRevealed = 0;
+    c.IsFullyVisible = 0;
+    c.Redraw_Objects();
+    for (int d = 0; d < 8; d++) {
+        CellClass& n = c.Adjacent_Cell(d);
+        if (&n == &c) continue;
+        n.IsFullyVisible = 0;
+        n.Redraw_Objects();
+    }
+}
+
+void DisplayClass::Regrow_Shroud()
+{
+    for (int cell = 0; cell < Cells.Length(); cell++) {
+        CellClass& c = Cells[cell];
+        if (In_Playfield(cell) && c.IsRevealed && !c.IsFullyVisible) c.IsRegrowMark = 1;
+    }
+    for (int cell = 0; cell < Cells.Length(); cell++) {
+        if (!Cells[cell].IsRegrowMark) continue;
+        Cells[cell].IsRegrowMark = 0;
+        Unmap_Cell(CELL(cell));
+    }
+    Mark_For_Redraw(true);
+}
+
+void DisplayClass::Jam_Cell(CELL cell, HouseClass* house)
+{
+    if (!Is_Valid_Cell(cell) || house == nullptr) return;
+    int bit = house->Type_Number();
+    if (bit >= 0 && bit < 16) Cells[cell].JammedBy |= uint16_t(1u << bit);
+    if (house != PlayerPtr) Unmap_Cell(cell);
+}
+
+void DisplayClass::Unjam_Cell(CELL cell, HouseClass* house)
+{
+    if (!Is_Valid_Cell(cell) || house == nullptr) return;
+    int bit = house->Type_Number();
+    if (bit >= 0 && bit < 16) Cells[cell].JammedBy &= uint16_t(~(1u << bit));
+}
+
+bool DisplayClass::Read_Scenario_Section(INIClass& ini)
+{
+    // [Map]: the playfield must lie inside the map.
+    int x = ini.Get_Int("Map", "X", 1);
+    int y = ini.Get_Int("Map", "Y", 1);
+    int width = ini.Get_Int("Map", "Width", 126);
+    int height = ini.Get_Int("Map", "Height", 126);
+    if (x < 0 || y < 0 || width < 1 || height < 1 || x + width > MAP_CELL_W || y + height > MAP_CELL_H) {
+        platform::Debug_Printf("Scenario refused: [Map] playfield X=%d Y=%d Width=%d Height=%d lies outside the map\n",
+                               x, y, width, height);
+        return false;
+    }
+    char theater_name[32] = {};
+    ini.Get_String("Map", "Theater", Theaters[THEATER_TEMPERATE].Name, theater_name, sizeof theater_name);
+    int theater = Theater_By_Name(theater_name);
+    if (theater < 0) {
+        platform::Debug_Printf("Scenario refused: [Map] Theater \"%s\" is none of the theaters\n", theater_name);
+        return false;
+    }
+    Set_Map_Dimensions(x, y, width, height);
+    Set_Theater(theater);
+
+    // [Waypoints]: cells of the map or -1.
+    for (int n = 0; n < WAYPOINT_COUNT; n++) {
+        char entry[12];
+        std::snprintf(entry, sizeof entry, "%d", n);
+        CurrentScenario.Waypoints[n] = -1;
+        if (!ini.Is_Present("Waypoints", entry)) continue;
+        char text[32] = {};
+        ini.Get_String("Waypoints", entry, "", text, sizeof text);
+        long cell = -1;
+        if (!Parse_Number(text, cell) || cell < -1 || cell >= MAP_CELL_TOTAL) {
+            platform::Debug_Printf("[Waypoints] %d=%s skipped: not a cell of the map\n", n, text);
+            continue;
+        }
+        CurrentScenario.Waypoints[n] = CELL(cell);
+        if (cell != -1) Cells[cell].HasWaypoint = 1;
+    }
+    if (CurrentScenario.Waypoints[WAYPOINT_HOME] == -1) {
+        CurrentScenario.Waypoints[WAYPOINT_HOME] = CELL((PlayfieldY + 4) * 128 + PlayfieldX + 5);
+    }
+    CELL home = CurrentScenario.Waypoints[WAYPOINT_HOME];
+    Set_Tactical_Position(View_Start_Coord(home));
+    for (CELL& bookmark : CurrentScenario.ViewBookmarks) bookmark = home;
+
+    // [CellTriggers]: cell = trigger type name.
+    int count = ini.Entry_Count("CellTriggers");
+    for (int i = 0; i < count; i++) {
+        const char* name = ini.Get_Entry("CellTriggers", i);
+        long cell = -1;
+        if (!Parse_Number(name, cell) || cell < 0 || cell >= MAP_CELL_TOTAL) {
+            platform::Debug_Printf("[CellTriggers] %s skipped: not a cell of the map\n", name != nullptr ? name : "");
+            continue;
+        }
+        char type_name[64] = {};
+        ini.Get_String("CellTriggers", name, "", type_name, sizeof type_name);
+        TriggerTypeClass* type = TriggerTypeClass::By_Name(type_name);
+        if (type == nullptr) {
+            platform::Debug_Printf("[CellTriggers] %s=%s skipped: no such trigger\n", name, type_name);
+            continue;
+        }
+        CellClass& c = Cells[cell];
+        if (c.CellTrigger.Is_Valid()) continue;
+        TriggerClass* trigger = TriggerClass::Instance_Of(type);
+        if (trigger == nullptr) continue;
+        trigger->AttachCount++;
+        trigger->Cell = CELL(cell);
+        c.CellTrigger = trigger;
+    }
+
+    // [MapPack]: the cells' templates and icons.
+    std::vector<uint8_t> buffer(MAP_PACK_BUFFER_SIZE);
+    int length = ini.Get_Base64_Block("MapPack", buffer.data(), int(buffer.size()));
+    if (length > 0) {
+        std::string error;
+        bool interleaved = ini.Get_Int("Basic", "NewINIFormat", 0) < 3;
+        if (!Read_Map_Pack(buffer.data(), length, interleaved, error)) {
+            platform::Debug_Printf("Scenario refused: [MapPack] %s\n", error.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+void DisplayClass::Write_Map_Sections(INIClass& ini) const
+{
+    ini.Clear("Map");
+    int theater = CurrentScenario.Theater >= 0 && CurrentScenario.Theater < THEATER_COUNT ? CurrentScenario.Theater : 0;
+    ini.Put_String("Map", "Theater", Theaters[theater].Name);
+    ini.Put_Int("Map", "X", PlayfieldX);
+    ini.Put_Int("Map", "Y", PlayfieldY);
+    ini.Put_Int("Map", "Width", PlayfieldWidth);
+    ini.Put_Int("Map", "Height", PlayfieldHeight);
+
+    ini.Clear("Waypoints");
+    for (int n = 0; n < WAYPOINT_COUNT; n++) {
+        if (CurrentScenario.Waypoints[n] == -1) continue;
+        char entry[12];
+        std::snprintf(entry, sizeof entry, "%d", n);
+        ini.Put_Int("Waypoints", entry, CurrentScenario.Waypoints[n]);
+    }
+
+    ini.Clear("CellTriggers");
+    for (int cell = 0; cell < Cells.Length(); cell++) {
+        const CellClass& c = Cells[cell];
+        if (!c.CellTrigger.Is_Valid()) continue;
+        TriggerClass* trigger = c.CellTrigger;
+        if (trigger == nullptr || trigger->Class_Of() == nullptr) continue;
+        char entry[12];
+        std::snprintf(entry, sizeof entry, "%d", cell);
+        ini.Put_String("CellTriggers", entry, trigger->Class_Of()->Name());
+    }
+
+    ini.Clear("MapPack");
+    std::vector<uint8_t> buffer(MAP_PACK_BUFFER_SIZE);
+    int length = Write_Map_Pack(buffer.data(), int(buffer.size()));
+    if (length > 0) ini.Put_Base64_Block("MapPack", buffer.data(), length);
+}
+
+void DisplayClass::Redraw_Icons()
+{
+    int ox = Coord_X(TacticalCoord) >> 8;
+    int oy = Coord_Y(TacticalCoord) >> 8;
+    int columns = TacLeptonWidth / 256 + 2;
+    int rows = TacLeptonHeight / 256 + 2;
+    for (int row = 0; row < rows; row++) {
+        for (int column = 0; column < columns; column++) {
+            int x = ox + column;
+            int y = oy + row;
+            if (x > 127 || y > 127) continue;
+            CELL cell = CELL(y * 128 + x);
+            if (!In_View(cell) || !Is_Cell_Marked(cell)) continue;
+            const CellClass& c = Cells[cell];
+            int px = 0;
+            int py = 0;
+            if (!Coord_To_Pixel(Cell_Center_Coord(cell) & 0xFF00FF00u, px, py)) continue;
+            if (c.IsRevealed || ShowWholeMap) {
+                c.Draw_It(px, py);
+                if (!c.IsFullyVisible && !ShowWholeMap) IsShroudEdgePresent = 1;
+            }
+        }
+    }
+}
+
+void DisplayClass::Draw_Layer(bool complete)
+{
+    MapClass::Draw_Layer(complete);
+    if (!IsDisplayRedraw && !complete) return;
+    IsDisplayRedraw = 0;
+    TacticalCoord = DesiredTacticalCoord;
+    if (complete && CellRedraw.Length() > 0) CellRedraw.Set_All();
+    IsShroudEdgePresent = 0;
+    Redraw_Icons();
+    for (LayerClass& layer : DisplayLayers) {
+        for (int i = 0; i < layer.Count(); i++) {
+            GAME_ASSERT(layer[i]->IsActive);
+            layer[i]->Render(complete);
+        }
+    }
+    if (CellRedraw.Length() > 0) CellRedraw.Clear();
+}
+
+void DisplayClass::Walk(RecordWalker& w)
+{
+    w.Int("TacticalCoord", TacticalCoord, 4);
+    w.Int("TacLeptonWidth", TacLeptonWidth, 2);
+    w.Int("TacLeptonHeight", TacLeptonHeight, 2);
+    w.Int("CursorCell", CursorCell, 2, -1, MAP_CELL_TOTAL - 1);
+    w.Int("CursorOffset", CursorOffset, 2);
+    // The footprint, pending object and its type are references the loader
+    // does not keep: the placement is taken up again after a load.
+    uint32_t none = 0;
+    w.Target("CursorFootprint", none);
+    w.Int("IsProximate", IsProximate, 4);
+    none = As_Target(PendingObjectPtr);
+    w.Target("PendingObjectPtr", none);
+    none = 0;
+    w.Target("PendingObject", none);
+    w.Int("PendingHouse", PendingHouse, 1, -1, HOUSE_COUNT - 1);
+    w.Int("TacPixelX", TacPixelX, 4);
+    w.Int("TacPixelY", TacPixelY, 4);
+    w.Int("DesiredTacticalCoord", DesiredTacticalCoord, 4);
+    w.Bits("DisplayBits",
+           [&] {
+               return uint32_t(IsDisplayRedraw) | uint32_t(IsRepairMode) << 1 | uint32_t(IsSellMode) << 2 |
+                      uint32_t(IsBandBox) << 3 | uint32_t(IsBandPending) << 4 | uint32_t(IsShroudEdgePresent) << 5;
+           },
+           [&](uint32_t v) {
+               IsDisplayRedraw = v & 1;
+               IsRepairMode = (v >> 1) & 1;
+               IsSellMode = (v >> 2) & 1;
+               IsBandBox = (v >> 3) & 1;
+               IsBandPending = (v >> 4) & 1;
+               IsShroudEdgePresent = (v >> 5) & 1;
+           },
+           4);
+    w.Int("SpecialTargetMode", SpecialTargetMode, 1, -1, 8);
+    w.Int("BandX", BandX, 4);
+    w.Int("BandY", BandY, 4);
+    w.Int("BandNewX", BandNewX, 4);
+    w.Int("BandNewY", BandNewY, 4);
+    if (w.Is_Reading()) {
+        CursorFootprint = nullptr;
+        PendingObject = nullptr;
+        PendingObjectPtr = nullptr;
+    }
+}

@@ -1,0 +1,105 @@
+// The tactical display layer of the screen chain: the view onto the
+// playfield, the three object layers drawn over the cells, which cells must
+// be drawn again, the shroud, and the map part of scenario files.
+#pragma once
+
+#include <cstdint>
+
+#include "display/map.h"
+#include "model/layer.h"
+#include "model/vector.h"
+
+class INIClass;
+class MixArchiveClass;
+class ObjectClass;
+class ObjectTypeClass;
+
+// The three object layers: 0 ground (kept sorted), 1 air, 2 top.
+extern LayerClass DisplayLayers[LAYER_COUNT];
+// One bit a cell: set while the cell must be drawn on the next draw.
+extern BitVectorClass CellRedraw;
+// The placement squares ("TRANS.ICN") and the flag ("FLAGFLY.SHP").
+extern const void* TransIcons;
+extern const void* FlagShapes;
+// The open archive of the current theater.
+extern MixArchiveClass* TheaterArchive;
+// Views of the debug and editor kinds: each cell drawn with its number and
+// zone in place of its ground; the editor's passability tint.
+extern bool DebugCellInfo;
+extern bool EditorPassability;
+
+class DisplayClass : public MapClass {
+public:
+    DisplayClass();
+
+    void Init_Once() override;
+    void Clear_State() override;
+    void Set_Theater(int theater) override;
+    void Draw_Layer(bool complete) override;
+    bool Decode_Pointers() override;
+
+    // Reads [Map], [Waypoints], [CellTriggers] and [MapPack]. A [Map] or
+    // pack that cannot be used refuses the scenario (false), with a message
+    // naming the section; a bad waypoint or cell trigger entry is skipped
+    // with a message.
+    virtual bool Read_Scenario_Section(INIClass& ini);
+    // Writes the four sections back; what the reader reads.
+    void Write_Map_Sections(INIClass& ini) const;
+    bool Map_Cell(CELL cell, HouseClass* house) override;
+    virtual void Set_View_Dimensions(int x, int y, int width = -1, int height = -1);
+    virtual void Set_Tactical_Position(COORDINATE coord);
+    virtual void Mark_Cell_For_Redraw(CELL cell);
+    // Marks the listed cells around a cell (offsets ended by REFRESH_EOL;
+    // a leading 32766 skipped) that lie in the playfield.
+    virtual void Refresh_Cells(CELL cell, const int16_t* list);
+
+    // Puts an object into one of the layers (sorted into the ground layer)
+    // and takes it out again.
+    bool Submit(ObjectClass* object, LayerType layer);
+    void Remove(ObjectClass* object, LayerType layer);
+    bool In_View(CELL cell) const;
+    bool Is_Cell_Marked(CELL cell) { return CellRedraw.Length() > 0 && CellRedraw.Is_True(unsigned(cell)); }
+    // The pixel offset of a coordinate from the view's corner; false when it
+    // is 0 or more than two cells off the view.
+    bool Coord_To_Pixel(COORDINATE coord, int& x, int& y) const;
+    COORDINATE Pixel_To_Coord(int x, int y) const;
+    void Unmap_Cell(CELL cell);
+    void Regrow_Shroud();
+    int Shroud_Edge(CELL cell) const;
+
+    // The record of this layer, after the map's.
+    void Walk(RecordWalker& w);
+
+    COORDINATE TacticalCoord = 0;
+    int16_t TacLeptonWidth = 0;
+    int16_t TacLeptonHeight = 0;
+    CELL CursorCell = -1;
+    int16_t CursorOffset = 0;
+    const int16_t* CursorFootprint = nullptr;
+    int32_t IsProximate = 0;
+    ObjectClass* PendingObjectPtr = nullptr;
+    const ObjectTypeClass* PendingObject = nullptr;
+    int8_t PendingHouse = -1;
+    int32_t TacPixelX = 0;
+    int32_t TacPixelY = 0;
+    COORDINATE DesiredTacticalCoord = 0;
+    uint32_t IsDisplayRedraw : 1;
+    uint32_t IsRepairMode : 1;
+    uint32_t IsSellMode : 1;
+    uint32_t IsBandBox : 1;
+    uint32_t IsBandPending : 1;
+    uint32_t IsShroudEdgePresent : 1;
+    int8_t SpecialTargetMode = -1;
+    int32_t BandX = 0;
+    int32_t BandY = 0;
+    int32_t BandNewX = 0;
+    int32_t BandNewY = 0;
+
+protected:
+    void Jam_Cell(CELL cell, HouseClass* house) override;
+    void Unjam_Cell(CELL cell, HouseClass* house) override;
+    void Redraw_Icons();
+};
+
+// The shroud-edge frame for each mask of unrevealed neighbours.
+extern const int8_t ShroudEdgeTable[256];

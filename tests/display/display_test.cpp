@@ -1,0 +1,230 @@
+#include "display/display.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "display/mapfixture.h"
+#include "houses/trigtype.h"
+#include "library/mix.h"
+#include "model/qvfile.h"
+#include "platform/debug.h"
+#include "support/testsupport.h"
+#include "terrain/theater.h"
+#include "tools/datakit/mapwriter.h"
+
+namespace {
+
+// The map with the data set's archives open, as at game start, so that
+// the theater's archive and its template icon sets can be found.
+class ScenarioFixture {
+public:
+    ScenarioFixture() : Old(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(testsupport::Data_Dir());
+        Main = new MixArchiveClass("MAIN.MIX", nullptr);
+        General = new MixArchiveClass("GENERAL.MIX", nullptr);
+        for (const char* name : {"ambush", "alarm"}) new TriggerTypeClass(name);
+    }
+    ~ScenarioFixture()
+    {
+        delete TheaterArchive;
+        TheaterArchive = nullptr;
+        LastTheater = THEATER_NONE;
+        delete General;
+        delete Main;
+        std::filesystem::current_path(Old);
+    }
+    ScenarioFixture(const ScenarioFixture&) = delete;
+    ScenarioFixture& operator=(const ScenarioFixture&) = delete;
+
+    MapFixture Fixture;
+
+private:
+    std::filesystem::path Old;
+    MixArchiveClass* Main;
+    MixArchiveClass* General;
+};
+
+// Collects the debugger lines while alive.
+class DebugLines {
+public:
+    DebugLines() { Old = platform::Set_Debug_Sink(&Sink); Text().clear(); }
+    ~DebugLines() { platform::Set_Debug_Sink(Old); }
+    DebugLines(const DebugLines&) = delete;
+    DebugLines& operator=(const DebugLines&) = delete;
+    static std::string& Text()
+    {
+        static std::string text;
+        return text;
+    }
+
+private:
+    static void Sink(const char* text) { Text() += text; }
+    platform::DebugSink Old;
+};
+
+TEST(ScenarioMap, KitScenarioReadsWritesAndReadsBack)
+{
+    ScenarioFixture s;
+    QVFileClass file("SCG01EA.INI");
+    INIClass ini;
+    ASSERT_TRUE(ini.Load(file));
+    ASSERT_TRUE(Map.Read_Scenario_Section(ini));
+    EXPECT_EQ(CurrentScenario.Theater, THEATER_TEMPERATE);
+    EXPECT_EQ(Map.PlayfieldX, 20);
+    EXPECT_EQ(Map.PlayfieldY, 30);
+    EXPECT_EQ(Map.PlayfieldWidth, 64);
+    EXPECT_EQ(Map.PlayfieldHeight, 48);
+    EXPECT_EQ(CurrentScenario.Waypoints[0], 35 * 128 + 25);
+    EXPECT_EQ(CurrentScenario.Waypoints[98], 40 * 128 + 30);
+    EXPECT_EQ(CurrentScenario.Waypoints[2], -1);
+    EXPECT_TRUE(Map[CELL(35 * 128 + 25)].HasWaypoint);
+    for (CELL bookmark : CurrentScenario.ViewBookmarks) EXPECT_EQ(bookmark, 40 * 128 + 30);
+    // The view starts 10 columns left and 8 rows above the home waypoint.
+    EXPECT_EQ(Coord_X(Map.DesiredTacticalCoord) >> 8, 20);
+    EXPECT_EQ(Coord_Y(Map.DesiredTacticalCoord) >> 8, 32);
+    // Both cells share the one trigger of its type.
+    TriggerClass* trigger = Map[CELL(36 * 128 + 26)].CellTrigger;
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_EQ(static_cast<TriggerClass*>(Map[CELL(36 * 128 + 27)].CellTrigger), trigger);
+    EXPECT_EQ(trigger->AttachCount, 2);
+    // The lake's water came from its template's icons.
+    EXPECT_EQ(Map[CELL(50 * 128 + 40)].TemplateType, 2);
+    EXPECT_EQ(Map[CELL(51 * 128 + 41)].TemplateIcon, 3);
+    EXPECT_EQ(Map[CELL(51 * 128 + 41)].LandType, LAND_WATER);
+    EXPECT_EQ(Map[CELL(33 * 128 + 22)].TemplateType, 1);
+    EXPECT_EQ(Map[CELL(0)].TemplateType, TEMPLATE_NONE);
+
+    INIClass written;
+    written.Put_Int("Basic", "NewINIFormat", 3);  // the scenario writer's part
+    Map.Write_Map_Sections(written);
+    std::vector<CellClass> before(Map.Cells.Length());
+    for (int cell = 0; cell < Map.Cells.Length(); cell++) before[size_t(cell)] = Map[CELL(cell)];
+    Map.Clear_State();
+    CurrentScenario = ScenarioClass();
+    for (int i = 0; i < Triggers.Count(); i++) Triggers.Active_Ptr(i)->AttachCount = 0;
+    ASSERT_TRUE(Map.Read_Scenario_Section(written));
+    EXPECT_EQ(Map.PlayfieldWidth, 64);
+    EXPECT_EQ(CurrentScenario.Waypoints[99], 31 * 128 + 50);
+    EXPECT_EQ(static_cast<TriggerClass*>(Map[CELL(36 * 128 + 27)].CellTrigger), trigger);
+    for (int cell = 0; cell < Map.Cells.Length(); cell++) {
+        const CellClass& a = before[size_t(cell)];
+        const CellClass& b = Map[CELL(cell)];
+        ASSERT_EQ(a.TemplateType, b.TemplateType) << cell;
+        ASSERT_EQ(a.TemplateIcon, b.TemplateIcon) << cell;
+        ASSERT_EQ(a.LandType, b.LandType) << cell;
+        ASSERT_EQ(a.HasWaypoint, b.HasWaypoint) << cell;
+        ASSERT_EQ(a.CellTrigger.ID, b.CellTrigger.ID) << cell;
+    }
+}
+
+TEST(ScenarioMap, WithoutHomeWaypointHomeIsNearThePlayfieldCorner)
+{
+    MapFixture fixture;
+    INIClass ini;
+    ASSERT_TRUE(Parse_Ini(ini, "[Map]\nX=30\nY=40\nWidth=50\nHeight=50\n"));
+    ASSERT_TRUE(Map.Read_Scenario_Section(ini));
+    EXPECT_EQ(CurrentScenario.Waypoints[98], 44 * 128 + 35);
+    EXPECT_EQ(Coord_X(Map.DesiredTacticalCoord) >> 8, 30);  // 25 held to the playfield
+    EXPECT_EQ(Coord_Y(Map.DesiredTacticalCoord) >> 8, 40);
+    // Defaults: the playfield 1, 1, 126 x 126.
+    INIClass empty;
+    ASSERT_TRUE(Map.Read_Scenario_Section(empty));
+    EXPECT_EQ(Map.PlayfieldX, 1);
+    EXPECT_EQ(Map.PlayfieldWidth, 126);
+}
+
+TEST(ScenarioMap, DamagedSectionsRefuseTheScenarioOrSkipTheEntry)
+{
+    // The valid part every case starts from.
+    const std::string map = "[Map]\nX=1\nY=1\nWidth=100\nHeight=100\n";
+    struct Case {
+        const char* What;
+        std::string Text;
+        bool Read;
+        const char* Message;  // what the debugger line must say
+    };
+    datakit::IniWriter pack;
+    datakit::MapCells cells;
+    std::vector<uint8_t> packed = datakit::Pack_Map(cells);
+    packed.resize(packed.size() / 2);
+    datakit::Put_Base64_Section(pack, "MapPack", packed);
+    const Case cases[] = {
+        {"width 0", "[Map]\nWidth=0\n", false, "[Map]"},
+        {"height below 0", "[Map]\nHeight=-5\n", false, "[Map]"},
+        {"playfield past the right edge", "[Map]\nX=100\nWidth=29\n", false, "[Map]"},
+        {"playfield past the bottom", "[Map]\nY=2\nHeight=127\n", false, "[Map]"},
+        {"negative corner", "[Map]\nX=-1\nWidth=10\n", false, "[Map]"},
+        {"unknown theater", "[Map]\nTheater=JUNGLE\n", false, "[Map]"},
+        {"pack cut in half", map + pack.Text(), false, "[MapPack]"},
+        {"waypoint past the map", map + "[Waypoints]\n3=16384\n", true, "[Waypoints]"},
+        {"waypoint below -1", map + "[Waypoints]\n3=-7\n", true, "[Waypoints]"},
+        {"waypoint not a number", map + "[Waypoints]\n3=12x\n", true, "[Waypoints]"},
+        {"trigger cell past the map", map + "[CellTriggers]\n16384=ambush\n", true, "[CellTriggers]"},
+        {"trigger cell negative", map + "[CellTriggers]\n-3=ambush\n", true, "[CellTriggers]"},
+        {"trigger cell not a number", map + "[CellTriggers]\nabc=ambush\n", true, "[CellTriggers]"},
+        {"trigger that does not exist", map + "[CellTriggers]\n300=nothing\n", true, "[CellTriggers]"},
+    };
+    for (const Case& c : cases) {
+        MapFixture fixture;
+        new TriggerTypeClass("ambush");
+        INIClass ini;
+        ASSERT_TRUE(Parse_Ini(ini, c.Text)) << c.What;
+        DebugLines lines;
+        EXPECT_EQ(Map.Read_Scenario_Section(ini), c.Read) << c.What;
+        EXPECT_NE(DebugLines::Text().find(c.Message), std::string::npos) << c.What << ": " << DebugLines::Text();
+        EXPECT_EQ(CurrentScenario.Waypoints[3], -1) << c.What;
+        EXPECT_EQ(Triggers.Count(), 0) << c.What;
+    }
+}
+
+TEST(ScenarioMap, SecondTriggerForACellIsIgnored)
+{
+    MapFixture fixture;
+    new TriggerTypeClass("ambush");
+    new TriggerTypeClass("alarm");
+    INIClass ini;
+    ASSERT_TRUE(Parse_Ini(ini, "[CellTriggers]\n300=ambush\n0300=alarm\n301=alarm\n"));
+    ASSERT_TRUE(Map.Read_Scenario_Section(ini));
+    TriggerClass* first = Map[CELL(300)].CellTrigger;
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first->Class_Of()->Name(), "ambush");
+    EXPECT_EQ(first->AttachCount, 1);
+    TriggerClass* second = Map[CELL(301)].CellTrigger;
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->AttachCount, 1);
+}
+
+TEST(Display, LayersAndRedrawMarks)
+{
+    MapFixture fixture;
+    Map.Init_Once();
+    Map.Set_Map_Dimensions(1, 1, 126, 126);
+    Map.Set_Tactical_Position(Cell_Center_Coord(CELL(10 * 128 + 10)) & 0xFF00FF00u);
+    Map.Draw_Layer(false);  // takes up the position
+    EXPECT_TRUE(Map.In_View(CELL(10 * 128 + 10)));
+    EXPECT_FALSE(Map.In_View(CELL(9 * 128 + 10)));
+    EXPECT_FALSE(Map.In_View(CELL(MAP_CELL_TOTAL)));
+    Map.RedrawChanged = 0;
+    Map.Mark_Cell_For_Redraw(CELL(10 * 128 + 11));
+    EXPECT_TRUE(Map.Is_Cell_Marked(CELL(10 * 128 + 11)));
+    EXPECT_TRUE(Map.RedrawChanged);
+    Map.Render();
+    EXPECT_FALSE(Map.Is_Cell_Marked(CELL(10 * 128 + 11)));
+    EXPECT_FALSE(Map.RedrawChanged);
+    // A complete request stays through a later plain one.
+    Map.Mark_For_Redraw(true);
+    Map.Mark_For_Redraw(false);
+    EXPECT_TRUE(Map.RedrawAll);
+    int x = 0;
+    int y = 0;
+    EXPECT_TRUE(Map.Coord_To_Pixel(Cell_Center_Coord(CELL(10 * 128 + 11)), x, y));
+    EXPECT_EQ(x, 36);
+    EXPECT_EQ(y, 12);
+    EXPECT_FALSE(Map.Coord_To_Pixel(0, x, y));
+    EXPECT_FALSE(Map.Coord_To_Pixel(Cell_Center_Coord(CELL(100 * 128 + 100)), x, y));
+}
+
+}  // namespace
