@@ -13,6 +13,7 @@
 
 class ObjectClass;
 class TriggerClass;
+class TriggerTypeClass;
 extern TypedHeapClass<TriggerClass> Triggers;
 
 // The events a trigger can be offered.
@@ -73,12 +74,18 @@ public:
     // actions of its type, which triggers do not carry yet: none fires.
     bool Check_And_Fire(TriggerEventKind event, ObjectClass* object = nullptr, CELL cell = 0, bool forced = false);
 
+    // The one trigger of a type, made when the type has none yet; null when
+    // the type is null or the heap is full.
+    static TriggerClass* Instance_Of(TriggerTypeClass* type);
+    // The type the trigger was made from (null for none).
+    TriggerTypeClass* Class_Of() const;
+
     // The trigger's target number (kind and ID).
     uint32_t As_Target() const { return (uint32_t(RTTI) << 24) | (uint32_t(ID) & 0xFFFFFFu); }
 
-    // The saved record: kind, ID, the flag word, the count of carriers and
-    // the last cell (a cell of the map or 0).
-    static constexpr int RecordSize = 15;
+    // The saved record: kind, ID, the flag word, the count of carriers, the
+    // last cell (a cell of the map or 0) and the type's heap ID (-1 none).
+    static constexpr int RecordSize = 19;
     void Walk(RecordWalker& w);
 
     RTTIType RTTI;
@@ -86,6 +93,7 @@ public:
     uint32_t IsActive : 1;
     int32_t AttachCount = 0;  // objects and cells that carry the trigger
     int16_t Cell = 0;         // the cell it was last attached to; 0 never
+    int32_t Class = -1;       // the trigger type's slot in its heap; -1 none
 };
 QVPTR_HEAP(TriggerClass);
 
