@@ -508,7 +508,8 @@ void CellClass::Spread_Threat(int house, int amount)
     for (int i = 0; i < Houses.Count(); i++) {
         HouseClass* other = Houses.Active_Ptr(i);
         if (other == nullptr || !other->IsActive || other->Type_Number() == house) continue;
-        other->Add_Region_Threat(region, amount, house);
+        if (other->IsHuman && other->Is_Ally(house)) continue;
+        other->Add_Region_Threat(region, amount);
     }
 }
 

@@ -150,6 +150,8 @@ void HouseClass::Tracking_Remove(const TechnoClass* object)
     if (of_type != nullptr && *of_type > 0) --*of_type;
 }
 
+void HouseClass::Add_Region_Threat(int, int) {}
+
 int HouseClass::Which_Zone(const ObjectClass*) const
 {
     return -1;

@@ -61,6 +61,11 @@ public:
     bool Is_Ally(int house) const;
     bool Is_Ally(const ObjectClass* object) const;
 
+    // Raises (or with a negative amount lowers) the house's threat in a
+    // threat region of the map. The houses keep no threat map yet: the
+    // computer player that reads it comes with the house record.
+    void Add_Region_Threat(int region, int amount);
+
     // The number of its buildings able to produce objects of the kind (the
     // kind of an aircraft, building, infantry, unit or vessel); 0 for other
     // kinds.

@@ -36,6 +36,9 @@ void LayerClass::Sort()
             ObjectClass* swap = (*this)[i];
             (*this)[i] = (*this)[i + 1];
             (*this)[i + 1] = swap;
+            // The moved entry is not compared again in the same pass: an
+            // entry moves at most one place a frame.
+            i++;
         }
     }
 }

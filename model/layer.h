@@ -31,7 +31,8 @@ public:
     // Before the first entry whose sort key is greater; equal keys keep the
     // order in which they came.
     bool Add_Sorted(ObjectClass* object);
-    // One pass of neighbour swaps toward sort-key order.
+    // One pass of neighbour swaps toward sort-key order; an entry moves at
+    // most one place a pass, so a layer settles over several frames.
     void Sort();
 
     // The saved form: a 4-byte count, then each entry as its 4-byte target
