@@ -177,7 +177,8 @@ void ObjectClass::Walk(RecordWalker& w)
         }
         Trigger.ID = trigger == TARGET_NONE ? -1 : int32_t(::Target_Value(trigger));
     }
-    w.Int("Strength", Strength, 2);
+    // A negative strength is no object that can be alive or destroyed.
+    w.Int("Strength", Strength, 2, 0, INT16_MAX);
 }
 
 void ObjectClass::Decode_Pointers()

@@ -304,6 +304,7 @@ TEST_F(ObjectTest, DamagedReferencesRefuseTheLoad)
         {"kind", head_record, RTTI_UNIT},
         {"ID", head_record + 1, 0},
         {"active flag", head_record + 13, 0},
+        {"negative strength", head_record + 34, 0x80},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bad = good;
