@@ -23,12 +23,32 @@ inline uint32_t Building_Type_Bit(int type)
     return (type >= 0 && type < BUILDING_MASK_BITS) ? (uint32_t{1} << type) : 0;
 }
 
+// The foundation sizes of buildings, in cells (width x height).
+enum BuildingSizeType : int8_t {
+    SIZE_1X1 = 0,
+    SIZE_2X1 = 1,
+    SIZE_1X2 = 2,
+    SIZE_2X2 = 3,
+    SIZE_2X3 = 4,
+    SIZE_3X2 = 5,
+    SIZE_3X3 = 6,
+    SIZE_4X2 = 7,
+    SIZE_5X5 = 8,
+    SIZE_COUNT = 9,
+};
+
 class BuildingTypeClass;
 extern TypedHeapClass<BuildingTypeClass> BuildingTypes;
 
 class BuildingTypeClass : public TechnoTypeClass {
 public:
-    BuildingTypeClass(int type, const char* ini_name) : TechnoTypeClass(RTTI_BUILDINGTYPE, type, 0, ini_name) {}
+    // A type of a foundation size that produces objects of a kind of type
+    // (RTTI_NONE: not a factory).
+    BuildingTypeClass(int type, const char* ini_name, BuildingSizeType size = SIZE_1X1,
+                      RTTIType product_kind = RTTI_NONE)
+        : TechnoTypeClass(RTTI_BUILDINGTYPE, type, 0, ini_name), ProductKind(product_kind), SizeClass(size)
+    {
+    }
 
     // The type number whose INI name equals the text, ignoring case; -1 for
     // none or a null text.
@@ -49,6 +69,15 @@ public:
     // heap is full or there is no house.
     ObjectClass* Create_Object(HouseClass* house) const override;
 
+    // The foundation in cells; the height one more with the bib when asked
+    // and the type has one.
+    int Width() const;
+    int Height(bool with_bib = false) const;
+
     HEAP_ALLOCATION(BuildingTypes)
+
+    RTTIType ProductKind;        // the kind of type it produces; RTTI_NONE none
+    BuildingSizeType SizeClass;  // the foundation
+    bool HasBib = false;         // a bib lies under the bottom row ("Bib")
 };
 QVPTR_HEAP(BuildingTypeClass);

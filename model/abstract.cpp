@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "buildings/building.h"
 #include "houses/housetype.h"
 #include "library/mono.h"
 #include "model/saveload.h"
@@ -43,4 +44,16 @@ AbstractTypeClass::AbstractTypeClass(RTTIType rtti, int32_t id, int32_t full_nam
     : RTTI(rtti), ID(id), IniName(), FullName(full_name)
 {
     if (ini_name != nullptr) std::snprintf(IniName, sizeof(IniName), "%s", ini_name);
+}
+
+int AbstractClass::Distance_To_Target(uint32_t target) const
+{
+    int distance = Distance_Between(Center_Coord(), As_Coord(target));
+    BuildingClass* building = As_Building(target);
+    if (building != nullptr) {
+        const BuildingTypeClass& type = static_cast<const BuildingTypeClass&>(building->Type_Class());
+        distance -= (type.Width() + type.Height()) * 64;
+        if (distance < 0) distance = 0;
+    }
+    return distance;
 }

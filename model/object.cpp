@@ -4,14 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "buildings/building.h"
 #include "editor/mapedit.h"
 #include "effects/anim.h"
 #include "houses/detach.h"
 #include "houses/house.h"
+#include "houses/housetype.h"
 #include "houses/trigger.h"
 #include "library/diskfile.h"
 #include "library/mix.h"
 #include "library/mono.h"
+#include "model/combat.h"
 #include "model/saveload.h"
 #include "model/target.h"
 #include "model/techno.h"
@@ -56,6 +59,13 @@ namespace {
 // The offset list of an object's own cell only, and the empty list.
 const int16_t OwnCellList[] = {0, REFRESH_EOL};
 const int16_t EmptyCellList[] = {REFRESH_EOL};
+
+// The combat kinds: aircraft, buildings, infantry, vehicles and ships.
+bool Is_Combat_Kind(RTTIType kind)
+{
+    return kind == RTTI_AIRCRAFT || kind == RTTI_BUILDING || kind == RTTI_INFANTRY || kind == RTTI_UNIT ||
+           kind == RTTI_VESSEL;
+}
 
 }  // namespace
 
@@ -224,11 +234,106 @@ bool ObjectClass::Select() { return false; }
 
 void ObjectClass::Unselect() {}
 
-ResultType ObjectClass::Take_Damage(int&, int, int, TechnoClass*, bool) { return DAMAGE_NONE; }
+ResultType ObjectClass::Take_Damage(int& damage, int distance, int warhead, TechnoClass* source, bool forced)
+{
+    const ObjectTypeClass& type = Type_Class();
+    if (Strength == 0 || damage == 0) return DAMAGE_NONE;
+    if (!forced && type.IsImmune) return DAMAGE_NONE;
 
-void ObjectClass::Detach_All(bool) {}
+    if (!forced) {
+        damage = Modify_Damage(damage, warhead, type.Armor, distance);
+        if (source != nullptr && source->What_Am_I() == RTTI_INFANTRY &&
+            static_cast<const InfantryTypeClass&>(source->Type_Class()).IsCanine) {
+            // A dog's bite kills what it goes for and harms nothing else.
+            damage = source->Target == As_Target(this) ? Strength : 0;
+        }
+    }
+    if (damage == 0) return DAMAGE_NONE;
 
-BuildingClass* ObjectTypeClass::Find_Factory(bool, bool, HousesType) const { return nullptr; }
+    if (damage < 0) {
+        if (RTTI == RTTI_INFANTRY) {
+            Set_Flash(7);
+            int healed = Strength - damage;
+            Strength = int16_t(healed > type.MaxStrength ? type.MaxStrength : healed);
+        }
+        return DAMAGE_NONE;
+    }
+
+    ResultType result = DAMAGE_LIGHT;
+    if (damage >= Strength) {
+        damage = Strength;
+    } else {
+        int half = type.MaxStrength / 2;
+        if (Strength >= half && Strength - damage < half) result = DAMAGE_HALF;
+    }
+    Strength = int16_t(Strength - damage);
+
+    if (Strength == 0) {
+        Record_Kill(source);
+        result = DAMAGE_DESTROYED;
+        if (Is_Combat_Kind(RTTI)) {
+            // The house forgets this object as its pick for a teleport.
+            HouseClass* house = static_cast<TechnoClass*>(this)->House;
+            if (house != nullptr && house->ChronoObject == As_Target(this)) house->ChronoObject = TARGET_NONE;
+        }
+        Detach_All(true);
+    } else if (Strength == 1) {
+        result = DAMAGE_ONE_LEFT;
+    }
+
+    if (source != nullptr && Trigger.Is_Valid() && result != DAMAGE_DESTROYED) {
+        Trigger->Check_And_Fire(EVENT_ATTACKED_BY_ANYBODY, this, 0, false);
+    }
+    if (result != DAMAGE_NONE && IsSelected) Mark_On_Map(MARK_REDRAW);
+    return result;
+}
+
+void ObjectClass::Detach_All(bool everything)
+{
+    if (everything || PlayerPtr == nullptr || Owner() != PlayerPtr->Type_Number()) Unselect();
+    Detach_From_All(As_Target(this), everything);
+}
+
+namespace {
+
+// The type kinds whose objects are combat objects a house may build.
+bool Is_Combat_Type_Kind(RTTIType kind)
+{
+    return kind == RTTI_AIRCRAFTTYPE || kind == RTTI_BUILDINGTYPE || kind == RTTI_INFANTRYTYPE ||
+           kind == RTTI_UNITTYPE || kind == RTTI_VESSELTYPE;
+}
+
+// The kennel: the one building that trains dogs, and only dogs.
+constexpr int BUILDING_KENNEL = 23;
+
+}  // namespace
+
+BuildingClass* ObjectTypeClass::Find_Factory(bool busy_too, bool check, HousesType house) const
+{
+    BuildingClass* found = nullptr;
+    for (int position = 0; position < Buildings.Count(); ++position) {
+        BuildingClass* building = Buildings.Active_Ptr(position);
+        if (!building->IsActive || building->IsInLimbo) continue;
+        HouseClass* owner = building->House;
+        if (owner == nullptr || owner->Type_Number() != house) continue;
+        const BuildingTypeClass& type = static_cast<const BuildingTypeClass&>(building->Type_Class());
+        if (type.ProductKind != RTTI || building->Get_Mission() == MISSION_DECONSTRUCTION) continue;
+        // The building acts like its house's country.
+        if (owner->ActLike >= HOUSE_COUNT || (Owner_Mask() & (1u << owner->ActLike)) == 0) continue;
+        if (check && (!Is_Combat_Type_Kind(RTTI) ||
+                      !owner->Can_Build(static_cast<const TechnoTypeClass*>(this), house))) {
+            continue;
+        }
+        if (!busy_too && building->In_Radio_Contact()) continue;
+        if (RTTI == RTTI_INFANTRYTYPE) {
+            bool dog = static_cast<const InfantryTypeClass*>(this)->IsCanine;
+            if (dog != (type.ID == BUILDING_KENNEL)) continue;
+        }
+        found = building;
+        if (building->IsPrimary) break;
+    }
+    return found;
+}
 
 bool ObjectClass::Drop_By_Parachute(COORDINATE coord)
 {

@@ -210,6 +210,11 @@ protected:
     ObjectClass(RTTIType rtti, int32_t id);
     // The load-time construction: the class chain and the kind only.
     ObjectClass(RTTIType rtti, NoInitClass no_init) : AbstractClass(rtti, no_init) {}
+
+private:
+    // Whether placing and lifting move the object's threat on its cell: a
+    // combat object of the ground layer in a single-player game.
+    bool Spreads_Threat() const;
 };
 
 class ObjectTypeClass : public AbstractTypeClass {

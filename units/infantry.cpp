@@ -19,7 +19,7 @@ const InfantryTypeClass InfantryTypeTable[INFANTRY_COUNT] = {
     {7, "THF", 363},
     {8, "MEDI", 404},
     {9, "GNRL", 406},
-    {10, "DOG", 416},
+    {10, "DOG", 416, true},
     {11, "C1", 161},
     {12, "C2", 162},
     {13, "C3", 163},

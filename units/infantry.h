@@ -16,8 +16,8 @@ extern TypedHeapClass<InfantryTypeClass> InfantryTypes;
 
 class InfantryTypeClass : public TechnoTypeClass {
 public:
-    InfantryTypeClass(int id, const char* ini_name, int full_name = 0)
-        : TechnoTypeClass(RTTI_INFANTRYTYPE, id, full_name, ini_name)
+    InfantryTypeClass(int id, const char* ini_name, int full_name = 0, bool is_canine = false)
+        : TechnoTypeClass(RTTI_INFANTRYTYPE, id, full_name, ini_name), IsCanine(is_canine)
     {
     }
 
@@ -38,6 +38,8 @@ public:
     bool Create_At_Cell(CELL cell, HousesType house) const override;
 
     HEAP_ALLOCATION(InfantryTypes)
+
+    bool IsCanine;  // a dog: its bite kills what it attacks, nothing else
 };
 QVPTR_HEAP(InfantryTypeClass);
 
