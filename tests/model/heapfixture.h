@@ -66,6 +66,15 @@ inline RulesClass Rules_With_Trigger_Types(int count = 20)
     return rules;
 }
 
+// The built-in rules with room for every warhead and weapon.
+inline RulesClass Rules_With_All_Weapons()
+{
+    RulesClass rules;
+    rules.MaxWeapon = WEAPON_COUNT;
+    rules.MaxWarhead = WARHEAD_COUNT;
+    return rules;
+}
+
 class GameHeaps {
 public:
     // With populate, the type heaps also receive the prototypes of the type
@@ -86,6 +95,11 @@ public:
             InfantryTypeClass::Populate_Heap();
             VesselTypeClass::Populate_Heap();
             AircraftTypeClass::Populate_Heap();
+            // The warheads and weapons the rules create, as many as the
+            // rules' maxima hold.
+            Size_Rules_Type_Heaps();
+            WarheadTypeClass::Create_All();
+            WeaponTypeClass::Create_All();
         }
     }
     ~GameHeaps()

@@ -262,7 +262,7 @@ TEST(QvIniAccessors, OwnersAndBuildingMasks)
 
 TEST(QvIniAccessors, TypesByName)
 {
-    GameHeaps heaps(RulesClass(), true);
+    GameHeaps heaps(Rules_With_All_Weapons(), true);
     using Get = int (QVINIClass::*)(const char*, const char*, int) const;
     using Put = bool (QVINIClass::*)(const char*, const char*, int);
     struct Case {

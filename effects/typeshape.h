@@ -1,0 +1,8 @@
+// The shapes of the effect types, found as the game finds every type's
+// shape at start-up.
+#pragma once
+
+// The shape file of the name: a loose file on disk wins (read whole into
+// memory this module keeps until the program ends), else the file inside
+// the cached archives; null when neither has it.
+const void* Load_Type_Shape(const char* filename);
