@@ -202,3 +202,81 @@ void Recount_House_Objects()
     Tally(Buildings, &HouseClass::BuildingTypesOwned, &HouseClass::BuildingTypesActive);
     Tally(Vessels, &HouseClass::VesselTypesOwned, &HouseClass::VesselTypesActive);
 }
+
+namespace {
+
+void Walk_Bias(RecordWalker& w, const char* name, FixedClass& value)
+{
+    w.Bits(name, [&] { return value.Raw(); }, [&](uint32_t v) { value = FixedClass::From_Raw(uint16_t(v)); }, 2);
+}
+
+template <int N>
+void Walk_Counts(RecordWalker& w, const char* name, int32_t (&counts)[N])
+{
+    for (int32_t& count : counts) w.Int(name, count, 4, 0, 0x7FFFFFFF);
+}
+
+}  // namespace
+
+void HouseClass::Walk(RecordWalker& w)
+{
+    w.Int("RTTI", RTTI, 1);
+    w.Int("ID", ID, 4);
+    w.Int("Class", Class.ID, 1, 0, HOUSE_COUNT - 1);
+    Walk_Bias(w, "FirepowerBias", FirepowerBias);
+    Walk_Bias(w, "GroundspeedBias", GroundspeedBias);
+    Walk_Bias(w, "AirspeedBias", AirspeedBias);
+    Walk_Bias(w, "ArmorBias", ArmorBias);
+    Walk_Bias(w, "ROFBias", ROFBias);
+    Walk_Bias(w, "CostBias", CostBias);
+    Walk_Bias(w, "BuildTimeBias", BuildTimeBias);
+    w.Int("ActLike", ActLike, 1, 0, HOUSE_COUNT - 1);
+    w.Bits("Flags",
+           [&] {
+               return uint32_t(IsActive) | uint32_t(IsHuman) << 1 | uint32_t(IsPlayerControl) << 2 |
+                      uint32_t(IsProducing) << 3 | uint32_t(IsAutocreating) << 4 | uint32_t(IsBaseBuilding) << 5 |
+                      uint32_t(IsDiscovered) << 6;
+           },
+           [&](uint32_t v) {
+               IsActive = v & 1;
+               IsHuman = (v >> 1) & 1;
+               IsPlayerControl = (v >> 2) & 1;
+               IsProducing = (v >> 3) & 1;
+               IsAutocreating = (v >> 4) & 1;
+               IsBaseBuilding = (v >> 5) & 1;
+               IsDiscovered = (v >> 6) & 1;
+           },
+           4);
+    w.Int("IQ", IQ, 4);
+    w.Int("BuildingTypesOwned", BuildingTypesOwned, 4);
+    w.Int("BuildingTypesActive", BuildingTypesActive, 4);
+    w.Int("UnitTypesOwned", UnitTypesOwned, 4);
+    w.Int("UnitTypesActive", UnitTypesActive, 4);
+    w.Int("InfantryTypesOwned", InfantryTypesOwned, 4);
+    w.Int("InfantryTypesActive", InfantryTypesActive, 4);
+    w.Int("AircraftTypesOwned", AircraftTypesOwned, 4);
+    w.Int("AircraftTypesActive", AircraftTypesActive, 4);
+    w.Int("VesselTypesOwned", VesselTypesOwned, 4);
+    w.Int("VesselTypesActive", VesselTypesActive, 4);
+    w.Int("LiveUnits", LiveUnits, 4, 0, 0x7FFFFFFF);
+    w.Int("LiveBuildings", LiveBuildings, 4, 0, 0x7FFFFFFF);
+    w.Int("LiveInfantry", LiveInfantry, 4, 0, 0x7FFFFFFF);
+    w.Int("LiveVessels", LiveVessels, 4, 0, 0x7FFFFFFF);
+    w.Int("LiveAircraft", LiveAircraft, 4, 0, 0x7FFFFFFF);
+    w.Int("StoredOre", StoredOre, 4);
+    w.Int("Credits", Credits, 4);
+    w.Int("AircraftFactories", AircraftFactories, 4, 0, 0x7FFFFFFF);
+    w.Int("InfantryFactories", InfantryFactories, 4, 0, 0x7FFFFFFF);
+    w.Int("UnitFactories", UnitFactories, 4, 0, 0x7FFFFFFF);
+    w.Int("VesselFactories", VesselFactories, 4, 0, 0x7FFFFFFF);
+    w.Int("BuildingFactories", BuildingFactories, 4, 0, 0x7FFFFFFF);
+    Walk_Counts(w, "BuildingCount", BuildingCount);
+    Walk_Counts(w, "UnitCount", UnitCount);
+    Walk_Counts(w, "InfantryCount", InfantryCount);
+    Walk_Counts(w, "AircraftCount", AircraftCount);
+    Walk_Counts(w, "VesselCount", VesselCount);
+    w.Target("ChronoObject", ChronoObject);
+    w.Int("Allies", Allies, 4);
+}
+
+void HouseClass::Decode_Pointers() { Decode_Target("ChronoObject", ChronoObject); }

@@ -14,6 +14,7 @@
 #include "model/abstract.h"
 #include "model/heap.h"
 #include "model/qvptr.h"
+#include "model/saveload.h"
 #include "model/target.h"
 
 class HouseTypeClass;
@@ -34,6 +35,8 @@ public:
     // The house of a house type number 0..19 (its type record comes from
     // the house type heap).
     explicit HouseClass(int house);
+    // The load-time construction: the record is read over it.
+    explicit HouseClass(NoInitClass) : RTTI(RTTI_HOUSE), ID(-1), IsActive(0) {}
     ~HouseClass()
     {
         IsActive = 0;
@@ -44,6 +47,13 @@ public:
 
     // The live house made from a house type number; null for none.
     static HouseClass* Find_By_Type(int house);
+
+    // The saved record, field by field: the house type and the side it
+    // acts like checked against the house types, the counts against their
+    // heaps' kinds. The teleport pick is checked once every heap is loaded.
+    static constexpr int RecordSize = 661;
+    void Walk(RecordWalker& w);
+    void Decode_Pointers();
 
     // The house's per-frame logic, run by the logic pass for each active
     // house in house type order. For now its first step only: a house that

@@ -134,6 +134,17 @@ public:
     // A zero-filled slot, or null when the heap is full. No constructor runs.
     T* Alloc() { return static_cast<T*>(Allocate()); }
     bool Free(T* pointer) { return IndexedHeapClass::Free(static_cast<void*>(pointer)); }
+    // As the base; what a load read and left undecoded goes with it.
+    bool Release_All() override
+    {
+        LoadedUndecoded = false;
+        return IndexedHeapClass::Release_All();
+    }
+    void Clear() override
+    {
+        LoadedUndecoded = false;
+        IndexedHeapClass::Clear();
+    }
 
     // The element at a position of the active list (0 .. Count() - 1), not
     // range-checked: how every loop over the live elements of a kind walks.
@@ -163,17 +174,24 @@ public:
     bool Load(StrawClass& straw, std::string* error = nullptr);
     // The pointer passes over the live elements in active-list order: each
     // element's own Code_Pointers / Decode_Pointers, where its class has
-    // them (a class with nothing to convert has none). Decoding is false
-    // when an element's decoding says so; bad references are also recorded
-    // for the loader (Decode_Failed).
+    // them (a class with nothing to convert has none). The records are
+    // written from the live pointers, so only a load leaves references to
+    // decode: the decode pass decodes the elements of the last Load once
+    // and is nothing otherwise (the saved game's pass after writing leaves
+    // play untouched). Decoding is false when an element's decoding says
+    // so; bad references are also recorded for the loader (Decode_Failed).
     void Code_Pointers();
     bool Decode_Pointers();
 
 private:
+    // Set by a Load until the decode pass has run over what it read.
+    bool LoadedUndecoded = false;
+
     bool Load_Failed(std::string* error, const std::string& why)
     {
         if (error != nullptr) *error = why;
         Release_All();
+        LoadedUndecoded = false;
         return false;
     }
 };
@@ -250,6 +268,7 @@ bool TypedHeapClass<T>::Load(StrawClass& straw, std::string* error)
             }
             if constexpr (requires(T& e) { e.Repair_Loaded(); }) element->Repair_Loaded();
         }
+        LoadedUndecoded = true;
         return true;
     }
 }
@@ -266,6 +285,8 @@ template <class T>
 bool TypedHeapClass<T>::Decode_Pointers()
 {
     bool ok = true;
+    if (!LoadedUndecoded) return ok;
+    LoadedUndecoded = false;
     if constexpr (requires(T& e) { e.Decode_Pointers(); }) {
         for (int position = 0; position < ActiveCount; ++position) {
             T* element = Active_Ptr(position);

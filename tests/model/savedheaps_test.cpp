@@ -1,0 +1,199 @@
+// Objects of several heaps saved as a saved game's body holds them and
+// loaded into empty heaps: each returns to its slot with its references to
+// objects, houses and triggers resolved, and a damaged body is refused with
+// nothing left behind.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "houses/house.h"
+#include "houses/trigger.h"
+#include "model/combatfixture.h"
+#include "model/heapsave.h"
+#include "model/saveload.h"
+#include "units/infantry.h"
+#include "units/unit.h"
+
+namespace {
+
+class BodyPipe : public PipeClass {
+public:
+    int Put(const void* source, int length) override
+    {
+        const uint8_t* bytes = static_cast<const uint8_t*>(source);
+        Bytes.insert(Bytes.end(), bytes, bytes + length);
+        return length;
+    }
+    std::vector<uint8_t> Bytes;
+};
+
+class BodyStraw : public StrawClass {
+public:
+    explicit BodyStraw(const std::vector<uint8_t>& bytes) : Bytes(bytes) {}
+    int Get(void* destination, int length) override
+    {
+        int left = int(Bytes.size()) - Position;
+        int given = length < left ? length : left;
+        if (given > 0) std::memcpy(destination, Bytes.data() + Position, size_t(given));
+        Position += given;
+        return given;
+    }
+    const std::vector<uint8_t>& Bytes;
+    int Position = 0;
+};
+
+std::vector<uint8_t> Save_Body()
+{
+    Code_Heap_Pointers();
+    BodyPipe pipe;
+    EXPECT_TRUE(Save_Heaps(pipe));
+    std::string why;
+    // The saved game's decode pass after writing: play goes on untouched.
+    EXPECT_TRUE(Decode_Heap_Pointers(why)) << why;
+    return pipe.Bytes;
+}
+
+int Live_Objects()
+{
+    return Houses.Count() + Triggers.Count() + Units.Count() + Infantry.Count();
+}
+
+// Two houses, a trigger, a transport carrying two soldiers, a tank in radio
+// contact with the transport aiming at a third soldier, that soldier
+// carrying the trigger.
+class SavedBody : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UnitClass* gap = new UnitClass(0, 1);  // slot 0, freed again: the live ones start at 1
+        Transport = new UnitClass(4, 1);
+        Tank = new UnitClass(2, 2);
+        delete gap;
+        Rear = new InfantryClass(1, 1);
+        Front = new InfantryClass(0, 1);
+        Aimed = new InfantryClass(3, 2);
+        Trigger = new TriggerClass;
+        Transport->Cargo.Attach_Chain(Rear);
+        Transport->Cargo.Attach_Chain(Front);
+        Tank->Radio = Transport;
+        Transport->Radio = Tank;
+        Tank->Target = As_Target(Aimed);
+        Aimed->Attach_Trigger(Trigger);
+        Aimed->Strength = 17;
+    }
+
+    CombatWorld World;
+    UnitClass* Transport = nullptr;
+    UnitClass* Tank = nullptr;
+    InfantryClass* Rear = nullptr;
+    InfantryClass* Front = nullptr;
+    InfantryClass* Aimed = nullptr;
+    TriggerClass* Trigger = nullptr;
+};
+
+TEST_F(SavedBody, ObjectsReturnToTheirSlotsWithTheirReferencesResolved)
+{
+    ASSERT_EQ(Transport->Cargo.How_Many(), 2);
+    const int transport = Transport->ID, tank = Tank->ID, rear = Rear->ID, front = Front->ID, aimed = Aimed->ID;
+    const int player = World.Player->ID, enemy = World.Enemy->ID;
+    std::vector<uint8_t> body = Save_Body();
+    EXPECT_EQ(Tank->Radio, Transport);  // play goes on after the save
+
+    Release_Saved_Heaps();
+    ASSERT_EQ(Live_Objects(), 0);
+    BodyStraw straw(body);
+    std::string why;
+    ASSERT_TRUE(Load_Heaps(straw, why)) << why;
+    EXPECT_EQ(straw.Position, int(body.size()));
+
+    UnitClass* transport_back = Units.Raw_Ptr(transport);
+    UnitClass* tank_back = Units.Raw_Ptr(tank);
+    InfantryClass* aimed_back = Infantry.Raw_Ptr(aimed);
+    ASSERT_EQ(Units.Count(), 2);
+    EXPECT_EQ(Units.Active_Ptr(0), transport_back);  // in the order they were made
+    EXPECT_EQ(Units.Active_Ptr(1), tank_back);
+    EXPECT_EQ(tank_back->Radio, transport_back);
+    EXPECT_EQ(transport_back->Radio, tank_back);
+    EXPECT_EQ(transport_back->Cargo.How_Many(), 2);
+    EXPECT_EQ(transport_back->Cargo.First_Object(), Infantry.Raw_Ptr(front));
+    EXPECT_EQ(Infantry.Raw_Ptr(front)->Next, Infantry.Raw_Ptr(rear));
+    EXPECT_EQ(Infantry.Raw_Ptr(rear)->Next, nullptr);
+    EXPECT_TRUE(transport_back->Cargo.Is_Chain_Sound());
+    EXPECT_EQ(tank_back->Target, As_Target(aimed_back));
+    EXPECT_EQ(static_cast<TriggerClass*>(aimed_back->Trigger), Triggers.Raw_Ptr(Trigger->ID));
+    EXPECT_EQ(Triggers.Raw_Ptr(Trigger->ID)->AttachCount, 1);
+    EXPECT_EQ(static_cast<HouseClass*>(transport_back->House), Houses.Raw_Ptr(player));
+    EXPECT_EQ(static_cast<HouseClass*>(tank_back->House), Houses.Raw_Ptr(enemy));
+    EXPECT_EQ(aimed_back->Strength, 17);
+    EXPECT_TRUE(Houses.Raw_Ptr(player)->IsHuman);
+    // The class chains are back: the virtual operations answer.
+    EXPECT_EQ(aimed_back->What_Am_I(), RTTI_INFANTRY);
+    EXPECT_STREQ(tank_back->Name(), Tank->Name());
+
+    // Saving what was loaded gives the same bytes.
+    EXPECT_EQ(Save_Body(), body);
+    // The next vehicle takes the lowest free slot, the one used once before.
+    UnitClass* next = new UnitClass(0, 1);
+    EXPECT_EQ(next->ID, 0);
+}
+
+// Every field of every record damaged in turn: the load is refused or
+// survives, never crashes, and a refused load leaves every heap empty.
+TEST_F(SavedBody, DamagedBodiesAreRefusedOrSurvivedNeverHalfLoaded)
+{
+    std::vector<uint8_t> body = Save_Body();
+    int refused = 0;
+    for (size_t at = 0; at < body.size(); ++at) {
+        for (uint8_t value : {uint8_t(0xFF), uint8_t(0x7F)}) {
+            std::vector<uint8_t> damaged = body;
+            if (damaged[at] == value) continue;
+            damaged[at] = value;
+            Release_Saved_Heaps();
+            BodyStraw straw(damaged);
+            std::string why;
+            if (!Load_Heaps(straw, why)) {
+                ++refused;
+                ASSERT_EQ(Live_Objects(), 0) << "byte " << at;
+                ASSERT_FALSE(why.empty());
+            }
+        }
+    }
+    EXPECT_GT(refused, 0);
+    // A body cut short anywhere is refused.
+    for (size_t length : {size_t(0), size_t(3), body.size() / 2, body.size() - 1}) {
+        std::vector<uint8_t> cut(body.begin(), body.begin() + long(length));
+        Release_Saved_Heaps();
+        BodyStraw straw(cut);
+        std::string why;
+        EXPECT_FALSE(Load_Heaps(straw, why)) << length;
+        EXPECT_EQ(Live_Objects(), 0);
+    }
+}
+
+TEST_F(SavedBody, AReferenceToSomethingNotSavedRefusesTheLoad)
+{
+    // The tank aims at a soldier; the soldier's slot is cut from the body by
+    // saving without him.
+    InfantryClass* lone = new InfantryClass(2, 2);
+    Tank->Target = As_Target(lone);
+    delete lone;  // gone, but the tank was never told
+    std::vector<uint8_t> body = Save_Body();
+    Release_Saved_Heaps();
+    BodyStraw straw(body);
+    std::string why;
+    EXPECT_FALSE(Load_Heaps(straw, why));
+    EXPECT_NE(why.find("Target"), std::string::npos) << why;
+    EXPECT_EQ(Live_Objects(), 0);
+}
+
+TEST(HouseRecordSize, TheWalkWritesTheRecordSize)
+{
+    CombatWorld world;
+    EXPECT_EQ(Record_Size(*world.Player), HouseClass::RecordSize);
+    TriggerClass trigger;
+    EXPECT_EQ(Record_Size(trigger), TriggerClass::RecordSize);
+}
+
+}  // namespace
