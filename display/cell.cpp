@@ -332,7 +332,14 @@ void CellClass::Scatter_Occupants(COORDINATE threat, bool forced, bool nokidding
     for (ObjectClass* optr = OccupierPtr; optr != nullptr;) {
         ObjectClass* next = optr->Next;
         bool scatter = true;
-        if (!nokidding && !Rules.PlayerScatter && !Is_Combat_Kind(optr->What_Am_I())) scatter = false;
+        if (!nokidding && !Rules.PlayerScatter) {
+            if (!Is_Combat_Kind(optr->What_Am_I())) {
+                scatter = false;
+            } else {
+                const HouseClass* house = static_cast<TechnoClass*>(optr)->House;  // none: scatters
+                if (house != nullptr && house->IQ < Rules.IQScatter) scatter = false;
+            }
+        }
         if (scatter) optr->Scatter(threat, forced, nokidding);
         optr = next;
     }

@@ -13,6 +13,7 @@ public:
     FixedClass ShroudRate = FixedClass(4, 1);
     // [IQ]: the computer player's skill from which it produces on its own.
     int IQProduction = 5;
+    int IQScatter = 3;  // from this level its objects scatter from a threat
 
     // [General] values the object classes read: falling, building and
     // repairing.
