@@ -10,6 +10,7 @@
 #include "houses/housetype.h"
 #include "houses/trigger.h"
 #include "houses/trigtype.h"
+#include "library/iconcache.h"
 #include "library/mix.h"
 #include "model/ini.h"
 #include "model/object.h"
@@ -114,15 +115,23 @@ void DisplayClass::Set_Theater(int theater)
     if (theater < 0 || theater >= THEATER_COUNT) return;
     CurrentScenario.Theater = int8_t(theater);
     if (theater != LastTheater || TheaterArchive == nullptr) {
+        // Nothing may keep pointing into the archive that goes.
+        Invalidate_Icon_Cache();
         delete TheaterArchive;
         TheaterArchive = nullptr;
         char name[32];
         std::snprintf(name, sizeof name, "%s.MIX", Theaters[theater].Root);
         TheaterArchive = new MixArchiveClass(name, nullptr);
-        TheaterArchive->Cache();
+        if (!TheaterArchive->Cache()) {
+            // Without its archive the theater has no ground to show; the
+            // next scenario tries again.
+            platform::Debug_Printf("Theater archive %s cannot be read\n", name);
+            delete TheaterArchive;
+            TheaterArchive = nullptr;
+        }
     }
     TemplateTypeClass::Init_Theater(TheaterType(theater));
-    LastTheater = theater;
+    LastTheater = TheaterArchive != nullptr ? theater : int(THEATER_NONE);
 }
 
 bool DisplayClass::Submit(ObjectClass* object, LayerType layer)

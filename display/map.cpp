@@ -53,7 +53,8 @@ void MapClass::Clear_State()
 void MapClass::Alloc_Cells()
 {
     int count = ArrayCellCount > 0 ? ArrayCellCount : MAP_CELL_TOTAL;
-    if (Cells.Length() != count && !Cells.Resize(count)) return;
+    if (Cells.Length() == count) return;
+    if (!Cells.Resize(count)) return;
     for (int cell = 0; cell < Cells.Length(); cell++) Cells[cell] = CellClass(CELL(cell));
 }
 

@@ -100,6 +100,8 @@ uint16_t TemplateTypeClass::From_Name(const char* name)
 void TemplateTypeClass::Init_Theater(TheaterType theater)
 {
     if (theater < 0 || theater >= THEATER_COUNT) return;
+    // The cache may still point into the last theater's archive.
+    Invalidate_Icon_Cache();
     for (int i = 0; i < TemplateTypes.Count(); i++) {
         TemplateTypeClass* type = TemplateTypes.Active_Ptr(i);
         type->ImageData = nullptr;

@@ -7,10 +7,14 @@
 
 #include "display/mapfixture.h"
 #include "houses/trigtype.h"
+#include "library/buffer.h"
+#include "library/iconcache.h"
+#include "library/iconset.h"
 #include "library/mix.h"
 #include "model/qvfile.h"
 #include "platform/debug.h"
 #include "support/testsupport.h"
+#include "terrain/template.h"
 #include "terrain/theater.h"
 #include "tools/datakit/mapwriter.h"
 
@@ -29,6 +33,7 @@ public:
     }
     ~ScenarioFixture()
     {
+        Invalidate_Icon_Cache();
         delete TheaterArchive;
         TheaterArchive = nullptr;
         LastTheater = THEATER_NONE;
@@ -225,6 +230,122 @@ TEST(Display, LayersAndRedrawMarks)
     EXPECT_EQ(y, 12);
     EXPECT_FALSE(Map.Coord_To_Pixel(0, x, y));
     EXPECT_FALSE(Map.Coord_To_Pixel(Cell_Center_Coord(CELL(100 * 128 + 100)), x, y));
+}
+
+}  // namespace
+
+namespace {
+
+// Draws the kit scenario's cells into a page of memory.
+class DrawnMap : public ::testing::Test {
+protected:
+    DrawnMap() : Page(640, 400, Pixels.data(), int(Pixels.size())), View(&Page, 0, 0, 640, 400)
+    {
+        Vantrel = new MixArchiveClass("VANTREL.MIX", nullptr);
+        Vantrel->Cache();
+        Old = Set_Draw_Page(&View);
+        Map.Init_Once();
+        QVFileClass file("SCG01EA.INI");
+        INIClass ini;
+        Loaded = ini.Load(file) && Map.Read_Scenario_Section(ini);
+        Map.Set_View_Dimensions(0, 16, 20, 16);
+        Map.Set_Tactical_Position(XY_Coord(40 * 256, 50 * 256));
+        Map.Draw_Layer(false);
+    }
+    ~DrawnMap() override
+    {
+        Set_Draw_Page(Old);
+        delete Vantrel;
+    }
+
+    // The 24 x 24 pixels at (x, y) of the view.
+    std::vector<uint8_t> Block(int x, int y) const
+    {
+        std::vector<uint8_t> out;
+        for (int row = 0; row < 24; row++) {
+            for (int col = 0; col < 24; col++) out.push_back(Pixels[size_t((16 + y + row) * 640 + x + col)]);
+        }
+        return out;
+    }
+    static std::vector<uint8_t> Icon(const void* set, int icon)
+    {
+        int stored = Icon_Set_Map(set)[icon];
+        const uint8_t* p = Icon_Set_Data(set) + stored * 24 * 24;
+        return std::vector<uint8_t>(p, p + 24 * 24);
+    }
+
+    ScenarioFixture Scenario;
+    std::vector<uint8_t> Pixels = std::vector<uint8_t>(640 * 400, 0);
+    PixelBufferClass Page;
+    ViewPortClass View;
+    MixArchiveClass* Vantrel;
+    ViewPortClass* Old;
+    bool Loaded;
+};
+
+TEST_F(DrawnMap, CellsDrawTheirTemplatePlacementSquareAndFlag)
+{
+    ASSERT_TRUE(Loaded);
+    const TemplateTypeClass* lake = TemplateTypeClass::From_Index(2);
+    ASSERT_NE(lake, nullptr);
+    ASSERT_NE(lake->ImageData, nullptr);
+    CELL cell = CELL(51 * 128 + 41);  // icon 3 of W2, one column and row into the view
+    int32_t drawn = CellsDrawn;
+    Map[cell].Draw_It(24, 24);
+    EXPECT_EQ(CellsDrawn, drawn + 1);
+    EXPECT_EQ(Block(24, 24), Icon(lake->ImageData, 3));
+    // Clear ground draws the clear template's icon for the cell's position.
+    CELL clear = CELL(50 * 128 + 52);
+    const TemplateTypeClass* ground = TemplateTypeClass::From_Index(0);
+    ASSERT_NE(ground->ImageData, nullptr);
+    Map[clear].Draw_It(12 * 24, 0);
+    EXPECT_EQ(Block(12 * 24, 0), Icon(ground->ImageData, Map[clear].Clear_Icon()));
+    // Skip draws nothing.
+    std::vector<uint8_t> before = Block(48, 48);
+    Map[CELL(52 * 128 + 42)].Draw_It(48, 48, true);
+    EXPECT_EQ(Block(48, 48), before);
+
+    // The placement square: allowed (icon 0) or refused (icon 2).
+    ASSERT_NE(TransIcons, nullptr);
+    Map[clear].HasPlacementCursor = 1;
+    Map.IsProximate = 1;
+    Map[clear].Draw_It(0, 0);
+    std::vector<uint8_t> allowed = Block(0, 0);
+    Map.IsProximate = 0;
+    Map[clear].Draw_It(0, 0);
+    std::vector<uint8_t> refused = Block(0, 0);
+    EXPECT_NE(allowed, refused);
+    EXPECT_EQ(allowed[0], Icon(TransIcons, 0)[0]);
+    EXPECT_EQ(refused[0], Icon(TransIcons, 2)[0]);
+    Map[clear].HasPlacementCursor = 0;
+
+    // A planted flag waves over the ground.
+    ASSERT_NE(FlagShapes, nullptr);
+    Map[clear].HasFlag = 1;
+    Map[clear].Draw_It(0, 0);
+    EXPECT_NE(Block(0, 0), Icon(ground->ImageData, Map[clear].Clear_Icon()));
+    Map[clear].HasFlag = 0;
+
+    // The debug view shows the cell's number and zone in place of its ground.
+    DebugCellInfo = true;
+    Map[cell].Draw_It(24, 24);
+    DebugCellInfo = false;
+    EXPECT_NE(Block(24, 24), Icon(lake->ImageData, 3));
+}
+
+TEST_F(DrawnMap, CompleteDrawRedrawsEveryRevealedCell)
+{
+    ASSERT_TRUE(Loaded);
+    Map.Set_Map_Dimensions(20, 30, 64, 48);
+    for (int cell = 0; cell < MAP_CELL_TOTAL; cell++) Map[CELL(cell)].IsRevealed = 1;
+    int32_t drawn = CellsDrawn;
+    Map.Draw_Layer(false);  // nothing marked, no redraw asked
+    EXPECT_EQ(CellsDrawn, drawn);
+    Map.Draw_Layer(true);
+    EXPECT_GE(CellsDrawn - drawn, 20 * 16);
+    const TemplateTypeClass* lake = TemplateTypeClass::From_Index(2);
+    // The lake's cell (40, 50) is the view's corner cell.
+    EXPECT_EQ(Block(0, 0), Icon(lake->ImageData, 0));
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 
 #include "editor/mapedit.h"
 #include "library/buffstraw.h"
+#include "library/iconcache.h"
+#include "library/mix.h"
+#include "terrain/theater.h"
 #include "model/heapfixture.h"
 #include "model/ini.h"
 #include "model/tables.h"
@@ -36,6 +39,10 @@ public:
         for (LandRowClass& row : LandTable) row = LandRowClass{};
         for (LayerClass& layer : DisplayLayers) layer.Clear();
         ScenarioInitDepth = 0;
+        Invalidate_Icon_Cache();
+        delete TheaterArchive;
+        TheaterArchive = nullptr;
+        LastTheater = THEATER_NONE;
     }
     MapFixture(const MapFixture&) = delete;
     MapFixture& operator=(const MapFixture&) = delete;
