@@ -309,7 +309,7 @@ inline void Copy_Exact(uint8_t* to, const uint8_t* from, int count)
 // Copies count bytes from from to to inside one buffer, forward, so that an
 // overlapping source repeats its pattern: each byte is the one distance
 // before it once that is written.
-void Forward_Copy(uint8_t* buffer, int from, int to, int count)
+inline void Forward_Copy(uint8_t* buffer, int from, int to, int count)
 {
     const int distance = to - from;
     uint8_t* out = buffer + to;
