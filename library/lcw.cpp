@@ -1,5 +1,6 @@
 #include "library/lcw.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -118,11 +119,13 @@ private:
 // so the first candidate to reach a length is the one the exhaustive search
 // keeps; nothing shorter than three bytes matters, as it becomes a literal.
 //
-// Runs of one value would make the chains of that value's triple long, and
-// most of their members are known losers: against a position p followed by
-// r equal bytes, a position inside an earlier run matches min(its own run, r)
-// bytes, and only the one r bytes before that run's end can match further.
-// So each earlier run is weighed by one candidate and passed over whole.
+// Stretches that repeat with a period of one byte (runs of one value) or two
+// (two values alternating, as in dithered areas) would make the chains of
+// their triples long, and most of their members are known losers: against a
+// position p from which r bytes keep the period, a position of an earlier
+// stretch in phase with p matches min(what is left of its stretch, r) bytes,
+// and only the one r bytes before that stretch's end can match further. So
+// each earlier stretch is weighed by one candidate and passed over whole.
 class ChainSearch {
 public:
     ChainSearch(const uint8_t* in, int length) : In(in), Length(length)
@@ -130,15 +133,35 @@ public:
         int bits = 8;
         while (bits < 16 && (1 << bits) < length) bits++;
         Shift = 32 - bits;
-        Head.assign(size_t(1) << bits, -1);
-        Previous.resize(size_t(length));
-        RunAhead.resize(size_t(length));
-        RunStart.resize(size_t(length));
-        for (int i = length - 1; i >= 0; i--) {
-            RunAhead[size_t(i)] = (i + 1 < length && in[i + 1] == in[i]) ? RunAhead[size_t(i) + 1] + 1 : 1;
+        // The tables live in one block kept between calls: packing is
+        // called for piece after piece, and a fresh block each time costs
+        // more in page faults than a small search.
+        const size_t buckets = size_t(1) << bits;
+        thread_local std::vector<int32_t> memory;
+        const size_t needed = buckets + 3 * size_t(length);
+        if (memory.size() < needed) memory.resize(needed);
+        Head = memory.data();
+        Previous = Head + buckets;
+        Ahead = Previous + length;
+        Start = Ahead + length;
+        std::fill_n(Head, buckets, -1);
+        // A position's triple has a period of 1 (three equal bytes), 2 (two
+        // values alternating) or none; Ahead holds how many bytes from it on
+        // keep that period (0 for none) and Start where the stretch of that
+        // period holding it begins.
+        int ahead1 = length >= 2 && in[length - 1] == in[length - 2] ? 2 : 1, ahead2 = 2;
+        for (int i = length - 3; i >= 0; i--) {
+            const int equal01 = in[i] == in[i + 1], equal12 = in[i + 1] == in[i + 2], equal02 = in[i] == in[i + 2];
+            ahead1 = equal01 ? ahead1 + 1 : 1;
+            ahead2 = equal02 ? ahead2 + 1 : 2;
+            // Without branches: the bytes differ at random in much data.
+            Ahead[i] = (equal01 & equal12) * ahead1 + ((equal01 ^ 1) & equal02) * ahead2;
         }
-        for (int i = 0; i < length; i++) {
-            RunStart[size_t(i)] = (i > 0 && in[i - 1] == in[i]) ? RunStart[size_t(i) - 1] : i;
+        if (length > 2) Start[0] = 0;
+        for (int i = 1, start1 = 0, start2 = 0; i + 2 < length; i++) {
+            start1 = in[i - 1] != in[i] ? i : start1;
+            start2 = in[i - 1] != in[i + 1] ? i : start2;
+            Start[i] = in[i] == in[i + 1] ? start1 : start2;
         }
     }
 
@@ -147,30 +170,49 @@ public:
         for (; Inserted < p; Inserted++) {
             if (Inserted + 2 >= Length) continue;
             uint32_t h = Hash(Inserted);
-            Previous[size_t(Inserted)] = Head[h];
+            Previous[Inserted] = Head[h];
             Head[h] = Inserted;
         }
         if (p + 2 >= Length) return {1, -1};
-        int most = Length - p;
-        int run = RunAhead[size_t(p)];
+        switch (Period(p)) {
+        case 1: return Walk<1>(p);
+        case 2: return Walk<2>(p);
+        default: return Walk<0>(p);
+        }
+    }
+
+private:
+    // The walk along p's chain, for a triple of the given period (0: none).
+    template <int PERIOD>
+    Match Walk(int p) const
+    {
+        const int most = Length - p;
+        const int run = PERIOD != 0 ? Ahead[p] : 0;
         Match best{2, -1};
         for (int q = Head[Hash(p)]; q >= 0;) {
             int candidate = q;
-            int next = Previous[size_t(q)];
+            int next = Previous[q];
             int known = 0;  // the candidate's match length when it is known without measuring
-            if (run >= 3 && In[q] == In[p] && RunAhead[size_t(q)] >= 3) {
-                // q is the latest candidate in a run [start, end) of p's value.
-                int start = RunStart[size_t(q)];
-                int end = q + RunAhead[size_t(q)];
-                if (end - run > q) {
-                    known = run;  // p's own run: every earlier member matches run bytes
-                } else if (end - run >= start) {
-                    candidate = end - run;  // the only one that may match beyond the run
+            if (PERIOD != 0 && In[q] == In[p] && In[q + 1] == In[p + 1] && Ahead[q] >= 3) {
+                // q is the latest candidate in phase with p in a stretch of
+                // p's period ending at end; the earlier ones are first,
+                // first + period, ...
+                int end = q + Ahead[q];
+                int first = Start[q];
+                if (PERIOD == 2 && ((q - first) & 1) != 0) first++;
+                int last_full = end - run;  // the member r bytes before the end
+                if (last_full > q) {
+                    known = run;  // every member matches r bytes: the latest wins
+                } else if (last_full >= first && (PERIOD == 1 || ((q - last_full) & 1) == 0)) {
+                    candidate = last_full;  // the only one that may match beyond the stretch
+                } else if (PERIOD == 2 && last_full - 1 >= first) {
+                    candidate = last_full - 1;  // out of phase by one: the latest to match r bytes
+                    known = run;
                 } else {
-                    candidate = start;  // a shorter run: its start matches it whole
-                    known = end - start;
+                    candidate = first;  // a shorter stretch: its first member matches it whole
+                    known = end - first;
                 }
-                next = Previous[size_t(start)];
+                next = Previous[first];
             }
             if (known == 0) {
                 // To replace the best it must match one byte further.
@@ -185,21 +227,26 @@ public:
         return best.From < 0 ? Match{1, -1} : best;
     }
 
-private:
     uint32_t Hash(int q) const
     {
         uint32_t key = uint32_t(In[q]) << 16 | uint32_t(In[q + 1]) << 8 | In[q + 2];
         return (key * 2654435761u) >> Shift;
     }
 
+    // 1 for three equal bytes at q, 2 for two values alternating, else 0.
+    int Period(int q) const
+    {
+        return In[q] == In[q + 1] ? (In[q + 1] == In[q + 2] ? 1 : 0) : (In[q] == In[q + 2] ? 2 : 0);
+    }
+
     const uint8_t* In;
     int Length;
     int Shift;
     int Inserted = 0;
-    std::vector<int32_t> Head;
-    std::vector<int32_t> Previous;
-    std::vector<int32_t> RunAhead;  // equal bytes from each position on, itself included
-    std::vector<int32_t> RunStart;  // where the run holding each position starts
+    int32_t* Head;      // the latest position of each hash, or -1
+    int32_t* Previous;  // the position before each with the same hash, or -1
+    int32_t* Ahead;     // per position with a triple
+    int32_t* Start;
 };
 
 template <class Search>

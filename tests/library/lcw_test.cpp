@@ -134,6 +134,26 @@ TEST(LcwPack, ChainSearchMatchesExhaustiveSearch)
     }
 }
 
+// Runs and two values alternating, in patches of every length and phase,
+// side by side and ending with the input: the search passes over such
+// stretches whole and must still pick what the plain search picks.
+TEST(LcwPack, PeriodicStretchesPackAsThePlainSearchDoes)
+{
+    std::mt19937 random(31);
+    for (int round = 0; round < 60; ++round) {
+        Bytes data;
+        size_t size = 100 + random() % 3000;
+        while (data.size() < size) {
+            uint8_t a = uint8_t(random() % 4), b = uint8_t(random() % 4);
+            unsigned kind = random() % 4, length = random() % 70 + 1;
+            for (unsigned i = 0; i < length; ++i) data.push_back(kind == 0 || i % 2 != 0 ? a : b);
+            if (kind == 3) data.push_back(uint8_t(random()));
+        }
+        if (round % 2 == 0) data.resize(size);
+        ASSERT_EQ(Pack(data), Pack_Exhaustive(data)) << "round " << round << " size " << data.size();
+    }
+}
+
 TEST(LcwPack, RoundTripsWithinTheBound)
 {
     for (size_t size : {1u, 5u, 63u, 64u, 200u, 4096u, 8192u, 30000u, 65536u}) {
