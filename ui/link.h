@@ -6,7 +6,7 @@
 class LinkClass {
 public:
     LinkClass() : Next(nullptr), Prev(nullptr) {}
-    // A copy starts unlinked: the links belong to the original's place.
+    // A copy starts unlinked: links belong to the node's place in its list.
     LinkClass(const LinkClass&) : Next(nullptr), Prev(nullptr) {}
     LinkClass& operator=(const LinkClass&) { return *this; }
     virtual ~LinkClass() { Remove(); }

@@ -1,9 +1,15 @@
 #include "tools/datakit/settings.h"
 
+#include <iterator>
+
 #include "buildings/buildingtype.h"
 #include "effects/bullet.h"
 #include "effects/weapon.h"
 #include "model/tables.h"
+#include "units/aircraft.h"
+#include "units/infantry.h"
+#include "units/unit.h"
+#include "units/vessel.h"
 
 namespace datakit {
 
@@ -69,6 +75,92 @@ const BuildingRules BuildingTable[] = {
     {"MINV", 25, 1, -1, 0, "", "allies,soviet", "none"},
     {"MINP", 25, 1, -1, 0, "", "allies,soviet", "none"},
 };
+
+// A vehicle, soldier, ship or aircraft: weapons ("" none), strength,
+// armour, tech level (-1 never buildable), sight in cells, speed in percent,
+// owners, cost, points, rate of turn, passengers, ammunition (-1
+// unlimited), whether a survivor climbs out, prerequisites and cloaking.
+struct TechnoRules {
+    const char* Name;
+    const char* Primary;
+    const char* Secondary;
+    int Strength;
+    const char* Armor;
+    int TechLevel;
+    int Sight;
+    int Speed;
+    const char* Owner;
+    int Cost;
+    int Points;
+    int ROT;
+    int Passengers;
+    int Ammo;
+    bool Crewed;
+    const char* Prerequisite;
+    bool Cloakable;
+};
+const TechnoRules VehicleTable[] = {
+    {"4TNK", "120mm", "MammothTusk", 600, "heavy", 10, 6, 18, "soviet", 1700, 60, 3, 0, -1, true, "weap,stek", false},
+    {"3TNK", "105mm", "", 400, "heavy", 4, 5, 28, "soviet", 950, 40, 4, 0, -1, true, "weap", false},
+    {"2TNK", "90mm", "", 400, "heavy", 4, 5, 32, "allies", 800, 40, 5, 0, -1, true, "weap", false},
+    {"1TNK", "75mm", "", 300, "heavy", 2, 4, 36, "allies", 700, 30, 5, 0, -1, true, "weap", false},
+    {"APC", "M60mg", "", 200, "heavy", 5, 5, 40, "allies", 800, 25, 5, 5, -1, true, "weap,tent", false},
+    {"MNLY", "", "", 100, "heavy", 3, 5, 36, "allies,soviet", 800, 20, 5, 0, 5, true, "weap,fix", false},
+    {"JEEP", "M60mg", "", 150, "light", 3, 6, 44, "allies", 600, 20, 10, 0, -1, false, "weap", false},
+    {"HARV", "", "", 600, "heavy", 1, 4, 24, "allies,soviet", 1400, 30, 5, 0, -1, false, "weap,proc", false},
+    {"ARTY", "155mm", "", 75, "light", 8, 5, 24, "allies", 600, 30, 2, 0, -1, true, "weap", false},
+    {"MRJ", "", "", 110, "light", 12, 7, 36, "allies", 600, 20, 5, 0, -1, false, "weap,dome", false},
+    {"MGG", "", "", 110, "light", 11, 4, 36, "allies", 600, 20, 5, 0, -1, false, "weap,atek", false},
+    {"MCV", "", "", 600, "light", 11, 4, 48, "allies,soviet", 2500, 60, 5, 0, -1, true, "weap,fix", false},
+    {"V2RL", "SCUD", "", 150, "light", 4, 5, 28, "soviet", 700, 30, 5, 0, 1, true, "weap,dome", false},
+    {"TRUK", "", "", 110, "light", -1, 3, 40, "allies,soviet", 500, 10, 5, 0, -1, false, "", false},
+};
+const TechnoRules InfantryTable[] = {
+    {"E1", "M1Carbine", "", 50, "none", 1, 4, 16, "allies,soviet", 100, 5, 0, 0, -1, false, "barr,tent", false},
+    {"E2", "Grenade", "", 50, "none", 1, 4, 16, "soviet", 160, 5, 0, 0, -1, false, "barr", false},
+    {"E3", "Dragon", "", 45, "none", 2, 4, 12, "allies,soviet", 300, 10, 0, 0, -1, false, "barr,tent", false},
+    {"E4", "Flamer", "", 40, "none", 6, 4, 12, "soviet", 300, 10, 0, 0, -1, false, "stek", false},
+    {"E6", "", "", 25, "none", 5, 4, 16, "allies,soviet", 500, 5, 0, 0, -1, false, "barr,tent", false},
+    {"E7", "Colt45", "", 100, "none", 11, 6, 40, "allies", 1200, 20, 0, 0, 10, false, "atek", false},
+    {"SPY", "", "", 25, "none", 6, 5, 16, "allies", 500, 5, 0, 0, -1, false, "dome", false},
+    {"THF", "", "", 25, "none", 11, 5, 16, "allies", 500, 5, 0, 0, -1, false, "atek", false},
+    {"MEDI", "Heal", "", 80, "none", 2, 3, 16, "allies", 800, 10, 0, 0, -1, false, "tent", false},
+    {"GNRL", "Pistol", "", 80, "none", -1, 3, 16, "allies,soviet", 0, 5, 0, 0, -1, false, "", false},
+    {"DOG", "DogJaw", "", 12, "none", 3, 5, 60, "soviet", 200, 5, 0, 0, -1, false, "kenn", false},
+    {"C1", "Pistol", "", 25, "none", -1, 2, 20, "allies,soviet", 10, 1, 0, 0, 10, false, "", false},
+    {"C2", "", "", 5, "none", -1, 2, 20, "allies,soviet", 10, 1, 0, 0, -1, false, "", false},
+    {"C3", "", "", 5, "none", -1, 2, 20, "allies,soviet", 10, 1, 0, 0, -1, false, "", false},
+    {"C4", "", "", 5, "none", -1, 2, 20, "allies,soviet", 10, 1, 0, 0, -1, false, "", false},
+    {"C5", "", "", 5, "none", -1, 2, 20, "allies,soviet", 10, 1, 0, 0, -1, false, "", false},
+    {"C6", "", "", 5, "none", -1, 2, 20, "allies,soviet", 10, 1, 0, 0, -1, false, "", false},
+    {"C7", "Pistol", "", 5, "none", -1, 2, 20, "allies,soviet", 10, 1, 0, 0, 10, false, "", false},
+    {"C8", "", "", 5, "none", -1, 2, 20, "allies,soviet", 10, 1, 0, 0, -1, false, "", false},
+    {"C9", "", "", 5, "none", -1, 2, 20, "allies,soviet", 10, 1, 0, 0, -1, false, "", false},
+    {"C10", "", "", 20, "none", -1, 2, 20, "allies,soviet", 10, 1, 0, 0, -1, false, "", false},
+    {"QUELMARK", "", "", 20, "none", -1, 2, 20, "allies,soviet", 10, 1, 0, 0, -1, false, "", false},
+    {"MARNOT", "", "", 20, "none", -1, 2, 20, "allies,soviet", 10, 1, 0, 0, -1, false, "", false},
+    {"ORBE", "", "", 20, "none", -1, 2, 20, "allies,soviet", 10, 1, 0, 0, -1, false, "", false},
+};
+const TechnoRules VesselTable[] = {
+    {"SS", "TorpedoTube", "", 120, "light", 5, 6, 24, "soviet", 950, 40, 7, 0, -1, false, "spen", true},
+    {"DD", "Stinger", "DepthCharge", 400, "heavy", 7, 6, 24, "allies", 1000, 40, 7, 0, -1, false, "syrd", false},
+    {"CA", "8Inch", "8Inch", 700, "heavy", 10, 7, 16, "allies", 2000, 60, 5, 0, -1, false, "syrd,atek", false},
+    {"LST", "", "", 350, "heavy", 3, 6, 56, "allies,soviet", 700, 20, 10, 5, -1, false, "syrd", false},
+    {"PT", "2Inch", "DepthCharge", 200, "heavy", 5, 7, 36, "allies", 500, 30, 10, 0, -1, false, "syrd", false},
+};
+const TechnoRules AircraftTable[] = {
+    {"TRAN", "", "", 90, "light", 11, 0, 48, "allies", 1200, 30, 5, 5, -1, false, "hpad", false},
+    {"BADR", "ParaBomb", "", 60, "light", -1, 0, 64, "soviet", 10, 20, 5, 5, -1, false, "", false},
+    {"U2", "Camera", "", 2000, "heavy", -1, 0, 72, "allies,soviet", 10, 20, 5, 0, -1, false, "", false},
+    {"MIG", "Maverick", "Maverick", 50, "light", 10, 0, 80, "soviet", 1200, 50, 5, 0, 3, false, "afld", false},
+    {"YAK", "ChainGun", "ChainGun", 60, "light", 5, 0, 64, "soviet", 800, 40, 5, 0, 15, false, "afld", false},
+    {"HELI", "Hellfire", "Hellfire", 100, "heavy", 9, 0, 60, "allies", 1200, 40, 4, 0, 6, false, "hpad", false},
+    {"HIND", "ChainGun", "ChainGun", 125, "heavy", 9, 0, 48, "soviet", 1200, 40, 4, 0, 12, false, "hpad", false},
+};
+static_assert(std::size(VehicleTable) == UNIT_COUNT);
+static_assert(std::size(InfantryTable) == INFANTRY_COUNT);
+static_assert(std::size(VesselTable) == VESSEL_COUNT);
+static_assert(std::size(AircraftTable) == AIRCRAFT_COUNT);
 
 // A weapon: damage, frames between shots, range in cells, speed,
 // projectile and warhead.
@@ -289,6 +381,33 @@ IniWriter Rules_Ini()
     for (int type = 45; type < BUILDING_COUNT; ++type) {
         ini.Section(BuildingTypeClass::Prototype_Name(type)).Entry("Strength", type < 82 ? 400 : 10).Entry("Armor", "wood");
     }
+    // The vehicles, soldiers, ships and aircraft.
+    auto techno_sections = [&ini](const TechnoRules* table, int count) {
+        for (int i = 0; i < count; ++i) {
+            const TechnoRules& type = table[i];
+            ini.Section(type.Name);
+            if (type.Primary[0] != '\0') ini.Entry("Primary", type.Primary);
+            if (type.Secondary[0] != '\0') ini.Entry("Secondary", type.Secondary);
+            ini.Entry("Strength", type.Strength)
+                .Entry("Armor", type.Armor)
+                .Entry("TechLevel", type.TechLevel)
+                .Entry("Sight", type.Sight)
+                .Entry("Speed", type.Speed)
+                .Entry("Owner", type.Owner)
+                .Entry("Cost", type.Cost)
+                .Entry("Points", type.Points)
+                .Entry("ROT", type.ROT)
+                .Entry("Crewed", type.Crewed);
+            if (type.Passengers != 0) ini.Entry("Passengers", type.Passengers);
+            if (type.Ammo != -1) ini.Entry("Ammo", type.Ammo);
+            if (type.Prerequisite[0] != '\0') ini.Entry("Prerequisite", type.Prerequisite);
+            if (type.Cloakable) ini.Entry("Cloakable", true);
+        }
+    };
+    techno_sections(VehicleTable, int(std::size(VehicleTable)));
+    techno_sections(InfantryTable, int(std::size(InfantryTable)));
+    techno_sections(VesselTable, int(std::size(VesselTable)));
+    techno_sections(AircraftTable, int(std::size(AircraftTable)));
     for (const WeaponRules& weapon : WeaponTable) {
         ini.Section(weapon.Name)
             .Entry("Damage", weapon.Damage)
