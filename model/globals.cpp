@@ -15,6 +15,7 @@
 #include "houses/teamtype.h"
 #include "houses/trigger.h"
 #include "houses/trigtype.h"
+#include "model/logic.h"
 #include "shell/rules.h"
 #include "shell/scenario.h"
 #include "shell/select.h"
@@ -65,6 +66,7 @@ RulesClass Rules;
 DynamicVectorClass<ObjectClass*> CurrentObject;
 ScenarioClass CurrentScenario;
 PlayerOptionsClass PlayerOptions;
+LogicClass Logic;
 int ScenarioInitDepth = 0;
 MapEditorClass Map;
 PaletteClass GamePalette;
