@@ -3,6 +3,12 @@
 #include <cstring>
 
 #include "editor/mapedit.h"
+#include "effects/anim.h"
+#include "houses/detach.h"
+#include "houses/house.h"
+#include "houses/trigger.h"
+#include "model/techno.h"
+#include "shell/loop.h"
 #include "library/lcw.h"
 #include "model/object.h"
 #include "model/saveload.h"
@@ -218,6 +224,183 @@ void MapClass::Overlap_Up(CELL cell, ObjectClass* object)
         Cells[target].Overlap_Up(object);
         Cells[target].Redraw_Objects();
     }
+}
+
+ObjectClass* MapClass::Close_Object(COORDINATE coord) const
+{
+    CELL centre = Cell_Of_Coord(coord);
+    ObjectClass* best = nullptr;
+    int best_distance = 0;
+    for (int d = -1; d < 8; d++) {
+        int cell = d < 0 ? centre : centre + AdjacentCell[d];
+        if (!In_Playfield(cell) || !Is_Valid_Cell(cell)) continue;
+        // Neighbours across the map's side edges are other rows' cells.
+        int column = (cell & 127) - (centre & 127);
+        if (column < -1 || column > 1) continue;
+        for (ObjectClass* optr = Cells[cell].OccupierPtr; optr != nullptr; optr = optr->Next) {
+            RTTIType rtti = optr->What_Am_I();
+            bool combat = rtti == RTTI_AIRCRAFT || rtti == RTTI_BUILDING || rtti == RTTI_INFANTRY ||
+                          rtti == RTTI_UNIT || rtti == RTTI_VESSEL;
+            if (combat) {
+                const TechnoClass* techno = static_cast<const TechnoClass*>(optr);
+                bool own = techno->House.Is_Valid() && techno->House == PlayerPtr;
+                if (techno->CloakState == 2 && !own) continue;
+            }
+            int distance = 0;
+            if (rtti == RTTI_BUILDING) {
+                distance = Distance_Between(coord, Cell_Center_Coord(CELL(cell)));
+                if (distance > 181) continue;
+            } else {
+                distance = Distance_Between(coord, optr->Center_Coord());
+            }
+            if (best == nullptr || distance < best_distance) {
+                best = optr;
+                best_distance = distance;
+            }
+        }
+    }
+    if (best == nullptr || best_distance > 181) return nullptr;
+    return best;
+}
+
+int MapClass::Cell_Threat(CELL cell, HouseClass* house) const
+{
+    if (!Is_Valid_Cell(cell)) return 0;
+    int threat = house != nullptr ? house->Region_Threat(Cell_Region(cell)) : 0;
+    if (threat == 0) threat = Cells[cell].IsFullyVisible ? 1 : 0;
+    return threat;
+}
+
+void MapClass::Detach_Trigger(TARGET target)
+{
+    if (Target_Kind(target) != RTTI_TRIGGER) return;
+    TriggerClass* trigger = As_Trigger(target);
+    for (int cell = 0; cell < Cells.Length(); cell++) {
+        QVPtr<TriggerClass>& held = Cells[cell].CellTrigger;
+        if (!held.Is_Valid()) continue;
+        if (held.ID == int32_t(Target_Value(target)) || (trigger != nullptr && held == trigger)) held = QVPtr<TriggerClass>();
+    }
+}
+
+namespace {
+
+// The template number of a cell, 0xFFFF for none.
+int Template_At(const MapClass& map, int cell)
+{
+    if (cell < 0 || cell >= MAP_CELL_TOTAL || !map.Is_Valid_Cell(cell)) return TEMPLATE_NONE;
+    return map[CELL(cell)].TemplateType;
+}
+
+bool Paint(int type, int cell)
+{
+    const TemplateTypeClass* template_type = TemplateTypeClass::From_Index(type);
+    if (template_type == nullptr || cell < 0 || cell >= MAP_CELL_TOTAL) return false;
+    return template_type->Create_At_Cell(CELL(cell));
+}
+
+// Everything standing on a fallen piece goes down with it; the cells forget
+// whatever targeted them.
+void Bring_Down(MapClass& map, int cell)
+{
+    Detach_From_All(Cell_As_Target(CELL(cell)), true);
+    for (ObjectClass* optr = map[CELL(cell)].OccupierPtr; optr != nullptr;) {
+        ObjectClass* next = optr->Next;
+        RTTIType rtti = optr->What_Am_I();
+        if (rtti == RTTI_AIRCRAFT || rtti == RTTI_BUILDING || rtti == RTTI_INFANTRY || rtti == RTTI_UNIT ||
+            rtti == RTTI_VESSEL) {
+            int damage = optr->Strength;
+            optr->Take_Damage(damage, 0, 0, nullptr, true);
+        }
+        optr = next;
+    }
+}
+
+}  // namespace
+
+bool MapClass::Destroy_Bridge_At(CELL cell)
+{
+    if (!In_Playfield(cell) || !Is_Valid_Cell(cell)) return false;
+    CellClass& c = Cells[cell];
+    int type = c.TemplateType;
+    const TemplateTypeClass* ttype = type < TEMPLATE_COUNT ? TemplateTypeClass::From_Index(type) : nullptr;
+    if (ttype == nullptr || ttype->Columns == 0) return false;
+    int width = ttype->Columns;
+    int height = ttype->Rows;
+    int origin = cell - (c.TemplateIcon % width) - (c.TemplateIcon / width) * 128;
+    COORDINATE middle = Cell_Center_Coord(CELL(origin + width / 2 + (height / 2) * 128));
+
+    if (type == 131 || type == 133) {
+        Paint(type == 131 ? 378 : 379, origin);
+        new AnimClass(9, middle, 0, 1);
+        return false;
+    }
+    if (type == 378 || type == 379) {
+        Paint(type == 378 ? 132 : 134, origin);
+        CurrentScenario.IsBridgeDestroyed = 1;
+        CurrentScenario.IntactBridges--;
+        new AnimClass(9, middle, 0, 1);
+        Zone_Reset();
+        for (int r = 0; r < height; r++) {
+            for (int col = 0; col < width; col++) {
+                int at = origin + r * 128 + col;
+                if (Template_At(*this, at) == type) Bring_Down(*this, at);
+            }
+        }
+        Shake_Screen(3);
+        return true;
+    }
+    if (type < 235 || type > 245) return false;
+
+    int stepped = type;
+    switch (type) {
+    case 235: stepped = 236; break;
+    case 236: stepped = 237; break;
+    case 238: stepped = 239; break;
+    case 239: stepped = 240; break;
+    case 241: stepped = 242; break;
+    case 242: stepped = 243; break;
+    default: break;
+    }
+    if (stepped != type) Paint(stepped, origin);
+    if (stepped == 243) {
+        if (Template_At(*this, origin + 127) == 243) {
+            Paint(244, origin);
+            Paint(245, origin + 127);
+        } else if (Template_At(*this, origin - 127) == 243) {
+            Paint(c.TemplateType == 244 ? 246 : 245, origin);
+            Paint(244, origin - 127);
+        }
+    }
+    int now = c.TemplateType;
+    if (now == 237) {
+        CurrentScenario.IsBridgeDestroyed = 1;
+        CurrentScenario.IntactBridges--;
+        int below = Template_At(*this, origin + 255);
+        if (below >= 241 && below <= 243) Paint(245, origin + 255);
+        if (below == 244) Paint(246, origin + 255);
+    }
+    if (now == 240) {
+        int above = Template_At(*this, origin - 126);
+        if (above >= 241 && above <= 243) Paint(244, origin - 126);
+        if (above == 245) Paint(246, origin - 126);
+    }
+    if (now == 237 || now == 240 || (now >= 243 && now <= 245)) {
+        for (int r = 0; r < height; r++) {
+            for (int col = 0; col < width; col++) {
+                int at = origin + r * 128 + col;
+                if (at < 0 || at >= MAP_CELL_TOTAL) continue;
+                const CellClass& piece = Cells[at];
+                if (piece.TemplateType == now || piece.LandType == LAND_RIVER || piece.LandType == LAND_WATER) {
+                    Bring_Down(*this, at);
+                }
+            }
+        }
+        Shake_Screen(3);
+        Zone_Reset();
+        return true;
+    }
+    Shake_Screen(3);
+    return false;
 }
 
 int MapClass::Settle_Ore_Total()

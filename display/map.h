@@ -99,6 +99,18 @@ public:
     void Add_To_Overlap_Cells(CELL cell, ObjectClass* object);
     void Overlap_Up(CELL cell, ObjectClass* object);
     int Settle_Ore_Total();
+    // What a click at a map coordinate picks: the nearest occupier of the
+    // coordinate's cell and its neighbours within 181 leptons, cloaked
+    // objects of other houses left out; null for none.
+    ObjectClass* Close_Object(COORDINATE coord) const;
+    // The house's threat in the cell's region; where it has none, 1 for a
+    // cell the player sees fully, else 0.
+    int Cell_Threat(CELL cell, HouseClass* house) const;
+    // A trigger that leaves the game is cleared from every cell holding it.
+    void Detach_Trigger(TARGET target);
+    // Damages or brings down the bridge piece at the cell; true when a
+    // bridge fell.
+    bool Destroy_Bridge_At(CELL cell);
     int Cell_Region(CELL cell) const { return (cell & 127) / 4 + 34 * ((cell >> 7) / 4) + 35; }
     int Zone_Reset();
     CELL Nearest_Clear_Cell(CELL cell) const;

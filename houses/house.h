@@ -75,6 +75,8 @@ public:
     // threat region of the map. The houses keep no threat map yet: the
     // computer player that reads it comes with the house record.
     void Add_Region_Threat(int region, int amount);
+    // The house's threat in a region: 0 while it keeps no threat map.
+    int Region_Threat(int) const { return 0; }
 
     // The number of its buildings able to produce objects of the kind (the
     // kind of an aircraft, building, infantry, unit or vessel); 0 for other

@@ -49,6 +49,8 @@ public:
     CELL Waypoints[WAYPOINT_COUNT];
     // Four saved view positions (cells).
     CELL ViewBookmarks[4] = {};
+    // Intact bridge pieces on the map, for the bridge trigger events.
+    int32_t IntactBridges = 0;
 };
 
 // Nonzero while a scenario is being read or set up: every cell is then clear

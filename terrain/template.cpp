@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "editor/mapedit.h"
 #include "library/iconcache.h"
 #include "library/iconset.h"
 #include "library/mix.h"
@@ -136,4 +137,31 @@ int TemplateTypeClass::Icon_Map_Entry(int icon) const
     int positions = Icon_Map_Width(ImageData) * Icon_Map_Height(ImageData);
     if (icon >= positions) return 255;
     return Icon_Set_Map(ImageData)[icon];
+}
+
+bool TemplateTypeClass::Create_At_Cell(CELL cell, int) const
+{
+    TemplateClass* painter = new TemplateClass();
+    if (painter == nullptr) return false;
+    if (ImageData != nullptr && Map.Is_Valid_Cell(cell)) {
+        for (int r = 0; r < Rows; r++) {
+            for (int c = 0; c < Columns; c++) {
+                int at = cell + 128 * r + c;
+                if (at < 0 || at >= MAP_CELL_TOTAL || !Map.In_Playfield(at) || !Map.Is_Valid_Cell(at)) continue;
+                int position = c + r * Columns;
+                if (Icon_Map_Entry(position) == 255) continue;
+                CellClass& target = Map[CELL(at)];
+                target.TemplateType = Type == 0 ? TEMPLATE_NONE : Type;
+                target.TemplateIcon = Type == 0 ? 0 : uint8_t(position);
+                target.OverlayType = CELL_OVERLAY_NONE;
+                target.OverlayData = 0;
+                target.SmudgeType = CELL_SMUDGE_NONE;
+                target.SmudgeData = 0;
+                target.Redraw_Objects();
+                target.Recalc_Land_Type();
+            }
+        }
+    }
+    delete painter;
+    return true;
 }

@@ -43,6 +43,13 @@ public:
     // the template or without an icon set.
     int Icon_Map_Entry(int icon) const;
     const char* Name() const { return IniName; }
+    // Paints the template with its top-left at the cell: each playfield
+    // cell it covers (its icon map not 255) takes the template and icon
+    // (clear ground as no template), loses its overlay and smudge and has
+    // its land recomputed. The template object that paints lives only for
+    // the call; false when the heap has no room for it. The house is not
+    // used.
+    bool Create_At_Cell(CELL cell, int house = -1) const;
 
     uint16_t Type;
     uint8_t TheaterMask;

@@ -17,6 +17,30 @@
 #include "terrain/template.h"
 #include "terrain/theater.h"
 #include "tools/datakit/mapwriter.h"
+#include "units/unit.h"
+
+namespace {
+
+// The player's house (1) and another (2), for the objects a test makes.
+class CombatHouses {
+public:
+    CombatHouses() : Saved(PlayerPtr)
+    {
+        Player = new HouseClass(1);
+        Enemy = new HouseClass(2);
+        PlayerPtr = Player;
+    }
+    ~CombatHouses() { PlayerPtr = Saved; }
+    CombatHouses(const CombatHouses&) = delete;
+    CombatHouses& operator=(const CombatHouses&) = delete;
+    HouseClass* Player;
+    HouseClass* Enemy;
+
+private:
+    HouseClass* Saved;
+};
+
+}  // namespace
 
 namespace {
 
@@ -346,6 +370,86 @@ TEST_F(DrawnMap, CompleteDrawRedrawsEveryRevealedCell)
     const TemplateTypeClass* lake = TemplateTypeClass::From_Index(2);
     // The lake's cell (40, 50) is the view's corner cell.
     EXPECT_EQ(Block(0, 0), Icon(lake->ImageData, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScenarioMap, LargeBridgeIsDamagedByOneHitAndFallsWithTheNext)
+{
+    ScenarioFixture s;
+    CombatHouses houses;
+    QVFileClass file("SCG01EA.INI");
+    INIClass ini;
+    ASSERT_TRUE(ini.Load(file));
+    ASSERT_TRUE(Map.Read_Scenario_Section(ini));
+    ASSERT_EQ(Map[CELL(61 * 128 + 31)].TemplateType, 131);
+    EXPECT_EQ(Map.Count_Intact_Bridges(), 1);
+    // The river crosses the playfield under the bridge's deck.
+    for (int x = Map.PlayfieldX; x < Map.PlayfieldX + Map.PlayfieldWidth; x++) {
+        if (x < 30 || x > 32) Map[CELL(61 * 128 + x)].LandType = LAND_WATER;
+    }
+    EXPECT_EQ(Map[CELL(61 * 128 + 30)].LandType, LAND_RIVER);
+    EXPECT_EQ(Map[CELL(61 * 128 + 31)].LandType, LAND_ROAD);
+    LandTable[LAND_RIVER] = LandTable[LAND_WATER];
+    EXPECT_EQ(Map.Zone_Reset(), 1);
+    CurrentScenario.IntactBridges = Map.Count_Intact_Bridges();
+
+    EXPECT_FALSE(Map.Destroy_Bridge_At(CELL(61 * 128 + 31)));
+    EXPECT_EQ(Map[CELL(60 * 128 + 30)].TemplateType, 378);
+    EXPECT_EQ(Map[CELL(61 * 128 + 31)].TemplateIcon, 4);
+    EXPECT_FALSE(CurrentScenario.IsBridgeDestroyed);
+    EXPECT_EQ(Map.Zone_Reset(), 1);
+
+    EXPECT_TRUE(Map.Destroy_Bridge_At(CELL(62 * 128 + 32)));
+    EXPECT_EQ(Map[CELL(61 * 128 + 31)].TemplateType, 132);
+    EXPECT_EQ(Map[CELL(61 * 128 + 31)].LandType, LAND_RIVER);
+    EXPECT_TRUE(CurrentScenario.IsBridgeDestroyed);
+    EXPECT_EQ(CurrentScenario.IntactBridges, 0);
+    EXPECT_EQ(Map.Zone_Reset(), 2);
+    EXPECT_EQ(Map.Count_Intact_Bridges(), 0);
+    // Anything else is no bridge.
+    EXPECT_FALSE(Map.Destroy_Bridge_At(CELL(10 * 128 + 10)));
+    EXPECT_FALSE(Map.Destroy_Bridge_At(CELL(0)));
+}
+
+TEST(ScenarioMap, TriggerLeavingTheGameLeavesItsCells)
+{
+    MapFixture fixture;
+    new TriggerTypeClass("ambush");
+    INIClass ini;
+    ASSERT_TRUE(Parse_Ini(ini, "[CellTriggers]\n300=ambush\n301=ambush\n"));
+    ASSERT_TRUE(Map.Read_Scenario_Section(ini));
+    TriggerClass* trigger = Map[CELL(300)].CellTrigger;
+    ASSERT_NE(trigger, nullptr);
+    Map.Detach_Trigger(As_Target(trigger) & 0x00FFFFFFu);  // not a trigger's target: nothing
+    EXPECT_TRUE(Map[CELL(300)].CellTrigger.Is_Valid());
+    Map.Detach_Trigger(As_Target(trigger));
+    EXPECT_FALSE(Map[CELL(300)].CellTrigger.Is_Valid());
+    EXPECT_FALSE(Map[CELL(301)].CellTrigger.Is_Valid());
+}
+
+TEST(ScenarioMap, CloseObjectPicksTheNearestWithinReach)
+{
+    MapFixture fixture;
+    CombatHouses houses;
+    CELL cell = CELL(40 * 128 + 40);
+    UnitClass* near = new UnitClass(0, 1);
+    near->Coord = Cell_Center_Coord(cell) + 40;
+    UnitClass* next = new UnitClass(0, 1);
+    next->Coord = Cell_Center_Coord(CELL(cell + 1));
+    Map[cell].Occupy_Down(near);
+    Map[CELL(cell + 1)].Occupy_Down(next);
+    EXPECT_EQ(Map.Close_Object(Cell_Center_Coord(cell)), near);
+    EXPECT_EQ(Map.Close_Object(Cell_Center_Coord(CELL(cell + 1)) - 20), next);
+    EXPECT_EQ(Map.Close_Object(Cell_Center_Coord(cell) + 100), near);  // nearer of the two
+    EXPECT_EQ(Map.Close_Object(Cell_Center_Coord(CELL(cell + 5))), nullptr);
+    // A cloaked vehicle of another house is not picked.
+    near->House = houses.Enemy;
+    near->CloakState = 2;
+    EXPECT_EQ(Map.Close_Object(Cell_Center_Coord(cell)), nullptr);  // the next is a cell away
+    EXPECT_EQ(Map.Close_Object(Cell_Center_Coord(cell) + 100), next);
 }
 
 }  // namespace

@@ -72,8 +72,10 @@ std::string Scenario_Text()
         .Entry("99", 31 * 128 + 50);
     ini.Section("CellTriggers").Entry(std::to_string(36 * 128 + 26), "ambush").Entry(std::to_string(36 * 128 + 27),
                                                                                       "ambush");
-    // A lake of W2 pieces and a few single W1 ponds on clear ground.
+    // A lake of W2 pieces and a few single W1 ponds on clear ground, and a
+    // bridge over a short river.
     MapCells cells;
+    cells.Paint(60 * 128 + 30, 131, 3, 3);
     for (int y = 50; y < 58; y += 2) {
         for (int x = 40; x < 50; x += 2) cells.Paint(y * 128 + x, 2, 2, 2);
     }
@@ -100,6 +102,7 @@ constexpr uint8_t WHITE = 1;
 constexpr uint8_t GREY = 2;
 constexpr uint8_t RED = 12;
 constexpr uint8_t GREEN = 13;
+constexpr uint8_t DARK = 15;
 
 // The placement squares: a hatched square in green (allowed), grey (the
 // editor's) and red (refused).
@@ -140,6 +143,36 @@ std::vector<uint8_t> Flag_Shapes()
     return Write_Shape_Set(shapes);
 }
 
+// A 3 x 3 bridge over a river running across its middle row: planks on the
+// middle column (road) while it stands, the river through a gap when it
+// has fallen. Damaged bridges show cracks.
+std::vector<uint8_t> Bridge_Icons(int stage)
+{
+    IconSetDesign d;
+    d.MapWidth = 3;
+    d.MapHeight = 3;
+    for (int row = 0; row < 3; row++) {
+        for (int column = 0; column < 3; column++) {
+            bool deck = column == 1 && stage < 2;
+            Picture p(24, 24, row == 1 ? uint8_t(0x47) : uint8_t(0xA7));
+            if (deck) {
+                for (int y = 0; y < 24; y++) {
+                    for (int x = 4; x < 20; x++) p.At(x, y) = ((y & 3) == 0) ? DARK : uint8_t(0x60);
+                }
+                if (stage == 1) {
+                    for (int i = 0; i < 24; i++) p.Set(4 + (i * 16) / 24, i, DARK);
+                }
+            }
+            d.Icons.push_back(p);
+            d.Transparent.push_back(0);
+            d.Map.push_back(uint8_t(d.Map.size()));
+            // Land codes: 9 road, 11 river, 0 clear.
+            d.LandCodes.push_back(deck ? 9 : row == 1 ? 11 : 0);
+        }
+    }
+    return Write_Icon_Set(d);
+}
+
 bool Checked_Shapes(const std::string& path, const std::vector<uint8_t>& set, int frames)
 {
     if (!Shape_Set_Check(set.data(), set.size()) || Shape_Frame_Count(set.data()) != frames) {
@@ -160,6 +193,12 @@ bool Write_Map_Data(const std::string& directory)
         return false;
     }
     if (!Write_File(directory + "/TRANS.ICN", icons)) return false;
+    static const char* const bridges[3] = {"BRIDGE1", "BRIDGE1H", "BRIDGE1D"};
+    for (const char* ext : {"TEM", "SNO"}) {
+        for (int stage = 0; stage < 3; stage++) {
+            if (!Write_File(directory + "/" + bridges[stage] + "." + ext, Bridge_Icons(stage))) return false;
+        }
+    }
     std::string text = Scenario_Text();
     return Write_File(directory + "/SCG01EA.INI", std::vector<uint8_t>(text.begin(), text.end()));
 }
