@@ -16,6 +16,7 @@
 #include "houses/trigger.h"
 #include "houses/trigtype.h"
 #include "model/logic.h"
+#include "net/session.h"
 #include "shell/rules.h"
 #include "shell/scenario.h"
 #include "shell/select.h"
@@ -72,6 +73,7 @@ MapEditorClass Map;
 PaletteClass GamePalette;
 PaletteClass OriginalPalette;
 DynamicVectorClass<TriggerClass*> LogicTriggers;
+SessionClass Session;
 
 // The heaps behind the heap-index pointers. Vehicles and ships are never
 // held that way.

@@ -11,6 +11,8 @@
 #include "houses/house.h"
 #include "houses/housetype.h"
 #include "houses/trigger.h"
+#include "model/logic.h"
+#include "net/session.h"
 #include "library/diskfile.h"
 #include "library/mix.h"
 #include "library/mono.h"
@@ -19,6 +21,8 @@
 #include "model/target.h"
 #include "model/techno.h"
 #include "shell/gameassert.h"
+#include "shell/loop.h"
+#include "shell/scenario.h"
 #include "shell/rules.h"
 #include "shell/select.h"
 #include "units/infantry.h"
@@ -215,24 +219,189 @@ RadioMessageType ObjectClass::Receive_Message(RadioClass*, RadioMessageType mess
 bool ObjectClass::Revealed_To(HouseClass* house) { return house != nullptr; }
 
 // Life on the map -------------------------------------------------------------
-// The map, the display layers and the logic list are not part of the game
-// yet: nothing can be placed, so placing, lifting and drawing refuse.
 
-bool ObjectClass::Unlimbo(COORDINATE, int) { return false; }
+bool ObjectClass::Unlimbo(COORDINATE coord, int /*facing*/)
+{
+    if (!GameRunning || !IsInLimbo || IsDown) return false;
+    if (ScenarioInitDepth == 0 && Can_Enter_Cell(Cell_Of_Coord(coord), -1) != MOVE_OK) return false;
 
-bool ObjectClass::Limbo() { return false; }
+    IsInLimbo = 0;
+    NeedsRedraw = 0;
+    Coord = Type_Class().Placement_Coord(coord);
+    // The object stays out of limbo though not down: what the map refused
+    // is the caller's to mend.
+    if (!Mark_On_Map(MARK_PLACE)) return false;
 
-bool ObjectClass::Mark_On_Map(MarkType) { return false; }
+    if (IsActive) {
+        LayerType layer = Display_Layer();
+        if (layer != LAYER_NONE) Map.Submit(this, layer);
+        if (Type_Class().IsLogicObject) Logic.Submit(this);
+    }
+    return true;
+}
 
-void ObjectClass::Flag_Redraw() { NeedsRedraw = 1; }
+bool ObjectClass::Limbo()
+{
+    if (!GameRunning || IsInLimbo) return false;
+    Unselect();
+    Detach_All(true);
+    Mark_On_Map(MARK_LIFT);
+    LayerType layer = Display_Layer();
+    if (layer != LAYER_NONE) Map.Remove(this, layer);
+    if (Type_Class().IsLogicObject) Logic.Delete(this);
+    Hidden_From_View();
+    IsInLimbo = 1;
+    NeedsRedraw = 0;
+    return true;
+}
 
-bool ObjectClass::Render(bool) { return false; }
+bool ObjectClass::Spreads_Threat() const
+{
+    return Is_Combat_Kind(RTTI) && Session.Type == GAME_NORMAL && Display_Layer() == LAYER_GROUND &&
+           Map.Is_Valid_Cell(Cell_Of_Coord(Coord));
+}
 
-void ObjectClass::Per_Tick_Logic() {}
+bool ObjectClass::Mark_On_Map(MarkType mark)
+{
+    if (IsInLimbo || !IsActive) return false;
+    CELL cell = Cell_Of_Coord(Coord);
 
-bool ObjectClass::Select() { return false; }
+    switch (mark) {
+    case MARK_REDRAW:
+    case MARK_FORCE_REDRAW:
+        if ((mark == MARK_REDRAW && NeedsRedraw) || !IsDown) return false;
+        Flag_Redraw();
+        return true;
 
-void ObjectClass::Unselect() {}
+    case MARK_OVERLAP_UP:
+    case MARK_OVERLAP_DOWN:
+        if (!IsDown) return false;
+        if (Type_Class().UsesCellLists) {
+            if (mark == MARK_OVERLAP_UP) {
+                Map.Overlap_Up(cell, this);
+            } else {
+                Map.Add_To_Overlap_Cells(cell, this);
+            }
+        }
+        Flag_Redraw();
+        return true;
+
+    case MARK_PLACE:
+        if (IsDown) return false;
+        // A cell that refuses the object (a second building) leaves it up,
+        // and no threat of it on the map.
+        if (Type_Class().UsesCellLists && !Map.Place_Object(cell, this)) return false;
+        if (Spreads_Threat()) Map[cell].Spread_Threat(Owner(), static_cast<TechnoClass*>(this)->Threat_Value());
+        IsDown = 1;
+        Flag_Redraw();
+        return true;
+
+    case MARK_LIFT:
+        if (!IsDown) return false;
+        if (Spreads_Threat()) Map[cell].Spread_Threat(Owner(), -static_cast<TechnoClass*>(this)->Threat_Value());
+        if (Type_Class().UsesCellLists) Map.Remove_Object(cell, this);
+        IsDown = 0;
+        return true;
+    }
+    return false;
+}
+
+void ObjectClass::Flag_Redraw()
+{
+    if (NeedsRedraw) return;
+    NeedsRedraw = 1;
+    Map.Mark_For_Redraw(false);
+}
+
+bool ObjectClass::Render(bool forced)
+{
+    COORDINATE coord = Render_Coord();
+    if (!EditorMode) {
+        if (!forced && !NeedsRedraw) return false;
+        if (!IsDown || IsInLimbo) return false;
+    }
+    NeedsRedraw = 0;
+    int x = 0;
+    int y = 0;
+    if (!Map.Coord_To_Pixel(coord, x, y)) return false;
+    Draw_At(x, y, WINDOW_TACTICAL);
+    return true;
+}
+
+void ObjectClass::Per_Tick_Logic()
+{
+    if (!IsFalling) return;
+    LayerType old_layer = Display_Layer();
+    Height += FallingSpeed;
+    if (Height <= 0) {
+        Height = 0;
+        IsFalling = 0;
+        Cell_Entry_Process(2);
+        AnimClass::Detach_From_Object(this);
+    }
+    if (IsAnimAttached) {
+        FallingSpeed -= PARACHUTE_FALL_STEP;
+        if (FallingSpeed < PARACHUTE_FALL_LIMIT) FallingSpeed = PARACHUTE_FALL_LIMIT;
+    } else {
+        FallingSpeed -= Rules.Gravity;
+        if (FallingSpeed < FREE_FALL_LIMIT) FallingSpeed = FREE_FALL_LIMIT;
+    }
+    // An object off the map is in no layer and no cell to move between.
+    LayerType layer = Display_Layer();
+    if (layer != old_layer && !IsInLimbo) {
+        Map.Remove(this, old_layer);
+        Map.Submit(this, layer);
+        if (Type_Class().UsesCellLists) {
+            CELL cell = Cell_Of_Coord(Center_Coord());
+            if (layer == LAYER_GROUND) {
+                Map.Place_Object(cell, this);
+            } else {
+                Map.Remove_Object(cell, this);
+            }
+        }
+    }
+}
+
+bool ObjectClass::Select()
+{
+    if (!EditorMode) {
+        if (IsSelected || !Type_Class().IsSelectable) return false;
+        if (Can_Player_Move() && Is_Combat_Kind(RTTI) && static_cast<TechnoClass*>(this)->IsOnLoan) return false;
+    }
+    if ((RTTI == RTTI_INFANTRY || RTTI == RTTI_UNIT || RTTI == RTTI_VESSEL) && Height > 0) return false;
+    if (Map.PendingObject != nullptr) return false;
+
+    if (CurrentObject.Count() > 0) {
+        HouseClass* lead = HouseClass::Find_By_Type(CurrentObject[0]->Owner());
+        HouseClass* own = HouseClass::Find_By_Type(Owner());
+        bool lead_control = lead != nullptr && lead->IsPlayerControl;
+        bool own_control = own != nullptr && own->IsPlayerControl;
+        if (lead_control != own_control || !lead_control) Unselect_All();
+    }
+
+    bool armed = false;
+    if (Is_Combat_Kind(RTTI)) armed = static_cast<const TechnoTypeClass&>(Type_Class()).IsArmed;
+    if (armed) {
+        CurrentObject.Add_Head(this);
+    } else {
+        CurrentObject.Add(this);
+    }
+    bool ground = Display_Layer() == LAYER_GROUND;
+    if (ground) Mark_On_Map(MARK_OVERLAP_UP);
+    IsSelected = 1;
+    if (ground) Mark_On_Map(MARK_OVERLAP_DOWN);
+    return true;
+}
+
+void ObjectClass::Unselect()
+{
+    if (!IsSelected) return;
+    CurrentObject.Delete(this);
+    bool ground = Display_Layer() == LAYER_GROUND;
+    if (ground) Mark_On_Map(MARK_OVERLAP_UP);
+    IsSelected = 0;
+    if (ground) Mark_On_Map(MARK_OVERLAP_DOWN);
+}
 
 ResultType ObjectClass::Take_Damage(int& damage, int distance, int warhead, TechnoClass* source, bool forced)
 {

@@ -54,6 +54,9 @@ enum ActionType : uint8_t {
 };
 
 
+// The window the tactical view draws objects into.
+constexpr int WINDOW_TACTICAL = 0;
+
 // What Exit_Object answers.
 constexpr int EXIT_FAILED = 0;
 constexpr int EXIT_DELAYED = 1;

@@ -1,6 +1,7 @@
 #include "shell/loop.h"
 
 int32_t Frame = 0;
+bool GameRunning = false;
 
 void Shake_Screen(int) {}
 bool ShowWholeMap = false;

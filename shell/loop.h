@@ -14,3 +14,6 @@ void Shake_Screen(int count);
 extern bool ShowWholeMap;
 // The scenario editor's mode is on.
 extern bool EditorMode;
+// True while a game runs: objects are placed and taken off the map only
+// then.
+extern bool GameRunning;

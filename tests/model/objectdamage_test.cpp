@@ -4,8 +4,11 @@
 
 #include "buildings/building.h"
 #include "combatfixture.h"
+#include "editor/mapedit.h"
+#include "model/logic.h"
 #include "model/object.h"
 #include "model/target.h"
+#include "shell/loop.h"
 #include "shell/select.h"
 
 namespace {
@@ -211,4 +214,127 @@ TEST(ObjectDistance, ABuildingCountsFromItsFoundation)
     (void)Type_Number;
     delete unit;
     delete far;
+}
+
+TEST(ObjectSelect, SelectionFollowsThePlayerControlClass)
+{
+    CombatWorld world;
+    UnitClass* mine = new UnitClass(0, 1);
+    UnitClass* mine2 = new UnitClass(0, 1);
+    UnitClass* theirs = new UnitClass(0, 2);
+    ASSERT_TRUE(mine->Select());
+    ASSERT_TRUE(mine2->Select());  // same class: added
+    EXPECT_EQ(CurrentObject.Count(), 2);
+    ASSERT_TRUE(theirs->Select());  // another class: replaces
+    EXPECT_EQ(CurrentObject.Count(), 1);
+    EXPECT_FALSE(mine->IsSelected);
+    EXPECT_FALSE(mine2->IsSelected);
+    UnitClass* theirs2 = new UnitClass(0, 2);
+    ASSERT_TRUE(theirs2->Select());  // the lead's house is not the player's: replaces again
+    EXPECT_EQ(CurrentObject.Count(), 1);
+    EXPECT_EQ(CurrentObject[0], theirs2);
+    Unselect_All();
+    EXPECT_FALSE(theirs2->IsSelected);
+    EXPECT_EQ(CurrentObject.Count(), 0);
+    delete mine;
+    delete mine2;
+    delete theirs;
+    delete theirs2;
+}
+
+TEST(ObjectSelect, ArmedObjectsLead)
+{
+    CombatWorld world;
+    UnitTypeClass* unarmed_type = UnitTypeClass::Type_By_Index(0);
+    UnitTypeClass* armed_type = UnitTypeClass::Type_By_Index(1);
+    armed_type->IsArmed = 1;
+    UnitClass* a = new UnitClass(0, 1);
+    UnitClass* b = new UnitClass(0, 1);
+    UnitClass* gun = new UnitClass(1, 1);
+    ASSERT_TRUE(a->Select());
+    ASSERT_TRUE(b->Select());
+    ASSERT_TRUE(gun->Select());
+    ASSERT_EQ(CurrentObject.Count(), 3);
+    EXPECT_EQ(CurrentObject[0], gun);
+    EXPECT_EQ(CurrentObject[1], a);
+    EXPECT_EQ(CurrentObject[2], b);
+    b->Unselect();
+    EXPECT_EQ(CurrentObject.Count(), 2);
+    EXPECT_FALSE(b->IsSelected);
+    Unselect_All();
+    (void)unarmed_type;
+    delete a;
+    delete b;
+    delete gun;
+}
+
+TEST(ObjectSelect, Refusals)
+{
+    CombatWorld world;
+    UnitClass* flying = new UnitClass(0, 1);
+    flying->Height = 1;  // dropping by parachute
+    EXPECT_FALSE(flying->Select());
+    AircraftClass* plane = new AircraftClass(0, 1);
+    plane->Height = 256;
+    EXPECT_TRUE(plane->Select());  // aircraft fly
+    Unselect_All();
+
+    UnitClass* unit = new UnitClass(0, 1);
+    UnitTypeClass::Type_By_Index(0)->IsSelectable = 0;
+    EXPECT_FALSE(unit->Select());
+    EditorMode = true;  // the editor selects anything
+    EXPECT_TRUE(unit->Select());
+    EditorMode = false;
+    UnitTypeClass::Type_By_Index(0)->IsSelectable = 1;
+    Unselect_All();
+
+    // A building being placed blocks selecting.
+    Map.PendingObject = BuildingTypeClass::Type_By_Index(0);
+    EXPECT_FALSE(unit->Select());
+    Map.PendingObject = nullptr;
+    EXPECT_TRUE(unit->Select());
+    EXPECT_FALSE(unit->Select());  // already selected
+    Unselect_All();
+
+    // On loan to the player: not the player's to order; another house's
+    // loaned object is shown like any other.
+    unit->IsOnLoan = 1;
+    EXPECT_FALSE(unit->Select());
+    UnitClass* lent = new UnitClass(0, 2);
+    lent->IsOnLoan = 1;
+    EXPECT_TRUE(lent->Select());
+    Unselect_All();
+    delete lent;
+    delete flying;
+    delete plane;
+    delete unit;
+}
+
+TEST(ObjectLife, AVehicleOnTheMapFromMakingToDeleting)
+{
+    CombatWorld world;
+    Map.Alloc_Cells();
+    Map.Set_Map_Dimensions(1, 1, 126, 126);
+    GameRunning = true;
+    UnitClass* unit = new UnitClass(0, 1);
+    ASSERT_NE(unit, nullptr);
+    const CELL cell = CELL(40 + 128 * 30);
+    ASSERT_TRUE(unit->Unlimbo(Cell_Center_Coord(cell), 64));
+    EXPECT_EQ(Map[cell].Cell_Occupier(), unit);
+    EXPECT_NE(DisplayLayers[LAYER_GROUND].Find(unit), -1);
+    EXPECT_NE(Logic.Find(unit), -1);
+    ASSERT_TRUE(unit->Select());
+    int damage = 30;
+    EXPECT_EQ(unit->Take_Damage(damage, 0, WARHEAD_HE, nullptr, false), DAMAGE_LIGHT);
+    EXPECT_EQ(unit->Strength, 70);
+    ASSERT_TRUE(unit->Limbo());
+    EXPECT_FALSE(unit->IsSelected);
+    EXPECT_EQ(Map[cell].Cell_Occupier(), nullptr);
+    EXPECT_EQ(DisplayLayers[LAYER_GROUND].Find(unit), -1);
+    EXPECT_EQ(Logic.Find(unit), -1);
+    delete unit;
+    EXPECT_EQ(Units.Count(), 0);
+    GameRunning = false;
+    Logic.Clear();
+    for (int layer = 0; layer < LAYER_COUNT; ++layer) DisplayLayers[layer].Clear();
 }
