@@ -27,6 +27,17 @@ bool DriveClass::Limbo()
     return FootClass::Limbo();
 }
 
+void DriveClass::Cell_Entry_Process(int stage)
+{
+    GAME_ASSERT(IsActive);
+    if (stage == 2 && Destination != TARGET_NONE &&
+        Cell_Of_Coord(Center_Coord()) == As_Cell_Number(Destination)) {
+        Destination = TARGET_NONE;
+        Clear_Path();
+    }
+    FootClass::Cell_Entry_Process(stage);
+}
+
 void DriveClass::Walk(RecordWalker& w)
 {
     FootClass::Walk(w);

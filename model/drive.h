@@ -14,6 +14,8 @@ public:
     virtual bool Aim_Turret(int facing);
 
     bool Limbo() override;
+    // Arriving in the destination's cell ends the move there.
+    void Cell_Entry_Process(int stage) override;
 
     void Walk(RecordWalker& w);
     static constexpr int RecordSize = FootClass::RecordSize + 26;

@@ -1,5 +1,6 @@
 #include "model/foot.h"
 
+#include "houses/house.h"
 #include "houses/team.h"
 #include "model/savetimer.h"
 #include "model/saveload.h"
@@ -63,6 +64,69 @@ void FootClass::Set_Speed(int speed)
 {
     GAME_ASSERT(IsActive);
     Speed = uint8_t(speed < 0 ? 0 : speed > 255 ? 255 : speed);
+}
+
+void FootClass::Clear_Path()
+{
+    for (uint8_t& step : Path) step = FACING_NONE_PATH;
+}
+
+bool FootClass::Unlimbo(COORDINATE coord, int facing)
+{
+    GAME_ASSERT(IsActive);
+    if (!TechnoClass::Unlimbo(coord, facing)) return false;
+    ObjectClass::Revealed_To(House);
+    Clear_Path();
+    return true;
+}
+
+void FootClass::Detach(TARGET target, bool everything)
+{
+    GAME_ASSERT(IsActive);
+    bool was_target = target != TARGET_NONE && target == Target;
+    TechnoClass::Detach(target, everything);
+    if (target == TARGET_NONE) return;
+    if (ArchiveTarget == target) ArchiveTarget = TARGET_NONE;
+    if (SuspendedDestination == target) {
+        SuspendedDestination = TARGET_NONE;
+        SuspendedMission = MISSION_NONE;
+    }
+    if (Destination == target) {
+        Destination = TARGET_NONE;
+        Clear_Path();
+        Restore_Mission();
+    }
+    int kept = 0;
+    for (int i = 0; i < FOOT_NAV_QUEUE_LENGTH; ++i) {
+        if (NavQueue[i] != target) NavQueue[kept++] = NavQueue[i];
+    }
+    while (kept < FOOT_NAV_QUEUE_LENGTH) NavQueue[kept++] = TARGET_NONE;
+    if (was_target && House.Is_Valid() && House->IsHuman) Clear_Path();
+}
+
+void FootClass::Override_Mission(MissionType mission, TARGET target, TARGET destination)
+{
+    GAME_ASSERT(IsActive);
+    SuspendedDestination = Destination;
+    TechnoClass::Override_Mission(mission, target, destination);
+    Assign_Destination(destination);
+}
+
+bool FootClass::Restore_Mission()
+{
+    GAME_ASSERT(IsActive);
+    if (!TechnoClass::Restore_Mission()) return false;
+    Assign_Destination(SuspendedDestination);
+    return true;
+}
+
+void FootClass::Halt_All_Activity()
+{
+    GAME_ASSERT(IsActive);
+    Assign_Destination(TARGET_NONE);
+    Clear_Path();
+    Stop_Driver();
+    TechnoClass::Halt_All_Activity();
 }
 
 void FootClass::Death_Announcement(const TechnoClass*) const

@@ -37,8 +37,21 @@ public:
     // The speed as a fraction 0..255 of the type's top speed.
     virtual void Set_Speed(int speed);
 
+    // On the map: revealed to its own house, with no path yet.
+    bool Unlimbo(COORDINATE coord, int facing = 0) override;
+    // Also forgets the target as its destination, a destination put aside,
+    // a queued destination and a target kept for later.
+    void Detach(TARGET target, bool everything = true) override;
+    // The destination is put aside with the mission, and restored with it.
+    void Override_Mission(MissionType mission, TARGET target, TARGET destination) override;
+    bool Restore_Mission() override;
+    // Stops moving as well.
+    void Halt_All_Activity() override;
     void Death_Announcement(const TechnoClass* source = nullptr) const override;
     void Assign_Destination(TARGET target) override;
+
+    // No path: the first step is the end mark.
+    void Clear_Path();
     void Decode_Pointers() override;
 
     // The record behind the combat part, in saved order.

@@ -1,5 +1,6 @@
 #include "model/techno.h"
 
+#include "editor/mapedit.h"
 #include "houses/house.h"
 #include "library/mono.h"
 #include "model/savetimer.h"
@@ -144,6 +145,12 @@ bool TechnoClass::Shows_On_Radar() const
     return true;
 }
 
+CELL TechnoClass::Nearest_Clear_Cell() const
+{
+    GAME_ASSERT(IsActive);
+    return Map.Nearest_Clear_Cell(Cell_Of_Coord(Center_Coord()));
+}
+
 CELL TechnoClass::Find_Exit_Cell(TechnoClass*) const
 {
     GAME_ASSERT(IsActive);
@@ -276,6 +283,8 @@ bool TechnoClass::Unlimbo(COORDINATE coord, int facing)
     PrimaryFacing.Set_Desired(uint8_t(facing));
     Enter_Idle_Mode(true);
     Start_Queued_Mission();
+    // A unit arriving at the map's edge enters the playfield later.
+    HasEnteredMap = Map.In_Playfield(Cell_Of_Coord(coord));
     return true;
 }
 

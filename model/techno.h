@@ -182,6 +182,8 @@ public:
     int Build_Time() const;
     // Whether the radar shows the object to the player.
     bool Shows_On_Radar() const;
+    // The clear cell nearest to the object's own.
+    CELL Nearest_Clear_Cell() const;
 
     // The record behind the radio part, in saved order.
     void Walk(RecordWalker& w);
