@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "editor/mapedit.h"
 #include "houses/house.h"
 #include "houses/trigger.h"
 #include "model/combatfixture.h"
 #include "model/heapsave.h"
+#include "model/logic.h"
 #include "model/saveload.h"
 #include "units/infantry.h"
 #include "units/unit.h"
@@ -194,6 +196,68 @@ TEST(HouseRecordSize, TheWalkWritesTheRecordSize)
     EXPECT_EQ(Record_Size(*world.Player), HouseClass::RecordSize);
     TriggerClass trigger;
     EXPECT_EQ(Record_Size(trigger), TriggerClass::RecordSize);
+}
+
+}  // namespace
+
+namespace {
+
+// The same body with the cell the tank and the aimed soldier stand in and
+// the logic layer, read back as the loader reads them: heaps first, then
+// the cell and the layer, each turned back from its target numbers.
+TEST_F(SavedBody, CellOccupiersAndTheLogicLayerComeBackToTheLoadedObjects)
+{
+    Map.Alloc_Cells();
+    const CELL cell = 600;
+    ASSERT_TRUE(Map[cell].Occupy_Down(Tank));
+    ASSERT_TRUE(Map[cell].Occupy_Down(Aimed));
+    ASSERT_EQ(Map[cell].OccupierPtr, Aimed);
+    ASSERT_EQ(Aimed->Next, Tank);
+    Logic.Clear();
+    Logic.Submit(Tank);
+    Logic.Submit(Aimed);
+
+    std::vector<uint8_t> body = Save_Body();
+    RecordWriter cell_record;
+    Map[cell].Walk(cell_record);
+    ASSERT_TRUE(cell_record.Ok());
+    Logic.Code_Pointers();
+    BodyPipe layer;
+    ASSERT_TRUE(Logic.Save(layer));
+
+    Release_Saved_Heaps();
+    Map[cell].OccupierPtr = nullptr;
+    Logic.Clear();
+
+    BodyStraw straw(body);
+    std::string why;
+    ASSERT_TRUE(Load_Heaps(straw, why)) << why;
+    RecordReader reader(cell_record.Data().data(), cell_record.Size());
+    Map[cell].Walk(reader);
+    ASSERT_TRUE(reader.Ok()) << reader.Error_Text();
+    ASSERT_TRUE(Map[cell].Decode_Pointers());
+    BodyStraw layer_straw(layer.Bytes);
+    ASSERT_TRUE(Logic.Load(layer_straw, Units.Length() + Infantry.Length()));
+    ASSERT_TRUE(Logic.Decode_Pointers());
+
+    InfantryClass* aimed_back = Infantry.Raw_Ptr(Aimed->ID);
+    UnitClass* tank_back = Units.Raw_Ptr(Tank->ID);
+    EXPECT_EQ(Map[cell].OccupierPtr, aimed_back);
+    EXPECT_EQ(aimed_back->Next, tank_back);
+    EXPECT_EQ(tank_back->Next, nullptr);
+    ASSERT_EQ(Logic.Count(), 2);
+    EXPECT_EQ(Logic[0], tank_back);
+    EXPECT_EQ(Logic[1], aimed_back);
+
+    // A cell naming an object that the body does not hold is refused.
+    Release_Saved_Heaps();
+    Map[cell].OccupierPtr = nullptr;
+    RecordReader again(cell_record.Data().data(), cell_record.Size());
+    Map[cell].Walk(again);
+    EXPECT_FALSE(Map[cell].Decode_Pointers());
+    Map[cell].OccupierPtr = nullptr;
+    Logic.Clear();
+    Map.Free_Cells();
 }
 
 }  // namespace
