@@ -13,6 +13,7 @@
 #include "houses/team.h"
 #include "houses/trigger.h"
 #include "library/mono.h"
+#include "model/combatfixture.h"
 #include "model/object.h"
 #include "shell/loop.h"
 #include "shell/rules.h"
@@ -305,6 +306,38 @@ TEST(LogicDebugPage, ShowsTheTimesAndTheLoadAndResetsTheCounters)
         EXPECT_EQ(CellDrawCount, 0);
     }
     DebugScreenOn = false;
+}
+
+}  // namespace
+
+namespace {
+
+int GuardRuns = 0;
+
+// A vehicle whose guard handler counts its runs and asks to run again in
+// three frames.
+class GuardUnit : public UnitClass {
+public:
+    GuardUnit() : UnitClass(3, 1) {}
+    int Mission_Guard() override
+    {
+        ++GuardRuns;
+        return 3;
+    }
+};
+static_assert(sizeof(GuardUnit) == sizeof(UnitClass), "a stand-in lives in a vehicle's heap slot");
+
+TEST(LogicMissions, ObjectsInTheLogicLayerRunTheirMissionsOnTheirTimers)
+{
+    CombatWorld world;
+    Logic.Clear();
+    GuardUnit* unit = new GuardUnit;
+    unit->Mission = MISSION_GUARD;
+    Logic.Submit(unit);
+    GuardRuns = 0;
+    for (int pass = 0; pass < 7; ++pass, ++Frame) Logic.Process();
+    EXPECT_EQ(GuardRuns, 3);  // frames 0, 3 and 6 of the seven
+    Logic.Clear();
 }
 
 }  // namespace

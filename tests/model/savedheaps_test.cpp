@@ -100,8 +100,12 @@ TEST_F(SavedBody, ObjectsReturnToTheirSlotsWithTheirReferencesResolved)
     ASSERT_EQ(Transport->Cargo.How_Many(), 2);
     const int transport = Transport->ID, tank = Tank->ID, rear = Rear->ID, front = Front->ID, aimed = Aimed->ID;
     const int player = World.Player->ID, enemy = World.Enemy->ID;
+    Tank->IdleTimer = 500;
+    Tank->CloakStage.Step = 4;
+    Tank->CloakStage.Rate = 2;
     std::vector<uint8_t> body = Save_Body();
     EXPECT_EQ(Tank->Radio, Transport);  // play goes on after the save
+    Frame += 25;  // the game is loaded later
 
     Release_Saved_Heaps();
     ASSERT_EQ(Live_Objects(), 0);
@@ -129,13 +133,28 @@ TEST_F(SavedBody, ObjectsReturnToTheirSlotsWithTheirReferencesResolved)
     EXPECT_EQ(static_cast<HouseClass*>(transport_back->House), Houses.Raw_Ptr(player));
     EXPECT_EQ(static_cast<HouseClass*>(tank_back->House), Houses.Raw_Ptr(enemy));
     EXPECT_EQ(aimed_back->Strength, 17);
+    // Rebuilt afresh by the load: the idle countdown from the loading frame
+    // with nothing left, the cloak stages from step 0 at rate 0.
+    // (The countdowns are packed records: their fields are read by value.)
+    const int32_t idle_start = tank_back->IdleTimer.Started;
+    const uint32_t idle_left = tank_back->IdleTimer.Value();
+    const int cloak_step = tank_back->CloakStage.Step;
+    const int cloak_rate = tank_back->CloakStage.Rate;
+    EXPECT_EQ(idle_start, Frame);
+    EXPECT_EQ(idle_left, 0u);
+    EXPECT_EQ(cloak_step, 0);
+    EXPECT_EQ(cloak_rate, 0);
     EXPECT_TRUE(Houses.Raw_Ptr(player)->IsHuman);
     // The class chains are back: the virtual operations answer.
     EXPECT_EQ(aimed_back->What_Am_I(), RTTI_INFANTRY);
     EXPECT_STREQ(tank_back->Name(), Tank->Name());
 
-    // Saving what was loaded gives the same bytes.
-    EXPECT_EQ(Save_Body(), body);
+    // Saving what was loaded, and loading that again, gives the same bytes.
+    std::vector<uint8_t> again = Save_Body();
+    Release_Saved_Heaps();
+    BodyStraw again_straw(again);
+    ASSERT_TRUE(Load_Heaps(again_straw, why)) << why;
+    EXPECT_EQ(Save_Body(), again);
     // The next vehicle takes the lowest free slot, the one used once before.
     UnitClass* next = new UnitClass(0, 1);
     EXPECT_EQ(next->ID, 0);
