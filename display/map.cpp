@@ -10,6 +10,8 @@
 #include "model/techno.h"
 #include "shell/loop.h"
 #include "library/lcw.h"
+#include "library/pipe.h"
+#include "library/straw.h"
 #include "model/object.h"
 #include "model/saveload.h"
 #include "model/tables.h"
@@ -673,4 +675,60 @@ void MapClass::Walk(RecordWalker& w)
     w.Int("SpreadSeen", SpreadSeen, 4, 0, MAP_CELL_TOTAL);
     w.Int("OreScanCell", OreScanCell, 2, 0, MAP_CELL_TOTAL);
     w.Bits("MapBits", [&] { return uint32_t(IsScanForward); }, [&](uint32_t v) { IsScanForward = v & 1; }, 4);
+}
+
+bool MapClass::Cell_Needs_Saving(CellClass& cell)
+{
+    CellClass fresh(cell.Cell_Number());
+    RecordWriter a;
+    RecordWriter b;
+    cell.Walk(a);
+    fresh.Walk(b);
+    return a.Data() != b.Data();
+}
+
+bool MapClass::Save_Cells(PipeClass& pipe)
+{
+    uint32_t count = 0;
+    for (int cell = 0; cell < Cells.Length(); cell++) count += Cell_Needs_Saving(Cells[cell]) ? 1 : 0;
+    uint8_t head[4] = {uint8_t(count), uint8_t(count >> 8), uint8_t(count >> 16), uint8_t(count >> 24)};
+    pipe.Put(head, 4);
+    uint32_t written = 0;
+    for (int cell = 0; cell < Cells.Length(); cell++) {
+        if (!Cell_Needs_Saving(Cells[cell])) continue;
+        RecordWriter record;
+        int16_t number = int16_t(cell);
+        record.Int("Cell", number, 2);
+        Cells[cell].Walk(record);
+        pipe.Put(record.Data().data(), record.Size());
+        written++;
+    }
+    return written == count;
+}
+
+bool MapClass::Load_Cells(StrawClass& straw, std::string& error)
+{
+    Init_Cells();
+    auto fail = [&](const std::string& why) {
+        error = why;
+        Init_Cells();
+        return false;
+    };
+    uint8_t head[4];
+    if (straw.Get(head, 4) != 4) return fail("the cell count is cut short");
+    uint32_t count = uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 | uint32_t(head[3]) << 24;
+    if (count > uint32_t(Cells.Length())) return fail("more cells than the map holds: " + std::to_string(count));
+    uint8_t bytes[2 + CELL_RECORD_SIZE];
+    for (uint32_t i = 0; i < count; i++) {
+        if (straw.Get(bytes, int(sizeof bytes)) != int(sizeof bytes)) return fail("a cell record is cut short");
+        int number = int16_t(uint16_t(bytes[0] | bytes[1] << 8));
+        if (number < 0 || number >= Cells.Length()) return fail("a cell off the map: " + std::to_string(number));
+        RecordReader reader(bytes + 2, CELL_RECORD_SIZE);
+        CellClass loaded;
+        loaded.Walk(reader);
+        if (!reader.Ok()) return fail("cell " + std::to_string(number) + ": " + reader.Error_Text());
+        if (loaded.CellNumber != number) return fail("cell " + std::to_string(number) + " holds the record of another");
+        Cells[number] = loaded;
+    }
+    return true;
 }

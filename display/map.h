@@ -17,6 +17,8 @@
 class ObjectClass;
 class HouseClass;
 class INIClass;
+class PipeClass;
+class StrawClass;
 
 // A multiplayer crate slot: its life countdown and the cell of its crate.
 struct CrateSlot {
@@ -126,6 +128,17 @@ public:
 
     // The saved record of this layer, after the root's.
     void Walk(RecordWalker& w);
+
+    // The cells of a saved game: a 32-bit count, then for each cell whose
+    // image differs from a fresh cell's its 16-bit number and its 55 bytes,
+    // in cell order. Loading puts each record into its cell (the others
+    // stay fresh) and refuses a count past the map, a number off the map, a
+    // record whose own number is another, a bad field or a short input; the
+    // cells are then all fresh again and why is in error. The references
+    // are resolved afterwards by Decode_Pointers.
+    static bool Cell_Needs_Saving(CellClass& cell);
+    bool Save_Cells(PipeClass& pipe);
+    bool Load_Cells(StrawClass& straw, std::string& error);
 
     int32_t PlayfieldX = 0;
     int32_t PlayfieldY = 0;

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "display/mapfixture.h"
+#include "library/buffpipe.h"
+#include "library/buffstraw.h"
+#include "model/saveload.h"
 #include "tools/datakit/mapwriter.h"
 
 namespace {
@@ -288,6 +292,66 @@ TEST(Map, MapRecordFillsItsBytesAndReadsBack)
     Map.ScreenClass::Walk(bad);
     Map.MapClass::Walk(bad);
     EXPECT_FALSE(bad.Ok());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MapCells, SavedCellsAreTheChangedOnesAndLoadBack)
+{
+    MapFixture fixture;
+    Map[CELL(5)].ZoneNumber = 3;     // a zone alone makes a cell differ
+    Map[CELL(700)].JammedBy = 4;     // and so does jamming
+    Map[CELL(9000)].TemplateType = 2;
+    Map[CELL(9000)].TemplateIcon = 1;
+    Map[CELL(9000)].LandType = LAND_WATER;
+    std::vector<uint8_t> bytes(64 * 1024);
+    BufferPipeClass pipe(bytes.data(), int(bytes.size()));
+    ASSERT_TRUE(Map.Save_Cells(pipe));
+    ASSERT_EQ(bytes[0], 3);
+    size_t length = 4 + 3 * (2 + CELL_RECORD_SIZE);
+    EXPECT_EQ(bytes[4] | bytes[5] << 8, 5);  // in cell order
+    EXPECT_EQ(bytes[4 + 57] | bytes[5 + 57] << 8, 700);
+
+    Map.Init_Cells();
+    std::string error;
+    BufferStrawClass straw(bytes.data(), int(length));
+    ASSERT_TRUE(Map.Load_Cells(straw, error)) << error;
+    ASSERT_TRUE(Map.Decode_Pointers());
+    EXPECT_EQ(Map[CELL(5)].ZoneNumber, 3);
+    EXPECT_EQ(Map[CELL(700)].JammedBy, 4);
+    EXPECT_EQ(Map[CELL(9000)].TemplateType, 2);
+    std::vector<uint8_t> again(64 * 1024);
+    BufferPipeClass pipe2(again.data(), int(again.size()));
+    ASSERT_TRUE(Map.Save_Cells(pipe2));
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + long(length), again.begin()));
+
+    struct Damage {
+        const char* What;
+        size_t Offset;
+        uint8_t Value;
+        size_t Length;
+    };
+    const Damage cases[] = {
+        {"count past the map", 1, 0x41, length},
+        {"cut inside a record", 0, 3, length - 1},
+        {"cut inside the count", 0, 3, 3},
+        {"cell number off the map", 5, 0x40, length},
+        {"record of another cell", 4, 6, length},
+        {"field out of range", 4 + 2 + 54, 12, length},
+    };
+    for (const Damage& d : cases) {
+        std::vector<uint8_t> bad(bytes.begin(), bytes.begin() + long(length));
+        bad[d.Offset] = d.Value;
+        Map[CELL(77)].ZoneNumber = 9;
+        BufferStrawClass damaged(bad.data(), int(d.Length));
+        std::string why;
+        EXPECT_FALSE(Map.Load_Cells(damaged, why)) << d.What;
+        EXPECT_FALSE(why.empty()) << d.What;
+        EXPECT_EQ(Map[CELL(5)].ZoneNumber, 0) << d.What;  // nothing half-read left
+        EXPECT_EQ(Map[CELL(77)].ZoneNumber, 0) << d.What;
+    }
 }
 
 }  // namespace
