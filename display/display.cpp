@@ -15,6 +15,8 @@
 #include "model/ini.h"
 #include "model/object.h"
 #include "model/techno.h"
+#include "model/technotype.h"
+#include "shell/rules.h"
 #include "model/saveload.h"
 #include "platform/debug.h"
 #include "shell/gameassert.h"
@@ -311,7 +313,48 @@ void DisplayClass::Regrow_Shroud()
         Cells[cell].IsRegrowMark = 0;
         Unmap_Cell(CELL(cell));
     }
+    Look_Around_All();
     Mark_For_Redraw(true);
+}
+
+namespace {
+
+// The player's own combat objects, and allied buildings while allies
+// reveal: those whose sight the player shares.
+bool Shares_Sight_With_Player(ObjectClass* object)
+{
+    RTTIType rtti = object->What_Am_I();
+    if (rtti != RTTI_AIRCRAFT && rtti != RTTI_BUILDING && rtti != RTTI_INFANTRY && rtti != RTTI_UNIT &&
+        rtti != RTTI_VESSEL) {
+        return false;
+    }
+    const TechnoClass* techno = static_cast<const TechnoClass*>(object);
+    if (!techno->IsDiscoveredByPlayer || PlayerPtr == nullptr || !techno->House.Is_Valid()) return false;
+    if (techno->House == PlayerPtr) return true;
+    return rtti == RTTI_BUILDING && Rules.IsAllyReveal && techno->House->Is_Ally(PlayerPtr);
+}
+
+}  // namespace
+
+void DisplayClass::Look_Around_All()
+{
+    LayerClass& ground = DisplayLayers[LAYER_GROUND];
+    for (int i = 0; i < ground.Count(); i++) {
+        if (Shares_Sight_With_Player(ground[i])) ground[i]->Look_Around(false);
+    }
+}
+
+void DisplayClass::Jammed_Around(CELL cell, HouseClass* house)
+{
+    if (house == PlayerPtr) return;
+    LayerClass& ground = DisplayLayers[LAYER_GROUND];
+    for (int i = 0; i < ground.Count(); i++) {
+        ObjectClass* object = ground[i];
+        if (!Shares_Sight_With_Player(object)) continue;
+        const TechnoTypeClass& type = static_cast<const TechnoTypeClass&>(object->Type_Class());
+        int reach = (type.Sight + Rules.GapRadius) * 256;
+        if (Distance_Between(object->Center_Coord(), Cell_Center_Coord(cell)) <= reach) object->Look_Around(false);
+    }
 }
 
 void DisplayClass::Jam_Cell(CELL cell, HouseClass* house)

@@ -65,6 +65,9 @@ public:
     COORDINATE Pixel_To_Coord(int x, int y) const;
     void Unmap_Cell(CELL cell);
     void Regrow_Shroud();
+    // The player's own discovered combat objects of the ground layer (and
+    // allied buildings while the rules let allies reveal) look around again.
+    void Look_Around_All();
     int Shroud_Edge(CELL cell) const;
 
     // The record of this layer, after the map's.
@@ -97,6 +100,9 @@ public:
 
 protected:
     void Jam_Cell(CELL cell, HouseClass* house) override;
+    // After another house jammed around a cell, the player's objects whose
+    // sight reaches into it see again what they still can.
+    void Jammed_Around(CELL cell, HouseClass* house) override;
     void Unjam_Cell(CELL cell, HouseClass* house) override;
     void Redraw_Icons();
 };

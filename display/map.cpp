@@ -127,6 +127,7 @@ void MapClass::Jam_Area(CELL cell, int radius, HouseClass* house)
         if (Distance_Between(Cell_Center_Coord(CELL(target)), Cell_Center_Coord(cell)) > radius * 256) continue;
         Jam_Cell(CELL(target), house);
     }
+    Jammed_Around(cell, house);
 }
 
 void MapClass::Unjam_Area(CELL cell, int radius, HouseClass* house)

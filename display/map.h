@@ -165,6 +165,7 @@ protected:
     // Blinds one cell for the player while another house jams it.
     virtual void Jam_Cell(CELL, HouseClass*) {}
     virtual void Unjam_Cell(CELL, HouseClass*) {}
+    virtual void Jammed_Around(CELL, HouseClass*) {}
 
 private:
     int Zone_Span(CELL cell, int zone);

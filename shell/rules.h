@@ -59,6 +59,7 @@ public:
     int GemValue = 110;
     bool PlayerScatter = false;
     int GapRadius = 10;  // cells a gap generator jams
+    bool IsAllyReveal = true;  // allied buildings show the player what they see
 };
 
 extern RulesClass Rules;

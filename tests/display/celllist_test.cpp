@@ -173,3 +173,34 @@ TEST_F(CellLists, JammingHeldToTheSightTable)
 }
 
 }  // namespace
+
+namespace {
+
+// A vehicle that counts how often it looks around.
+int Looks = 0;
+class LookingUnit : public UnitClass {
+public:
+    LookingUnit() : UnitClass(0, 1) {}
+    void Look_Around(bool) override { Looks++; }
+};
+static_assert(sizeof(LookingUnit) == sizeof(UnitClass), "it lives in a vehicle's heap slot");
+
+TEST_F(CellLists, JammingByAnotherHouseRestoresThePlayersSight)
+{
+    Looks = 0;
+    LookingUnit* own = new LookingUnit();
+    own->IsDiscoveredByPlayer = 1;
+    own->Coord = Cell_Center_Coord(CELL(60 * 128 + 62));
+    LookingUnit* unseen = new LookingUnit();  // not discovered: left alone
+    unseen->Coord = own->Coord;
+    DisplayLayers[LAYER_GROUND].Add(own);
+    DisplayLayers[LAYER_GROUND].Add(unseen);
+    Map.Jam_Area(CELL(60 * 128 + 60), 3, Enemy);
+    EXPECT_EQ(Looks, 1);
+    Map.Jam_Area(CELL(60 * 128 + 60), 3, Player);  // the player's own gap: no
+    EXPECT_EQ(Looks, 1);
+    Map.Regrow_Shroud();
+    EXPECT_EQ(Looks, 2);
+}
+
+}  // namespace
