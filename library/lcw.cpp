@@ -138,12 +138,13 @@ public:
         // more in page faults than a small search.
         const size_t buckets = size_t(1) << bits;
         thread_local std::vector<int32_t> memory;
-        const size_t needed = buckets + 3 * size_t(length);
+        const size_t needed = buckets + 4 * size_t(length);
         if (memory.size() < needed) memory.resize(needed);
         Head = memory.data();
         Previous = Head + buckets;
         Ahead = Previous + length;
         Start = Ahead + length;
+        Skip = Start + length;
         std::fill_n(Head, buckets, -1);
         // A position's triple has a period of 1 (three equal bytes), 2 (two
         // values alternating) or none; Ahead holds how many bytes from it on
@@ -154,8 +155,7 @@ public:
             const int equal01 = in[i] == in[i + 1], equal12 = in[i + 1] == in[i + 2], equal02 = in[i] == in[i + 2];
             ahead1 = equal01 ? ahead1 + 1 : 1;
             ahead2 = equal02 ? ahead2 + 1 : 2;
-            // Without branches: the bytes differ at random in much data.
-            Ahead[i] = (equal01 & equal12) * ahead1 + ((equal01 ^ 1) & equal02) * ahead2;
+            Ahead[i] = equal01 ? (equal12 ? ahead1 : 0) : (equal02 ? ahead2 : 0);
         }
         if (length > 2) Start[0] = 0;
         for (int i = 1, start1 = 0, start2 = 0; i + 2 < length; i++) {
@@ -167,12 +167,21 @@ public:
 
     Match Find(int p)
     {
-        for (; Inserted < p; Inserted++) {
-            if (Inserted + 2 >= Length) continue;
-            uint32_t h = Hash(Inserted);
-            Previous[Inserted] = Head[h];
-            Head[h] = Inserted;
+        for (; Inserted < p && Inserted + 2 < Length; Inserted++) {
+            const int x = Inserted;
+            uint32_t h = Hash(x);
+            Previous[x] = Head[h];
+            Head[h] = x;
+            // Past the stretch: from its first member in phase with x.
+            Skip[x] = Previous[x];
+            if (Ahead[x] >= 3) {
+                const int period = In[x] == In[x + 1] ? 1 : 2;
+                int first = Start[x];
+                if (period == 2 && ((x - first) & 1) != 0) first++;
+                if (x > first) Skip[x] = Skip[x - period];
+            }
         }
+        if (Inserted < p) Inserted = p;
         if (p + 2 >= Length) return {1, -1};
         switch (Period(p)) {
         case 1: return Walk<1>(p);
@@ -212,7 +221,7 @@ private:
                     candidate = first;  // a shorter stretch: its first member matches it whole
                     known = end - first;
                 }
-                next = Previous[first];
+                next = Skip[q];
             }
             if (known == 0) {
                 // To replace the best it must match one byte further.
@@ -247,6 +256,7 @@ private:
     int32_t* Previous;  // the position before each with the same hash, or -1
     int32_t* Ahead;     // per position with a triple
     int32_t* Start;
+    int32_t* Skip;      // for a member of a stretch, the position before the stretch's members in its phase
 };
 
 template <class Search>
