@@ -157,12 +157,37 @@ public:
             ahead2 = equal02 ? ahead2 + 1 : 2;
             Ahead[i] = equal01 ? (equal12 ? ahead1 : 0) : (equal02 ? ahead2 : 0);
         }
+        // The runs of three or more, found on the way, then by value and in
+        // order: a position in a run weighs the earlier runs of its value
+        // from a list rather than along its chain.
+        thread_local std::vector<Run> found;
+        found.clear();
         if (length > 2) Start[0] = 0;
-        for (int i = 1, start1 = 0, start2 = 0; i + 2 < length; i++) {
-            start1 = in[i - 1] != in[i] ? i : start1;
+        int start1 = 0;
+        for (int i = 1, start2 = 0; i + 2 < length; i++) {
+            const bool ends = in[i - 1] != in[i];
+            if (ends & (i - start1 >= 3)) found.push_back({start1, i});
+            start1 = ends ? i : start1;
             start2 = in[i - 1] != in[i + 1] ? i : start2;
             Start[i] = in[i] == in[i + 1] ? start1 : start2;
         }
+        // The last run may reach into the last two bytes.
+        {
+            int end = start1;
+            while (end < length && in[end] == in[start1]) end++;
+            if (end - start1 >= 3) found.push_back({start1, end});
+        }
+        thread_local std::vector<Run> runs;
+        thread_local std::vector<int32_t> first_run;
+        thread_local std::vector<int32_t> filled;
+        first_run.assign(257, 0);
+        for (const Run& r : found) first_run[In[r.Start] + 1u]++;
+        for (int v = 0; v < 256; v++) first_run[size_t(v) + 1] += first_run[size_t(v)];
+        runs.resize(found.size());
+        filled.assign(first_run.begin(), first_run.end() - 1);
+        for (const Run& r : found) runs[size_t(filled[In[r.Start]]++)] = r;
+        Runs = runs.data();
+        FirstRun = first_run.data();
     }
 
     Match Find(int p)
@@ -184,13 +209,56 @@ public:
         if (Inserted < p) Inserted = p;
         if (p + 2 >= Length) return {1, -1};
         switch (Period(p)) {
-        case 1: return Walk<1>(p);
+        case 1: return Walk_Runs(p);
         case 2: return Walk<2>(p);
         default: return Walk<0>(p);
         }
     }
 
 private:
+    struct Run {
+        int32_t Start, End;
+    };
+
+    // The walk for a position in a run: the same candidates in the same
+    // order as along its chain, one a run, from the run list of its value.
+    Match Walk_Runs(int p) const
+    {
+        const int most = Length - p;
+        const int run = Ahead[p];
+        const Run* list = Runs + FirstRun[In[p]];
+        const int own = Start[p];
+        int k = int(std::lower_bound(list, Runs + FirstRun[In[p] + 1u], own,
+                                     [](const Run& r, int start) { return r.Start < start; }) - list);
+        Match best{2, -1};
+        for (; k >= 0; k--) {
+            const int start = list[k].Start, end = list[k].End;
+            // The latest member before p: the last with three bytes of the
+            // run, or p's own predecessor in its run.
+            const int q = start == own ? p - 1 : end - 3;
+            if (q < start) continue;
+            int candidate = q;
+            int known = 0;
+            const int last_full = end - run;  // the member r bytes before the end
+            if (last_full > q) {
+                known = run;  // every member matches r bytes: the latest wins
+            } else if (last_full >= start) {
+                candidate = last_full;  // the only one that may match beyond the run
+            } else {
+                candidate = start;  // a shorter run: its start matches it whole
+                known = end - start;
+            }
+            if (known == 0) {
+                if (In[candidate + best.Length] == In[p + best.Length]) known = Match_Length(In, Length, candidate, p);
+            }
+            if (known > best.Length) {
+                best = {known, candidate};
+                if (known == most) break;
+            }
+        }
+        return best.From < 0 ? Match{1, -1} : best;
+    }
+
     // The walk along p's chain, for a triple of the given period (0: none).
     template <int PERIOD>
     Match Walk(int p) const
@@ -257,6 +325,8 @@ private:
     int32_t* Ahead;     // per position with a triple
     int32_t* Start;
     int32_t* Skip;      // for a member of a stretch, the position before the stretch's members in its phase
+    const Run* Runs;
+    const int32_t* FirstRun;  // where each value's runs start in Runs, and one past the last value's
 };
 
 template <class Search>
