@@ -194,16 +194,18 @@ public:
     {
         for (; Inserted < p && Inserted + 2 < Length; Inserted++) {
             const int x = Inserted;
+            // Three equal bytes stay off the chains: positions in runs are
+            // found through the run lists, and no other triple matches them.
+            if (Ahead[x] >= 3 && In[x] == In[x + 1]) continue;
             uint32_t h = Hash(x);
             Previous[x] = Head[h];
             Head[h] = x;
             // Past the stretch: from its first member in phase with x.
             Skip[x] = Previous[x];
             if (Ahead[x] >= 3) {
-                const int period = In[x] == In[x + 1] ? 1 : 2;
                 int first = Start[x];
-                if (period == 2 && ((x - first) & 1) != 0) first++;
-                if (x > first) Skip[x] = Skip[x - period];
+                if (((x - first) & 1) != 0) first++;
+                if (x > first) Skip[x] = Skip[x - 2];
             }
         }
         if (Inserted < p) Inserted = p;
