@@ -2,6 +2,7 @@
 // writers (and, for the streams and codes the data kit has no writer of, by
 // the library's own coding side): fuzz_seeds DIR writes DIR/<target>/<seed>.
 // A seed carries the parameter bytes its target takes before the data.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "library/pubkey.h"
 #include "library/rndstraw.h"
 #include "library/sounddec.h"
+#include "library/texttable.h"
 #include "model/ini.h"
 #include "model/qvini.h"
 #include "tools/datakit/archkey.h"
@@ -230,6 +232,19 @@ void Texts()
     out.Read(text.data(), int(text.size()));
     Add("qvini", text);
     Add("qvini", Text(blocks.Text()));
+
+    // The game's own texts, packed as the text tables may hold them.
+    if (auto table = datakit::Main_Text_Table()) {
+        std::string texts(table->begin(), table->end());
+        texts.resize(std::min<size_t>(texts.size(), 600));
+        std::string packed(texts.size() * 2, '\0');
+        int size = Pack_Text(texts.data(), int(texts.size()), packed.data(), int(packed.size()));
+        if (size > 0) {
+            packed.resize(size_t(size));
+            Add("textpack", Join({0xFF, 0xFF}, Text(packed)));
+            Add("textpack", Join({40, 0}, Text(packed)));
+        }
+    }
 }
 
 void Pictures()
