@@ -13,6 +13,7 @@ packages=(
   imagemagick        # an independent PCX reader and writer for the picture tests
   clang              # the fuzz build (make fuzz, and the tests' short fuzz run)
   libclang-rt-14-dev # libFuzzer and clang's sanitizer runtimes for that build
+  llvm-14            # llvm-symbolizer: source lines in that build's crash reports
   python3
 )
 

@@ -16,6 +16,11 @@ seed=${FUZZ_SEED:-0}
 fresh=${FUZZ_FRESH:-0}
 build=$(cd "$build" && pwd)
 fuzz="$build/tests/fuzz"
+# Crash reports name source lines when the sanitizers find the symbolizer.
+if [ -z "${ASAN_SYMBOLIZER_PATH:-}" ] && ! command -v llvm-symbolizer >/dev/null 2>&1 &&
+   [ -x /usr/lib/llvm-14/bin/llvm-symbolizer ]; then
+  export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
+fi
 
 seeds="$build/seeds"
 rm -rf "$seeds"
