@@ -97,6 +97,14 @@ int QVINIClass::Save(FileClass& file, bool with_digest)
     if (made_basic) {
         Put_String(BasicSection, OfficialEntry, "");
     }
+    // A section without entries is not kept when the file is read back, so
+    // the digest must not cover one: such sections go, except the "Basic"
+    // that Official is put into (a second "Basic" that held only Official,
+    // or a section whose entries were all cleared, would fail the check).
+    const Section* basic = Find_Section(BasicSection);
+    std::erase_if(Sections, [basic](const std::unique_ptr<Section>& s) {
+        return s->Entries.empty() && s.get() != basic;
+    });
     Compute_Digest(Digest);
     Put_Base64_Block(DigestSection, Digest, DIGEST_SIZE);
     Put_Bool(BasicSection, OfficialEntry, true);

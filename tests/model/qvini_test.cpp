@@ -167,6 +167,8 @@ TEST(ScenarioDigest, RepeatedSectionsAndEntriesPassTheirOwnCheck)
         {"two Basic sections, each Official",
          "[Basic]\r\nOfficial=no\r\nName=X\r\n[Map]\r\nWidth=64\r\n[Basic]\r\nOfficial=no\r\nPlayer=Greece\r\n"},
         {"two Official entries", "[Basic]\r\nOfficial=no\r\nName=X\r\nOfficial=no\r\n[Map]\r\nWidth=64\r\n"},
+        {"a second Basic holding only Official",
+         "[Basic]\r\nName=X\r\n[Map]\r\nWidth=64\r\n[Basic]\r\nOfficial=yes\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -177,6 +179,16 @@ TEST(ScenarioDigest, RepeatedSectionsAndEntriesPassTheirOwnCheck)
         EXPECT_EQ(Load_File(back, dir.File("TWICE.INI"), true), QVINIClass::LOAD_OK);
         EXPECT_EQ(back.Find_Entry("Map", "Width")->Value, "64");
     }
+    // A section whose entries were all cleared is not read back either.
+    QVINIClass emptied;
+    ASSERT_TRUE(Parse_Text(emptied, Scenario().Text()));
+    emptied.Clear("Waypoints", "0");
+    emptied.Clear("Waypoints", "1");
+    Save_File(emptied, dir.File("EMPTIED.INI"), true);
+    QVINIClass reread;
+    EXPECT_EQ(Load_File(reread, dir.File("EMPTIED.INI"), true), QVINIClass::LOAD_OK);
+    EXPECT_EQ(reread.Find_Section("Waypoints"), nullptr);
+
     // Clearing a name clears every section and entry of that name.
     QVINIClass ini;
     ASSERT_TRUE(Parse_Text(ini, cases[1].Text));
