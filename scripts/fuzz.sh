@@ -40,26 +40,30 @@ done
 run_one() {
   local name=$1 corpus
   if [ "$fresh" = 1 ]; then
-    corpus=$(mktemp -d)
+    corpus=$(mktemp -d "$build/fresh-$name-XXXXXX")
   else
     corpus="$build/corpus/$name"
     mkdir -p "$corpus"
   fi
   local log="$build/logs/$name.log"
+  # The target's own files (and those a crash leaves behind) stay in here.
+  local scratch
+  scratch=$(mktemp -d "$build/tmp-$name-XXXXXX")
   # Seeds and corpus are read; what is new goes into the first folder.
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1 \
+  TMPDIR="$scratch" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$fuzz/fuzz_$name" "$corpus" "$seeds/$name" -max_total_time="$seconds" -seed="$seed" \
       -timeout=20 -rss_limit_mb=2560 -malloc_limit_mb=512 -max_len=65536 -print_final_stats=1 \
       -artifact_prefix="$build/crashes/$name-" >"$log" 2>&1
   local rc=$?
+  rm -rf "$scratch"
   [ "$fresh" = 1 ] && rm -rf "$corpus"
   if [ $rc -ne 0 ]; then
     echo "FUZZ: $name FAILED (log $log)"
-    grep -E "ERROR: |runtime error|fatal exit|Test unit written|^SUMMARY" "$log" | head -8
+    grep -aE "ERROR: |runtime error|fatal exit|Test unit written|^SUMMARY" "$log" | head -8
     return 1
   fi
-  echo "FUZZ: $name ok, $(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -Eo '[0-9]+$') runs"
+  echo "FUZZ: $name ok, $(grep -aEo 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -Eo '[0-9]+$') runs"
 }
 export -f run_one
 export build fuzz seeds seconds seed fresh
