@@ -11,9 +11,12 @@
 #include "houses/house.h"
 #include "houses/housetype.h"
 #include "houses/trigger.h"
+#include "houses/trigtype.h"
 #include "model/logic.h"
 #include "net/session.h"
+#include "library/buffer.h"
 #include "library/diskfile.h"
+#include "library/font.h"
 #include "library/mix.h"
 #include "library/mono.h"
 #include "model/combat.h"
@@ -63,6 +66,9 @@ namespace {
 // The offset list of an object's own cell only, and the empty list.
 const int16_t OwnCellList[] = {0, REFRESH_EOL};
 const int16_t EmptyCellList[] = {REFRESH_EOL};
+
+// The colour of the trigger names the editor prints over objects.
+constexpr int TRIGGER_NAME_COLOUR = 15;
 
 // The combat kinds: aircraft, buildings, infantry, vehicles and ships.
 bool Is_Combat_Kind(RTTIType kind)
@@ -146,6 +152,11 @@ void ObjectClass::Debug_Dump(DebugScreenClass* mono) const
     if (Next != nullptr) {
         mono->Set_Cursor(19, 3);
         mono->Printf("%08X", unsigned(As_Target(Next)));
+    }
+    const TriggerTypeClass* trigger = Trigger.Is_Valid() ? Trigger->Class_Of() : nullptr;
+    if (trigger != nullptr) {
+        mono->Set_Cursor(1, 4);
+        mono->Printf("%-23s", trigger->IniName);
     }
     mono->Set_Cursor(28, 3);
     mono->Printf("%3d", int(Strength));
@@ -325,6 +336,13 @@ bool ObjectClass::Render(bool forced)
     int y = 0;
     if (!Map.Coord_To_Pixel(coord, x, y)) return false;
     Draw_At(x, y, WINDOW_TACTICAL);
+    // The editor names the trigger an object carries beside it.
+    if (EditorMode && Trigger.Is_Valid()) {
+        const TriggerTypeClass* trigger = Trigger->Class_Of();
+        if (trigger != nullptr && DrawPage != nullptr) {
+            Print_Font_Text(*DrawPage, trigger->IniName, x + Map.TacPixelX, y, TRIGGER_NAME_COLOUR, 0);
+        }
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "heapfixture.h"
 #include "library/buffstraw.h"
+#include "library/mono.h"
 #include "model/object.h"
 #include "model/saveload.h"
 #include "model/target.h"
@@ -331,4 +332,26 @@ TEST_F(ObjectTest, UnselectAllEmptiesTheSelection)
     EXPECT_EQ(CurrentObject.Count(), 0);
     delete a;
     delete b;
+}
+
+TEST_F(ObjectTest, DebugDumpShowsNameStrengthAndTarget)
+{
+    bool was_on = DebugScreenOn;
+    DebugScreenOn = true;
+    {
+        DebugScreenClass mono;
+        ASSERT_NE(mono.Get_Page(), -1);
+        mono.Clear();
+        TestObjectClass* object = new TestObjectClass;
+        object->Strength = 42;
+        object->Coord = 0x01020304u;
+        object->Debug_Dump(&mono);
+        std::string text = Debug_Screen_Text(mono.Get_Page());
+        EXPECT_NE(text.find("TESTTYPE"), std::string::npos) << text;
+        EXPECT_NE(text.find(" 42"), std::string::npos) << text;
+        EXPECT_NE(text.find("18000000"), std::string::npos) << text;  // its target number
+        EXPECT_NE(text.find("01020304"), std::string::npos) << text;
+        delete object;
+    }
+    DebugScreenOn = was_on;
 }
