@@ -36,6 +36,8 @@ const std::vector<PackRule> PackRules = {
     {"*.SNO", "SNOW.MIX"},
     {"*.INT", "INTERIOR.MIX"},
     {"*.VQA", "MOVIES.MIX"},
+    // Every other shape: the game takes them from the cached main archive.
+    {"*.SHP", "VANTREL.MIX"},
 };
 
 bool Name_Matches(const char* pattern, const std::string& name)

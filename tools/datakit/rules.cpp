@@ -163,7 +163,8 @@ static_assert(std::size(VesselTable) == VESSEL_COUNT);
 static_assert(std::size(AircraftTable) == AIRCRAFT_COUNT);
 
 // A weapon: damage, frames between shots, range in cells, speed,
-// projectile and warhead.
+// projectile, warhead, the sound of a shot, the muzzle animation, the
+// shots a salvo and the flags it sets.
 struct WeaponRules {
     const char* Name;
     int Damage;
@@ -172,42 +173,46 @@ struct WeaponRules {
     int Speed;
     const char* Projectile;
     const char* Warhead;
+    const char* Report;  // "" none
+    const char* Anim;    // "" none
+    int Burst;
+    const char* Flags;   // "Key=value" pairs, ";"-separated
 };
 const WeaponRules WeaponTable[] = {
-    {"Colt45", 50, 7, "5.75", 100, "Invisible", "HollowPoint"},
-    {"ZSU-23", 25, 10, "6", 100, "Ack", "HE"},
-    {"Vulcan", 40, 30, "5.5", 100, "Invisible", "HollowPoint"},
-    {"Maverick", 50, 3, "6", 30, "HeatSeeker", "AP"},
-    {"Camera", 1, 100, "5", 100, "Invisible", "SA"},
-    {"FireballLauncher", 125, 50, "4", 25, "Fireball", "Fire"},
-    {"Sniper", 100, 5, "3.75", 100, "Invisible", "HollowPoint"},
-    {"ChainGun", 40, 3, "5", 100, "Invisible", "SA"},
-    {"Pistol", 1, 7, "1.75", 100, "Invisible", "SA"},
-    {"M1Carbine", 15, 20, "3", 100, "Invisible", "SA"},
-    {"Dragon", 35, 50, "5", 30, "HeatSeeker", "AP"},
-    {"Hellfire", 40, 60, "4", 40, "HeatSeeker", "AP"},
-    {"Grenade", 50, 60, "4", 12, "Lobbed", "HE"},
-    {"75mm", 25, 40, "4", 40, "Cannon", "AP"},
-    {"90mm", 30, 50, "4.75", 40, "Cannon", "AP"},
-    {"105mm", 30, 70, "4.75", 40, "Cannon", "AP"},
-    {"120mm", 40, 80, "4.75", 40, "Cannon", "AP"},
-    {"TurretGun", 40, 50, "6", 40, "Cannon", "AP"},
-    {"MammothTusk", 75, 80, "5", 30, "HeatSeeker", "HE"},
-    {"155mm", 150, 65, "6", 12, "Ballistic", "HE"},
-    {"M60mg", 15, 20, "4", 100, "Invisible", "SA"},
-    {"Napalm", 100, 20, "4.5", 5, "Bomblet", "Fire"},
-    {"TeslaZap", 100, 120, "8.5", 100, "Invisible", "Super"},
-    {"Nike", 50, 20, "7.5", 50, "AAMissile", "AP"},
-    {"8Inch", 500, 160, "22", 12, "Ballistic", "HE"},
-    {"Stinger", 30, 60, "9", 20, "AAMissile", "AP"},
-    {"TorpedoTube", 90, 60, "9", 30, "Torpedo", "AP"},
-    {"2Inch", 25, 60, "5.5", 20, "Lobbed", "AP"},
-    {"DepthCharge", 80, 60, "5", 12, "Catapult", "AP"},
-    {"ParaBomb", 300, 5, "4.5", 5, "Parachute", "HE"},
-    {"DogJaw", 100, 10, "2.2", 255, "Invisible", "Organic"},
-    {"Heal", -50, 80, "1.83", 100, "Invisible", "Organic"},
-    {"SCUD", 600, 400, "10", 25, "FROG", "HE"},
-    {"Flamer", 70, 50, "3.5", 12, "Invisible", "Fire"},
+    {"Colt45", 50, 7, "5.75", 100, "Invisible", "HollowPoint", "GUN5", "PIFF", 1, ""},
+    {"ZSU-23", 25, 10, "6", 100, "Ack", "HE", "GUN13", "MINIGUN", 2, ""},
+    {"Vulcan", 40, 30, "5.5", 100, "Invisible", "HollowPoint", "GUN11", "MINIGUN", 2, ""},
+    {"Maverick", 50, 3, "6", 30, "HeatSeeker", "AP", "MISSILE7", "", 2, ""},
+    {"Camera", 1, 100, "5", 100, "Invisible", "SA", "", "", 1, "Camera=yes"},
+    {"FireballLauncher", 125, 50, "4", 25, "Fireball", "Fire", "FIRETRT1", "", 1, ""},
+    {"Sniper", 100, 5, "3.75", 100, "Invisible", "HollowPoint", "SILENCER", "", 1, ""},
+    {"ChainGun", 40, 3, "5", 100, "Invisible", "SA", "GUN13", "MINIGUN", 1, ""},
+    {"Pistol", 1, 7, "1.75", 100, "Invisible", "SA", "GUN27", "PIFF", 1, ""},
+    {"M1Carbine", 15, 20, "3", 100, "Invisible", "SA", "MGUNINF1", "PIFF", 1, ""},
+    {"Dragon", 35, 50, "5", 30, "HeatSeeker", "AP", "MISSILE6", "", 1, ""},
+    {"Hellfire", 40, 60, "4", 40, "HeatSeeker", "AP", "MISSILE1", "", 2, ""},
+    {"Grenade", 50, 60, "4", 12, "Lobbed", "HE", "GRENADE1", "", 1, ""},
+    {"75mm", 25, 40, "4", 40, "Cannon", "AP", "CANNON1", "GUNFIRE", 1, ""},
+    {"90mm", 30, 50, "4.75", 40, "Cannon", "AP", "CANNON2", "GUNFIRE", 1, ""},
+    {"105mm", 30, 70, "4.75", 40, "Cannon", "AP", "CANNON1", "GUNFIRE", 1, ""},
+    {"120mm", 40, 80, "4.75", 40, "Cannon", "AP", "CANNON2", "GUNFIRE", 2, ""},
+    {"TurretGun", 40, 50, "6", 40, "Cannon", "AP", "TURRET1", "GUNFIRE", 1, ""},
+    {"MammothTusk", 75, 80, "5", 30, "HeatSeeker", "HE", "MISSILE6", "", 2, ""},
+    {"155mm", 150, 65, "6", 12, "Ballistic", "HE", "TANK5", "GUNFIRE", 1, "Supress=yes"},
+    {"M60mg", 15, 20, "4", 100, "Invisible", "SA", "PILLBOX1", "MINIGUN", 1, ""},
+    {"Napalm", 100, 20, "4.5", 5, "Bomblet", "Fire", "", "", 1, "Supress=yes"},
+    {"TeslaZap", 100, 120, "8.5", 100, "Invisible", "Super", "TESLA1", "", 1, "Charges=yes"},
+    {"Nike", 50, 20, "7.5", 50, "AAMissile", "AP", "MISSILE1", "SAMFIRE", 1, ""},
+    {"8Inch", 500, 160, "22", 12, "Ballistic", "HE", "TANK6", "GUNFIRE", 1, "Supress=yes"},
+    {"Stinger", 30, 60, "9", 20, "AAMissile", "AP", "MISSILE6", "", 2, ""},
+    {"TorpedoTube", 90, 60, "9", 30, "Torpedo", "AP", "TORPEDO1", "", 2, ""},
+    {"2Inch", 25, 60, "5.5", 20, "Lobbed", "AP", "GRENADE1", "GUNFIRE", 1, ""},
+    {"DepthCharge", 80, 60, "5", 12, "Catapult", "AP", "H2OBOMB2", "", 1, ""},
+    {"ParaBomb", 300, 5, "4.5", 5, "Parachute", "HE", "CHUTE1", "", 1, "Supress=yes"},
+    {"DogJaw", 100, 10, "2.2", 255, "Invisible", "Organic", "DOGW5", "", 1, ""},
+    {"Heal", -50, 80, "1.83", 100, "Invisible", "Organic", "HEAL2", "", 1, ""},
+    {"SCUD", 600, 400, "10", 25, "FROG", "HE", "MISSILE1", "", 1, "Supress=yes"},
+    {"Flamer", 70, 50, "3.5", 12, "Invisible", "Fire", "FIRETRT1", "FLMSPT", 1, ""},
 };
 static_assert(sizeof(WeaponTable) / sizeof(WeaponTable[0]) == WEAPON_COUNT);
 
@@ -233,34 +238,35 @@ const WarheadRules WarheadTable[] = {
 };
 static_assert(sizeof(WarheadTable) / sizeof(WarheadTable[0]) == WARHEAD_COUNT);
 
-// Projectiles: whether they rotate, arc, home in, fly high or hit aircraft.
+// Projectiles: the image (every type that is not invisible names one the
+// kit draws), the turn rate of the homing ones, and the flags the types
+// set; the rest keep the built-in flags (a shadow, one picture for all
+// facings, anti-ground).
 struct BulletRules {
     const char* Name;
     const char* Image;
-    bool Arcing;
-    bool Homing;
-    bool AntiAir;
-    bool AntiGround;
+    int ROT;
+    const char* Flags;  // "Key=value" pairs, ";"-separated
 };
 const BulletRules BulletTable[] = {
-    {"Invisible", "none", false, false, false, true},
-    {"Cannon", "120MM", false, false, false, true},
-    {"Ack", "50CAL", false, false, true, true},
-    {"Torpedo", "none", false, true, false, true},
-    {"FROG", "V2", false, true, false, true},
-    {"HeatSeeker", "DRAGON", false, true, true, true},
-    {"LaserGuided", "DRAGON", false, true, false, true},
-    {"Lobbed", "BOMB", true, false, false, true},
-    {"Bomblet", "BOMBLET", false, false, false, true},
-    {"Ballistic", "120MM", true, false, false, true},
-    {"Parachute", "PARABOMB", false, false, false, true},
-    {"Fireball", "FB1", false, false, false, true},
-    {"LeapDog", "none", false, false, false, true},
-    {"Catapult", "BOMB", true, false, false, true},
-    {"AAMissile", "MISSILE", false, true, true, false},
-    {"GPSSatellite", "none", false, false, false, false},
-    {"NukeUp", "ATOMICUP", false, false, false, true},
-    {"NukeDown", "ATOMICDN", false, true, false, true},
+    {"Invisible", "none", 0, "Inviso=yes;Shadow=no"},
+    {"Cannon", "120MM", 0, "Rotates=no"},
+    {"Ack", "50CAL", 0, "Rotates=no;AA=yes;Inaccuate=yes"},
+    {"Torpedo", "none", 2, "Inviso=yes;UnderWater=yes;ASW=yes;Shadow=no"},
+    {"FROG", "V2", 5, "Rotates=yes;High=yes;Animates=yes;Inaccuate=yes"},
+    {"HeatSeeker", "DRAGON", 5, "Rotates=yes;AA=yes;Animates=yes"},
+    {"LaserGuided", "DRAGON", 10, "Rotates=yes"},
+    {"Lobbed", "BOMB", 0, "Rotates=no;Arcing=yes;Ranged=yes"},
+    {"Bomblet", "BOMBLET", 0, "Rotates=no;Dropping=yes;Ranged=yes"},
+    {"Ballistic", "120MM", 0, "Rotates=no;Arcing=yes;Inaccuate=yes"},
+    {"Parachute", "PARABOMB", 0, "Rotates=no;Dropping=yes;Parachuted=yes"},
+    {"Fireball", "FB1", 0, "Rotates=no;Translucent=yes;Degenerates=yes"},
+    {"LeapDog", "none", 0, "Inviso=yes;Shadow=no"},
+    {"Catapult", "BOMB", 0, "Rotates=no;Arcing=yes;ASW=yes"},
+    {"AAMissile", "MISSILE", 8, "Rotates=yes;High=yes;AA=yes;AG=no;Animates=yes"},
+    {"GPSSatellite", "none", 0, "Inviso=yes;AG=no;Shadow=no"},
+    {"NukeUp", "ATOMICUP", 0, "Rotates=no;High=yes;Gigundo=yes"},
+    {"NukeDown", "ATOMICDN", 0, "Rotates=no;Dropping=yes;Gigundo=yes"},
 };
 static_assert(sizeof(BulletTable) / sizeof(BulletTable[0]) == BULLET_COUNT);
 
@@ -408,6 +414,17 @@ IniWriter Rules_Ini()
     techno_sections(InfantryTable, int(std::size(InfantryTable)));
     techno_sections(VesselTable, int(std::size(VesselTable)));
     techno_sections(AircraftTable, int(std::size(AircraftTable)));
+    // "Key=value;Key=value" into entries of the current section.
+    auto flags = [&ini](const char* text) {
+        std::string rest = text;
+        while (!rest.empty()) {
+            size_t end = rest.find(';');
+            std::string pair = rest.substr(0, end);
+            size_t equals = pair.find('=');
+            if (equals != std::string::npos) ini.Entry(pair.substr(0, equals), pair.substr(equals + 1));
+            rest = end == std::string::npos ? "" : rest.substr(end + 1);
+        }
+    };
     for (const WeaponRules& weapon : WeaponTable) {
         ini.Section(weapon.Name)
             .Entry("Damage", weapon.Damage)
@@ -415,10 +432,11 @@ IniWriter Rules_Ini()
             .Entry("Range", weapon.Range)
             .Entry("Speed", weapon.Speed)
             .Entry("Projectile", weapon.Projectile)
-            .Entry("Warhead", weapon.Warhead);
-        if (std::string(weapon.Name) == "Camera") {
-            ini.Entry("Camera", true);
-        }
+            .Entry("Warhead", weapon.Warhead)
+            .Entry("Burst", weapon.Burst);
+        if (weapon.Report[0] != '\0') ini.Entry("Report", weapon.Report);
+        if (weapon.Anim[0] != '\0') ini.Entry("Anim", weapon.Anim);
+        flags(weapon.Flags);
     }
     for (const WarheadRules& warhead : WarheadTable) {
         ini.Section(warhead.Name)
@@ -431,12 +449,8 @@ IniWriter Rules_Ini()
             .Entry("InfDeath", warhead.InfDeath);
     }
     for (const BulletRules& bullet : BulletTable) {
-        ini.Section(bullet.Name)
-            .Entry("Image", bullet.Image)
-            .Entry("Arcing", bullet.Arcing)
-            .Entry("Homing", bullet.Homing)
-            .Entry("AA", bullet.AntiAir)
-            .Entry("AG", bullet.AntiGround);
+        ini.Section(bullet.Name).Entry("Image", bullet.Image).Entry("ROT", bullet.ROT);
+        flags(bullet.Flags);
     }
     return ini;
 }
