@@ -10,18 +10,20 @@
 #include "houses/housetype.h"
 #include "houses/trigger.h"
 #include "houses/trigtype.h"
+#include "library/buffer.h"
+#include "library/draw.h"
 #include "library/iconcache.h"
 #include "library/mix.h"
 #include "model/ini.h"
 #include "model/object.h"
 #include "model/techno.h"
 #include "model/technotype.h"
-#include "shell/rules.h"
 #include "model/saveload.h"
 #include "platform/debug.h"
 #include "shell/gameassert.h"
 #include "shell/lookups.h"
 #include "shell/loop.h"
+#include "shell/rules.h"
 #include "shell/scenario.h"
 #include "terrain/template.h"
 #include "terrain/theater.h"
@@ -516,12 +518,114 @@ void DisplayClass::Redraw_Icons()
     }
 }
 
+void DisplayClass::Mark_View_Rect(int left, int top, int right, int bottom)
+{
+    // Every view cell whose picture touches the pixel rectangle (view
+    // pixels, the far edges excluded).
+    int ox = Coord_X(TacticalCoord) >> 8;
+    int oy = Coord_Y(TacticalCoord) >> 8;
+    int fx = Lepton_To_Pixels(Coord_X(TacticalCoord) & 0xFF);
+    int fy = Lepton_To_Pixels(Coord_Y(TacticalCoord) & 0xFF);
+    for (int row = (top + fy) / 24; row <= (bottom - 1 + fy) / 24; row++) {
+        for (int column = (left + fx) / 24; column <= (right - 1 + fx) / 24; column++) {
+            int x = ox + column;
+            int y = oy + row;
+            if (column < 0 || row < 0 || x > 127 || y > 127) continue;
+            Mark_Cell_For_Redraw(CELL(y * 128 + x));
+        }
+    }
+}
+
+void DisplayClass::Move_View(bool& complete)
+{
+    int dx = Lepton_To_Pixels(Coord_X(DesiredTacticalCoord)) - Lepton_To_Pixels(Coord_X(TacticalCoord));
+    int dy = Lepton_To_Pixels(Coord_Y(DesiredTacticalCoord)) - Lepton_To_Pixels(Coord_Y(TacticalCoord));
+    if (dx == 0 && dy == 0) {
+        TacticalCoord = DesiredTacticalCoord;
+        return;
+    }
+    int width = Lepton_To_Pixels(TacLeptonWidth);
+    int height = Lepton_To_Pixels(TacLeptonHeight);
+    int keep_w = width - (dx < 0 ? -dx : dx);
+    int keep_h = height - (dy < 0 ? -dy : dy);
+    ViewPortClass* page = DrawPage;
+    if (keep_w < 1 || keep_h < 1 || page == nullptr || page->Get_Offset() == nullptr) {
+        complete = true;
+    } else if (!complete) {
+        // What stays in view moves by (-dx, -dy) on the page.
+        uint8_t* base = page->Get_Offset();
+        int stride = page->Stride();
+        int rows = keep_h;
+        int from_y = TacPixelY + (dy > 0 ? dy : 0);
+        int to_y = TacPixelY + (dy > 0 ? 0 : -dy);
+        int from_x = TacPixelX + (dx > 0 ? dx : 0);
+        int to_x = TacPixelX + (dx > 0 ? 0 : -dx);
+        if (from_y + rows <= page->Get_Height() && to_y + rows <= page->Get_Height() &&
+            from_x + keep_w <= page->Get_Width() && to_x + keep_w <= page->Get_Width()) {
+            for (int i = 0; i < rows; i++) {
+                int r = dy > 0 ? i : rows - 1 - i;
+                std::memmove(base + size_t(to_y + r) * size_t(stride) + size_t(to_x),
+                             base + size_t(from_y + r) * size_t(stride) + size_t(from_x), size_t(keep_w));
+            }
+        } else {
+            complete = true;
+        }
+    }
+    TacticalCoord = DesiredTacticalCoord;
+    if (complete) return;
+    // The strips the move uncovered, a cell or two deep.
+    int ax = dx < 0 ? -dx : dx;
+    int ay = dy < 0 ? -dy : dy;
+    if (ax > 36 || ay > 36) {
+        Mark_View_Rect(0, 0, width, height);
+        return;
+    }
+    int depth_x = ax < 16 ? 24 : 48;
+    int depth_y = ay < 16 ? 24 : 48;
+    if (dx > 0) Mark_View_Rect(width - ax - depth_x, 0, width, height);
+    if (dx < 0) Mark_View_Rect(0, 0, ax + depth_x, height);
+    if (dy > 0) Mark_View_Rect(0, height - ay - depth_y, width, height);
+    if (dy < 0) Mark_View_Rect(0, 0, width, ay + depth_y);
+}
+
+void DisplayClass::Redraw_Shadow()
+{
+    ViewPortClass& view = DrawPage != nullptr ? *DrawPage : HiddenView;
+    int width = Lepton_To_Pixels(TacLeptonWidth);
+    int height = Lepton_To_Pixels(TacLeptonHeight);
+    int ox = Coord_X(TacticalCoord) >> 8;
+    int oy = Coord_Y(TacticalCoord) >> 8;
+    for (int row = 0; row < TacLeptonHeight / 256 + 2; row++) {
+        for (int column = 0; column < TacLeptonWidth / 256 + 2; column++) {
+            int x = ox + column;
+            int y = oy + row;
+            if (x > 127 || y > 127) continue;
+            CELL cell = CELL(y * 128 + x);
+            if (!Is_Cell_Marked(cell) || Cells[cell].IsFullyVisible || Cells[cell].IsRevealed) continue;
+            int px = 0;
+            int py = 0;
+            if (!Coord_To_Pixel(Cell_Center_Coord(cell) & 0xFF00FF00u, px, py)) continue;
+            // Unseen ground is black, kept inside the view.
+            int left = px < 0 ? 0 : px;
+            int top = py < 0 ? 0 : py;
+            int right = px + 23 < width - 1 ? px + 23 : width - 1;
+            int bottom = py + 23 < height - 1 ? py + 23 : height - 1;
+            if (left > right || top > bottom) continue;
+            Fill_Rect(view, TacPixelX + left, TacPixelY + top, TacPixelX + right, TacPixelY + bottom, 12);
+        }
+    }
+}
+
 void DisplayClass::Draw_Layer(bool complete)
 {
     MapClass::Draw_Layer(complete);
     if (!IsDisplayRedraw && !complete) return;
     IsDisplayRedraw = 0;
-    TacticalCoord = DesiredTacticalCoord;
+    // What flies or sits on top is drawn again each time.
+    for (LayerType layer : {LAYER_AIR, LAYER_TOP}) {
+        for (int i = 0; i < DisplayLayers[layer].Count(); i++) DisplayLayers[layer][i]->Mark_On_Map(MARK_REDRAW);
+    }
+    Move_View(complete);
     if (complete && CellRedraw.Length() > 0) CellRedraw.Set_All();
     IsShroudEdgePresent = 0;
     Redraw_Icons();
@@ -531,6 +635,7 @@ void DisplayClass::Draw_Layer(bool complete)
             layer[i]->Render(complete);
         }
     }
+    if (IsShroudEdgePresent) Redraw_Shadow();
     if (CellRedraw.Length() > 0) CellRedraw.Clear();
 }
 

@@ -105,6 +105,13 @@ protected:
     void Jammed_Around(CELL cell, HouseClass* house) override;
     void Unjam_Cell(CELL cell, HouseClass* house) override;
     void Redraw_Icons();
+    // Takes up the desired view position: the page's picture that stays in
+    // view moves with it and the uncovered strips are marked; a move past
+    // the view's size makes the draw complete.
+    void Move_View(bool& complete);
+    void Mark_View_Rect(int left, int top, int right, int bottom);
+    // Unseen cells of the view drawn black.
+    void Redraw_Shadow();
 };
 
 // The shroud-edge frame for each mask of unrevealed neighbours.

@@ -453,3 +453,33 @@ TEST(ScenarioMap, CloseObjectPicksTheNearestWithinReach)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrawnMap, ScrollingMovesThePictureAndRedrawsTheUncoveredStrip)
+{
+    ASSERT_TRUE(Loaded);
+    for (int cell = 0; cell < MAP_CELL_TOTAL; cell++) Map[CELL(cell)].IsRevealed = Map[CELL(cell)].IsFullyVisible = 1;
+    Map.Draw_Layer(true);
+    std::vector<uint8_t> second = Block(24, 0);
+    // Less than a pixel: taken at once, nothing moves.
+    Map.Set_Tactical_Position(Map.TacticalCoord + 3);
+    Map.Draw_Layer(false);
+    EXPECT_EQ(Map.TacticalCoord, Map.DesiredTacticalCoord);
+    EXPECT_EQ(Block(24, 0), second);
+    // One cell east: the second column is now the first, the new last
+    // column drawn fresh.
+    Map.Set_Tactical_Position(XY_Coord(41 * 256, 50 * 256));
+    int32_t drawn = CellsDrawn;
+    Map.Draw_Layer(false);
+    EXPECT_EQ(Coord_X(Map.TacticalCoord) >> 8, 41);
+    EXPECT_EQ(Block(0, 0), second);
+    EXPECT_GT(CellsDrawn, drawn);
+    EXPECT_LT(CellsDrawn - drawn, 20 * 17);  // strips only
+    // Unseen cells are drawn black.
+    Map.Unmap_Cell(CELL(51 * 128 + 42));
+    Map.Draw_Layer(false);
+    EXPECT_EQ(Block(24, 24), std::vector<uint8_t>(24 * 24, 12));
+}
+
+}  // namespace
