@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-// Every live map object (aircraft, animations, buildings, projectiles,
-// infantry, terrain objects, vehicles, ships) is told to forget the target
+// A trigger's target leaves the logic pass's trigger list. Every live map
+// object (aircraft, animations, buildings, projectiles, infantry, terrain
+// objects, vehicles, ships) is told to forget the target
 // through its Detach; with everything, the holders that keep a target only
 // while it exists let go of it too. Houses, teams, team types and triggers
 // hold no targets yet.

@@ -1,7 +1,16 @@
 #include "houses/trigger.h"
 
+#include "houses/detach.h"
+
 #include "houses/trigtype.h"
 #include "model/saveload.h"
+
+TriggerClass::~TriggerClass()
+{
+    Detach_From_All(As_Target());
+    IsActive = 0;
+    Keep_Slot_Stores();
+}
 
 bool TriggerClass::Check_And_Fire(TriggerEventKind, ObjectClass*, CELL, bool) { return false; }
 

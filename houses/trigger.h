@@ -60,11 +60,9 @@ public:
     TriggerClass() : RTTI(RTTI_TRIGGER), ID(Triggers.ID(this)), IsActive(1) {}
     // The load-time construction: the record is read over it.
     explicit TriggerClass(NoInitClass) : RTTI(RTTI_TRIGGER), ID(-1), IsActive(0) {}
-    ~TriggerClass()
-    {
-        IsActive = 0;
-        Keep_Slot_Stores();
-    }
+    // A trigger leaving the game is forgotten everywhere first: by the
+    // objects that carry it and by the logic pass's list.
+    ~TriggerClass();
 
     HEAP_ALLOCATION(Triggers)
 

@@ -341,3 +341,29 @@ TEST(LogicMissions, ObjectsInTheLogicLayerRunTheirMissionsOnTheirTimers)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LogicTriggerList, ATriggerLeavingTheGameLeavesTheListWithTheIndexKept)
+{
+    Triggers.Set_Capacity(4);
+    LogicTriggers.Clear();
+    TriggerClass* first = new TriggerClass;
+    TriggerClass* second = new TriggerClass;
+    TriggerClass* third = new TriggerClass;
+    LogicTriggers.Add(first);
+    LogicTriggers.Add(second);
+    LogicTriggers.Add(third);
+    LogicTriggerIndex = 1;
+    delete first;
+    ASSERT_EQ(LogicTriggers.Count(), 2);
+    EXPECT_EQ(LogicTriggers[0], second);
+    EXPECT_EQ(LogicTriggerIndex, 0);
+    delete second;
+    delete third;
+    EXPECT_EQ(LogicTriggers.Count(), 0);
+    LogicTriggers.Clear();
+    Triggers.Clear();
+}
+
+}  // namespace
