@@ -272,6 +272,27 @@ bool ObjectClass::Spreads_Threat() const
            Map.Is_Valid_Cell(Cell_Of_Coord(Coord));
 }
 
+void ObjectClass::Take_Back_Placement(CELL cell)
+{
+    // Only the cells that took the object give it up: the cell that refused
+    // it keeps its own occupiers and their occupancy.
+    const int16_t* list = Occupy_List(true);
+    for (int i = 0; list != nullptr && list[i] != REFRESH_EOL && i < 32; ++i) {
+        int at = cell + list[i];
+        if (at < 0 || at >= MAP_CELL_TOTAL || !Map.Is_Valid_Cell(at)) continue;
+        CellClass& target = Map[CELL(at)];
+        for (ObjectClass* occupier = target.Cell_Occupier(); occupier != nullptr; occupier = occupier->Next) {
+            if (occupier == this) {
+                target.Occupy_Up(this);
+                target.Recalc_Land_Type();
+                target.Redraw_Objects();
+                break;
+            }
+        }
+    }
+    Map.Overlap_Up(cell, this);
+}
+
 bool ObjectClass::Mark_On_Map(MarkType mark)
 {
     if (IsInLimbo || !IsActive) return false;
@@ -301,7 +322,10 @@ bool ObjectClass::Mark_On_Map(MarkType mark)
         if (IsDown) return false;
         // A cell that refuses the object (a second building) leaves it up,
         // and no threat of it on the map.
-        if (Type_Class().UsesCellLists && !Map.Place_Object(cell, this)) return false;
+        if (Type_Class().UsesCellLists && !Map.Place_Object(cell, this)) {
+            Take_Back_Placement(cell);
+            return false;
+        }
         if (Spreads_Threat()) Map[cell].Spread_Threat(Owner(), static_cast<TechnoClass*>(this)->Threat_Value());
         IsDown = 1;
         Flag_Redraw();

@@ -218,6 +218,10 @@ private:
     // Whether placing and lifting move the object's threat on its cell: a
     // combat object of the ground layer in a single-player game.
     bool Spreads_Threat() const;
+    // Takes the object out of the cells that took it when another cell of
+    // its placement refused it, so that no cell keeps an object that is not
+    // down.
+    void Take_Back_Placement(CELL cell);
 };
 
 class ObjectTypeClass : public AbstractTypeClass {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editor/mapedit.h"
+#include "effects/anim.h"
 #include "heapfixture.h"
 #include "model/logic.h"
 #include "model/object.h"
@@ -316,4 +317,51 @@ TEST_F(ObjectMapTest, ParachuteDropFallsSlowlyAndLetsGoOnLanding)
     MapTestClass::Blocked = CELL(16 + 128 * 15);
     EXPECT_FALSE(other->Drop_By_Parachute(Centre(16, 15)));
     EXPECT_EQ(Anims.Count(), 0);
+}
+
+namespace {
+
+// A two-cell object of the building kind: a cell that already holds a
+// building refuses it.
+class WideTypeClass : public ObjectTypeClass {
+public:
+    WideTypeClass() : ObjectTypeClass(RTTI_BUILDINGTYPE, 0, 0, "WIDE", true, true, false, false, true, true) {}
+    const int16_t* Occupied_Cells(bool) const override
+    {
+        static const int16_t cells[] = {0, 1, REFRESH_EOL};
+        return cells;
+    }
+};
+
+WideTypeClass WideType;
+
+class WideClass : public ObjectClass {
+public:
+    WideClass() : ObjectClass(RTTI_BUILDING, 0) {}
+    const ObjectTypeClass& Type_Class() const override { return WideType; }
+};
+
+}  // namespace
+
+TEST_F(ObjectMapTest, ARefusedPlacementLeavesNoCellHoldingTheObject)
+{
+    // Not a single-player game: the test objects carry no threat.
+    Session.Type = GAME_INTERNET;
+    WideClass first;
+    WideClass second;
+    const CELL cell = CELL(50 + 128 * 50);
+    ASSERT_TRUE(first.Unlimbo(Cell_Center_Coord(cell)));
+    // The second would take the first's right cell and the one beyond.
+    EXPECT_FALSE(second.Unlimbo(Cell_Center_Coord(CELL(cell + 1))));
+    EXPECT_FALSE(second.IsDown);
+    EXPECT_FALSE(In_Cell(&second, CELL(cell + 1)));
+    EXPECT_FALSE(In_Cell(&second, CELL(cell + 2)));
+    EXPECT_TRUE(In_Cell(&first, CELL(cell + 1)));
+    EXPECT_EQ(Map[CELL(cell + 1)].Cell_Occupier(), &first);
+    EXPECT_EQ(DisplayLayers[LAYER_GROUND].Find(&second), -1);
+    second.IsInLimbo = 1;
+    ASSERT_TRUE(first.Limbo());
+    EXPECT_EQ(Map[cell].Cell_Occupier(), nullptr);
+    EXPECT_EQ(Map[CELL(cell + 1)].Cell_Occupier(), nullptr);
+    Session.Type = GAME_NORMAL;
 }
