@@ -257,7 +257,10 @@ int DisplayClass::Shroud_Edge(CELL cell) const
 
 bool DisplayClass::Map_Cell(CELL cell, HouseClass* house)
 {
-    if (house == nullptr || house != PlayerPtr) return false;
+    // An ally's sight counts as the player's (the game here is a single
+    // player's: multiplayer sight sharing comes with the session).
+    if (house == nullptr || PlayerPtr == nullptr) return false;
+    if (house != PlayerPtr && !house->Is_Ally(PlayerPtr)) return false;
     if (!In_Playfield(cell)) return false;
     CellClass& c = Cells[cell];
     if (c.IsRevealed) {

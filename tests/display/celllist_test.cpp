@@ -139,6 +139,11 @@ TEST_F(CellLists, RevealAreaByRadius)
     EXPECT_EQ(Revealed_Count(), 0);
     Map.Reveal_Area(centre, 1, Enemy, false);  // not the player's sight
     EXPECT_EQ(Revealed_Count(), 0);
+    Enemy->Allies |= 1u << 1;  // an ally's sight is the player's
+    Map.Reveal_Area(centre, 1, Enemy, false);
+    EXPECT_EQ(Revealed_Count(), 5);
+    Enemy->Allies &= ~(1u << 1);
+    Map.Clear_State();
     Map.Reveal_Area(centre, 1, Player, false);  // the cell and four neighbours
     EXPECT_EQ(Revealed_Count(), 5);
     EXPECT_TRUE(Map[CELL(centre - 128)].IsRevealed);
@@ -154,6 +159,28 @@ TEST_F(CellLists, RevealAreaByRadius)
     Map.Reveal_Area(CELL(20 * 128 + 127), 2, Player, false);
     EXPECT_FALSE(Map[CELL(21 * 128 + 0)].IsRevealed);
     EXPECT_TRUE(Map[CELL(20 * 128 + 126)].IsRevealed);
+}
+
+TEST_F(CellLists, GoldSpreadsToANeighbourThatCanTakeIt)
+{
+    CellClass& gold = Map[CELL(30 * 128 + 30)];
+    gold.OverlayType = 6;
+    gold.OverlayData = 7;
+    gold.Recalc_Land_Type();
+    for (int d = 0; d < 8; d++) {
+        if (d != 5) gold.Adjacent_Cell(d).LandType = LAND_WATER;  // not buildable
+    }
+    ASSERT_TRUE(gold.Spread_Ore());
+    CellClass& taken = gold.Adjacent_Cell(5);
+    EXPECT_GE(taken.OverlayType, 5);
+    EXPECT_LE(taken.OverlayType, 8);
+    EXPECT_EQ(taken.OverlayData, 0);
+    EXPECT_EQ(taken.LandType, LAND_ORE);
+    EXPECT_EQ(Overlays.Count(), 0);  // the overlay object is not kept
+    EXPECT_FALSE(taken.Can_Ore_Spread());  // too thin
+    gold.Adjacent_Cell(5).OverlayType = CELL_OVERLAY_NONE;
+    gold.Adjacent_Cell(5).LandType = LAND_WATER;
+    EXPECT_FALSE(gold.Spread_Ore());
 }
 
 TEST_F(CellLists, JammingHeldToTheSightTable)
