@@ -246,8 +246,12 @@ public:
     // overlaps (none), as offsets ended by REFRESH_EOL.
     virtual const int16_t* Occupied_Cells(bool placement = false) const;
     virtual const int16_t* Overlapped_Cells() const;
-    // The house's building that makes objects of this type (see
-    // technotype.cpp for the rules); null when none.
+    // The house's building that makes objects of this type: the last in
+    // heap order that is on the map, not being sold, of a type producing
+    // this kind, of a country that may own the type, (when checking) of a
+    // house that may build it, (unless busy ones will do) in radio contact
+    // with nobody, and for infantry the kennel exactly for dogs; a primary
+    // factory is taken at once. Null when none.
     virtual BuildingClass* Find_Factory(bool busy_too, bool check, HousesType house) const;
     // The sidebar shape.
     virtual const void* Icon_Data() const { return nullptr; }
