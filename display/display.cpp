@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/mapedit.h"
+#include "effects/anim.h"
 #include "houses/house.h"
 #include "houses/housetype.h"
 #include "houses/trigger.h"
@@ -119,8 +120,10 @@ void DisplayClass::Set_Theater(int theater)
     if (theater < 0 || theater >= THEATER_COUNT) return;
     CurrentScenario.Theater = int8_t(theater);
     if (theater != LastTheater || TheaterArchive == nullptr) {
-        // Nothing may keep pointing into the archive that goes.
+        // Nothing may keep pointing into the archive that goes: the type
+        // shapes taken from it are loaded again below.
         Invalidate_Icon_Cache();
+        LoadedTheater = 255;
         delete TheaterArchive;
         TheaterArchive = nullptr;
         char name[32];
@@ -135,6 +138,8 @@ void DisplayClass::Set_Theater(int theater)
         }
     }
     TemplateTypeClass::Init_Theater(TheaterType(theater));
+    AnimTypeClass::Load_Theater_Images(theater);
+    LoadedTheater = uint8_t(theater);
     LastTheater = TheaterArchive != nullptr ? theater : int(THEATER_NONE);
 }
 

@@ -12,6 +12,8 @@
 
 #include "effects/anim.h"
 #include "effects/bullet.h"
+#include "display/display.h"
+#include "editor/mapedit.h"
 #include "effects/weapon.h"
 #include "library/keyframe.h"
 #include "library/mix.h"
@@ -181,6 +183,36 @@ TEST_F(KitData, TheaterShapesFollowTheTheaterAndLooseFilesOnlyTheFirstLoad)
     AnimTypeClass::Load_Theater_Images(THEATER_SNOW);
     EXPECT_EQ(corpse->ImageData, MixArchiveClass::Retrieve("CORPSE1.SNO"));
     std::filesystem::current_path(DataDir);
+}
+
+// A scenario's theater, set by the map, brings the animations' theater
+// shapes from the theater's own archive, and records it as loaded; an
+// archive opened again for the same theater loads them again rather than
+// leaving them pointing into the one that went.
+TEST(TheaterShapes, TheMapsTheaterLoadsTheAnimationShapes)
+{
+    auto old = std::filesystem::current_path();
+    std::filesystem::current_path(testsupport::Data_Dir());
+    {
+        MixArchiveClass main("MAIN.MIX", nullptr);
+        GameHeaps heaps(RulesClass(), true);
+        LoadedTheater = 255;
+        const AnimTypeClass* corpse = AnimTypeClass::Type_By_Index(AnimTypeClass::Type_From_Name("CORPSE2"));
+        for (int theater : {THEATER_SNOW, THEATER_TEMPERATE, THEATER_TEMPERATE}) {
+            Map.Set_Theater(theater);
+            std::string file = std::string("CORPSE2.") + Theaters[theater].Suffix;
+            ASSERT_NE(TheaterArchive, nullptr);
+            ASSERT_NE(corpse->ImageData, nullptr) << file;
+            EXPECT_EQ(corpse->ImageData, MixArchiveClass::Retrieve(file.c_str())) << file;
+            EXPECT_EQ(LoadedTheater, theater);
+            // The archive goes and comes back: the shapes follow it.
+            delete TheaterArchive;
+            TheaterArchive = nullptr;
+        }
+        LastTheater = THEATER_NONE;
+        LoadedTheater = 255;
+    }
+    std::filesystem::current_path(old);
 }
 
 }  // namespace
