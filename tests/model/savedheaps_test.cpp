@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/mapedit.h"
+#include "buildings/building.h"
 #include "houses/house.h"
 #include "houses/trigger.h"
 #include "model/combatfixture.h"
@@ -59,12 +60,12 @@ std::vector<uint8_t> Save_Body()
 
 int Live_Objects()
 {
-    return Houses.Count() + Triggers.Count() + Units.Count() + Infantry.Count();
+    return Houses.Count() + Triggers.Count() + Units.Count() + Infantry.Count() + Buildings.Count();
 }
 
 // Two houses, a trigger, a transport carrying two soldiers, a tank in radio
 // contact with the transport aiming at a third soldier, that soldier
-// carrying the trigger.
+// carrying the trigger, and an enemy building aiming at the transport.
 class SavedBody : public ::testing::Test {
 protected:
     void SetUp() override
@@ -84,6 +85,8 @@ protected:
         Tank->Target = As_Target(Aimed);
         Aimed->Attach_Trigger(Trigger);
         Aimed->Strength = 17;
+        Depot = new BuildingClass(5, 2);
+        Depot->Target = As_Target(Transport);
     }
 
     CombatWorld World;
@@ -93,6 +96,7 @@ protected:
     InfantryClass* Front = nullptr;
     InfantryClass* Aimed = nullptr;
     TriggerClass* Trigger = nullptr;
+    BuildingClass* Depot = nullptr;
 };
 
 TEST_F(SavedBody, ObjectsReturnToTheirSlotsWithTheirReferencesResolved)
@@ -133,6 +137,10 @@ TEST_F(SavedBody, ObjectsReturnToTheirSlotsWithTheirReferencesResolved)
     EXPECT_EQ(static_cast<HouseClass*>(transport_back->House), Houses.Raw_Ptr(player));
     EXPECT_EQ(static_cast<HouseClass*>(tank_back->House), Houses.Raw_Ptr(enemy));
     EXPECT_EQ(aimed_back->Strength, 17);
+    ASSERT_EQ(Buildings.Count(), 1);
+    BuildingClass* depot_back = Buildings.Raw_Ptr(Depot->ID);
+    EXPECT_EQ(depot_back->Target, As_Target(transport_back));
+    EXPECT_EQ(static_cast<HouseClass*>(depot_back->House), Houses.Raw_Ptr(enemy));
     // Rebuilt afresh by the load: the idle countdown from the loading frame
     // with nothing left, the cloak stages from step 0 at rate 0.
     // (The countdowns are packed records: their fields are read by value.)
@@ -228,10 +236,12 @@ TEST_F(SavedBody, CellOccupiersAndTheLogicLayerComeBackToTheLoadedObjects)
 {
     Map.Alloc_Cells();
     const CELL cell = 600;
+    ASSERT_TRUE(Map[cell].Occupy_Down(Depot));
     ASSERT_TRUE(Map[cell].Occupy_Down(Tank));
     ASSERT_TRUE(Map[cell].Occupy_Down(Aimed));
     ASSERT_EQ(Map[cell].OccupierPtr, Aimed);
     ASSERT_EQ(Aimed->Next, Tank);
+    ASSERT_EQ(Tank->Next, Depot);
     Logic.Clear();
     Logic.Submit(Tank);
     Logic.Submit(Aimed);
@@ -263,7 +273,8 @@ TEST_F(SavedBody, CellOccupiersAndTheLogicLayerComeBackToTheLoadedObjects)
     UnitClass* tank_back = Units.Raw_Ptr(Tank->ID);
     EXPECT_EQ(Map[cell].OccupierPtr, aimed_back);
     EXPECT_EQ(aimed_back->Next, tank_back);
-    EXPECT_EQ(tank_back->Next, nullptr);
+    EXPECT_EQ(tank_back->Next, Buildings.Raw_Ptr(Depot->ID));
+    EXPECT_EQ(Buildings.Raw_Ptr(Depot->ID)->Next, nullptr);
     ASSERT_EQ(Logic.Count(), 2);
     EXPECT_EQ(Logic[0], tank_back);
     EXPECT_EQ(Logic[1], aimed_back);
