@@ -136,11 +136,10 @@ void PaletteClass::Set_Gradually(int ticks, void (*idle)())
         // One hardware update a tick at most.
         while (countdown.Remaining() == left) {
             if (!Palette_Clock_Runs()) break;
-            if (idle != nullptr) {
-                idle();
-            } else {
-                platform::Sleep_Milliseconds(1);
-            }
+            // Waiting always sleeps, so that the wait also passes on the
+            // manual clock, whose time moves only when someone sleeps.
+            if (idle != nullptr) idle();
+            platform::Sleep_Milliseconds(1);
         }
         if (!Palette_Clock_Runs()) break;
     }

@@ -17,9 +17,14 @@
 #include "houses/trigtype.h"
 #include "model/logic.h"
 #include "net/session.h"
+#include "shell/globals.h"
+#include "shell/loop.h"
+#include "shell/palettes.h"
 #include "shell/rules.h"
 #include "shell/scenario.h"
 #include "shell/select.h"
+#include "shell/theme.h"
+#include "ui/options.h"
 #include "terrain/overlay.h"
 #include "terrain/smudge.h"
 #include "terrain/template.h"
@@ -63,17 +68,37 @@ TypedHeapClass<TerrainTypeClass> TerrainTypes;
 TypedHeapClass<OverlayTypeClass> OverlayTypes;
 TypedHeapClass<SmudgeTypeClass> SmudgeTypes;
 
+PixelBufferClass LowResPage(320, 200, nullptr);
+PixelBufferClass LowResScreen;
+PublicKeyClass BuiltinPublicKey;
+PublicKeyClass BuiltinPrivateKey;
+QVINIClass RulesINI;
 RulesClass Rules;
+RandomClass NonSyncRandom(0);
+RandomStrawClass KeyRandomSource;
 DynamicVectorClass<ObjectClass*> CurrentObject;
+VersionClass VersionInfo;
 ScenarioClass CurrentScenario;
 PlayerOptionsClass PlayerOptions;
 LogicClass Logic;
 int ScenarioInitDepth = 0;
+ThemeClass ThemePlayer;
 MapEditorClass Map;
+PaletteClass InterfacePalette;
 PaletteClass GamePalette;
+PaletteClass AdjustedPalette;
+PaletteClass BlackPalette;
+PaletteClass WhitePalette(RGBClass(63, 63, 63));
 PaletteClass OriginalPalette;
+PaletteClass ScorePalette;
 DynamicVectorClass<TriggerClass*> LogicTriggers;
 SessionClass Session;
+TickCountdownClass FrameTimer(TICK_SYSTEM, 0, true);
+TickCountdownClass EndCountdown(TICK_SYSTEM, 0, true);
+CountdownClass<SystemTickSource> SystemCountdown(0);
+CDDriveListClass CDDriveList;
+// The logo movie's page (not one of the list above).
+PixelBufferClass HighResMoviePage(640, 400, nullptr);
 
 // The heaps behind the heap-index pointers. Vehicles and ships are never
 // held that way.

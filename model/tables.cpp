@@ -37,6 +37,7 @@ const char* const CrateNames[CRATE_COUNT] = {
 
 int CrateShares[CRATE_COUNT] = {50, 20, 3, 1, 3, 5, 5, 20, 1, 1, 3, 10, 10, 10, 1, 1, 3, 5};
 
+int CrateData[CRATE_COUNT] = {};
 int CrateAnims[CRATE_COUNT] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
 const char* const MovieNames[MOVIE_NAME_COUNT] = {

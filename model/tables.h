@@ -45,6 +45,9 @@ extern const char* const CrateNames[CRATE_COUNT];
 // The rules' [Powerups] may replace these.
 extern int CrateShares[CRATE_COUNT];
 extern int CrateAnims[CRATE_COUNT];
+// Each kind's value: an integer, or a fixed fraction (raw 8.8) where the
+// rules wrote one.
+extern int CrateData[CRATE_COUNT];
 // The movie of each movie number; "x" marks a number without a movie.
 extern const char* const MovieNames[MOVIE_NAME_COUNT];
 

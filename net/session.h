@@ -1,9 +1,12 @@
 // The session: how the game is played (single player or one of the
-// multiplayer kinds). Only what the object layer reads is here so far; the
+// multiplayer kinds) and the multiplayer state the shell reads each frame.
+// Only what the shell's start-up and frame loop use is here so far; the
 // multiplayer layer fills in the rest.
 #pragma once
 
 #include <cstdint>
+
+class FileClass;
 
 // Session types.
 enum GameType : uint8_t {
@@ -15,9 +18,59 @@ enum GameType : uint8_t {
     GAME_SKIRMISH = 5,
 };
 
+// Frame-sync protocols; 2 paces each frame by the agreed frame rate.
+constexpr int COMM_PROTOCOL_SINGLE_NO_COMP = 0;
+constexpr int COMM_PROTOCOL_SINGLE_E_COMP = 1;
+constexpr int COMM_PROTOCOL_MULTI_E_COMP = 2;
+
+constexpr int MAX_PLAYERS = 8;
+constexpr int MPLAYER_NAME_MAX = 12;
+
+// One line of the multiplayer score table.
+struct ScoreRecord {
+    char Name[MPLAYER_NAME_MAX];
+    int32_t Wins;
+    int32_t GameScores[4];  // -1 not played
+    uint8_t Color;
+};
+
 class SessionClass {
 public:
+    SessionClass();
+
+    void Init_Once() {}
+    // Frees the scenario, phone and player lists.
+    void Free_Lists() {}
+    // Clears the score table: no games, every record unnamed.
+    void Clear_Scores();
+
     GameType Type = GAME_NORMAL;
+    int Protocol = COMM_PROTOCOL_SINGLE_NO_COMP;
+    // The agreed frames a second of a multiplayer game.
+    int FrameRate = 60;
+    int PlayerSlots = MAX_PLAYERS;
+    uint32_t LoadTicks = 0;
+    uint32_t LoadFrames = 0;
+    bool Record = false;
+    bool Play = false;
+    bool Attract = false;
+    FileClass* RecordFile = nullptr;
+    // The frame the debug watch looks at; the largest value means none.
+    uint32_t WatchFrame = 0xFFFFFFFFu;
+
+    // The destination network of the settings file: four network bytes,
+    // the broadcast node, and whether it was given.
+    uint8_t DestNet[4] = {};
+    uint8_t DestNode[6] = {};
+    bool DestNetPresent = false;
+
+    ScoreRecord Score[MAX_PLAYERS];
+    int32_t GamesPlayed = 0;
+    int32_t NumScores = 0;
+    int32_t ScoreGame = 0;
 };
 
 extern SessionClass Session;
+
+// The IPX socket the network uses (the settings may move it).
+extern uint16_t IPXSocket;

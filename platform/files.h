@@ -109,6 +109,10 @@ DriveKind Drive_Kind(int drive);
 // CD-ROM drive holds no disc, ERROR_PATH_NOT_FOUND for an unknown drive.
 bool Drive_Volume_Label(int drive, std::string* label);
 
+// Free bytes for this user on the file system holding the directory (the
+// current one for null or ""); -1 when it cannot be asked.
+int64_t Free_Disk_Space(const char* directory = nullptr);
+
 // Fault injection for tests: the next count calls of the operation fail
 // with the error, touching nothing. A count of 0 cancels.
 enum class FileOperation { OPEN, CLOSE, READ, WRITE, SEEK, SIZE, TIME, DELETE, VOLUME };

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -560,6 +561,13 @@ void File_Inject_Fault(FileOperation operation, int error, int count)
     std::lock_guard<std::mutex> guard(FaultLock);
     Faults[static_cast<int>(operation)].Error = error;
     Faults[static_cast<int>(operation)].Count = count;
+}
+
+int64_t Free_Disk_Space(const char* directory)
+{
+    struct statvfs info;
+    if (statvfs(directory != nullptr && *directory != '\0' ? directory : ".", &info) != 0) return -1;
+    return static_cast<int64_t>(info.f_bavail) * static_cast<int64_t>(info.f_frsize);
 }
 
 }  // namespace platform

@@ -36,8 +36,11 @@ public:
         Inject_Input_Event(event);
         return true;
     }
-    // Shows a message box and waits for it; false when it cannot be shown.
-    virtual bool Message_Box(const char* caption, const char* text, unsigned style) = 0;
+    // Shows a message box and waits for it: the button chosen, 0 when it
+    // cannot be shown.
+    virtual int Message_Box(const char* caption, const char* text, unsigned style) = 0;
+    // Brings the window to the front.
+    virtual void Raise_Window() {}
 };
 
 std::unique_ptr<Backend> Make_Headless_Backend();

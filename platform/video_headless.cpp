@@ -65,10 +65,12 @@ public:
     }
     void Pump_Events() override {}
     void Wait_Vertical_Blank() override {}
-    bool Message_Box(const char*, const char*, unsigned) override { return false; }
+    int Message_Box(const char*, const char*, unsigned) override { return 0; }
+    void Raise_Window() override { ++Raised; }
 
 private:
     mutable std::mutex Lock;
+    int Raised = 0;
     bool Open = false;
     int ClientWidth = 0;
     int ClientHeight = 0;

@@ -226,13 +226,47 @@ public:
         if (Started) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
     }
 
-    bool Message_Box(const char* caption, const char* text, unsigned style) override
+    int Message_Box(const char* caption, const char* text, unsigned style) override
     {
-        if (!Started) return false;
+        if (!Started) return 0;
         Uint32 kind = (style & 0x00F0u) == 0x0010u   ? SDL_MESSAGEBOX_ERROR
                       : (style & 0x00F0u) == 0x0030u ? SDL_MESSAGEBOX_WARNING
                                                      : SDL_MESSAGEBOX_INFORMATION;
-        return SDL_ShowSimpleMessageBox(kind, caption, text, Window) == 0;
+        // Buttons as the style names them; Return takes the first, Escape the last.
+        SDL_MessageBoxButtonData buttons[2];
+        int count = 1;
+        auto button = [&](int index, int id, const char* label) {
+            buttons[index].flags = 0;
+            buttons[index].buttonid = id;
+            buttons[index].text = label;
+        };
+        switch (style & 0x000Fu) {
+        case MB_OKCANCEL: button(0, IDOK, "OK"); button(1, IDCANCEL, "Cancel"); count = 2; break;
+        case MB_YESNO: button(0, IDYES, "Yes"); button(1, IDNO, "No"); count = 2; break;
+        case MB_RETRYCANCEL: button(0, IDRETRY, "Retry"); button(1, IDCANCEL, "Cancel"); count = 2; break;
+        default: button(0, IDOK, "OK"); break;
+        }
+        buttons[0].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        buttons[count - 1].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        SDL_MessageBoxData data{};
+        data.flags = kind;
+        data.window = Window;
+        data.title = caption;
+        data.message = text;
+        data.numbuttons = count;
+        data.buttons = buttons;
+        int chosen = 0;
+        if (SDL_ShowMessageBox(&data, &chosen) != 0) return 0;
+        return chosen < 0 ? buttons[count - 1].buttonid : chosen;
+    }
+
+    void Raise_Window() override
+    {
+        if (Window == nullptr) return;
+        SDL_RestoreWindow(Window);
+        SDL_RaiseWindow(Window);
+        // Without a window manager nobody else hands over the keyboard.
+        SDL_SetWindowInputFocus(Window);
     }
 
 private:

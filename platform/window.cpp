@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/input_internal.h"
+#include "platform/instance.h"
 #include "platform/video.h"
 #include "platform/video_backend.h"
 
@@ -24,9 +25,16 @@ int Message_Box(const char* caption, const char* text, unsigned style)
     text = text != nullptr ? text : "";
     if (MessageBoxHook hook = BoxHook.load()) return hook(caption, text, style);
     videobackend::Backend* backend = videobackend::Current();
-    if (backend != nullptr && backend->Message_Box(caption, text, style)) return IDOK;
+    if (backend != nullptr) {
+        if (int chosen = backend->Message_Box(caption, text, style)) return chosen;
+    }
     std::fprintf(stderr, "%s: %s\n", caption, text);
-    return IDOK;
+    switch (style & 0x000Fu) {
+    case MB_OKCANCEL: return IDOK;
+    case MB_YESNO: return IDYES;
+    case MB_RETRYCANCEL: return IDCANCEL;
+    default: return IDOK;
+    }
 }
 
 MessageBoxHook Set_Message_Box_Hook(MessageBoxHook hook)
@@ -45,6 +53,11 @@ bool Create_Main_Window(const char* title, int width, int height)
 void Destroy_Main_Window()
 {
     if (videobackend::Backend* backend = videobackend::Current()) backend->Close_Window();
+}
+
+void Raise_Main_Window()
+{
+    if (videobackend::Backend* backend = videobackend::Current()) backend->Raise_Window();
 }
 
 bool Main_Window_Exists()
@@ -68,6 +81,7 @@ void Get_Window_Client_Size(int& width, int& height)
 void Pump_Window_Events()
 {
     if (videobackend::Backend* backend = videobackend::Current()) backend->Pump_Events();
+    if (Serve_Instance_Requests() > 0) Raise_Main_Window();
     Video_Present_If_Pending();
 }
 

@@ -25,6 +25,8 @@ struct WindowMessage {
 bool Create_Main_Window(const char* title, int width, int height);
 void Destroy_Main_Window();
 bool Main_Window_Exists();
+// Brings the window to the front and restores it when minimised.
+void Raise_Main_Window();
 
 // The client area in window-system pixels; resizing it changes the scale
 // factor at which the primary surface is shown.
@@ -48,10 +50,21 @@ void Clear_Window_Messages();
 // Message boxes. With the real display a box is shown on the window and
 // waits for the player; headless, the text goes to stderr. A hook, when set,
 // answers in place of either (tests see the caption, text and style).
+// The answer is the button chosen. Headless nobody can choose: a box with
+// Yes and No answers Yes (the warnings that ask go on), one with Retry and
+// Cancel answers Cancel (nobody can put in what it asks for).
 constexpr unsigned MB_OK = 0x0000;
+constexpr unsigned MB_OKCANCEL = 0x0001;
+constexpr unsigned MB_YESNO = 0x0004;
+constexpr unsigned MB_RETRYCANCEL = 0x0005;
 constexpr unsigned MB_ICONSTOP = 0x0010;
+constexpr unsigned MB_ICONQUESTION = 0x0020;
 constexpr unsigned MB_ICONWARNING = 0x0030;
 constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDRETRY = 4;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
 int Message_Box(const char* caption, const char* text, unsigned style);
 using MessageBoxHook = int (*)(const char* caption, const char* text, unsigned style);
 MessageBoxHook Set_Message_Box_Hook(MessageBoxHook hook);

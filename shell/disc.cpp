@@ -1,22 +1,38 @@
 #include "shell/disc.h"
 
+#include <cstring>
+
+#include "library/buffer.h"
+#include "library/cursor.h"
+#include "library/font.h"
+#include "library/keyboard.h"
+#include "library/mix.h"
+#include "library/palette.h"
+#include "library/pathfile.h"
+#include "platform/window.h"
+#include "shell/format.h"
+#include "shell/globals.h"
+#include "shell/init.h"
+#include "shell/palettes.h"
+#include "shell/textstring.h"
+#include "shell/theme.h"
+
 #include <string>
 
 #include "platform/files.h"
 #include "platform/timer.h"
 
 int RequiredDisc = -1;
+int CurrentDisc = -1;
 
-bool Require_Disc(int disc)
-{
-    (void)disc;
-    return true;
-}
 
 namespace {
 
-// The volume labels of the data discs, by disc number.
+// The volume labels and names of the data discs, by disc number.
 const char* const DiscLabels[] = {"CD1", "CD1"};
+const char* const DiscNames[] = {"KORMVALE DISK 1", "KORMVALE DISK 1"};
+constexpr int TXT_INSERT_ANY_DISC = 337;
+constexpr int TXT_INSERT_DISC = 338;
 
 bool Same_Label(const std::string& a, const char* b)
 {
@@ -62,4 +78,79 @@ int Check_Disc_Label(int drive, int timeout)
         }
         return -1;
     }
+}
+
+bool Require_Disc(int disc)
+{
+    if (disc == -2) return true;
+    // The data set lies on the search path or in the game's directory: with
+    // no data-disc drive anywhere there is nothing to look for.
+    if (CDDriveList.Count == 0 && DiscDrive == 0 && PreviousDiscDrive == 0) return true;
+    auto accepted = [disc](int drive, int timeout) {
+        if (drive <= 0) return false;
+        int found = Check_Disc_Label(drive, timeout);
+        return found >= 0 && (found == disc || disc == -1);
+    };
+    int drive = -1;
+    if (accepted(DiscDrive, 60)) drive = DiscDrive;
+    int theme = ThemePlayer.What_Is_Playing();
+    ThemePlayer.Stop();
+    if (drive < 0 && PreviousDiscDrive != 0 && PreviousDiscDrive != DiscDrive && accepted(PreviousDiscDrive, 600)) {
+        drive = PreviousDiscDrive;
+    }
+    for (int pass = 0; drive < 0; ++pass) {
+        for (int tried = 0; tried < CDDriveList.Count && drive < 0; ++tried) {
+            int candidate = CDDriveList.Drives[CDDriveList.Current];
+            CDDriveList.Current = (CDDriveList.Current + 1) % CDDriveList.Count;
+            if (accepted(candidate, pass == 0 ? 120 : 300)) drive = candidate;
+        }
+        if (drive >= 0) break;
+        char text[256];
+        if (disc == -1) {
+            Format_Text_Into(text, sizeof(text), Text_String(TXT_INSERT_ANY_DISC));
+        } else {
+            Format_Text_Into(text, sizeof(text), Text_String(TXT_INSERT_DISC), disc + 1, DiscNames[disc < 2 ? disc : 0]);
+        }
+        ViewPortClass* page = Set_Draw_Page(&VisibleView);
+        int remembered = ThemePlayer.What_Is_Playing();
+        if (remembered != THEME_NONE) theme = remembered;
+        ThemePlayer.Stop();
+        int hides = Mouse_Hide_Count();
+        const void* font = Set_Font(nullptr);
+        PaletteClass palette = ActivePalette;
+        uint8_t colours[256];
+        std::memcpy(colours, Font_Color_Table(), sizeof(colours));
+        Set_Palette(GamePalette);
+        Flush_Key_Events();
+        while (Mouse_Hide_Count() > 0) Show_Mouse_Cursor();
+        // The platform's box until the game's own exists: Retry, Cancel.
+        int answer = platform::Message_Box("Kormvale", text, platform::MB_RETRYCANCEL | platform::MB_ICONQUESTION);
+        if (answer != platform::IDRETRY) {
+            Set_Draw_Page(page);
+            Hide_Mouse_Cursor();
+            return false;
+        }
+        for (int i = 0; i < hides; ++i) Hide_Mouse_Cursor();
+        Set_Palette(palette);
+        Set_Font(font);
+        std::memcpy(Font_Color_Table(), colours, sizeof(colours));
+        Set_Draw_Page(page);
+    }
+    SearchPathFileClass::Set_Disc_Drive(drive);
+    SearchPathFileClass::Refresh_Search_Path();
+    if (disc >= 0 && disc != CurrentDisc) {
+        CurrentDisc = disc;
+        ThemePlayer.Stop();
+        Close_Archive(MoviesArchive);
+        Close_Archive(GeneralArchive);
+        Close_Archive(ScoresArchive);
+        MoviesArchive = GeneralArchive = ScoresArchive = nullptr;
+        GeneralArchive = Open_Archive("GENERAL.MIX");
+        ScoresArchive = Open_Archive("SCORES.MIX");
+        // The movies were released with the others: they come back too.
+        MoviesArchive = Open_Archive("MOVIES.MIX");
+        ThemePlayer.Check_Files();
+    }
+    if (theme != THEME_NONE) ThemePlayer.Queue_Theme(theme);
+    return true;
 }

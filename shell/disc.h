@@ -1,12 +1,17 @@
-// The data disc the game needs. On this platform the data set lies in the
-// program's directory (or on the search path), never on a removable disc,
-// so a request for a disc is met at once.
+// The data disc the game needs. Usually the data set lies in the program's
+// directory or on the search path, and with no data-disc drive configured a
+// request is met at once; otherwise the disc is looked for by its volume
+// label in the last data drive and the CD-ROM drives, and asked for.
 #pragma once
 
 // -1 any data disc (the start), -2 none, otherwise that disc.
 extern int RequiredDisc;
 
-// True when the wanted disc is present; false when the player gave up.
+// The disc whose archives are open; -1 none yet.
+extern int CurrentDisc;
+// True when the wanted disc is present (its drive becomes the search path's
+// disc drive; the first time a disc is asked for by number, its archives
+// are opened again); false when the player gave up at the prompt.
 bool Require_Disc(int disc);
 
 // The index in the table of data discs of the disc in the drive (0 = A:),

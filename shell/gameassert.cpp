@@ -6,6 +6,7 @@
 #include "library/mono.h"
 #include "platform/debug.h"
 #include "platform/exit.h"
+#include "platform/window.h"
 #include "shell/startup.h"
 
 void Game_Assert(const char* expression, int line, const char* module)
@@ -28,6 +29,11 @@ void Game_Assert(const char* expression, int line, const char* module)
                      local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec, message);
         std::fclose(log);
     }
+    // The game's own boxes come with the interface; until then the
+    // platform's, with the one button the game's box would show.
+    platform::Message_Box("Kormvale", message, platform::MB_OK | platform::MB_ICONSTOP);
     Release_System_Objects();
-    platform::Exit_Program(0, message);
+    platform::Post_Quit_Message(0);
+    // A failed check is a failure: the program does not end as a success.
+    platform::Exit_Program(255, message);
 }

@@ -1,4 +1,5 @@
-// The game loop's shared counters.
+// The game loop: the outer loop over games, one game frame, the wait that
+// fills the rest of a frame's time, and the upkeep every waiting loop runs.
 #pragma once
 
 #include <cstdint>
@@ -6,14 +7,44 @@
 // The game frame counter: game time at 15 frames a second; every machine of
 // a multiplayer game counts the same frames.
 extern int32_t Frame;
-
-// Shakes the visible page count x 2 times (the earthquake, a falling
-// bridge). The page has no offset to move it by yet, so nothing shows.
-void Shake_Screen(int count);
-// Debug: every cell is drawn as if revealed.
-extern bool ShowWholeMap;
-// The scenario editor's mode is on.
-extern bool EditorMode;
+// Game time in sixtieths of a second, 4 per frame.
+extern uint32_t GameTicks;
 // True while a game runs: objects are placed and taken off the map only
 // then.
 extern bool GameRunning;
+// 0 none, 1 options menu, 2 surrender confirmation, 3 special options.
+extern uint8_t PendingDialog;
+// The scenario editor's mode is on.
+extern bool EditorMode;
+extern bool PlayerWins;
+extern bool PlayerLoses;
+extern bool PlayerRestarts;
+extern bool CheckMapEachFrame;
+// The ticks left over at the frames' ends (the frame's budget, FrameTimer,
+// and the stopwatch of its work, TickClock, are in shell/globals.h).
+extern uint32_t SpareTicks;
+
+// Initialises the game, then plays one chosen game after another; false
+// when the initialisation failed.
+bool Run_Game(int argc, char* argv[]);
+// One game frame; true when the game is over.
+bool Main_Loop();
+// Spends what is left of the frame's time on palette cycling, upkeep, input
+// and drawing.
+void Wait_For_Frame();
+// Sound, music, speech and network upkeep; any waiting loop may call it.
+void Background_Service();
+// One step of the palette colour cycling (only while the player's option
+// is on).
+void Cycle_Palette();
+// The length of this frame in system ticks: 60 over the agreed rate in a
+// timed multiplayer game (a rate of 0 counting as 1), else the player's game
+// speed.
+int Frame_Ticks();
+
+// Shakes the picture on the screen count x 2 times, two lines up or down
+// at random from SyncRandom (so at the same frame on every machine), a tick
+// each, then puts it back (the earthquake, a falling bridge).
+void Shake_Screen(int count);
+// Debug and editor: every cell is drawn as if revealed.
+extern bool ShowWholeMap;

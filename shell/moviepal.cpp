@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "library/palette.h"
+#include "shell/movies.h"
 
 PendingMoviePaletteType PendingMoviePalette;
 
@@ -18,10 +19,11 @@ bool Apply_Pending_Movie_Palette()
 {
     if (!PendingMoviePalette.Pending) return false;
     PendingMoviePalette.Pending = false;
-    PaletteClass palette = ActivePalette;
+    // The movie's own colours as it last gave them: a short palette keeps the
+    // colours it lacks from the one before (not from the brightened display).
+    static uint8_t movie_colours[PALETTE_BYTES] = {};
     int32_t count = PendingMoviePalette.Count < int32_t(PALETTE_BYTES) ? PendingMoviePalette.Count : int32_t(PALETTE_BYTES);
-    std::memcpy(palette.Data(), PendingMoviePalette.Palette, size_t(count));
-    for (size_t i = 0; i < PALETTE_BYTES; ++i) palette.Data()[i] &= 0x3F;
-    Set_Palette(palette);
+    std::memcpy(movie_colours, PendingMoviePalette.Palette, size_t(count));
+    Apply_Game_Palette(movie_colours);
     return true;
 }

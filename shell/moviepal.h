@@ -16,6 +16,7 @@ extern PendingMoviePaletteType PendingMoviePalette;
 // Stores the palette (count bytes, three 6-bit components a colour) for the
 // next shown frame and marks it pending.
 void Set_Pending_Movie_Palette(const uint8_t* palette, int32_t count, bool slow);
-// When a palette is pending: makes it the display palette (a short palette
-// keeps the colours it lacks) and clears the mark. True when one was applied.
+// When a palette is pending: makes it the display palette through
+// Apply_Game_Palette (a short palette keeps the colours it lacks) and clears
+// the mark. True when one was applied.
 bool Apply_Pending_Movie_Palette();

@@ -1,31 +1,157 @@
 // The rules object: the game-wide tuning values of "RULES.INI". Its
-// constructor sets the built-in values.
+// constructor sets the built-in values; the section readers read each key
+// with the field's current value as its default, so a key a file leaves out
+// keeps what it had. Times marked minutes are fixed fractions of minutes;
+// distances are leptons (256 a cell).
 #pragma once
+
+#include <cstdint>
 
 #include "library/fixed.h"
 
+class INIClass;
+class QVINIClass;
+
+// One difficulty setting ([Easy], [Normal], [Difficult]).
+struct DifficultyRecord {
+    FixedClass FirepowerBias{1, 1};
+    FixedClass GroundspeedBias{1, 1};
+    FixedClass AirspeedBias{1, 1};
+    FixedClass ArmorBias{1, 1};
+    FixedClass ROFBias{1, 1};
+    FixedClass CostBias{1, 1};
+    FixedClass BuildSpeedBias{1, 1};
+    FixedClass RepairDelay{2, 100};
+    FixedClass BuildDelay{3, 100};
+    bool IsBuildSlowdown = false;
+    bool IsWallDestroyer = true;
+    bool IsContentScan = false;
+};
+
+constexpr int DIFFICULTY_COUNT = 3;
+
 class RulesClass {
 public:
-    // [General]: the share of its full strength that an earthquake takes
-    // from every logic object, and the minutes between regrowths of the
-    // shroud.
-    FixedClass QuakeDamage = FixedClass(33, 100);
-    FixedClass ShroudRate = FixedClass(4, 1);
-    // [IQ]: the computer player's skill from which it produces on its own.
-    int IQProduction = 5;
-    int IQScatter = 3;  // from this level its objects scatter from a threat
+    RulesClass() = default;
 
-    // [General] values the object classes read: falling, building and
-    // repairing.
-    int Gravity = 3;                                  // a free fall speeds up by this a pass
-    FixedClass BuildSpeed = FixedClass(1, 1);         // factor on build times
-    FixedClass RepairPercent = FixedClass(25, 100);   // building repair price
-    int RepairStep = 5;                               // building strength a step
-    FixedClass URepairPercent = FixedClass(25, 100);  // unit repair price
-    int URepairStep = 5;                              // unit strength a step
-    int MinDamage = 1;                                // least damage near an impact
-    int MaxDamage = 1000;                             // most damage of one hit
-    FixedClass RefundPercent = FixedClass(50, 100);   // share of a person's cost a refund gives back
+    // Each reader returns false without touching anything when its section
+    // is missing (Read_Maximums still creates the warhead and weapon types).
+    bool Read_General(const QVINIClass& ini);
+    bool Read_Multiplayer_Defaults(const QVINIClass& ini);
+    bool Read_Recharge(const QVINIClass& ini);
+    bool Read_Maximums(const QVINIClass& ini);
+    bool Read_AI(const QVINIClass& ini);
+    bool Read_Powerups(const QVINIClass& ini);
+    bool Read_Land(const QVINIClass& ini);
+    bool Read_Theme_Control(const QVINIClass& ini);
+    bool Read_IQ(const QVINIClass& ini);
+    bool Read_Type_Sections(const QVINIClass& ini);
+    // Every key takes its fixed default when absent, also without the section.
+    bool Read_Difficulties(const QVINIClass& ini);
+
+    // [General]
+    FixedClass TeamDelay{6, 10};
+    FixedClass SubmergeDelay{0, 1};
+    FixedClass GameSpeedBias{1, 1};
+    FixedClass BaseBias{1, 1};
+    FixedClass ExpSpread{1, 2};
+    int FireSupressRange = 256;
+    int ParaTech = 10;
+    int SpyPlaneTech = 10;
+    int SilverCrate = 3;  // "HealBase"
+    int WoodCrate = 0;    // "Money"
+    int WaterCrate = 0;
+    int CrateMinimum = 3;
+    bool IsSmartDefense = false;  // "PlayerReturnFire"
+    bool PlayerScatter = false;  // objects of the player scatter on their own
+    bool IsAutoCrush = false;     // "PlayerAutoCrush"
+    bool IsNamedCivilians = false;
+    bool OreGrows = true;
+    bool OreSpreads = true;
+    bool IsMineAware = true;
+    bool IsTreeTarget = false;
+    bool IsSeparate = false;  // "SeparateAircraft"
+    int DropZoneRadius = 4 * 256;
+    FixedClass MessageDelay{6, 10};
+    FixedClass SavourDelay{3, 100};
+    int AVMineDamage = 1200;
+    int APMineDamage = 1000;
+    FixedClass BaseDefenseDelay{1, 4};
+    int SuspendPriority = 20;
+    FixedClass SuspendDelay{2, 1};
+    FixedClass SurvivorFraction{1, 2};  // "SurvivorRate"
+    int RadarJamRadius = 10 * 256;
+    FixedClass ReloadRate{5, 100};
+    FixedClass IdleActionFrequency{83, 1000};
+    FixedClass BuildupTime{5, 100};
+    int OreTruckRate = 2;
+    int AtomDamage = 1000;
+    int BailCount = 28;
+    int BallisticScatter = 256;
+    int BridgeStrength = 1000;
+    FixedClass BuildSpeed{1, 1};  // factor on build times
+    FixedClass ConditionRed{1, 4};
+    FixedClass ConditionYellow{1, 2};
+    int CrateRadius = 640;  // 2.5 cells
+    int Crush = 384;        // 1.5 cells
+    FixedClass DamageDelay{1, 1};
+    int GapRadius = 10;
+    int GemValue = 110;
+    int GoldValue = 35;
+    int Gravity = 3;  // a free fall speeds up by this a pass
+    int GrowthRate = 10;
+    int HomingScatter = 512;
+    int IncomingSpeed = 0;  // "Incoming": 0..255
+    FixedClass IronCurtainDuration{1, 2};
+    bool IsAllyReveal = true;
+    bool IsEnemyHealth = true;
+    bool IsMCVDeploy = false;  // "MCVUndeploy"
+    int MaxDamage = 1000;  // most damage of one hit
+    int MinDamage = 1;     // least damage near an impact
+    FixedClass ProneDamageBias{1, 2};
+    // The share of its full strength an earthquake takes from every logic object.
+    FixedClass QuakeDamage{33, 100};
+    FixedClass RefundPercent{1, 2};
+    FixedClass RepairPercent{1, 4};   // building repair price
+    int RepairStep = 5;               // building strength a step
+    FixedClass URepairPercent{1, 4};  // unit repair price
+    int URepairStep = 5;              // unit strength a step
+    FixedClass RepairRate{16, 1000};
+    FixedClass ShroudRate{4, 1};  // minutes between regrowths of the shroud
+    FixedClass SpeakDelay{2, 1};
+    int Stray = 512;
+    int CloseEnoughDistance = 640;
+    FixedClass TimerWarning{2, 1};
+    FixedClass MovieTime{1, 4};
+    FixedClass C4Delay{3, 100};
+    int ChronoTechLevel = 1;
+    FixedClass CrateRegen{10, 1};
+    int VortexRange = 10 * 256;
+    int VortexSpeed = 4;  // a byte: (10 x 100 + 128) >> 8
+    int VortexDamage = 200;
+    // Values without a key: the aircraft code's distance and a fraction of 1.
+    int PatrolTime = 4096;
+    FixedClass Unity{1, 1};
+
+    // [MultiplayerDefaults]
+    int MPDefaultMoney = 3000;
+    int MPMaxMoney = 10000;
+    bool IsMPShadowGrow = true;
+    bool IsMPBasesOn = true;
+    bool IsMPTiberiumGrow = true;
+    bool IsMPCrates = true;
+    bool IsMPCaptureTheFlag = false;
+
+    // [Recharge], minutes.
+    FixedClass SonarTime{14, 1};
+    FixedClass ChronoTime{3, 1};
+    FixedClass ParaBombTime{14, 1};
+    FixedClass ParaInfantryTime{2, 1};
+    FixedClass ParaSaboteurTime{14, 1};
+    FixedClass SpyTime{2, 1};
+    FixedClass IronCurtainTime{14, 1};
+    FixedClass GPSTime{1, 1};
+    FixedClass NukeTime{14, 1};
 
     // [Maximums]: the capacities of the object heaps. "Players" and
     // "Projectile" size no heap. "TrigType" has no default of its own, so
@@ -51,15 +177,29 @@ public:
     int MaxWarhead = 20;
     int MaxTrigType = 0;
 
-    // [General]: ore, crates and the map.
-    bool OreGrows = true;
-    bool OreSpreads = true;
-    int GrowthRate = 10;  // cells of the ore scan per logic pass
-    int GoldValue = 35;
-    int GemValue = 110;
-    bool PlayerScatter = false;
-    int GapRadius = 10;  // cells a gap generator jams
-    bool IsAllyReveal = true;  // allied buildings show the player what they see
+    // [AI]
+    FixedClass AlertTime{16, 1000};  // "PatrolScan"
+    int RefineryCredits = 1000;  // "CreditReserve"
+    FixedClass PathDelay{16, 1000};
+    int OreNearScan = 6 * 256;
+    int OreFarScan = 32 * 256;
+    FixedClass AutocreateTime{5, 1};
+
+    // [IQ]
+    int MaxIQ = 5;
+    int IQSuperWeapons = 4;
+    int IQProduction = 5;
+    int IQGuardArea = 4;
+    int IQRepairSell = 3;
+    int IQCrush = 2;
+    int IQScatter = 3;
+    int IQContentScan = 4;
+
+    DifficultyRecord Diff[DIFFICULTY_COUNT];
 };
 
 extern RulesClass Rules;
+
+// Reads every general section, the tables the rules fill and the types'
+// sections, in their order; true.
+bool Read_Rules(RulesClass& rules, const QVINIClass& ini);

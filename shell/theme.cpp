@@ -5,7 +5,6 @@
 #include "model/names.h"
 #include "shell/textstring.h"
 
-ThemeClass ThemePlayer;
 
 namespace {
 
@@ -51,4 +50,42 @@ const char* ThemeClass::Base_Name(int theme) const
 const char* ThemeClass::Full_Name(int theme) const
 {
     return theme >= 0 && theme < THEME_COUNT ? Text_String(ThemeTable[theme].Title) : nullptr;
+}
+
+void ThemeClass::Set_Theme_Limits(int theme, int scenario, uint32_t owners)
+{
+    if (theme < 0 || theme >= THEME_COUNT) return;
+    Scenario[theme] = scenario;
+    Owners[theme] = owners;
+    LimitsSet[theme] = true;
+}
+
+int ThemeClass::Theme_Scenario(int theme) const
+{
+    if (theme < 0 || theme >= THEME_COUNT) return 0;
+    return LimitsSet[theme] ? Scenario[theme] : 1;
+}
+
+uint32_t ThemeClass::Theme_Owners(int theme) const
+{
+    if (theme < 0 || theme >= THEME_COUNT) return 0;
+    return LimitsSet[theme] ? Owners[theme] : 0xFFFFFu;
+}
+
+void ThemeClass::Queue_Theme(int theme)
+{
+    // A request to pick one gives way to a theme already waiting.
+    if (theme == -2 && Pending != THEME_NONE) return;
+    Pending = theme;
+}
+
+void ThemeClass::Stop()
+{
+    Current = THEME_NONE;
+}
+
+void ThemeClass::Suspend()
+{
+    if (Current != THEME_NONE) Pending = Current;
+    Current = THEME_NONE;
 }

@@ -1,6 +1,7 @@
 // The player's options: for now the picture settings (brightness, colour,
 // tint, contrast) and the palette adjustment built from them, which the
-// options dialog and the logic pass's colour fades use.
+// options dialog and the logic pass's colour fades use, and the game speed
+// and palette cycling switch the frame loop reads.
 #pragma once
 
 #include "library/fixed.h"
@@ -24,6 +25,15 @@ public:
     // is). Nothing without a source or a destination.
     static void Adjust_Palette(const PaletteClass* source, PaletteClass* destination, FixedClass brightness,
                                FixedClass color, FixedClass tint, FixedClass contrast);
+
+    // One-time set-up and the settings file's [Options]: nothing to do yet.
+    void Init_Once() {}
+    void Load_Settings() {}
+
+    // Ticks of a game frame (0 fastest .. 7).
+    int GameSpeed = 3;
+    // Palette colour cycling runs only while set.
+    bool PaletteScroll = true;
 
     // The stored factors, 1/2 each to begin with.
     FixedClass Brightness = FixedClass(1, 2);

@@ -25,7 +25,7 @@ TEST(GameAssert, ReportsEverywhereAndEnds)
         Game_Assert("mixfile != NULL", 42, "qvfile");
         ADD_FAILURE() << "Game_Assert returned";
     } catch (const platform::ExitCalled& exit) {
-        EXPECT_EQ(exit.Code, 0);
+        EXPECT_EQ(exit.Code, 255);
         EXPECT_EQ(exit.Message, "assert 'mixfile != NULL' failed at line 42 in module qvfile.\n");
     }
     std::ifstream log("ASSERT.TXT");

@@ -1,0 +1,8 @@
+#include "shell/cmdline.h"
+
+bool Read_Command_Line(int argc, char* argv[])
+{
+    (void)argc;
+    (void)argv;
+    return true;
+}

@@ -1,0 +1,385 @@
+// The program as a player starts it: as a child process on a copy of the
+// data set (headless, and through the virtual X server when one runs), and
+// in-process through its entry function on the headless display.
+#include "shell/startup.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "library/buffer.h"
+#include "library/ddraw.h"
+#include "library/keyboard.h"
+#include "library/timer.h"
+#include "platform/exit.h"
+#include "platform/instance.h"
+#include "platform/platform.h"
+#include "platform/timer.h"
+#include "platform/video.h"
+#include "platform/window.h"
+#include "shell/gameassert.h"
+#include "shell/init.h"
+#include "support/testsupport.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Program_Path()
+{
+    // The tests run from the build directory, where the program lies.
+    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "vantrel").string();
+}
+
+void Copy_Data_Set(const std::string& directory)
+{
+    fs::copy(testsupport::Data_Dir(), directory, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+std::string Read_File(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A started program: its process, in its own working directory, with the
+// display forced headless or left to the virtual X server.
+struct Child {
+    pid_t Pid = -1;
+    std::string Output;
+    std::string Directory;
+    bool Headless;
+
+    Child(const std::string& directory, bool headless) : Directory(directory), Headless(headless)
+    {
+        Output = directory + "/stdout.txt";
+        std::vector<std::string> variables;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            std::string variable = *entry;
+            if (variable.rfind("VANTREL_VIDEO=", 0) == 0) continue;
+            variables.push_back(variable);
+        }
+        if (headless) variables.push_back("VANTREL_VIDEO=headless");
+        variables.push_back("VANTREL_AUDIO=headless");
+        std::vector<char*> env;
+        for (std::string& variable : variables) env.push_back(variable.data());
+        env.push_back(nullptr);
+        std::string program = Program_Path();
+        std::vector<char*> argv = {program.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, Output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::string old = fs::current_path().string();
+        fs::current_path(directory);
+        if (posix_spawn(&Pid, program.c_str(), &actions, nullptr, argv.data(), env.data()) != 0) Pid = -1;
+        fs::current_path(old);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    // The exit code; -1 when it did not end within the time. On the X
+    // server other tests' windows may take the focus, which pauses the game
+    // as it should; starting it again, as a player would, brings it back to
+    // the front (with the focus) meanwhile.
+    int Wait(int seconds = 120)
+    {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        int rounds = 0;
+        while (std::chrono::steady_clock::now() < until) {
+            int status = 0;
+            pid_t done = waitpid(Pid, &status, WNOHANG);
+            if (done == Pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            if (!Headless && ++rounds % 10 == 0) Bring_Forward();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        kill(Pid, SIGKILL);
+        waitpid(Pid, nullptr, 0);
+        return -1;
+    }
+
+    void Bring_Forward() const
+    {
+        std::string old = fs::current_path().string();
+        fs::current_path(Directory);
+        platform::Ask_Instance_Forward();
+        fs::current_path(old);
+    }
+
+};
+
+void Run_Through(bool headless)
+{
+    {
+        testsupport::TempDir dir;
+        Copy_Data_Set(dir.Path());
+        std::string settings = Read_File(dir.File("VANTREL.INI"));
+        Child game(dir.Path(), headless);
+        ASSERT_GT(game.Pid, 0);
+        EXPECT_EQ(game.Wait(), 0);
+        // Not the first run: the settings are left as they were.
+        EXPECT_EQ(Read_File(dir.File("VANTREL.INI")), settings);
+    }
+}
+
+TEST(Program, WithoutTheSettingsFileAsksForSetupAndEndsWithZero)
+{
+    testsupport::TempDir dir;
+    Copy_Data_Set(dir.Path());
+    fs::remove(dir.File("VANTREL.INI"));
+    Child game(dir.Path(), true);
+    ASSERT_GT(game.Pid, 0);
+    EXPECT_EQ(game.Wait(), 0);
+    EXPECT_EQ(Read_File(game.Output), "Run SETUP program first.\n");
+}
+
+void Second_Start(bool headless)
+{
+    {
+        testsupport::TempDir dir;
+        Copy_Data_Set(dir.Path());
+        Child first(dir.Path(), headless);
+        ASSERT_GT(first.Pid, 0);
+        // Wait until the first holds the directory.
+        std::string old = fs::current_path().string();
+        fs::current_path(dir.Path());
+        bool held = false;
+        for (int i = 0; i < 500 && !held; ++i) {
+            held = platform::Ask_Instance_Forward();
+            if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        fs::current_path(old);
+        ASSERT_TRUE(held);
+        Child second(dir.Path(), headless);
+        ASSERT_GT(second.Pid, 0);
+        EXPECT_EQ(second.Wait(20), 0);
+        EXPECT_EQ(first.Wait(), 0);
+    }
+}
+
+TEST(Program, RunsThroughTheLogoAndTitleAndEndsWithZero)
+{
+    Run_Through(true);
+}
+
+TEST(Program, ASecondStartInTheSameDirectoryEndsAtOnceWithZero)
+{
+    Second_Start(true);
+}
+
+// On the virtual X server, one game window at a time: each game pauses
+// while another window has the focus, as it should.
+TEST(Program, OnTheVirtualXServerRunsThroughAndASecondStartEndsAtOnce)
+{
+    if (!platform::Display_Present()) GTEST_SKIP() << "no X server";
+    {
+        SCOPED_TRACE("run through");
+        Run_Through(false);
+    }
+    SCOPED_TRACE("second start");
+    Second_Start(false);
+}
+
+// In-process runs of the entry function in a copy of the data set, on the
+// headless display and the manual clock.
+class StartUp : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Old = fs::current_path().string();
+        Copy_Data_Set(Dir.Path());
+        fs::current_path(Dir.Path());
+        platform::Manual_Clock_Enable(true);
+        platform::Platform_Start();
+        platform::Video_Reset_Faults();
+    }
+    void TearDown() override
+    {
+        platform::Video_Reset_Faults();
+        platform::Platform_Stop();
+        platform::Manual_Clock_Enable(false);
+        platform::Set_Message_Box_Hook(nullptr);
+        fs::current_path(Old);
+    }
+
+    void Replace_In_Settings(const std::string& from, const std::string& to)
+    {
+        std::string text = Read_File(Dir.File("VANTREL.INI"));
+        size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, from.size(), to);
+        std::ofstream(Dir.File("VANTREL.INI"), std::ios::binary) << text;
+    }
+
+    testsupport::TempDir Dir;
+    std::string Old;
+};
+
+TEST_F(StartUp, TheEntryRunsInOrderAndFreesWhatItMade)
+{
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    EXPECT_EQ(ShutdownState, 2);
+    EXPECT_EQ(TheSystemTimer, nullptr);
+    EXPECT_EQ(TheKeyboard, nullptr);
+    EXPECT_EQ(ScreenHeight, 400);
+    EXPECT_EQ(VisibleView.Get_YPos(), 0);
+    EXPECT_FALSE(platform::Main_Window_Exists());
+    Free_Game_Data();
+}
+
+TEST_F(StartUp, WithoutThe400LineModeThePictureLies40LinesDown)
+{
+    platform::Video_Faults().RefuseModeHeight = 400;
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    EXPECT_EQ(ScreenHeight, 400);
+    EXPECT_EQ(VisibleView.Get_YPos(), 40);
+    EXPECT_EQ(VisibleView.Get_Height(), 400);
+    Free_Game_Data();
+}
+
+int Box_Answer = platform::IDOK;
+std::string Box_Text;
+int Answer_Box(const char*, const char* text, unsigned)
+{
+    Box_Text = text;
+    return Box_Answer;
+}
+
+TEST_F(StartUp, NoDisplayModeIsAFailure)
+{
+    // The 480-line setting tries that height only.
+    platform::Set_Message_Box_Hook(Answer_Box);
+    Replace_In_Settings("Resolution=0", "Resolution=1");
+    platform::Video_Faults().RefuseModeHeight = 480;
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 255);
+    EXPECT_EQ(Box_Text, "Error - Unable to set the video mode.");
+    EXPECT_EQ(TheSystemTimer, nullptr);
+    EXPECT_FALSE(platform::Main_Window_Exists());
+}
+
+TEST_F(StartUp, APrimarySurfaceInSystemMemoryIsAFailure)
+{
+    platform::Video_Faults().PrimaryInSystemMemory = true;
+    platform::Set_Message_Box_Hook(Answer_Box);
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 255);
+    EXPECT_EQ(Box_Text, "Error - Unable to allocate primary video buffer - aborting.");
+    EXPECT_EQ(TheKeyboard, nullptr);
+}
+
+TEST_F(StartUp, TheFirstRunPlaysTheIntroOnceAndMarksTheSettings)
+{
+    Replace_In_Settings("PlayIntro=no", "PlayIntro=yes");
+    SpecialFlags = 0;
+    MovieSkipAllowed = true;
+    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    EXPECT_NE(SpecialFlags & SPECIAL_PLAY_INTRO, 0u);
+    EXPECT_FALSE(MovieSkipAllowed);
+    std::string text = Read_File(Dir.File("VANTREL.INI"));
+    EXPECT_NE(text.find("PlayIntro=no"), std::string::npos);
+    EXPECT_EQ(text.find("PlayIntro=yes"), std::string::npos);
+    SpecialFlags = 0;
+    MovieSkipAllowed = true;
+    Free_Game_Data();
+}
+
+TEST_F(StartUp, ClosingTheWindowEndsTheProgramWithZero)
+{
+    testsupport::ExitTrap trap;
+    ShutdownState = 0;
+    platform::Create_Main_Window("Kormvale", 640, 400);
+    try {
+        Windows_Procedure(platform::WindowMessage{platform::WM_CLOSE, 0, 0});
+        ADD_FAILURE() << "the window procedure returned";
+    } catch (const platform::ExitCalled& exit) {
+        EXPECT_EQ(exit.Code, 0);
+    }
+    EXPECT_FALSE(platform::Main_Window_Exists());
+}
+
+TEST_F(StartUp, FocusLossStopsAndTheReturnWaitsThenPostsTheFocusMessage)
+{
+    new SystemTimerClass(60);
+    new KeyboardClass();
+    Create_Main_Window(nullptr, 1, 640, 400);
+    HasFocus = HadFocusAtLastPump = true;
+    Windows_Procedure(platform::WindowMessage{platform::WM_ACTIVATEAPP, 0, 0});
+    EXPECT_FALSE(HasFocus);
+    Pump_Messages();
+    EXPECT_FALSE(HadFocusAtLastPump);
+    platform::Post_Window_Message(platform::WM_ACTIVATEAPP, 1, 0);
+    uint32_t before = TheSystemTimer->System_Ticks();
+    Pump_Messages();
+    EXPECT_TRUE(HasFocus);
+    EXPECT_TRUE(HadFocusAtLastPump);
+    // About a second of ticks went by while messages were still taken.
+    EXPECT_GE(TheSystemTimer->System_Ticks() - before, 60u);
+    platform::WindowMessage message{};
+    bool posted = false;
+    while (platform::Peek_Window_Message(message, true)) posted |= message.Message == GotFocusMessage;
+    EXPECT_TRUE(posted);
+    platform::Set_Window_Procedure(nullptr);
+    platform::Destroy_Main_Window();
+    delete TheKeyboard;
+    Release_System_Objects();
+}
+
+TEST_F(StartUp, KeyAndMouseMessagesGoToTheKeyboard)
+{
+    new KeyboardClass();
+    Windows_Procedure(platform::WindowMessage{platform::WM_KEYDOWN, platform::VK_ESCAPE, 0x00010001});
+    Windows_Procedure(platform::WindowMessage{platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, (20 << 16) | 10});
+    EXPECT_EQ(TheKeyboard->Next_Event() & 0xFF, platform::VK_ESCAPE);
+    EXPECT_EQ(TheKeyboard->Next_Event() & 0xFF, KN_LMOUSE);
+    delete TheKeyboard;
+}
+
+TEST_F(StartUp, AnAssertionEndsWith255AndLeavesOnlyTheNewerLine)
+{
+    testsupport::ExitTrap trap;
+    for (const char* expression : {"a very long first expression that leaves a long line", "x"}) {
+        try {
+            Game_Assert(expression, 7, "unit");
+            ADD_FAILURE() << "returned";
+        } catch (const platform::ExitCalled& exit) {
+            EXPECT_EQ(exit.Code, 255);
+        }
+    }
+    std::string text = Read_File("ASSERT.TXT");
+    ASSERT_GT(text.size(), 22u);
+    EXPECT_EQ(text.substr(22), "assert 'x' failed at line 7 in module unit.\n");
+}
+
+TEST_F(StartUp, OutOfMemoryEndsWith255AndNeverRecurses)
+{
+    testsupport::ExitTrap trap;
+    platform::Set_Message_Box_Hook(+[](const char*, const char* text, unsigned) {
+        // An allocation failing inside the report comes back here.
+        Box_Text = text;
+        Memory_Error_Exit();
+        return platform::IDOK;
+    });
+    try {
+        Memory_Error_Exit();
+        ADD_FAILURE() << "returned";
+    } catch (const platform::ExitCalled& exit) {
+        EXPECT_EQ(exit.Code, 255);
+        EXPECT_EQ(exit.Message, "Error - out of memory.");
+    }
+    EXPECT_EQ(Box_Text, "Error - out of memory.");
+    ShutdownState = 0;
+}
+
+}  // namespace
