@@ -1,5 +1,6 @@
 #include "model/drive.h"
 
+#include "library/mono.h"
 #include "model/savetimer.h"
 #include "shell/gameassert.h"
 
@@ -36,6 +37,13 @@ void DriveClass::Cell_Entry_Process(int stage)
         Clear_Path();
     }
     FootClass::Cell_Entry_Process(stage);
+}
+
+void DriveClass::Debug_Dump(DebugScreenClass* mono) const
+{
+    GAME_ASSERT(IsActive);
+    mono->Fill_Attribute(66, 14, 12, 1, IsTeleported ? 112 : 2);
+    FootClass::Debug_Dump(mono);
 }
 
 void DriveClass::Walk(RecordWalker& w)

@@ -14,6 +14,7 @@ public:
     virtual bool Aim_Turret(int facing);
 
     bool Limbo() override;
+    void Debug_Dump(DebugScreenClass* mono) const override;
     // Arriving in the destination's cell ends the move there.
     void Cell_Entry_Process(int stage) override;
 

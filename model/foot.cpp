@@ -1,6 +1,7 @@
 #include "model/foot.h"
 
 #include "houses/house.h"
+#include "library/mono.h"
 #include "houses/team.h"
 #include "model/savetimer.h"
 #include "model/saveload.h"
@@ -139,6 +140,45 @@ void FootClass::Assign_Destination(TARGET target)
     GAME_ASSERT(IsActive);
     Destination = target;
     PathThreshold = 1;
+}
+
+void FootClass::Debug_Dump(DebugScreenClass* mono) const
+{
+    GAME_ASSERT(IsActive);
+    uint16_t flags = Flag_Word();
+    for (int bit = 0; bit <= 10; ++bit) {
+        mono->Fill_Attribute(1 + (bit % 6) * 13, 19 + bit / 6, 12, 1, (flags >> bit) & 1 ? 112 : 2);
+    }
+    mono->Set_Cursor(1, 11);
+    mono->Printf("%02X", unsigned(Speed));
+    if (Destination != TARGET_NONE) {
+        mono->Set_Cursor(4, 11);
+        mono->Printf("%08X", unsigned(Destination));
+    }
+    if (SuspendedDestination != TARGET_NONE) {
+        mono->Set_Cursor(13, 11);
+        mono->Printf("%08X", unsigned(SuspendedDestination));
+    }
+    if (Group != 255) {
+        mono->Set_Cursor(22, 11);
+        mono->Printf("%d", int(Group));
+    }
+    char path[FOOT_PATH_LENGTH + 1];
+    for (int i = 0; i < FOOT_PATH_LENGTH; ++i) path[i] = Path[i] < 8 ? char('0' + Path[i]) : '-';
+    path[FOOT_PATH_LENGTH] = '\0';
+    mono->Set_Cursor(26, 11);
+    mono->Print(path);
+    mono->Set_Cursor(39, 11);
+    mono->Printf("%2d", int(PathThreshold));
+    mono->Set_Cursor(42, 11);
+    mono->Printf("%4d", int(PathDelay.Value()));
+    mono->Set_Cursor(47, 11);
+    mono->Printf("%3d", int(TryTryAgain));
+    if (HeadToCoord != 0) {
+        mono->Set_Cursor(51, 11);
+        mono->Printf("%08X", unsigned(HeadToCoord));
+    }
+    TechnoClass::Debug_Dump(mono);
 }
 
 uint16_t FootClass::Flag_Word() const

@@ -49,6 +49,7 @@ public:
     void Halt_All_Activity() override;
     void Death_Announcement(const TechnoClass* source = nullptr) const override;
     void Assign_Destination(TARGET target) override;
+    void Debug_Dump(DebugScreenClass* mono) const override;
 
     // No path: the first step is the end mark.
     void Clear_Path();

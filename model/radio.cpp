@@ -116,12 +116,12 @@ void RadioClass::Debug_Dump(DebugScreenClass* mono) const
 {
     GAME_ASSERT(IsActive);
     for (int i = 0; i < 3; ++i) {
-        mono->Set_Cursor(34, 5 + i);
+        mono->Set_Cursor(14, 4 + i);
         mono->Printf(i == 0 ? "0-%-47s" : i == 1 ? "1-%-47s" : "2-%-47s",
                      Message_Name(RadioMessageType(LastMessages[i])));
     }
     if (Radio != nullptr) {
-        mono->Set_Cursor(50, 1);
+        mono->Set_Cursor(60, 2);
         mono->Printf("%08X", unsigned(As_Target(Radio)));
     }
     MissionClass::Debug_Dump(mono);

@@ -8,6 +8,7 @@
 #include "buildings/building.h"
 #include "library/buffstraw.h"
 #include "model/combatfixture.h"
+#include "effects/weapon.h"
 #include "model/qvini.h"
 #include "tools/datakit/iniwriter.h"
 #include "tools/datakit/settings.h"
@@ -87,6 +88,12 @@ TEST_F(LeafTypes, TheDataSetRulesGiveEveryLeafTypeItsValues)
     QVINIClass rules;
     BufferStrawClass straw(text.data(), int(text.size()));
     ASSERT_TRUE(rules.Parse(straw));
+    // The weapons first, as the game reads its rules.
+    WarheadTypes.Set_Capacity(WARHEAD_COUNT);
+    WeaponTypes.Set_Capacity(WEAPON_COUNT);
+    WarheadTypeClass::Create_All();
+    WeaponTypeClass::Create_All();
+    Read_Weapon_Rules(rules);
 
     int read = 0;
     auto read_all = [&](auto* heap) {
@@ -109,7 +116,9 @@ TEST_F(LeafTypes, TheDataSetRulesGiveEveryLeafTypeItsValues)
     EXPECT_EQ(UnitTypeClass::Type_By_Index(4)->Passenger_Capacity(), 5);
     UnitClass* harvester = new UnitClass(7, 1);
     EXPECT_EQ(harvester->Strength, UnitTypeClass::Type_By_Index(7)->MaxStrength);
-    EXPECT_NE(InfantryTypeClass::Type_By_Index(0)->Primary, nullptr);
-    EXPECT_EQ(UnitTypeClass::Type_By_Index(7)->Primary, nullptr);  // the harvester is unarmed
+    EXPECT_TRUE(InfantryTypeClass::Type_By_Index(0)->IsArmed);
+    EXPECT_FALSE(InfantryTypeClass::Type_By_Index(8)->IsArmed);  // the medic heals
+    EXPECT_FALSE(UnitTypeClass::Type_By_Index(7)->IsArmed);       // the harvester carries no weapon
+    EXPECT_TRUE(AircraftTypeClass::Type_By_Index(5)->Is_Two_Shooter());
     EXPECT_TRUE(VesselTypeClass::Type_By_Index(0)->IsCloakable);
 }
