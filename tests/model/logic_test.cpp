@@ -367,3 +367,27 @@ TEST(LogicTriggerList, ATriggerLeavingTheGameLeavesTheListWithTheIndexKept)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LogicQuake, ARealVehicleOnTheMapLosesAThirdOfItsFullStrength)
+{
+    CombatWorld world;
+    Logic.Clear();
+    UnitClass* unit = new UnitClass(3, 2);
+    unit->IsInLimbo = 0;
+    unit->Strength = 100;
+    UnitClass* waiting = new UnitClass(3, 2);  // still in limbo: spared
+    waiting->Strength = 100;
+    Logic.Submit(unit);
+    Logic.Submit(waiting);
+    PendingQuake = 1;
+    Logic.Process();
+    PendingQuake = 0;
+    // Full strength 100 times 0.33 (84 in 256ths), rounded: 33.
+    EXPECT_EQ(unit->Strength, 67);
+    EXPECT_EQ(waiting->Strength, 100);
+    Logic.Clear();
+}
+
+}  // namespace
