@@ -14,6 +14,7 @@
 #include "library/buffer.h"
 #include "library/draw.h"
 #include "library/iconcache.h"
+#include "library/keyframe.h"
 #include "library/mix.h"
 #include "model/ini.h"
 #include "model/object.h"
@@ -26,6 +27,8 @@
 #include "shell/loop.h"
 #include "shell/rules.h"
 #include "shell/scenario.h"
+#include "terrain/overlay.h"
+#include "terrain/smudge.h"
 #include "terrain/template.h"
 #include "terrain/theater.h"
 
@@ -138,6 +141,8 @@ void DisplayClass::Set_Theater(int theater)
         }
     }
     TemplateTypeClass::Init_Theater(TheaterType(theater));
+    OverlayTypeClass::Init_Theater(theater);
+    SmudgeTypeClass::Init_Theater(theater);
     AnimTypeClass::Load_Theater_Images(theater);
     LoadedTheater = uint8_t(theater);
     LastTheater = TheaterArchive != nullptr ? theater : int(THEATER_NONE);
@@ -402,6 +407,8 @@ bool DisplayClass::Read_Scenario_Section(INIClass& ini)
         return false;
     }
     Set_Map_Dimensions(x, y, width, height);
+    // Shapes decoded for the last theater go from the cache.
+    if (theater != LastTheater) Release_Temporary_Keyframes();
     Set_Theater(theater);
 
     // [Waypoints]: cells of the map or -1.

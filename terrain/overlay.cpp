@@ -2,7 +2,11 @@
 
 #include "display/cell.h"
 #include "editor/mapedit.h"
+#include <cstdio>
+
+#include "library/mix.h"
 #include "model/names.h"
+#include "terrain/theater.h"
 
 namespace {
 
@@ -63,4 +67,15 @@ OverlayClass::OverlayClass(int type, CELL cell, int house) : OverlayClass()
     c.OwnerHouse = int8_t(house);
     c.Recalc_Land_Type();
     c.Redraw_Objects();
+}
+
+void OverlayTypeClass::Init_Theater(int theater)
+{
+    if (theater < 0 || theater >= THEATER_COUNT) return;
+    for (int i = 0; i < OverlayTypes.Count(); i++) {
+        OverlayTypeClass* type = OverlayTypes.Active_Ptr(i);
+        char name[40];
+        std::snprintf(name, sizeof name, "%s.%s", type->IniName, type->IsTheaterShape ? Theaters[theater].Suffix : "SHP");
+        type->ImageData = MixArchiveClass::Retrieve(name);
+    }
 }

@@ -44,6 +44,9 @@ public:
     // Copies every type's prototype into the type heap, in type order, so
     // that each type's number is its slot. Run once at game start.
     static void Populate_Heap();
+    // Finds each type's shape for the theater in the cached archives: the
+    // theater's file for a theater shape, else "%s.SHP".
+    static void Init_Theater(int theater);
 
     const char* Name() const { return IniName; }
 

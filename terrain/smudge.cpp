@@ -1,5 +1,10 @@
 #include "terrain/smudge.h"
 
+#include <cstdio>
+
+#include "library/mix.h"
+#include "terrain/theater.h"
+
 namespace {
 
 const SmudgeTypeClass SmudgeTypeTable[SMUDGE_COUNT] = {
@@ -21,4 +26,15 @@ SmudgeTypeClass* SmudgeTypeClass::From_Index(int type)
 {
     if (!SmudgeTypes.Is_Allocated(type)) return nullptr;
     return SmudgeTypes.Raw_Ptr(type);
+}
+
+void SmudgeTypeClass::Init_Theater(int theater)
+{
+    if (theater < 0 || theater >= THEATER_COUNT) return;
+    for (int i = 0; i < SmudgeTypes.Count(); i++) {
+        SmudgeTypeClass* type = SmudgeTypes.Active_Ptr(i);
+        char name[40];
+        std::snprintf(name, sizeof name, "%s.%s", type->IniName, Theaters[theater].Suffix);
+        type->ImageData = MixArchiveClass::Retrieve(name);
+    }
 }

@@ -30,6 +30,9 @@ public:
     static void Populate_Heap();
     // The type of a number; null for one the heap does not hold.
     static SmudgeTypeClass* From_Index(int type);
+    // Finds each type's shape for the theater ("%s" with the theater's
+    // extension) in the cached archives.
+    static void Init_Theater(int theater);
 
     uint8_t Columns;
     uint8_t Rows;

@@ -14,6 +14,7 @@
 #include "model/qvfile.h"
 #include "platform/debug.h"
 #include "support/testsupport.h"
+#include "terrain/overlay.h"
 #include "terrain/template.h"
 #include "terrain/theater.h"
 #include "tools/datakit/mapwriter.h"
@@ -480,6 +481,37 @@ TEST_F(DrawnMap, ScrollingMovesThePictureAndRedrawsTheUncoveredStrip)
     Map.Unmap_Cell(CELL(51 * 128 + 42));
     Map.Draw_Layer(false);
     EXPECT_EQ(Block(24, 24), std::vector<uint8_t>(24 * 24, 12));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DrawnMap, OverlaysDrawOverTheGround)
+{
+    ASSERT_TRUE(Loaded);
+    const OverlayTypeClass* gold = OverlayTypeClass::From_Index(5);
+    const OverlayTypeClass* sandbags = OverlayTypeClass::From_Index(0);
+    ASSERT_NE(gold->ImageData, nullptr);  // the theater's ore
+    ASSERT_NE(sandbags->ImageData, nullptr);
+    CELL cell = CELL(50 * 128 + 52);
+    const TemplateTypeClass* ground = TemplateTypeClass::From_Index(0);
+    std::vector<uint8_t> bare = Icon(ground->ImageData, Map[cell].Clear_Icon());
+    Map[cell].OverlayType = 5;
+    Map[cell].OverlayData = 11;
+    Map[cell].Draw_It(0, 0);
+    std::vector<uint8_t> ore = Block(0, 0);
+    EXPECT_NE(ore, bare);
+    Map[cell].OverlayData = 0;  // thinner ore: fewer nuggets
+    Map[cell].Draw_It(0, 0);
+    EXPECT_NE(Block(0, 0), ore);
+    Map[cell].OverlayType = 0;
+    Map[cell].OverlayData = 0x2F;  // past the last frame: the ground alone
+    Map[cell].Draw_It(0, 0);
+    EXPECT_EQ(Block(0, 0), bare);
+    Map[cell].OverlayData = 0x0F;
+    Map[cell].Draw_It(0, 0);
+    EXPECT_NE(Block(0, 0), bare);
 }
 
 }  // namespace
