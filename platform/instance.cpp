@@ -1,5 +1,6 @@
 #include "platform/instance.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -69,10 +70,15 @@ bool Ask_Instance_Forward()
     sockaddr_un address;
     socklen_t length = 0;
     if (!Scope_Address(address, length)) return false;
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Never blocks: a game that is busy (or paused behind another window)
+    // and has not yet taken earlier requests fills its queue, and a plain
+    // connect would then wait until it takes them. A full queue still means
+    // that a game holds the scope.
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return false;
-    bool asked = connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0;
-    if (asked) {
+    bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0;
+    bool asked = connected || errno == EAGAIN;
+    if (connected) {
         const char request = 'R';
         (void)!write(fd, &request, 1);
     }
