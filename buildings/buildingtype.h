@@ -1,5 +1,5 @@
-// Building types by number and INI name. For now the type records
-// with their names, copied into the type heap at game start.
+// Building types by number and INI name: the type records with their
+// names, copied into the type heap at game start.
 #pragma once
 
 #include <cstddef>

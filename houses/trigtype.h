@@ -1,5 +1,5 @@
-// Trigger types: the scenario's named triggers. For now what the INI
-// accessors and the heaps need: a trigger type has a name, lives in its
+// Trigger types: the scenario's named triggers, as the INI accessors and
+// the heaps see them: a trigger type has a name, lives in its
 // heap, and the ones that exist can be found by name.
 #pragma once
 

@@ -132,7 +132,7 @@ enum : int {
 // A key's state: KEY_STATE_DOWN while held, KEY_STATE_TOGGLED while a lock
 // key (Caps, Num, Scroll Lock) is on. Get_Key_State answers as of the last
 // input message taken from the queue, as a window procedure sees it;
-// Get_Async_Key_State answers for now.
+// Get_Async_Key_State answers as of this moment.
 constexpr uint16_t KEY_STATE_DOWN = 0x8000;
 constexpr uint16_t KEY_STATE_TOGGLED = 0x0001;
 uint16_t Get_Key_State(int virtual_key);

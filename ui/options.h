@@ -1,4 +1,4 @@
-// The player's options: for now the picture settings (brightness, colour,
+// The player's options: the picture settings (brightness, colour,
 // tint, contrast) and the palette adjustment built from them, which the
 // options dialog and the logic pass's colour fades use, and the game speed
 // and palette cycling switch the frame loop reads.
