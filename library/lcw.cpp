@@ -7,6 +7,10 @@
 
 #include "library/libassert.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // Writes the command stream. One literal run stays open until a copy or a
@@ -475,6 +479,186 @@ inline void Forward_Copy(uint8_t* buffer, int from, int to, int count)
     for (; i < count; ++i) out[i] = out[i - distance];
 }
 
+// Wide copies for the expander's body, far from the destination's end: they
+// write whole pieces and so may run up to WIDE_SLACK bytes past the command's
+// end. Those bytes lie inside the destination and the commands after it
+// overwrite them; only the last WIDE_SLACK bytes of the destination take the
+// exact copies above.
+constexpr int WIDE_SLACK = 80;  // the longest short command (66 bytes) rounded up to pieces, and more
+
+// A copy of up to 66 bytes from distance before it (1..op) whose pieces
+// read only bytes already written: no longer than the distance, or a pattern
+// of the distance repeated.
+inline void Forward_Copy_Wide(uint8_t* out, int distance, int count)
+{
+    const uint8_t* from = out - distance;
+    if (distance >= 16) {
+        // Five pieces whatever the count: cheaper than a branch on it.
+        for (int i = 0; i < 80; i += 16) Store16(out + i, Load16(from + i));
+        return;
+    }
+    if (distance >= 8) {
+        int i = 0;
+        do {
+            Move8(out + i, from + i);
+            i += 8;
+        } while (i < count);
+        return;
+    }
+    uint8_t pattern[8];
+    for (int k = 0; k < 8; ++k) pattern[k] = from[k % distance];
+    const int step = 8 - 8 % distance;
+    int i = 0;
+    do {
+        std::memcpy(out + i, pattern, 8);
+        i += step;
+    } while (i < count);
+}
+
+// The short relative copy (3..10 bytes) as one piece.
+struct SpreadPortable {
+    static void Short_Copy(uint8_t* out, int distance, int count)
+    {
+        if (distance >= 16) {
+            Store16(out, Load16(out - distance));
+        } else {
+            Forward_Copy_Wide(out, distance, count);
+        }
+    }
+    static void Copy(uint8_t* out, int distance, int count) { Forward_Copy_Wide(out, distance, count); }
+};
+
+#if defined(__x86_64__) || defined(__i386__)
+// With byte shuffles a piece of 16 is the pattern of any distance below 16
+// repeated (and for 16 or more the bytes as they are), so a short copy is one
+// load, shuffle and store without a branch on its distance.
+alignas(16) constexpr uint8_t SPREAD[17][16] = {
+    {},
+#define ROW(d) {0 % d, 1 % d, 2 % d, 3 % d, 4 % d, 5 % d, 6 % d, 7 % d, 8 % d, 9 % d, 10 % d, 11 % d, 12 % d, 13 % d, 14 % d, 15 % d}
+    ROW(1), ROW(2), ROW(3), ROW(4), ROW(5), ROW(6), ROW(7), ROW(8),
+    ROW(9), ROW(10), ROW(11), ROW(12), ROW(13), ROW(14), ROW(15), ROW(16),
+#undef ROW
+};
+
+struct SpreadShuffle {
+    __attribute__((target("ssse3"), always_inline)) static inline __m128i Piece(const uint8_t* out, int distance)
+    {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out - distance));
+        const int row = distance < 16 ? distance : 16;
+        return _mm_shuffle_epi8(bytes, _mm_load_si128(reinterpret_cast<const __m128i*>(SPREAD[row])));
+    }
+    __attribute__((target("ssse3"), always_inline)) static inline void Short_Copy(uint8_t* out, int distance, int)
+    {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), Piece(out, distance));
+    }
+    __attribute__((target("ssse3"), always_inline)) static inline void Copy(uint8_t* out, int distance, int count)
+    {
+        if (distance >= 16) {
+            for (int i = 0; i < 80; i += 16) Store16(out + i, Load16(out - distance + i));
+            return;
+        }
+        // Steps of a whole number of patterns.
+        const __m128i piece = Piece(out, distance);
+        const int step = 16 - 16 % distance;
+        int i = 0;
+        do {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), piece);
+            i += step;
+        } while (i < count);
+    }
+};
+#endif
+
+// The expander's body, while every command's bytes (and a literal's 64) are
+// inside the source and every short command's wide copy inside the
+// destination. Returns -1 for a corrupt stream, the bytes made at the end
+// command, or -2 to leave the rest (from ip, op) to the exact loop.
+#define LCW_UNPACK_BODY(Spread) \
+    int ip = ip_out; \
+    int op = op_out; \
+    int result = -2; \
+    while (op <= out_size - WIDE_SLACK && ip <= in_size - 65) { \
+        const uint8_t command = in[ip]; \
+        if (command < 0x80) { \
+            const int distance = (command & 0x0F) << 8 | in[ip + 1]; \
+            const int count = ((command >> 4) & 7) + 3; \
+            if (distance == 0 || distance > op) { \
+                result = -1; \
+                break; \
+            } \
+            ip += 2; \
+            Spread::Short_Copy(out + op, distance, count); \
+            op += count; \
+        } else if (command < 0xC0) { \
+            if (command == 0x80) { \
+                result = op; \
+                break; \
+            } \
+            /* Four pieces whatever the count. */ \
+            const int count = command & 0x3F; \
+            for (int i = 0; i < 64; i += 16) Store16(out + op + i, Load16(in + ip + 1 + i)); \
+            ip += 1 + count; \
+            op += count; \
+        } else if (command < 0xFE) { \
+            const int count = (command & 0x3F) + 3; \
+            const int from = int(in[ip + 1]) | int(in[ip + 2]) << 8; \
+            if (from >= op) { \
+                result = -1; \
+                break; \
+            } \
+            ip += 3; \
+            Spread::Copy(out + op, op - from, count); \
+            op += count; \
+        } else { \
+            /* Fills and long copies are exact; one that does not fit is \
+               left to the exact loop. */ \
+            const int count = int(in[ip + 1]) | int(in[ip + 2]) << 8; \
+            if (count > out_size - op) break; \
+            if (command == 0xFE) { \
+                std::memset(out + op, in[ip + 3], size_t(count)); \
+                ip += 4; \
+            } else { \
+                const int from = int(in[ip + 3]) | int(in[ip + 4]) << 8; \
+                if (from >= op) { \
+                    result = -1; \
+                    break; \
+                } \
+                ip += 5; \
+                Forward_Copy(out, from, op, count); \
+            } \
+            op += count; \
+        } \
+    } \
+    ip_out = ip; \
+    op_out = op; \
+    return result;
+
+using BodyRoutine = int (*)(const uint8_t*, int, uint8_t*, int, int&, int&);
+
+int Unpack_Body_Portable(const uint8_t* in, int in_size, uint8_t* out, int out_size, int& ip_out, int& op_out)
+{
+    LCW_UNPACK_BODY(SpreadPortable)
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("ssse3"))) int Unpack_Body_Shuffle(const uint8_t* in, int in_size, uint8_t* out, int out_size,
+                                                         int& ip_out, int& op_out)
+{
+    LCW_UNPACK_BODY(SpreadShuffle)
+}
+#endif
+
+BodyRoutine Choose_Body()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (__builtin_cpu_supports("ssse3")) return Unpack_Body_Shuffle;
+#endif
+    return Unpack_Body_Portable;
+}
+
+const BodyRoutine UNPACK_BODY = Choose_Body();
+#undef LCW_UNPACK_BODY
+
 template <bool Limited>
 int Unpack(const uint8_t* in, int in_size, uint8_t* out, int out_size)
 {
@@ -482,6 +666,8 @@ int Unpack(const uint8_t* in, int in_size, uint8_t* out, int out_size)
     int ip = 0;
     int op = 0;
     auto u16 = [&](int at) { return int(in[at]) | int(in[at + 1]) << 8; };
+    const int body = UNPACK_BODY(in, in_size, out, out_size, ip, op);
+    if (body != -2) return body;
     for (;;) {
         if (Limited && op == out_size) return op;
         if (ip >= in_size) return -1;

@@ -43,7 +43,8 @@ int LCW_Pack_Exhaustive(void const* source, void* destination, int length);
 // destination of destination_size bytes. Returns the bytes produced, or -1
 // when the stream is corrupt: it runs past its source without an end command,
 // a copy reaches before the start of the output, or the output would not fit.
-// Nothing is ever written outside the destination.
+// Nothing is ever written outside the destination, but bytes of it past
+// the output may be overwritten.
 int LCW_Unpack(void const* source, void* destination, int destination_size, int source_size);
 
 // Like LCW_Unpack, but the destination size is a limit, not an error: the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "library/lcw.h"
 #include "support/testsupport.h"
@@ -369,6 +370,74 @@ TEST(LcwUnpack, EveryCommandLengthAndDistanceFollowsThePlainRule)
         Unpacked cut = Unpack(stream, room, true);
         ASSERT_EQ(cut.Result, room) << "round " << round;
         ASSERT_EQ(cut.Data, Bytes(want.begin(), want.begin() + room)) << "round " << round;
+    }
+}
+
+// The expander copies in whole pieces that may run past a command's end while
+// the destination has room behind it. Each kind of command, at distances that
+// take each way of copying, placed so that it ends 0..90 bytes before the end
+// of a destination of exactly the output's size (and a source that runs on
+// past the end command): the output follows the plain rule and nothing is
+// written outside.
+TEST(LcwUnpack, CommandsNearTheDestinationsEndStayInside)
+{
+    struct Probe {
+        const char* Name;
+        Bytes Command;
+        int Count;
+    };
+    const int prefix = 200;  // literal bytes the copies draw on
+    std::vector<Probe> probes;
+    for (int distance : {1, 2, 3, 5, 7, 8, 12, 15, 16, 17, 40, 79, 80, 200}) {
+        for (int count : {3, 7, 10}) {
+            probes.push_back({"short copy", {uint8_t((count - 3) << 4 | distance >> 8), uint8_t(distance)}, count});
+        }
+        for (int count : {3, 17, 33, 64}) {
+            int from = prefix - distance;
+            probes.push_back({"copy", {uint8_t(0xC0 | (count - 3)), uint8_t(from), uint8_t(from >> 8)}, count});
+        }
+        int from = prefix - distance;
+        probes.push_back({"long copy", {0xFF, 150, 0, uint8_t(from), uint8_t(from >> 8)}, 150});
+    }
+    for (int count : {1, 15, 16, 17, 63}) {
+        Bytes literal{uint8_t(0x80 + count)};
+        for (int i = 0; i < count; ++i) literal.push_back(uint8_t(0xA0 + i));
+        probes.push_back({"literal", literal, count});
+    }
+    probes.push_back({"fill", {0xFE, 90, 0, 0x5A}, 90});
+    for (const Probe& probe : probes) {
+        for (int gap = 0; gap <= 90; ++gap) {
+            Bytes stream;
+            for (int made = 0; made < prefix; made += 50) {
+                stream.push_back(0x80 + 50);
+                for (int i = 0; i < 50; ++i) stream.push_back(uint8_t(made * 7 + i * 13));
+            }
+            stream.insert(stream.end(), probe.Command.begin(), probe.Command.end());
+            for (int left = gap; left > 0; left -= std::min(left, 63)) {
+                stream.push_back(uint8_t(0x80 + std::min(left, 63)));
+                for (int i = 0; i < std::min(left, 63); ++i) stream.push_back(uint8_t(0x30 + i));
+            }
+            stream.push_back(0x80);
+            const Bytes want = Plain_Expand(stream);
+            const int size = prefix + probe.Count + gap;
+            ASSERT_EQ(int(want.size()), size);
+            const Bytes padded = Concat(stream, Repeat(0x80, 80));
+            for (bool limited : {false, true}) {
+                auto out = codecsamples::Heap_Copy(Bytes(size_t(size), 0xEE));
+                auto in = codecsamples::Heap_Copy(padded);
+                int result = limited ? LCW_Unpack_Limited(in.get(), out.get(), size, int(padded.size()))
+                                     : LCW_Unpack(in.get(), out.get(), size, int(padded.size()));
+                ASSERT_EQ(result, size) << probe.Name << " gap " << gap;
+                ASSERT_EQ(Bytes(out.get(), out.get() + size), want) << probe.Name << " gap " << gap;
+            }
+            // Cut anywhere in the last command's reach, the limited expander
+            // stops there.
+            const int room = prefix + probe.Count / 2;
+            auto out = codecsamples::Heap_Copy(Bytes(size_t(room), 0xEE));
+            auto in = codecsamples::Heap_Copy(padded);
+            ASSERT_EQ(LCW_Unpack_Limited(in.get(), out.get(), room, int(padded.size())), room) << probe.Name;
+            ASSERT_EQ(Bytes(out.get(), out.get() + room), Bytes(want.begin(), want.begin() + room)) << probe.Name;
+        }
     }
 }
 
