@@ -159,7 +159,32 @@ int BlockStrawClass::Get(void* destination, int length)
     auto* out = static_cast<uint8_t*>(destination);
     int total = 0;
     while (length > 0) {
-        if (Counter == 0 && !Next_Block()) break;
+        if (Counter == 0) {
+            if (Control == COMP_COMPRESS) {
+                if (!Next_Block()) break;
+            } else {
+                if (!Take_Block()) break;
+                const int size = Block.Header.UncompCount;
+                if (size <= length) {
+                    // The whole block fits: it is expanded straight into the
+                    // caller's buffer (a damaged one may have left bytes
+                    // there past what is delivered).
+                    if (!Block.Codec.Expand(Block.Coded + BLOCK_HEADER_SIZE, Block.Header.CompCount, out, size)) {
+                        Fail();
+                        break;
+                    }
+                    out += size;
+                    length -= size;
+                    total += size;
+                    continue;
+                }
+                if (!Block.Expand()) {
+                    Fail();
+                    break;
+                }
+                Size = Counter = size;
+            }
+        }
         const uint8_t* block = Control == COMP_COMPRESS ? Block.Coded : Block.Buffer;
         int take = std::min(Counter, length);
         std::memcpy(out, block + Size - Counter, size_t(take));
@@ -186,22 +211,26 @@ int BlockStrawClass::Draw(uint8_t* to, int length)
 bool BlockStrawClass::Next_Block()
 {
     if (Failed) return false;
-    if (Control == COMP_COMPRESS) {
-        int length = Draw(Block.Buffer, Block.BlockSize);
-        if (length == 0) return false;
-        Size = Counter = Block.Compress(Block.Buffer, length);
-        return true;
-    }
-    // Expanding: the coded block goes into a buffer of its own, so that the
-    // expansion can never overtake input it has not read yet.
+    int length = Draw(Block.Buffer, Block.BlockSize);
+    if (length == 0) return false;
+    Size = Counter = Block.Compress(Block.Buffer, length);
+    return true;
+}
+
+// Expanding: the coded block goes into a buffer of its own, so that the
+// expansion can never overtake input it has not read yet. Blocks that make
+// nothing are passed over.
+bool BlockStrawClass::Take_Block()
+{
+    if (Failed) return false;
     do {
         int got = Draw(Block.Coded, BLOCK_HEADER_SIZE);
         if (got == 0) return false;  // the stream ends between blocks
         if (got < BLOCK_HEADER_SIZE || !Block.Take_Header()) return Fail();
         int coded = Block.Header.CompCount;
-        if (Draw(Block.Coded + BLOCK_HEADER_SIZE, coded) < coded || !Block.Expand()) return Fail();
-        Size = Counter = Block.Header.UncompCount;
-    } while (Counter == 0);
+        if (Draw(Block.Coded + BLOCK_HEADER_SIZE, coded) < coded) return Fail();
+        if (Block.Header.UncompCount == 0 && !Block.Expand()) return Fail();
+    } while (Block.Header.UncompCount == 0);
     return true;
 }
 

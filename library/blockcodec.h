@@ -129,7 +129,8 @@ protected:
     int SafetyMargin;
 
 private:
-    bool Next_Block();
+    bool Next_Block();  // compressing: codes the next block
+    bool Take_Block();  // expanding: takes the next block's header and coded bytes
     int Draw(uint8_t* to, int length);
     bool Fail();
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "library/lcw.h"
 #include "library/lcwpipe.h"
@@ -205,6 +206,52 @@ TEST(BlockCodec, EverySplitGivesTheSameStream)
         for (int trickle : {1, 3, 4, 5, 255, 257}) {
             EXPECT_EQ(Through_Straw(codec, COMP_COMPRESS, BLOCK, data, 1000, trickle).Data, packed) << trickle;
             EXPECT_EQ(Through_Straw(codec, COMP_DECOMPRESS, BLOCK, packed, 1000, trickle).Data, data) << trickle;
+        }
+    }
+}
+
+// The expanding straw hands out the same bytes whatever the caller asks for
+// at a time: less than a block, a whole block (expanded straight into the
+// caller's buffer), more, and sizes that start inside a block and reach past
+// it. Each Get goes into a heap block of exactly the size asked, so a block
+// expanded past it shows.
+TEST(BlockCodec, ExpandingStrawDeliversTheSameBytesForEveryReadSize)
+{
+    constexpr int BLOCK = 4096;
+    Bytes data = Mixed_Data(3 * BLOCK + 1000, 11);
+    struct Reads {
+        const char* Name;
+        std::vector<int> Sizes;  // taken in turn, the last repeated
+    };
+    const Reads table[] = {
+        {"1", {1}},
+        {"7", {7}},
+        {"300", {300}},
+        {"a block", {BLOCK}},
+        {"a block and one", {BLOCK + 1}},
+        {"more than the stream", {5 * BLOCK}},
+        {"inside a block, then a block", {100, BLOCK}},
+        {"inside a block, then the rest of it and more", {100, BLOCK - 100, 2 * BLOCK + 50, BLOCK - 1}},
+    };
+    for (const Codec& codec : Codecs) {
+        Bytes packed = Frame(data, BLOCK, codec.Block);
+        for (const Reads& reads : table) {
+            streamtest::BytesStraw source(packed);
+            auto straw = codec.Straw(COMP_DECOMPRESS, BLOCK);
+            straw->Draw_From(&source);
+            Bytes out;
+            for (size_t k = 0;; ++k) {
+                const int size = reads.Sizes[std::min(k, reads.Sizes.size() - 1)];
+                auto piece = codecsamples::Heap_Copy(codecsamples::Bytes(size_t(size), 0xEE));
+                const int got = straw->Get(piece.get(), size);
+                ASSERT_GE(got, 0);
+                ASSERT_LE(got, size);
+                out += Bytes(piece.get(), piece.get() + got);
+                if (got < size) break;
+            }
+            EXPECT_EQ(out, data) << codec.Name << ", reads of " << reads.Name;
+            EXPECT_FALSE(straw->Has_Failed()) << codec.Name << ", reads of " << reads.Name;
+            EXPECT_EQ(straw->Get(out.data(), 1), 0) << codec.Name << ", reads of " << reads.Name;
         }
     }
 }
