@@ -88,7 +88,10 @@ void Bare_Compress(benchmark::State& state)
 BENCHMARK(Bare_Compress)->Name("lzo1x_1_compress blocks (reference)");
 
 // The straw and bare liblzo2 over the same blocks, both timed in the same
-// run ("overhead": the straw's extra time over the bare calls).
+// run ("overhead": the straw's extra time over the bare calls), in turns and
+// each at its best of the turns, so that the load of a shared machine falls on
+// both alike. Gets of 300 (saved-game records) copy out of the straw's block;
+// gets of a block are expanded straight into the caller's buffer.
 void Straw_Expand(benchmark::State& state)
 {
     Bytes body = Body(), stream;
@@ -107,27 +110,32 @@ void Straw_Expand(benchmark::State& state)
     }
     lzo_init();
     Bytes block_out(BLOCK);
-    double bare = Seconds_Per_Call([&] {
+    auto bare_expand = [&] {
         for (const Bytes& coded : blocks) {
             lzo_uint made = BLOCK;
             lzo1x_decompress_safe(coded.data(), coded.size(), block_out.data(), &made, nullptr);
             benchmark::DoNotOptimize(block_out.data());
         }
-    });
-    Bytes out(300);
+    };
+    const int get = int(state.range(0));
+    Bytes out(static_cast<size_t>(get));
     auto expand = [&] {
         MemoryStraw source(stream);
         LZOStrawClass straw(COMP_DECOMPRESS, BLOCK);
         straw.Draw_From(&source);
-        while (straw.Get(out.data(), 300) > 0) benchmark::DoNotOptimize(out.data());
+        while (straw.Get(out.data(), get) > 0) benchmark::DoNotOptimize(out.data());
     };
-    double own = Seconds_Per_Call(expand);
+    double bare = 1e9, own = 1e9;
+    for (int turn = 0; turn < 5; turn++) {
+        bare = std::min(bare, Seconds_Per_Call(bare_expand, 0.05));
+        own = std::min(own, Seconds_Per_Call(expand, 0.05));
+    }
     for (auto _ : state) expand();
     state.SetBytesProcessed(int64_t(state.iterations()) * BODY);
     state.counters["overhead"] = own / bare - 1;
     state.SetLabel("reference: lzo1x_decompress_safe on the same blocks");
 }
-BENCHMARK(Straw_Expand)->Name("LZOStrawClass expand, gets of 300");
+BENCHMARK(Straw_Expand)->Name("LZOStrawClass expand, gets of")->Arg(300)->Arg(BLOCK);
 
 void Bare_Expand(benchmark::State& state)
 {
