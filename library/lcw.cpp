@@ -569,9 +569,8 @@ struct SpreadShuffle {
 };
 #endif
 
-// The expander's body, while every command's bytes (and a literal's 64) are
-// inside the source and every short command's wide copy inside the
-// destination. Returns -1 for a corrupt stream, the bytes made at the end
+// The expander's body, while every command's bytes are inside the source
+// and every short command's wide copy inside the destination. Returns -1 for a corrupt stream, the bytes made at the end
 // command, or -2 to leave the rest (from ip, op) to the exact loop.
 #define LCW_UNPACK_BODY(Spread) \
     int ip = ip_out; \
@@ -594,9 +593,11 @@ struct SpreadShuffle {
                 result = op; \
                 break; \
             } \
-            /* Four pieces whatever the count. */ \
+            /* Read exactly: callers may name more source than the \
+               stream holds, trusting nothing past its end command to \
+               be read. */ \
             const int count = command & 0x3F; \
-            for (int i = 0; i < 64; i += 16) Store16(out + op + i, Load16(in + ip + 1 + i)); \
+            Copy_Exact(out + op, in + ip + 1, count); \
             ip += 1 + count; \
             op += count; \
         } else if (command < 0xFE) { \

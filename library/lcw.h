@@ -44,7 +44,8 @@ int LCW_Pack_Exhaustive(void const* source, void* destination, int length);
 // when the stream is corrupt: it runs past its source without an end command,
 // a copy reaches before the start of the output, or the output would not fit.
 // Nothing is ever written outside the destination, but bytes of it past
-// the output may be overwritten.
+// the output may be overwritten; nothing of the source past the end command
+// is read.
 int LCW_Unpack(void const* source, void* destination, int destination_size, int source_size);
 
 // Like LCW_Unpack, but the destination size is a limit, not an error: the

@@ -377,8 +377,8 @@ TEST(LcwUnpack, EveryCommandLengthAndDistanceFollowsThePlainRule)
 // the destination has room behind it. Each kind of command, at distances that
 // take each way of copying, placed so that it ends 0..90 bytes before the end
 // of a destination of exactly the output's size (and a source that runs on
-// past the end command): the output follows the plain rule and nothing is
-// written outside.
+// past the end command, or is named longer than it is): the output follows
+// the plain rule and nothing is read or written outside.
 TEST(LcwUnpack, CommandsNearTheDestinationsEndStayInside)
 {
     struct Probe {
@@ -424,7 +424,9 @@ TEST(LcwUnpack, CommandsNearTheDestinationsEndStayInside)
             const Bytes padded = Concat(stream, Repeat(0x80, 80));
             for (bool limited : {false, true}) {
                 auto out = codecsamples::Heap_Copy(Bytes(size_t(size), 0xEE));
-                auto in = codecsamples::Heap_Copy(padded);
+                // Callers may name more source than the stream holds (the
+                // most it can take): nothing past its end command is read.
+                auto in = codecsamples::Heap_Copy(limited ? stream : padded);
                 int result = limited ? LCW_Unpack_Limited(in.get(), out.get(), size, int(padded.size()))
                                      : LCW_Unpack(in.get(), out.get(), size, int(padded.size()));
                 ASSERT_EQ(result, size) << probe.Name << " gap " << gap;
