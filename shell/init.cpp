@@ -453,6 +453,9 @@ void One_Time_Init()
     Background_Service();
     PlayerOptions.Init_Once();
     Session.Init_Once();
+    // The types' shapes, once, in the order of the type families.
+    BulletTypeClass::Init_Once();
+    AnimTypeClass::Init_Once();
 }
 
 bool Initialize_Game()

@@ -326,9 +326,9 @@ bool RulesClass::Read_Type_Sections(const QVINIClass& ini)
 {
     // Each type reads its own section, kind by kind in the order of its
     // pool (the house types' sections come with the houses).
-    for (int i = 0; i < WarheadTypes.Count(); ++i) WarheadTypes.Active_Ptr(i)->Read_Rules_Section(ini);
-    for (int i = 0; i < BulletTypes.Count(); ++i) BulletTypes.Active_Ptr(i)->Read_Rules_Section(ini);
-    for (int i = 0; i < WeaponTypes.Count(); ++i) WeaponTypes.Active_Ptr(i)->Read_Rules_Section(ini);
+    // Warheads, then projectiles, then weapons, so that the weapons find
+    // the other two by name and the combat types find the weapons.
+    Read_Weapon_Rules(ini);
     for (int i = 0; i < UnitTypes.Count(); ++i) UnitTypes.Active_Ptr(i)->Read_Rules_Section(ini);
     for (int i = 0; i < InfantryTypes.Count(); ++i) InfantryTypes.Active_Ptr(i)->Read_Rules_Section(ini);
     for (int i = 0; i < VesselTypes.Count(); ++i) VesselTypes.Active_Ptr(i)->Read_Rules_Section(ini);

@@ -18,6 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "effects/anim.h"
+#include "effects/bullet.h"
+#include "effects/weapon.h"
 #include "library/buffer.h"
 #include "library/ddraw.h"
 #include "library/keyboard.h"
@@ -237,6 +240,14 @@ TEST_F(StartUp, TheEntryRunsInOrderAndFreesWhatItMade)
     EXPECT_EQ(ScreenHeight, 400);
     EXPECT_EQ(VisibleView.Get_YPos(), 0);
     EXPECT_FALSE(platform::Main_Window_Exists());
+    // The effect types were created, read their rules and loaded their
+    // shapes on the way.
+    const WeaponTypeClass* tesla = WeaponTypeClass::Type_By_Index(WeaponTypeClass::Type_From_Name("TeslaZap"));
+    ASSERT_NE(tesla, nullptr);
+    EXPECT_NE(tesla->Warhead, nullptr);
+    EXPECT_NE(tesla->Projectile, nullptr);
+    EXPECT_NE(AnimTypeClass::Type_By_Index(0)->ImageData, nullptr);
+    EXPECT_NE(BulletTypeClass::Type_By_Index(1)->ImageData, nullptr);
     Free_Game_Data();
 }
 
