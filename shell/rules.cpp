@@ -7,6 +7,7 @@
 #include "effects/anim.h"
 #include "effects/bullet.h"
 #include "effects/weapon.h"
+#include "houses/housetype.h"
 #include "model/qvini.h"
 #include "model/tables.h"
 #include "shell/init.h"
@@ -325,15 +326,16 @@ bool RulesClass::Read_IQ(const QVINIClass& ini)
 bool RulesClass::Read_Type_Sections(const QVINIClass& ini)
 {
     // Each type reads its own section, kind by kind in the order of its
-    // pool (the house types' sections come with the houses).
-    // Warheads, then projectiles, then weapons, so that the weapons find
-    // the other two by name and the combat types find the weapons.
+    // pool, the house types last in house number order. Warheads, then
+    // projectiles, then weapons, so that the weapons find the other two by
+    // name and the combat types find the weapons.
     Read_Weapon_Rules(ini);
     for (int i = 0; i < UnitTypes.Count(); ++i) UnitTypes.Active_Ptr(i)->Read_Rules_Section(ini);
     for (int i = 0; i < InfantryTypes.Count(); ++i) InfantryTypes.Active_Ptr(i)->Read_Rules_Section(ini);
     for (int i = 0; i < VesselTypes.Count(); ++i) VesselTypes.Active_Ptr(i)->Read_Rules_Section(ini);
     for (int i = 0; i < AircraftTypes.Count(); ++i) AircraftTypes.Active_Ptr(i)->Read_Rules_Section(ini);
     for (int i = 0; i < BuildingTypes.Count(); ++i) BuildingTypes.Active_Ptr(i)->Read_Rules_Section(ini);
+    Read_House_Type_Sections(ini);
     return true;
 }
 

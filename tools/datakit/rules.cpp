@@ -5,6 +5,7 @@
 #include "buildings/buildingtype.h"
 #include "effects/bullet.h"
 #include "effects/weapon.h"
+#include "houses/housetype.h"
 #include "model/tables.h"
 #include "units/aircraft.h"
 #include "units/infantry.h"
@@ -370,6 +371,13 @@ IniWriter Rules_Ini()
         }
         ini.Entry("RepairDelay", ".02").Entry("BuildDelay", ".03");
         ini.Entry("BuildSlowdown", level == 2).Entry("DestroyWalls", true).Entry("ContentScan", level == 2);
+    }
+    // Every side plays with the plain multipliers; a scenario may change
+    // them for its own length.
+    const char* const bias_keys[7] = {"Firepower", "Groundspeed", "Airspeed", "Armor", "ROF", "Cost", "BuildTime"};
+    for (int house = 0; house < HOUSE_COUNT; ++house) {
+        ini.Section(HouseTypeClass::Prototype(house)->IniName);
+        for (const char* key : bias_keys) ini.Entry(key, "1.0");
     }
     for (const BuildingRules& building : BuildingTable) {
         ini.Section(building.Name)
