@@ -6,6 +6,7 @@
 #include <cstdint>
 
 constexpr uint32_t SPECIAL_SHROUD_REGROWS = 0x01;  // the shroud grows back over time
+constexpr uint32_t SPECIAL_INSTANT_RECHARGE = 0x02;  // special weapons recharge in one frame
 constexpr uint32_t SPECIAL_PLAY_INTRO = 0x04;      // the first run: the intro plays
 constexpr uint32_t SPECIAL_NO_DAMAGE = 0x10;       // no weapon does damage
 
