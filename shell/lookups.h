@@ -18,6 +18,13 @@ bool Pages_Locked();
 // archive ids of upper-cased file names, the command-line digests.
 uint32_t Compute_CRC(const void* data, int length);
 
+// Copies 16-bit cell offsets, at most maximum of them, up to and with the
+// end marker 0x7FFF; the position of the marker in the source, or the
+// position after the last entry copied when no marker came. Without a
+// destination nothing is copied and the source comes back.
+constexpr int16_t CELL_LIST_END = 0x7FFF;
+const int16_t* Copy_Cell_List(const int16_t* source, int maximum, int16_t* destination);
+
 // Name lookups of scenario and rules texts (ignoring ASCII case, the first
 // match winning).
 // The arrival edge ("North", "East", "South", "West", "Air"), -1 for none.

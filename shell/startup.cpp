@@ -28,6 +28,7 @@
 #include "platform/timer.h"
 #include "platform/video.h"
 #include "shell/cmdline.h"
+#include "shell/init.h"
 #include "shell/loop.h"
 #include "shell/movies.h"
 #include "shell/palettes.h"
@@ -418,6 +419,7 @@ int WinMain(void* instance, void* previous, const char* command_line, int show_c
     }
     platform::Set_Window_Procedure(nullptr);
     Memory_Error.store(nullptr);
+    Free_Game_Data();
     Delete_Keyboard();
     platform::Release_Single_Instance();
     return 0;

@@ -16,6 +16,7 @@
 #include "library/textwin.h"
 #include "platform/files.h"
 #include "shell/init.h"
+#include "shell/lookups.h"
 #include "shell/textstring.h"
 #include "support/testsupport.h"
 #include "tools/datakit/textwriter.h"
@@ -138,7 +139,7 @@ TEST(TextTables, ArePlainFirstWhenWellFormedAndEndInEmptyTexts)
     testsupport::TempDir dir;
     auto old = std::filesystem::current_path();
     std::filesystem::current_path(dir.Path());
-    auto plain = datakit::Build_Text_Table({"", "plain one", "plain two"});
+    auto plain = datakit::Build_Text_Table(std::vector<std::string>{"", "plain one", "plain two"});
     ASSERT_TRUE(plain);
     std::ofstream("VANTREL.ENG", std::ios::binary)
         .write(reinterpret_cast<const char*>(plain->data()), static_cast<std::streamsize>(plain->size()));
@@ -167,6 +168,23 @@ TEST(TextTables, ArePlainFirstWhenWellFormedAndEndInEmptyTexts)
     EXPECT_EQ(Text_String(1), nullptr);
     Free_Game_Data();
     std::filesystem::current_path(old);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CellLists, CopyUpToAndWithTheEndMarker)
+{
+    const int16_t list[] = {1, -128, 129, CELL_LIST_END, 55};
+    int16_t copy[5] = {9, 9, 9, 9, 9};
+    EXPECT_EQ(Copy_Cell_List(list, 5, copy), list + 3);
+    EXPECT_EQ(copy[3], CELL_LIST_END);
+    EXPECT_EQ(copy[4], 9);
+    int16_t two[2] = {};
+    EXPECT_EQ(Copy_Cell_List(list, 2, two), list + 2);
+    EXPECT_EQ(two[1], -128);
+    EXPECT_EQ(Copy_Cell_List(list, 5, nullptr), list);
 }
 
 }  // namespace

@@ -44,8 +44,9 @@ IniWriter Settings_Ini()
         .Entry("IsScoreShuffle", false)
         .Entry("SlowPalette", false)
         .Entry("PaletteScroll", true)
-        .Entry("HardwareFills", true)
-        .Entry("VideoBackBuffer", true)
+        // Integers, as the game reads them.
+        .Entry("HardwareFills", 1)
+        .Entry("VideoBackBuffer", 1)
         .Entry("Resolution", 0);
     ini.Section("WinHotkeys");
     for (const HotKey& key : HotKeys) {

@@ -6,6 +6,7 @@
 
 #include "library/keyframe.h"
 #include "library/shape.h"
+#include "tools/datakit/cpswriter.h"
 #include "tools/datakit/dataset.h"
 #include "tools/datakit/fontwriter.h"
 #include "tools/datakit/glyphs5x7.h"
@@ -193,6 +194,22 @@ std::array<uint8_t, 768> Title_Palette()
     }
     p[3] = p[4] = p[5] = 63;
     return p;
+}
+
+// The colour grid of the interface's schemes on the title's palette, in a
+// 320x200 packed picture: row 0 names the 16 font colours a scheme
+// replaces (0..15), rows 1..8 give each scheme its 16 colours, dark to
+// light, from the gold, sky and ground ramps in turn.
+static std::vector<uint8_t> Colour_Grid_Picture(const std::array<uint8_t, 768>& palette)
+{
+    std::vector<uint8_t> picture(320 * 200, 0);
+    const int ramps[8] = {192, 64, 128, 192, 64, 128, 192, 64};
+    for (int k = 0; k < 16; ++k) picture[k] = static_cast<uint8_t>(k);
+    for (int i = 1; i < 9; ++i) {
+        for (int k = 0; k < 16; ++k) picture[i * 320 + k] = static_cast<uint8_t>(ramps[i - 1] + k * 63 / 15);
+    }
+    return Make_Compressed_Block_File(picture.data(), static_cast<int>(picture.size()), palette.data(),
+                                      static_cast<int>(palette.size()));
 }
 
 Picture Title_Picture()
@@ -412,6 +429,7 @@ bool Write_Shape_Data(const std::string& directory)
     if (!Write_File(directory + "/MOUSE.SHP", mouse)) return false;
     std::array<uint8_t, 768> palette = Title_Palette();
     if (!Write_File(directory + "/TITLE.PCX", Write_PCX(Title_Picture(), palette.data()))) return false;
+    if (!Write_File(directory + "/PALETTE.CPS", Colour_Grid_Picture(palette))) return false;
     // Clear ground in each theater; water for temperate and snow.
     static const char* const extensions[3] = {"TEM", "SNO", "INT"};
     for (int theater = 0; theater < 3; ++theater) {

@@ -1,0 +1,170 @@
+// Game initialisation: the archives' search order, the plain text table
+// beside the program, the colour schemes from the colour grid, and the
+// shortage report.
+#include "shell/init.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "library/blockfile.h"
+#include "library/mix.h"
+#include "model/qvfile.h"
+#include "shell/textstring.h"
+#include "shellfixture.h"
+#include "tools/datakit/cpswriter.h"
+#include "tools/datakit/mixwriter.h"
+#include "tools/datakit/textwriter.h"
+#include "ui/scheme.h"
+#include "effects/weapon.h"
+#include "shell/palettes.h"
+#include <cstring>
+
+namespace {
+
+std::vector<uint8_t> Bytes(const std::string& text)
+{
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+void Write(const std::string& path, const std::vector<uint8_t>& data)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), data.size());
+}
+
+void Write_Archive(const std::string& path, const std::vector<datakit::MixMember>& members)
+{
+    auto archive = datakit::Build_Mix(members, false);
+    ASSERT_TRUE(archive);
+    Write(path, *archive);
+}
+
+std::string Read_Game_File(const char* name)
+{
+    QVFileClass file(name);
+    std::string text(static_cast<size_t>(file.Size() > 0 ? file.Size() : 0), '\0');
+    file.Read(text.data(), static_cast<int>(text.size()));
+    file.Close();
+    return text;
+}
+
+TEST(Initialisation, TheArchiveOpenedFirstWins)
+{
+    GameScreen screen(false);
+    Write_Archive(screen.Dir.File("KORMVALE.MIX"), {{"SAME.TXT", Bytes("boot")}, {"ONLY.TXT", Bytes("boot only")}});
+    Write_Archive(screen.Dir.File("LOCAL.MIX"), {{"SAME.TXT", Bytes("local")}, {"LOCAL.TXT", Bytes("local")}});
+    Write_Archive(screen.Dir.File("MAIN.MIX"), {{"SAME.TXT", Bytes("main")}, {"LOCAL.TXT", Bytes("main")},
+                                                {"MAIN.TXT", Bytes("main only")}});
+    Write_Archive(screen.Dir.File("SC01.MIX"), {{"MAIN.TXT", Bytes("expansion")}});
+    Load_Builtin_Keys();
+    Register_Boot_Archives();
+    Register_Expansion_Archives();
+    Register_Archives();
+    EXPECT_EQ(Read_Game_File("SAME.TXT"), "boot");
+    EXPECT_EQ(Read_Game_File("LOCAL.TXT"), "local");
+    EXPECT_EQ(Read_Game_File("ONLY.TXT"), "boot only");
+    EXPECT_EQ(Read_Game_File("MAIN.TXT"), "expansion");
+    // The cached ones serve their files from memory.
+    EXPECT_NE(MixArchiveClass::Retrieve("LOCAL.TXT"), nullptr);
+    EXPECT_TRUE(MixArchiveClass::Find_By_Name("SC01.MIX")->Is_Cached());
+    EXPECT_FALSE(MixArchiveClass::Find_By_Name("MAIN.MIX")->Is_Cached());
+}
+
+TEST(Initialisation, APlainTextTableBesideTheProgramOverridesTheArchives)
+{
+    GameScreen screen(false);
+    auto packed = datakit::Build_Text_Table(std::vector<std::string>{"", "archive one"});
+    auto plain = datakit::Build_Text_Table(std::vector<std::string>{"", "plain one"});
+    auto debug = datakit::Build_Text_Table(std::vector<std::string>{"debug zero"});
+    ASSERT_TRUE(packed && plain && debug);
+    Write_Archive(screen.Dir.File("LOCAL.MIX"), {{"VANTREL.ENG", *packed}, {"DEBUG.ENG", *debug}});
+    Write(screen.Dir.File("DEBUG.ENG"), *plain);
+    Load_Builtin_Keys();
+    Register_Boot_Archives();
+    Load_Text_Tables();
+    EXPECT_STREQ(Text_String(1), "archive one");
+    // DEBUG.ENG always comes from the archives.
+    EXPECT_STREQ(Text_String(1000), "debug zero");
+    Write(screen.Dir.File("VANTREL.ENG"), *plain);
+    Load_Text_Tables();
+    EXPECT_STREQ(Text_String(1), "plain one");
+    // A damaged plain table yields to the archive's.
+    std::vector<uint8_t> damaged = *plain;
+    damaged[0] = 0xFF;
+    damaged[1] = 0x7F;
+    Write(screen.Dir.File("VANTREL.ENG"), damaged);
+    Load_Text_Tables();
+    EXPECT_STREQ(Text_String(1), "archive one");
+}
+
+TEST(Initialisation, TheColourSchemesComeFromTheColourGrid)
+{
+    GameScreen screen(false);
+    // The grid: colour 16 x i + k at column k, row i.
+    std::vector<uint8_t> picture(320 * 200, 0);
+    for (int i = 0; i < 9; ++i) {
+        for (int k = 0; k < 16; ++k) picture[i * 320 + k] = static_cast<uint8_t>(16 * i + k);
+    }
+    uint8_t palette[768] = {};
+    Write(screen.Dir.File("PALETTE.CPS"),
+          datakit::Make_Compressed_Block_File(picture.data(), static_cast<int>(picture.size()), palette, 768));
+    Load_Remap_Tables();
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        const ColorScheme& scheme = ColorSchemes[i];
+        for (int c = 0; c < 256; ++c) EXPECT_EQ(scheme.RemapTable[c], c < 16 ? 16 * i + c : c) << c;
+        EXPECT_EQ(scheme.BrightColor, 16 * i + 2);
+        EXPECT_EQ(scheme.TextColor, 16 * i + 4);
+        const uint8_t fonts[16] = {10, 9, 8, 4, 6, 0, 0, 6, 0, 0, 2, 3, 4, 5, 6, 7};
+        for (int k = 0; k < 16; ++k) {
+            EXPECT_EQ(scheme.FontColors[k], k == 8 || k == 9 ? 0 : 16 * i + fonts[k]) << k;
+        }
+        EXPECT_EQ(scheme.ShadowColor, 0);
+        EXPECT_EQ(scheme.ExtraFrameColor, 0);
+    }
+    const ColorScheme& eight = ColorSchemes[8];
+    EXPECT_EQ(eight.BrightColor, 15);
+    EXPECT_EQ(eight.TextColor, 9);
+    for (int k = 0; k < 16; ++k) EXPECT_EQ(eight.FontColors[k], 128 + k);
+    const uint8_t eight_tail[8] = {11, 10, 10, 9, 10, 15, 11, 11};
+    EXPECT_EQ(std::memcmp(&eight.ShadowColor, eight_tail, 8), 0);
+    const ColorScheme& metal = ColorSchemes[SCHEME_METAL];
+    EXPECT_EQ(metal.BrightColor, 83);
+    EXPECT_EQ(metal.TextColor, 87);
+    for (int c = 0; c < 256; ++c) EXPECT_EQ(metal.RemapTable[c], c);
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(metal.FontColors[k], 0);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(metal.FontColors[10 + k], 89 + k);
+    const uint8_t metal_tail[8] = {95, 94, 93, 89, 91, 85, 85, 91};
+    EXPECT_EQ(std::memcmp(&metal.ShadowColor, metal_tail, 8), 0);
+    const ColorScheme& grey = ColorSchemes[SCHEME_GREY];
+    const uint8_t grey_fonts[16] = {0, 128, 12, 13, 14, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    EXPECT_EQ(std::memcmp(grey.FontColors, grey_fonts, 16), 0);
+    EXPECT_EQ(grey.BrightColor, 4);
+    EXPECT_EQ(grey.TextColor, 128);
+    EXPECT_EQ(grey.RemapTable[200], 4);
+    EXPECT_EQ(grey.ShadowColor, 4);
+    EXPECT_EQ(grey.FillColor, 0);
+    EXPECT_EQ(grey.ExtraBrightColor, 128);
+    EXPECT_EQ(GadgetScheme, &ColorSchemes[6]);
+    EXPECT_EQ(DefaultTextScheme, &ColorSchemes[2]);
+}
+
+TEST(Initialisation, TheDataSetStartsWithItsTypesRulesAndSchemes)
+{
+    GameScreen screen;
+    EXPECT_TRUE(Initialize_Game());
+    EXPECT_EQ(WarheadTypes.Count(), 8);
+    EXPECT_EQ(WeaponTypes.Count(), 34);
+    EXPECT_EQ(Check_Heap_Shortages(), "");
+    EXPECT_NE(GameFonts[FONT_8POINT], nullptr);
+    EXPECT_NE(Text_String(1), nullptr);
+    EXPECT_NE(SpeechBuffer, nullptr);
+    // The grid of the data set gives every scheme its colours.
+    EXPECT_NE(ColorSchemes[6].BrightColor, 0);
+    EXPECT_EQ(GamePalette, InterfacePalette);
+    EXPECT_FALSE(InterfacePalette == BlackPalette);
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// The display, keyboard, timer and sound of a started game, in-process on
+// the headless display and the manual clock, in a copy of the data set.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "library/buffer.h"
+#include "library/cursor.h"
+#include "library/ddraw.h"
+#include "library/draw.h"
+#include "library/keyboard.h"
+#include "library/sound.h"
+#include "library/timer.h"
+#include "platform/platform.h"
+#include "platform/timer.h"
+#include "platform/video.h"
+#include "platform/window.h"
+#include "shell/init.h"
+#include "shell/startup.h"
+#include "support/testsupport.h"
+
+class GameScreen {
+public:
+    explicit GameScreen(bool data_set = true)
+    {
+        Old = std::filesystem::current_path().string();
+        if (data_set) {
+            std::filesystem::copy(testsupport::Data_Dir(), Dir.Path(), std::filesystem::copy_options::recursive);
+        }
+        std::filesystem::current_path(Dir.Path());
+        platform::Manual_Clock_Enable(true);
+        platform::Platform_Start();
+        new SystemTimerClass(60);
+        new KeyboardClass();
+        Create_Main_Window(nullptr, 1, 640, 400);
+        SoundAvailable = Init_Sound(nullptr, 16, false, 22050, 0);
+        Set_Video_Mode(640, 400, 8);
+        VisiblePage.Init(640, 400, nullptr, 0, GBC_VISIBLE);
+        HiddenPage.Init(640, 400, nullptr, 0, 0);
+        VisibleView.Attach(&VisiblePage, 0, 0, 640, 400);
+        HiddenView.Attach(&HiddenPage, 0, 0, 640, 400);
+        new MouseCursorClass(&VisibleView, 48, 48);
+        HasFocus = HadFocusAtLastPump = true;
+    }
+    ~GameScreen()
+    {
+        Free_Game_Data();
+        Release_System_Objects();
+        delete TheKeyboard;
+        VisiblePage.Init(0, 0, nullptr, 0, 0);
+        HiddenPage.Init(0, 0, nullptr, 0, 0);
+        Restore_Video_Mode();
+        platform::Set_Window_Procedure(nullptr);
+        platform::Platform_Stop();
+        platform::Manual_Clock_Enable(false);
+        std::filesystem::current_path(Old);
+    }
+    GameScreen(const GameScreen&) = delete;
+    GameScreen& operator=(const GameScreen&) = delete;
+
+    testsupport::TempDir Dir;
+    std::string Old;
+};
