@@ -36,6 +36,28 @@ constexpr COORDINATE XY_Coord(uint16_t x, uint16_t y) { return (COORDINATE(y) <<
 // A coordinate whose x or y half has its top bit set lies off the map.
 constexpr bool Coord_Is_Off_Map(COORDINATE coord) { return (coord & 0x80008000u) != 0; }
 
+// The cell dx columns and dy rows away, or -1 when that lies off the
+// 128 x 128 map (or the cell itself is no map cell). Stepping east of
+// column 127 or north of row 0 never folds onto another cell.
+constexpr CELL Offset_Cell(int cell, int dx, int dy)
+{
+    if (cell < 0 || cell >= MAP_CELL_TOTAL) return -1;
+    int x = (cell & 127) + dx;
+    int y = (cell >> 7) + dy;
+    if (x < 0 || x >= MAP_CELL_W || y < 0 || y >= MAP_CELL_H) return -1;
+    return CELL(x + MAP_CELL_W * y);
+}
+
+// The neighbour in direction 0..7 (north clockwise), or -1 off the map or
+// for another direction.
+constexpr CELL Adjacent_Cell(int cell, int direction)
+{
+    constexpr int8_t dx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+    constexpr int8_t dy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+    if (direction < 0 || direction > 7) return -1;
+    return Offset_Cell(cell, dx[direction], dy[direction]);
+}
+
 // The cell of a coordinate. Each cell byte is masked to 7 bits, so a
 // coordinate past the map's edge folds onto a cell of the map.
 constexpr CELL Cell_Of_Coord(COORDINATE coord)

@@ -10,6 +10,7 @@
 #include "model/techno.h"
 
 class TeamClass;
+struct PathRecord;
 
 // The length of a planned path, and the end mark of a shorter one.
 constexpr int FOOT_PATH_LENGTH = 12;
@@ -36,6 +37,32 @@ public:
     virtual void Fixup_Path(uint8_t* path);
     // The speed as a fraction 0..255 of the type's top speed.
     virtual void Set_Speed(int speed);
+
+    // The path search (model/findpath.h). Searches from the object's cell
+    // toward the goal with moves of results up to the threshold (0..4) into
+    // the buffer of size bytes; null without a buffer. The record is the
+    // search's own and stays valid until the next search.
+    PathRecord* Search_Path(CELL goal, uint8_t* buffer, int size, int threshold);
+    // The same with the threat budget given (-1: no threat test): a member
+    // of a safe-route team passes its team's summed member threat.
+    PathRecord* Search_Path_Within(CELL goal, uint8_t* buffer, int size, int threshold, int budget);
+    // The cost of entering the cell (facing -1 none), 0 when it may not be
+    // entered or is rated above the threat limit (-1 none).
+    int Path_Cell_Cost(int cell, int facing, int threat, int threshold) const;
+    // Adds the move into the cell, or folds the path back where it crosses
+    // itself; false when the same crossing repeats.
+    bool Path_Append_Cell(PathRecord* path, int cell, int facing, int cost, int threshold) const;
+    // Follows the obstacle's border from the cell toward the goal, turning
+    // +1 clockwise or -1 counter-clockwise; true when the goal was reached.
+    bool Trace_Obstacle_Edge(CELL from, CELL goal, PathRecord* path, int turn, int facing, int threat, int stage,
+                             int limit, int threshold) const;
+    // Backs a trace up along its path to a cell it may go on from.
+    bool Path_Back_Up(PathRecord* path, CELL& cell, int& facing, int sx, int sy, int gx, int gy, int threshold) const;
+    // Folds turns and reversals out of the moves; the new length.
+    int Smooth_Path(PathRecord* path, int threshold) const;
+    // A cell near the target that the object may enter, searched ring by
+    // ring from the first up to (not including) the last; -1 for none.
+    CELL Find_Nearby_Clear_Cell(CELL from, CELL target, int first, int last) const;
 
     // On the map: revealed to its own house, with no path yet.
     bool Unlimbo(COORDINATE coord, int facing = 0) override;

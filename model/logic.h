@@ -49,6 +49,7 @@ extern int32_t PendingQuake;
 // CYCLE_TIMER_LOGIC times the per-object logic calls.
 constexpr int CYCLE_TIMER_COUNT = 22;
 constexpr int CYCLE_TIMER_LOGIC = 3;
+constexpr int CYCLE_TIMER_PATH = 1;  // times every path search
 extern CycleStopwatchClass* CycleTimers;
 
 // Per-frame counters that the debug page shows and resets: each owner

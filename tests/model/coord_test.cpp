@@ -229,3 +229,21 @@ TEST(Coord, RectListStopsAt126Offsets)
     EXPECT_EQ(list[19], 19);
     EXPECT_EQ(list[20], 128);
 }
+
+TEST(CoordNeighbours, OffMapIsNoCell)
+{
+    struct Case {
+        int cell, dx, dy, expect;
+    } cases[] = {
+        {0, 0, 0, 0},          {0, -1, 0, -1},        {0, 0, -1, -1},        {127, 1, 0, -1},
+        {127, -1, 1, 254},     {128 * 127, 0, 1, -1}, {16383, 1, 1, -1},     {16383, -127, -127, 0},
+        {-1, 0, 0, -1},        {16384, 0, 0, -1},     {200, 3, -1, 75},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Offset_Cell(c.cell, c.dx, c.dy), c.expect) << c.cell << " " << c.dx << " " << c.dy;
+    for (int d = 0; d < 8; ++d) {
+        EXPECT_EQ(Adjacent_Cell(129, d), 129 + AdjacentCell[d]) << d;
+        EXPECT_EQ(Adjacent_Cell(0, d), (d >= 2 && d <= 4) ? AdjacentCell[d] : -1) << d;
+    }
+    EXPECT_EQ(Adjacent_Cell(127, 2), -1);  // never column 0 of the next row
+    EXPECT_EQ(Adjacent_Cell(5, 8), -1);
+}
