@@ -51,7 +51,7 @@ std::string Format_Arguments(const char* format, const std::vector<FormatArgumen
         ++at;
         if (next >= arguments.size()) return format;
         const FormatArgument& argument = arguments[next++];
-        // The specification without its length letters, with our own.
+        // The conversion without its length letters, with our own.
         std::string spec(start, static_cast<size_t>(at - start - 1));
         while (!spec.empty() && (spec.back() == 'h' || spec.back() == 'l')) spec.pop_back();
         char piece[512];
