@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,6 +62,53 @@ std::string Read_File(const std::string& path)
     return text.str();
 }
 
+// The display the started programs use instead of the test's own, while a
+// private X server runs (empty otherwise).
+std::string Private_Display;
+
+// An X server of this test's own: other tests' windows on the shared
+// virtual X server take the focus, and a game without the focus pauses, as
+// it should. Xvfb chooses a free display and writes its number to a pipe.
+struct PrivateXServer {
+    pid_t Pid = -1;
+    std::string Display;
+
+    PrivateXServer()
+    {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        Pid = fork();
+        if (Pid == 0) {
+            close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (Pid > 0 && number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < until) {
+            pollfd ready{fds[0], POLLIN, 0};
+            if (poll(&ready, 1, 100) <= 0) continue;
+            char buffer[16];
+            ssize_t got = read(fds[0], buffer, sizeof buffer);
+            if (got <= 0) break;
+            number.append(buffer, static_cast<size_t>(got));
+        }
+        close(fds[0]);
+        while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
+        if (!number.empty()) Display = ":" + number;
+    }
+    ~PrivateXServer()
+    {
+        if (Pid > 0) {
+            kill(Pid, SIGTERM);
+            waitpid(Pid, nullptr, 0);
+        }
+    }
+};
+
 // A started program: its process, in its own working directory, with the
 // display forced headless or left to the virtual X server.
 struct Child {
@@ -75,9 +124,11 @@ struct Child {
         for (char** entry = environ; *entry != nullptr; ++entry) {
             std::string variable = *entry;
             if (variable.rfind("VANTREL_VIDEO=", 0) == 0) continue;
+            if (!Private_Display.empty() && variable.rfind("DISPLAY=", 0) == 0) continue;
             variables.push_back(variable);
         }
         if (headless) variables.push_back("VANTREL_VIDEO=headless");
+        if (!Private_Display.empty()) variables.push_back("DISPLAY=" + Private_Display);
         variables.push_back("VANTREL_AUDIO=headless");
         std::vector<char*> env;
         for (std::string& variable : variables) env.push_back(variable.data());
@@ -183,11 +234,17 @@ TEST(Program, ASecondStartInTheSameDirectoryEndsAtOnceWithZero)
     Second_Start(true);
 }
 
-// On the virtual X server, one game window at a time: each game pauses
-// while another window has the focus, as it should.
+// On a virtual X server of the test's own, one game window at a time: each
+// game pauses while another window has the focus, as it should.
 TEST(Program, OnTheVirtualXServerRunsThroughAndASecondStartEndsAtOnce)
 {
     if (!platform::Display_Present()) GTEST_SKIP() << "no X server";
+    PrivateXServer server;
+    ASSERT_FALSE(server.Display.empty()) << "Xvfb did not start";
+    Private_Display = server.Display;
+    struct Restore {
+        ~Restore() { Private_Display.clear(); }
+    } restore;
     {
         SCOPED_TRACE("run through");
         Run_Through(false);
