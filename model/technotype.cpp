@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "effects/weapon.h"
+#include "houses/house.h"
 #include "model/qvini.h"
 #include "shell/rules.h"
+#include "shell/scenario.h"
 
 TechnoTypeClass::TechnoTypeClass(RTTIType rtti, int32_t id, int32_t full_name, const char* ini_name,
                                  uint8_t remap_kind, int muzzle_height, int primary_forward, int primary_sideways,
@@ -141,5 +143,17 @@ bool TechnoTypeClass::Read_Rules_Section(const QVINIClass& ini)
     ImageName[sizeof(ImageName) - 1] = '\0';
 
     IsArmed = Primary != nullptr && Primary->Damage > 0;
+    return true;
+}
+
+bool TechnoTypeClass::Place_New_At_Cell(CELL cell, HousesType house) const
+{
+    ObjectClass* object = Create_Object(HouseClass::Find_By_Type(house));
+    if (object == nullptr) return false;
+    int facing = CurrentScenario.SyncRandom.Range(0, 255);
+    if (!object->Unlimbo(Cell_Center_Coord(cell), facing)) {
+        delete object;
+        return false;
+    }
     return true;
 }

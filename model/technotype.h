@@ -74,6 +74,11 @@ public:
     int32_t Points;                   // "Points" as read
 
 protected:
+    // The mobile types' Create_At_Cell: a new object of the house placed at
+    // the cell's centre with a facing drawn from the game's random numbers;
+    // false, with nothing left behind, when it cannot be made or placed.
+    bool Place_New_At_Cell(CELL cell, HousesType house) const;
+
     // Combat types always join the logic list. The object-type flags after
     // the drawing arguments are those of ObjectTypeClass; a combat type is
     // selectable, targetable and in the cell lists unless it says otherwise.

@@ -61,14 +61,7 @@ ObjectClass* InfantryTypeClass::Create_Object(HouseClass* house) const
 
 bool InfantryTypeClass::Create_At_Cell(CELL cell, HousesType house) const
 {
-    ObjectClass* object = Create_Object(HouseClass::Find_By_Type(house));
-    if (object == nullptr) return false;
-    int facing = CurrentScenario.SyncRandom.Range(0, 255);
-    if (!object->Unlimbo(Cell_Center_Coord(cell), facing)) {
-        delete object;
-        return false;
-    }
-    return true;
+    return Place_New_At_Cell(cell, house);
 }
 
 InfantryClass::InfantryClass(int type, int house) : FootClass(RTTI_INFANTRY, Infantry.ID(this), house), Class(InfantryTypeClass::Type_By_Index(type))

@@ -40,14 +40,7 @@ ObjectClass* UnitTypeClass::Create_Object(HouseClass* house) const
 
 bool UnitTypeClass::Create_At_Cell(CELL cell, HousesType house) const
 {
-    ObjectClass* object = Create_Object(HouseClass::Find_By_Type(house));
-    if (object == nullptr) return false;
-    int facing = CurrentScenario.SyncRandom.Range(0, 255);
-    if (!object->Unlimbo(Cell_Center_Coord(cell), facing)) {
-        delete object;
-        return false;
-    }
-    return true;
+    return Place_New_At_Cell(cell, house);
 }
 
 UnitClass::UnitClass(int type, int house) : DriveClass(RTTI_UNIT, Units.ID(this), house), Class(UnitTypeClass::Type_By_Index(type))

@@ -42,14 +42,7 @@ ObjectClass* VesselTypeClass::Create_Object(HouseClass* house) const
 
 bool VesselTypeClass::Create_At_Cell(CELL cell, HousesType house) const
 {
-    ObjectClass* object = Create_Object(HouseClass::Find_By_Type(house));
-    if (object == nullptr) return false;
-    int facing = CurrentScenario.SyncRandom.Range(0, 255);
-    if (!object->Unlimbo(Cell_Center_Coord(cell), facing)) {
-        delete object;
-        return false;
-    }
-    return true;
+    return Place_New_At_Cell(cell, house);
 }
 
 VesselClass::VesselClass(int type, int house) : DriveClass(RTTI_VESSEL, Vessels.ID(this), house), Class(VesselTypeClass::Type_By_Index(type))
