@@ -28,6 +28,10 @@ public:
     void Decode_Pointers() override;
 
     QVPtr<BuildingTypeClass> Class;
+    // A charged weapon (the tesla coil) is ready to fire.
+    bool IsCharged = false;
+    // The house type of its last attacker; -1 while none attacked it.
+    int8_t LastAttackerHouse = -1;
 
     HEAP_ALLOCATION(Buildings)
 };

@@ -79,5 +79,8 @@ public:
     RTTIType ProductKind;        // the kind of type it produces; RTTI_NONE none
     BuildingSizeType SizeClass;  // the foundation
     bool HasBib = false;         // a bib lies under the bottom row ("Bib")
+    bool IsCapturable = false;   // an engineer can take it ("Capturable")
+    int32_t Storage = 0;         // ore it stores ("Storage")
+    int32_t PowerOutput = 0;     // power it produces ("Power" when positive)
 };
 QVPTR_HEAP(BuildingTypeClass);

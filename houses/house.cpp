@@ -39,6 +39,7 @@ HouseClass::HouseClass(int house)
       ChronoObject(TARGET_NONE), Allies(house >= 0 && house < HOUSE_COUNT ? uint32_t{1} << house : 0)
 {
     Class.ID = (house >= 0 && house < HOUSE_COUNT) ? house : -1;
+    LastDamagedBy = uint8_t(house);
 }
 
 HouseClass* HouseClass::Find_By_Type(int house)

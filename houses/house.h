@@ -162,6 +162,28 @@ public:
     int32_t VesselCount[5];
     TARGET ChronoObject;  // the object picked for a teleport, none
     uint32_t Allies;      // bit n: allied with house type n
+
+    // The difficulty row of the house's handicap: 0 easy, 1 normal, 2
+    // difficult.
+    uint8_t Difficulty = 1;
+    // The kill bookkeeping: by victim house type, the combat objects (and
+    // apart from them the buildings) of that house this house destroyed,
+    // with their sums; the house that last destroyed or took one of its
+    // objects (its own number until then).
+    int32_t UnitsDestroyed[20] = {};
+    int32_t UnitsDestroyedTotal = 0;
+    int32_t BuildingsDestroyed[20] = {};
+    int32_t BuildingsDestroyedTotal = 0;
+    uint8_t LastDamagedBy = 255;
+    // The house the computer player fights first: the one that last
+    // attacked its base; 255 none.
+    uint8_t Enemy = 255;
+    // The score counters: combat objects and buildings of the house lost,
+    // and its points balance (the worth of what it destroyed less the worth
+    // of what it lost).
+    int32_t UnitsLost = 0;
+    int32_t BuildingsLost = 0;
+    int32_t PointTotal = 0;
 };
 QVPTR_HEAP(HouseClass);
 

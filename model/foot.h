@@ -78,6 +78,12 @@ public:
     void Assign_Destination(TARGET target) override;
     void Debug_Dump(DebugScreenClass* mono) const override;
 
+    // How worth calling to the defence against the attacker the object is:
+    // 0 for none; minus its threat when it already fights the attacker;
+    // otherwise its threat, lowered by the steps it needs to come within
+    // range.
+    int Defender_Rating(const ObjectClass* attacker) const;
+
     // No path: the first step is the end mark.
     void Clear_Path();
     void Decode_Pointers() override;

@@ -45,3 +45,8 @@ int Play_Sound_Effect(int effect, FixedClass volume, int, int pan)
     int level = volume.Raw() > 255 ? 255 : volume.Raw();
     return Play_Sample(sample, level, level, pan);
 }
+
+int Sound_Effect_At(int effect, uint32_t, int variation)
+{
+    return Play_Sound_Effect(effect, FixedClass(1, 1), variation, 0);
+}

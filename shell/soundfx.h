@@ -3,6 +3,8 @@
 // variants). Rows named "none" are placeholders without a file.
 #pragma once
 
+#include <cstdint>
+
 #include "library/fixed.h"
 
 constexpr int VOC_NONE = -1;
@@ -23,3 +25,8 @@ const char* Sound_Effect_Name(int effect);
 // chosen yet: every effect plays its ".AUD" file. Returns the sound's
 // handle from the sound system, or -1 when nothing plays.
 int Play_Sound_Effect(int effect, FixedClass volume = FixedClass(1, 1), int variation = 1, int pan = 0);
+
+// Plays an effect that happens at a place of the map. The tactical view
+// does not yet tell how far off and to which side the place lies, so it
+// plays at full volume, centred.
+int Sound_Effect_At(int effect, uint32_t coord, int variation = 1);

@@ -9,6 +9,7 @@
 
 constexpr int UNIT_NONE = -1;
 constexpr int UNIT_COUNT = 14;
+constexpr int UNIT_HARVESTER = 7;  // "HARV"
 
 // The ground vehicle types.
 class UnitTypeClass;
@@ -17,7 +18,7 @@ extern TypedHeapClass<UnitTypeClass> UnitTypes;
 class UnitTypeClass : public TechnoTypeClass {
 public:
     UnitTypeClass(int id, const char* ini_name, int full_name = 0)
-        : TechnoTypeClass(RTTI_UNITTYPE, id, full_name, ini_name)
+        : TechnoTypeClass(RTTI_UNITTYPE, id, full_name, ini_name), IsHarvester(id == UNIT_HARVESTER)
     {
     }
 
@@ -38,6 +39,8 @@ public:
     bool Create_At_Cell(CELL cell, HousesType house) const override;
 
     HEAP_ALLOCATION(UnitTypes)
+
+    bool IsHarvester;  // gathers ore (the harvester)
 };
 QVPTR_HEAP(UnitTypeClass);
 
