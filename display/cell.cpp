@@ -99,10 +99,11 @@ CellClass::CellClass(CELL cell)
 
 CellClass& CellClass::Adjacent_Cell(int direction)
 {
-    if (direction < 0 || direction > 7) return *this;
-    int neighbour = CellNumber + AdjacentCell[direction];
-    if (neighbour < 0 || neighbour >= MAP_CELL_TOTAL || !Map.Is_Valid_Cell(neighbour)) return *this;
-    return Map[CELL(neighbour)];
+    // A step off the map's side or top edge is no neighbour: it answers the
+    // cell itself rather than a cell of another row.
+    CELL neighbour = ::Adjacent_Cell(int(CellNumber), direction);
+    if (neighbour < 0 || !Map.Is_Valid_Cell(neighbour)) return *this;
+    return Map[neighbour];
 }
 
 const CellClass& CellClass::Adjacent_Cell(int direction) const
@@ -646,8 +647,10 @@ namespace {
 RandomClass DebugColours(0x5EED);
 
 // Draws frame of a shape set centred on (x, y) of a locked view, colour 0
-// transparent. A frame that does not decode is not drawn.
-void Draw_Shape_Centred(ViewPortClass& view, const void* set, int frame, int x, int y)
+// transparent, its colours through the remap table when one is given. A
+// frame that does not decode is not drawn.
+void Draw_Shape_Centred(ViewPortClass& view, const void* set, int frame, int x, int y,
+                        const uint8_t* remap = nullptr)
 {
     if (set == nullptr || frame < 0 || frame >= Shape_Frame_Count(set)) return;
     const void* shape = Shape_From_Set(set, frame);
@@ -668,6 +671,11 @@ void Draw_Shape_Centred(ViewPortClass& view, const void* set, int frame, int x, 
     }
     std::vector<uint8_t> pixels(size_t(width) * size_t(height));
     if (!Shape_Decode_Pixels(data, length, width, height, colours, pixels.data())) return;
+    if (remap != nullptr) {
+        for (uint8_t& pixel : pixels) {
+            if (pixel != 0) pixel = remap[pixel];
+        }
+    }
     bool transformed = ShapeIsTransformed;
     ShapeIsTransformed = true;
     Blit_Shape_Frame(x - width / 2, y - height / 2, width, height, pixels.data(), view, BLIT_SKIP_ZERO);
@@ -688,6 +696,18 @@ void Waypoint_Name(int n, char (&name)[3])
 }
 
 }  // namespace
+
+const uint8_t* CellClass::Passability_Tint() const
+{
+    int foot = LandTable[Land_Index()].Speed[SPEED_FOOT].Raw();
+    bool blocked = foot == 0;
+    for (const ObjectClass* object = OccupierPtr; object != nullptr && !blocked; object = object->Next) {
+        if (object->What_Am_I() != RTTI_INFANTRY) blocked = true;
+    }
+    if (blocked) return PassabilityTints[TINT_BLOCKED];
+    // Above a third of full speed.
+    return PassabilityTints[foot * 3 > 256 ? TINT_FAST : TINT_SLOW];
+}
 
 void CellClass::Draw_It(int x, int y, bool skip) const
 {
@@ -717,8 +737,10 @@ void CellClass::Draw_It(int x, int y, bool skip) const
     }
     const TemplateTypeClass* ttype = TemplateTypeClass::From_Index(type);
     if (ttype != nullptr && ttype->ImageData != nullptr) {
-        Draw_Icon(view, ttype->ImageData, icon, x, y, nullptr, wx, wy, ww, wh);
+        Draw_Icon(view, ttype->ImageData, icon, x, y, EditorMode && EditorPassability ? Passability_Tint() : nullptr,
+                  wx, wy, ww, wh);
     }
+    if (EditorMode && EditCell != 0 && EditCell == CellNumber) Draw_Rect(view, sx, sy, sx + 23, sy + 23, 5);
     if (SmudgeType != CELL_SMUDGE_NONE) {
         const SmudgeTypeClass* smudge = SmudgeTypeClass::From_Index(SmudgeType);
         if (smudge != nullptr && smudge->ImageData != nullptr) {
@@ -755,6 +777,8 @@ void CellClass::Draw_It(int x, int y, bool skip) const
         Draw_Icon(view, TransIcons, allowed ? 0 : 2, x, y, nullptr, wx, wy, ww, wh);
     }
     if (HasFlag && FlagShapes != nullptr) {
-        Draw_Shape_Centred(view, FlagShapes, int(Frame % 14), sx + 12, sy + 12);
+        const HouseClass* owner = HouseClass::Find_By_Type(OwnerHouse);
+        Draw_Shape_Centred(view, FlagShapes, int(Frame % 14), sx + 12, sy + 12,
+                           owner != nullptr ? owner->Remap_Table(false, 1) : nullptr);
     }
 }

@@ -142,6 +142,8 @@ public:
     bool Flag_Remove();
     int Cell_Color(bool none_if_empty = false) const;
     void Draw_It(int x, int y, bool skip = false) const;
+    // The editor's tint of the cell by how well infantry get through it.
+    const uint8_t* Passability_Tint() const;
     int Null_Update(int value) { return value; }
 
     // The 55-byte saved image, field by field. Object references go out as

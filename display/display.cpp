@@ -23,6 +23,9 @@
 #include "model/saveload.h"
 #include "platform/debug.h"
 #include "shell/gameassert.h"
+#include "shell/init.h"
+#include "shell/palettes.h"
+#include "shell/utility.h"
 #include "shell/lookups.h"
 #include "shell/loop.h"
 #include "shell/rules.h"
@@ -39,6 +42,7 @@ const void* FlagShapes = nullptr;
 MixArchiveClass* TheaterArchive = nullptr;
 bool DebugCellInfo = false;
 bool EditorPassability = false;
+uint8_t PassabilityTints[TINT_COUNT][256];
 
 const int8_t ShroudEdgeTable[256] = {
     -1, 33, 2,  2,  34, 37, 2,  2,  4,  26, 6,  6,  4,  26, 6,  6,  35, 45, 17, 17, 38, 41, 17, 17, 4,  26, 6,  6,
@@ -126,7 +130,7 @@ void DisplayClass::Set_Theater(int theater)
         // Nothing may keep pointing into the archive that goes: the type
         // shapes taken from it are loaded again below.
         Invalidate_Icon_Cache();
-        LoadedTheater = 255;
+        LastTheater = THEATER_NONE;
         delete TheaterArchive;
         TheaterArchive = nullptr;
         char name[32];
@@ -140,11 +144,25 @@ void DisplayClass::Set_Theater(int theater)
             TheaterArchive = nullptr;
         }
     }
+    // The theater's own palette becomes the game's, and the tints of the
+    // editor's passability view are made from it.
+    char palette_name[32];
+    std::snprintf(palette_name, sizeof palette_name, "%s.PAL", Theaters[theater].Root);
+    int palette_size = 0;
+    const void* palette = Game_Data_File(palette_name, &palette_size);
+    if (palette != nullptr && palette_size >= int(PALETTE_BYTES)) {
+        Palette_From_Memory(palette, PALETTE_BYTES, GamePalette);
+        OriginalPalette = GamePalette;
+    }
+    Make_Fading_Table(GamePalette, PassabilityTints[TINT_FAST], 3, 110);
+    Make_Fading_Table(GamePalette, PassabilityTints[TINT_SLOW], 5, 140);
+    Make_Fading_Table(GamePalette, PassabilityTints[TINT_BLOCKED], 8, 140);
     TemplateTypeClass::Init_Theater(TheaterType(theater));
     OverlayTypeClass::Init_Theater(theater);
     SmudgeTypeClass::Init_Theater(theater);
     AnimTypeClass::Load_Theater_Images(theater);
-    LoadedTheater = uint8_t(theater);
+    // One marker for every theater loader: the theater is recorded only
+    // once all of them have run, and only when its archive was there.
     LastTheater = TheaterArchive != nullptr ? theater : int(THEATER_NONE);
 }
 

@@ -27,6 +27,11 @@ extern MixArchiveClass* TheaterArchive;
 // zone in place of its ground; the editor's passability tint.
 extern bool DebugCellInfo;
 extern bool EditorPassability;
+// The passability tints of the editor, rebuilt from each theater's palette:
+// toward colour 8 (no way through), colour 3 (fast going) and colour 5 (the
+// rest).
+enum { TINT_BLOCKED, TINT_FAST, TINT_SLOW, TINT_COUNT };
+extern uint8_t PassabilityTints[TINT_COUNT][256];
 
 class DisplayClass : public MapClass {
 public:

@@ -235,11 +235,8 @@ ObjectClass* MapClass::Close_Object(COORDINATE coord) const
     ObjectClass* best = nullptr;
     int best_distance = 0;
     for (int d = -1; d < 8; d++) {
-        int cell = d < 0 ? centre : centre + AdjacentCell[d];
-        if (!In_Playfield(cell) || !Is_Valid_Cell(cell)) continue;
-        // Neighbours across the map's side edges are other rows' cells.
-        int column = (cell & 127) - (centre & 127);
-        if (column < -1 || column > 1) continue;
+        int cell = d < 0 ? centre : ::Adjacent_Cell(centre, d);
+        if (cell < 0 || !In_Playfield(cell) || !Is_Valid_Cell(cell)) continue;
         for (ObjectClass* optr = Cells[cell].OccupierPtr; optr != nullptr; optr = optr->Next) {
             RTTIType rtti = optr->What_Am_I();
             bool combat = rtti == RTTI_AIRCRAFT || rtti == RTTI_BUILDING || rtti == RTTI_INFANTRY ||

@@ -11,3 +11,7 @@ public:
 
 // The one map of the game.
 extern MapEditorClass Map;
+
+// The editor's current cell: the cell last clicked on empty ground, 0 for
+// none. The cell drawing outlines it in the editing mode.
+extern CELL EditCell;

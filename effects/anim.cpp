@@ -8,8 +8,6 @@
 #include "shell/soundfx.h"
 #include "terrain/theater.h"
 
-uint8_t LoadedTheater = 255;
-
 namespace {
 
 // Number, INI name, size, biggest frame, damage a stage, delay, first
@@ -166,7 +164,7 @@ void AnimTypeClass::Init_Once()
 
 void AnimTypeClass::Load_Theater_Images(int theater)
 {
-    if (theater == LoadedTheater || theater < 0 || theater >= THEATER_COUNT) return;
+    if (theater == LastTheater || theater < 0 || theater >= THEATER_COUNT) return;
     for (int position = 0; position < AnimTypes.Count(); ++position) {
         AnimTypeClass* type = AnimTypes.Active_Ptr(position);
         if (!type->IsTheater) continue;

@@ -28,11 +28,6 @@ constexpr int ANIM_ATOM_BLAST = 60; // "ATOMSFX"
 class AnimTypeClass;
 extern TypedHeapClass<AnimTypeClass> AnimTypes;
 
-// The theater whose theater-dependent shapes are loaded; 255 at start, and
-// setting 255 forces the next theater load to load them again. The type
-// classes' theater loaders read it; their caller sets it once all have run.
-extern uint8_t LoadedTheater;
-
 class AnimTypeClass : public ObjectTypeClass {
 public:
     // One row of the table. Flags, by letter: N normalized to the game
@@ -64,7 +59,7 @@ public:
     static void Init_Once();
     // The shapes of the theater-dependent types for a theater: the file
     // "<name>.<theater suffix>" from the archives only (none when absent).
-    // Nothing when the theater is the one loaded (LoadedTheater) or no
+    // Nothing when the theater is the one loaded (LastTheater) or no
     // theater.
     static void Load_Theater_Images(int theater);
 

@@ -28,6 +28,7 @@
 #include "library/draw.h"
 #include "library/font.h"
 #include "library/keyboard.h"
+#include "library/memory.h"
 #include "library/mix.h"
 #include "library/mono.h"
 #include "library/movie.h"
@@ -38,6 +39,7 @@
 #include "library/shape.h"
 #include "library/sound.h"
 #include "model/ini.h"
+#include "model/logic.h"
 #include "model/qvfile.h"
 #include "model/qvini.h"
 #include "net/session.h"
@@ -464,6 +466,12 @@ bool Initialize_Game()
     Bootstrap();
     Init_Mouse();
     Register_Archives();
+    // The profiling stopwatches read the processor's cycle counter, which
+    // only the newest processor class has.
+    if (Processor_Type() == 2 && CycleTimers == nullptr) {
+        static CycleStopwatchClass timers[CYCLE_TIMER_COUNT];
+        CycleTimers = timers;
+    }
     Size_Type_Heaps();
     HouseTypeClass::Populate_Heap();
     BuildingTypeClass::Populate_Heap();

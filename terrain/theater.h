@@ -21,5 +21,7 @@ struct TheaterDataType {
 
 extern const TheaterDataType Theaters[THEATER_COUNT];
 
-// The theater whose images were loaded last; the type classes share it.
+// The theater whose images were loaded last; the type classes' theater
+// loaders share it and load nothing for it. THEATER_NONE at start, and
+// setting THEATER_NONE forces the next theater load to load again.
 extern int LastTheater;

@@ -177,6 +177,13 @@ TEST(Cell, AdjacentCellStaysOnTheMap)
     EXPECT_EQ(Map[CELL(16383)].Adjacent_Cell(4).Cell_Number(), 16383);  // south of the last row
     EXPECT_EQ(Map[CELL(500)].Adjacent_Cell(8).Cell_Number(), 500);
     EXPECT_EQ(Map[CELL(500)].Adjacent_Cell(-1).Cell_Number(), 500);
+    // East of column 127 and west of column 0 are no cells, not the next
+    // or the previous row.
+    EXPECT_EQ(Map[CELL(127 + 5 * 128)].Adjacent_Cell(2).Cell_Number(), 127 + 5 * 128);
+    EXPECT_EQ(Map[CELL(127 + 5 * 128)].Adjacent_Cell(3).Cell_Number(), 127 + 5 * 128);
+    EXPECT_EQ(Map[CELL(5 * 128)].Adjacent_Cell(6).Cell_Number(), 5 * 128);
+    EXPECT_EQ(Map[CELL(5 * 128)].Adjacent_Cell(7).Cell_Number(), 5 * 128);
+    EXPECT_EQ(Map[CELL(5 * 128)].Adjacent_Cell(0).Cell_Number(), 4 * 128);
     const int offsets[8] = {-128, -127, 1, 129, 128, 127, -1, -129};
     for (int d = 0; d < 8; d++) EXPECT_EQ(Map[CELL(500)].Adjacent_Cell(d).Cell_Number(), 500 + offsets[d]) << d;
 }

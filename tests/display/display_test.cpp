@@ -358,6 +358,52 @@ TEST_F(DrawnMap, CellsDrawTheirTemplatePlacementSquareAndFlag)
     EXPECT_NE(Block(24, 24), Icon(lake->ImageData, 3));
 }
 
+// The editor tints each cell by how infantry get through it and outlines
+// its current cell; the game view does neither.
+TEST_F(DrawnMap, EditorTintsPassabilityAndOutlinesItsCell)
+{
+    ASSERT_TRUE(Loaded);
+    const TemplateTypeClass* lake = TemplateTypeClass::From_Index(2);
+    const TemplateTypeClass* ground = TemplateTypeClass::From_Index(0);
+    CELL water = CELL(51 * 128 + 41);
+    CELL clear = CELL(50 * 128 + 52);
+    auto tinted = [](std::vector<uint8_t> pixels, const uint8_t* table) {
+        for (uint8_t& p : pixels) p = table[p];
+        return pixels;
+    };
+    std::vector<uint8_t> bare = Icon(ground->ImageData, Map[clear].Clear_Icon());
+    EditorPassability = true;
+    Map[clear].Draw_It(0, 0);
+    EXPECT_EQ(Block(0, 0), bare);  // not in the editing mode
+    EditorMode = true;
+    Map[water].Draw_It(24, 24);
+    EXPECT_EQ(Block(24, 24), tinted(Icon(lake->ImageData, 3), PassabilityTints[TINT_BLOCKED]));
+    Map[clear].Draw_It(0, 0);
+    EXPECT_EQ(Block(0, 0), tinted(bare, PassabilityTints[TINT_FAST]));
+    // The tints differ from the plain colours and from each other.
+    EXPECT_NE(tinted(bare, PassabilityTints[TINT_FAST]), bare);
+    EXPECT_NE(tinted(bare, PassabilityTints[TINT_FAST]), tinted(bare, PassabilityTints[TINT_BLOCKED]));
+    EditorPassability = false;
+
+    EditCell = clear;
+    Map[clear].Draw_It(0, 0);
+    std::vector<uint8_t> marked = Block(0, 0);
+    for (int i = 0; i < 24; i++) {
+        EXPECT_EQ(marked[size_t(i)], 5);
+        EXPECT_EQ(marked[size_t(23 * 24 + i)], 5);
+        EXPECT_EQ(marked[size_t(i * 24)], 5);
+        EXPECT_EQ(marked[size_t(i * 24 + 23)], 5);
+    }
+    EXPECT_EQ(marked[size_t(12 * 24 + 12)], bare[size_t(12 * 24 + 12)]);
+    Map[water].Draw_It(24, 24);
+    EXPECT_EQ(Block(24, 24), Icon(lake->ImageData, 3));
+    // Cell 0 is no current cell.
+    EditCell = 0;
+    Map[clear].Draw_It(0, 0);
+    EXPECT_EQ(Block(0, 0), bare);
+    EditorMode = false;
+}
+
 TEST_F(DrawnMap, CompleteDrawRedrawsEveryRevealedCell)
 {
     ASSERT_TRUE(Loaded);

@@ -48,13 +48,13 @@ protected:
         rules.MaxWarhead = RulesIni.Get_Int("Maximums", "Warhead", rules.MaxWarhead);
         Heaps = std::make_unique<GameHeaps>(rules, true);
         Read_Weapon_Rules(RulesIni);
-        LoadedTheater = 255;
+        LastTheater = THEATER_NONE;
     }
     void TearDown() override
     {
         Heaps.reset();
         Archives.clear();
-        LoadedTheater = 255;
+        LastTheater = THEATER_NONE;
         std::filesystem::current_path(Old);
     }
 
@@ -153,7 +153,7 @@ TEST_F(KitData, TheaterShapesFollowTheTheaterAndLooseFilesOnlyTheFirstLoad)
     ASSERT_NE(fireball, nullptr);
     for (int theater = 0; theater < THEATER_COUNT; ++theater) {
         AnimTypeClass::Load_Theater_Images(theater);
-        LoadedTheater = uint8_t(theater);
+        LastTheater = theater;
         for (const char* name : {"MOVEFLSH", "ELECTRO", "CORPSE1", "CORPSE2", "CORPSE3"}) {
             const AnimTypeClass* type = AnimTypeClass::Type_By_Index(AnimTypeClass::Type_From_Name(name));
             std::string file = std::string(name) + "." + Theaters[theater].Suffix;
@@ -179,7 +179,7 @@ TEST_F(KitData, TheaterShapesFollowTheTheaterAndLooseFilesOnlyTheFirstLoad)
     AnimTypeClass::Init_Once();
     ASSERT_NE(AnimTypeClass::Type_By_Index(0)->ImageData, nullptr);
     EXPECT_EQ(std::memcmp(AnimTypeClass::Type_By_Index(0)->ImageData, "LOOSE", 5), 0);
-    LoadedTheater = 255;
+    LastTheater = THEATER_NONE;
     AnimTypeClass::Load_Theater_Images(THEATER_SNOW);
     EXPECT_EQ(corpse->ImageData, MixArchiveClass::Retrieve("CORPSE1.SNO"));
     std::filesystem::current_path(DataDir);
@@ -196,7 +196,7 @@ TEST(TheaterShapes, TheMapsTheaterLoadsTheAnimationShapes)
     {
         MixArchiveClass main("MAIN.MIX", nullptr);
         GameHeaps heaps(RulesClass(), true);
-        LoadedTheater = 255;
+        LastTheater = THEATER_NONE;
         const AnimTypeClass* corpse = AnimTypeClass::Type_By_Index(AnimTypeClass::Type_From_Name("CORPSE2"));
         for (int theater : {THEATER_SNOW, THEATER_TEMPERATE, THEATER_TEMPERATE}) {
             Map.Set_Theater(theater);
@@ -204,13 +204,12 @@ TEST(TheaterShapes, TheMapsTheaterLoadsTheAnimationShapes)
             ASSERT_NE(TheaterArchive, nullptr);
             ASSERT_NE(corpse->ImageData, nullptr) << file;
             EXPECT_EQ(corpse->ImageData, MixArchiveClass::Retrieve(file.c_str())) << file;
-            EXPECT_EQ(LoadedTheater, theater);
+            EXPECT_EQ(LastTheater, theater);
             // The archive goes and comes back: the shapes follow it.
             delete TheaterArchive;
             TheaterArchive = nullptr;
         }
         LastTheater = THEATER_NONE;
-        LoadedTheater = 255;
     }
     std::filesystem::current_path(old);
 }
