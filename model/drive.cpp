@@ -1,5 +1,7 @@
 #include "model/drive.h"
 
+#include "model/drivetrack.h"
+
 #include "library/mono.h"
 #include "model/savetimer.h"
 #include "shell/gameassert.h"
@@ -61,6 +63,6 @@ void DriveClass::Walk(RecordWalker& w)
     Walk_Countdown(w, "TeleportTimer", TeleportTimer);
     w.Int("TeleportOrigin", TeleportOrigin, 4);
     w.Int("SpeedAccum", SpeedAccum, 4);
-    w.Int("TrackNumber", TrackNumber, 4, -1, 13);
-    w.Int("TrackIndex", TrackIndex, 4);
+    w.Int("TrackNumber", TrackNumber, 4, -1, TRACK_CONTROL_COUNT - 1);
+    w.Int("TrackIndex", TrackIndex, 4, 0, DRIVE_TRACK_STEPS_MAX - 1);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 
 #include "library/sounddec.h"
@@ -90,10 +91,9 @@ TEST(SoundWriter, DeltaFilesDecodeCloseToTheirSource)
     EXPECT_LT(file.size(), pcm.size());  // it does compress
 }
 
-TEST(SoundWriter, TheDataSetHoldsTheSoundsOfStartUpAndTheMenus)
+// Each named file of the data set decodes to a real sound.
+void Expect_Sounds_In_Data_Set(std::initializer_list<const char*> names)
 {
-    const char* names[] = {"INTRO.AUD",   "CRUS226M.AUD", "BIGF226M.AUD", "MAP.AUD",     "SCORE.AUD",
-                           "KVBEEP1.AUD", "KVMENU1.AUD",  "BEEPSLCT.AUD", "BRIEFING.AUD", "MISNWON1.AUD"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         std::ifstream in(testsupport::Data_Dir() + "/" + name, std::ios::binary);
@@ -104,6 +104,18 @@ TEST(SoundWriter, TheDataSetHoldsTheSoundsOfStartUpAndTheMenus)
         EXPECT_EQ(decoded.size(), header.UncompressedSize);
         EXPECT_GT(decoded.size(), 1000u);
     }
+}
+
+TEST(SoundWriter, TheDataSetHoldsTheSoundsOfStartUpAndTheMenus)
+{
+    Expect_Sounds_In_Data_Set({"INTRO.AUD", "CRUS226M.AUD", "BIGF226M.AUD", "MAP.AUD", "SCORE.AUD", "KVBEEP1.AUD",
+                               "KVMENU1.AUD", "BEEPSLCT.AUD", "BRIEFING.AUD", "MISNWON1.AUD"});
+}
+
+TEST(SoundWriter, TheDataSetHoldsTheVehiclesVoicesAndTheirLossAndSale)
+{
+    Expect_Sounds_In_Data_Set({"VEHIC1.AUD", "YESSIR1.AUD", "AWAIT1.AUD", "MOVOUT1.AUD", "ACKNO.AUD", "AFFIRM1.AUD",
+                               "SCOLDY1.AUD", "UNITLST1.AUD", "NAVYLST1.AUD", "UNITSLD1.AUD", "CASHTURN.AUD"});
 }
 
 }  // namespace
