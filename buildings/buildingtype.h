@@ -11,6 +11,8 @@
 
 constexpr int BUILDING_NONE = -1;
 constexpr int BUILDING_COUNT = 84;
+constexpr int BUILDING_GAP = 7;   // "GAP", the gap generator
+constexpr int BUILDING_FIX = 24;  // "FIX", the service depot
 
 // Building-type masks (prerequisites, the houses' sets of owned types) are
 // 32 bits: bit n stands for building type n, and only types 0 to 31 have a

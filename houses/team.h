@@ -5,6 +5,7 @@
 
 #include "model/heap.h"
 #include "model/abstract.h"
+#include "model/foot.h"
 #include "model/qvptr.h"
 
 class TeamClass;
@@ -13,6 +14,22 @@ extern TypedHeapClass<TeamClass> Teams;
 class TeamClass : public AbstractClass {
 public:
     TeamClass() : AbstractClass(RTTI_TEAM, Teams.ID(this)) {}
+
+    // A member was damaged by the source (null for none). The team's AI that
+    // answers it runs with the teams' missions; until then it changes
+    // nothing.
+    void Member_Damaged(FootClass* /*member*/, TechnoClass* /*source*/) {}
+    // The team is on its way off the map: teams are not sent off it yet.
+    bool Is_Leaving_Map() const { return false; }
+    // Takes a member out of the team: it no longer names the team nor a next
+    // member. False for an object that is not a member.
+    bool Remove_Member(FootClass* object, int /*index*/ = -1)
+    {
+        if (object == nullptr || !(object->Team == this)) return false;
+        object->Team = nullptr;
+        object->Member = nullptr;
+        return true;
+    }
 
     HEAP_ALLOCATION(Teams)
 };

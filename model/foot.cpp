@@ -1,19 +1,33 @@
 #include "model/foot.h"
 
+#include "buildings/building.h"
+#include "editor/mapedit.h"
+#include "effects/bullet.h"
+#include "effects/weapon.h"
 #include "houses/house.h"
-#include "library/mono.h"
 #include "houses/team.h"
+#include "houses/trigger.h"
+#include "library/mono.h"
+#include "model/facing.h"
+#include "model/findpath.h"
 #include "model/savetimer.h"
 #include "model/saveload.h"
 #include "shell/gameassert.h"
+#include "shell/loop.h"
+#include "shell/rules.h"
+#include "shell/scenario.h"
+#include "shell/soundfx.h"
+#include "shell/speech.h"
+#include "units/infantry.h"
+#include "units/unit.h"
 
 FootClass::FootClass(RTTIType rtti, int32_t id, int house)
     : TechnoClass(rtti, id, house), IsTeamCleared(0), IsJoined(0), PlaysRefusal(0), NeedsFullLook(0), IsFiring(0),
       IsDeploying(0), IsRotating(0), IsDriving(0), IsSortedLower(0), IsFormation(0), IsNavQueueLoop(0), Speed(0),
-      SpeedBias(FixedClass::From_Raw(256)), XFormOffset(FORMATION_NONE), YFormOffset(FORMATION_NONE),
+      SpeedBias(FixedClass::From_Raw(256)), FormationXOffset(FORMATION_NONE), FormationYOffset(FORMATION_NONE),
       Destination(TARGET_NONE), SuspendedDestination(TARGET_NONE), NavQueue{}, Group(255), Member(nullptr),
       PathThreshold(1), PathDelay(0), TryTryAgain(10), RallyTimer(0), FormationSpeed(0), FormationMaxSpeed(0),
-      HeadToCoord(0)
+      StepCoord(0)
 {
     for (uint8_t& step : Path) step = FACING_NONE_PATH;
 }
@@ -21,7 +35,7 @@ FootClass::FootClass(RTTIType rtti, int32_t id, int house)
 COORDINATE FootClass::Current_Step_Coord() const
 {
     GAME_ASSERT(IsActive);
-    return HeadToCoord != 0 ? HeadToCoord : AbstractClass::Center_Coord();
+    return StepCoord != 0 ? StepCoord : AbstractClass::Center_Coord();
 }
 
 bool FootClass::Start_Driver(COORDINATE& coord)
@@ -29,16 +43,23 @@ bool FootClass::Start_Driver(COORDINATE& coord)
     GAME_ASSERT(IsActive);
     Stop_Driver();
     if (coord == 0) return false;
-    HeadToCoord = coord;
+    StepCoord = coord;
     IsDriving = 1;
-    return true;
+    CELL cell = Cell_Of_Coord(coord);
+    if (!Map.Is_Valid_Cell(cell) || Map[cell].Pick_Up_Crate(this)) return true;
+    // The crate destroyed the object or moved it elsewhere.
+    if (IsActive) {
+        StepCoord = 0;
+        IsDriving = 0;
+    }
+    return false;
 }
 
 bool FootClass::Stop_Driver()
 {
     GAME_ASSERT(IsActive);
-    if (HeadToCoord == 0) return false;
-    HeadToCoord = 0;
+    if (StepCoord == 0) return false;
+    StepCoord = 0;
     Set_Speed(0);
     IsDriving = 0;
     return true;
@@ -48,12 +69,6 @@ int FootClass::Offload_Cargo_Step(FootClass*)
 {
     GAME_ASSERT(IsActive);
     return 0;
-}
-
-bool FootClass::Approach_Target()
-{
-    GAME_ASSERT(IsActive);
-    return false;
 }
 
 void FootClass::Fixup_Path(uint8_t*)
@@ -87,7 +102,8 @@ void FootClass::Detach(TARGET target, bool everything)
     bool was_target = target != TARGET_NONE && target == Target;
     TechnoClass::Detach(target, everything);
     if (target == TARGET_NONE) return;
-    if (ArchiveTarget == target) ArchiveTarget = TARGET_NONE;
+    // The editor keeps what its objects were set to go back to.
+    if (!EditorMode && ArchiveTarget == target) ArchiveTarget = TARGET_NONE;
     if (SuspendedDestination == target) {
         SuspendedDestination = TARGET_NONE;
         SuspendedMission = MISSION_NONE;
@@ -130,11 +146,6 @@ void FootClass::Halt_All_Activity()
     TechnoClass::Halt_All_Activity();
 }
 
-void FootClass::Death_Announcement(const TechnoClass*) const
-{
-    GAME_ASSERT(IsActive);
-}
-
 void FootClass::Assign_Destination(TARGET target)
 {
     GAME_ASSERT(IsActive);
@@ -174,9 +185,9 @@ void FootClass::Debug_Dump(DebugScreenClass* mono) const
     mono->Printf("%4d", int(PathDelay.Value()));
     mono->Set_Cursor(47, 11);
     mono->Printf("%3d", int(TryTryAgain));
-    if (HeadToCoord != 0) {
+    if (StepCoord != 0) {
         mono->Set_Cursor(51, 11);
-        mono->Printf("%08X", unsigned(HeadToCoord));
+        mono->Printf("%08X", unsigned(StepCoord));
     }
     TechnoClass::Debug_Dump(mono);
 }
@@ -211,8 +222,8 @@ void FootClass::Walk(RecordWalker& w)
     uint8_t spare[3] = {};
     w.Bytes("(speed spare)", spare, 3);
     w.Bits("SpeedBias", [&] { return SpeedBias.Raw(); }, [&](uint32_t v) { SpeedBias = FixedClass::From_Raw(uint16_t(v)); }, 2);
-    w.Int("XFormOffset", XFormOffset, 4);
-    w.Int("YFormOffset", YFormOffset, 4);
+    w.Int("FormationXOffset", FormationXOffset, 4);
+    w.Int("FormationYOffset", FormationYOffset, 4);
     w.Target("Destination", Destination);
     w.Target("SuspendedDestination", SuspendedDestination);
     for (TARGET& queued : NavQueue) w.Target("NavQueue", queued);
@@ -226,7 +237,7 @@ void FootClass::Walk(RecordWalker& w)
     Walk_Countdown(w, "RallyTimer", RallyTimer);
     w.Int("FormationSpeed", FormationSpeed, 1);
     w.Int("FormationMaxSpeed", FormationMaxSpeed, 1);
-    w.Int("HeadToCoord", HeadToCoord, 4);
+    w.Int("StepCoord", StepCoord, 4);
 }
 
 namespace {
@@ -256,4 +267,639 @@ void FootClass::Decode_Pointers()
     for (TARGET& queued : NavQueue) Decode_Target("NavQueue", queued);
     Decode_Target("Destination", Destination);
     Decode_Target("SuspendedDestination", SuspendedDestination);
+}
+
+// --- movement, destination and the navigation queue ---
+
+bool FootClass::Plan_Path()
+{
+    GAME_ASSERT(IsActive);
+    Clear_Path();
+    if (Destination == TARGET_NONE) return false;
+
+    // A goal the object can never stand on is replaced by the first
+    // enterable cell beside it on the object's side, unless the object is
+    // close enough to go as near as it can.
+    CELL goal = As_Cell_Number(Destination);
+    if (Can_Enter_Cell(goal) == MOVE_NO && Distance_To_Target(Destination) > Rules.CloseEnoughDistance) {
+        CELL own = Cell_Of_Coord(Center_Coord());
+        int d = Facing8_Between(goal & 127, (goal >> 7) & 127, own & 127, (own >> 7) & 127) / 32;
+        static const int Tries[8] = {0, 1, -1, 2, -2, 3, -3, 4};
+        for (int turn : Tries) {
+            CELL next = Adjacent_Cell(goal, (d + turn) & 7);
+            if (next != -1 && Can_Enter_Cell(next) <= MOVE_CLOAK) {
+                goal = next;
+                break;
+            }
+        }
+    }
+
+    Mark_On_Map(MARK_LIFT);
+    int highest = 4;
+    if (House.Is_Valid() && House->IsHuman && Mission == MISSION_MOVE &&
+        Distance_To_Target(Destination) < Rules.CloseEnoughDistance) {
+        highest = 3;
+    }
+    uint8_t moves[200];
+    PathRecord* found = nullptr;
+    for (;;) {
+        PathRecord* path = Search_Path(goal, moves, int(sizeof(moves)), PathThreshold);
+        if (path != nullptr && path->Cost > 0) {
+            found = path;
+            break;
+        }
+        ++PathThreshold;
+        if (PathThreshold > highest) break;
+    }
+    Mark_On_Map(MARK_PLACE);
+
+    if (found != nullptr) {
+        Fixup_Path(found->Moves);
+        for (int i = 0; i < FOOT_PATH_LENGTH && i < found->Length; ++i) {
+            if (found->Moves[i] == PATH_MOVE_END) break;
+            Path[i] = found->Moves[i];
+        }
+    }
+    PathDelay = uint32_t((int(Rules.PathDelay.Raw()) * 900 + 128) >> 8);
+    if (Path[0] != FACING_NONE_PATH) return true;
+    Stop_Driver();
+    return false;
+}
+
+bool FootClass::Queue_Navigation_Target(TARGET target)
+{
+    GAME_ASSERT(IsActive);
+    if (target == TARGET_NONE) return false;
+    int fill = 0;
+    while (fill < FOOT_NAV_QUEUE_LENGTH && NavQueue[fill] != TARGET_NONE) ++fill;
+    if (target == As_Target(this) && fill > 0) {
+        IsNavQueueLoop = 1;
+    } else {
+        if (fill == 0) IsNavQueueLoop = 0;
+        if (fill < FOOT_NAV_QUEUE_LENGTH) NavQueue[fill] = target;
+    }
+    if (Destination == TARGET_NONE && Mission == MISSION_GUARD) Enter_Idle_Mode(false);
+    return true;
+}
+
+bool FootClass::Next_Queued_Destination()
+{
+    GAME_ASSERT(IsActive);
+    if (Destination != TARGET_NONE) return true;
+    if (NavQueue[0] == TARGET_NONE) return false;
+    TARGET next = NavQueue[0];
+    Assign_Destination(next);
+    for (int i = 1; i < FOOT_NAV_QUEUE_LENGTH; ++i) NavQueue[i - 1] = NavQueue[i];
+    NavQueue[FOOT_NAV_QUEUE_LENGTH - 1] = TARGET_NONE;
+    if (IsNavQueueLoop) {
+        for (TARGET& queued : NavQueue) {
+            if (queued == TARGET_NONE) {
+                queued = next;
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+void FootClass::Clear_Navigation_Queue()
+{
+    for (TARGET& queued : NavQueue) queued = TARGET_NONE;
+}
+
+CELL FootClass::Formation_Cell(CELL cell) const
+{
+    if (!IsFormation) return cell;
+    int x = (cell & 127) + FormationXOffset;
+    int y = ((cell >> 7) & 127) + FormationYOffset;
+    int left = Map.PlayfieldX;
+    int top = Map.PlayfieldY;
+    int right = left + Map.PlayfieldWidth - 1;
+    int bottom = top + Map.PlayfieldHeight - 1;
+    x = x < left ? left : x > right ? right : x;
+    y = y < top ? top : y > bottom ? bottom : y;
+    return CELL(x + MAP_CELL_W * y);
+}
+
+void FootClass::Per_Tick_Logic()
+{
+    TechnoClass::Per_Tick_Logic();
+    if (!IsActive || IsTethered || IsInLimbo) return;
+    if (What_Am_I() == RTTI_AIRCRAFT) return;
+    // In range of its target, it stands and fires instead of moving on.
+    if (Target != TARGET_NONE && In_Range_Of_Target(Target, 0)) Assign_Destination(TARGET_NONE);
+}
+
+COORDINATE FootClass::Sort_Coord() const
+{
+    COORDINATE coord = Coord;
+    bool lower = IsSortedLower != 0;
+    if (!lower && IsTethered && Radio != nullptr && Radio->What_Am_I() == RTTI_UNIT) lower = true;
+    return XY_Coord(Coord_X(coord), uint16_t(Coord_Y(coord) + (lower ? 256 : 48)));
+}
+
+bool FootClass::Mark_On_Map(MarkType mark)
+{
+    GAME_ASSERT(IsActive);
+    // Objects above the ground stand in no cell: placing or lifting them
+    // only redraws what they cover.
+    if (Display_Layer() != LAYER_GROUND && (mark == MARK_LIFT || mark == MARK_PLACE)) mark = MARK_REDRAW;
+    if (!TechnoClass::Mark_On_Map(mark)) return false;
+    if (mark == MARK_LIFT || mark == MARK_PLACE) return true;
+    CELL cell = Cell_Of_Coord(Coord);
+    if (mark == MARK_FORCE_REDRAW) {
+        Map.Refresh_Cells(cell, Overlap_List(true));
+    } else {
+        Map.Refresh_Cells(cell, Overlap_List());
+    }
+    Map.Refresh_Cells(cell, Occupy_List());
+    return true;
+}
+
+// --- missions, approach and target choice ---
+
+int FootClass::Mission_Move()
+{
+    GAME_ASSERT(IsActive);
+    if (Destination == TARGET_NONE && !IsDriving && MissionQueue == MISSION_NONE) {
+        Enter_Idle_Mode(false);
+        return 1;
+    }
+    if (Target == TARGET_NONE && !(House.Is_Valid() && House->IsHuman)) Acquire_Nearby_Target(1);
+    return 18;
+}
+
+int FootClass::Mission_Capture()
+{
+    GAME_ASSERT(IsActive);
+    if (Destination != TARGET_NONE) return 13;
+    Enter_Idle_Mode(false);
+    CELL cell = Cell_Of_Coord(Center_Coord());
+    // A capturer left standing inside a building steps out of it.
+    if (Map.Is_Valid_Cell(cell) && Map[cell].Building_Here() != nullptr) Scatter(0, true);
+    return 13;
+}
+
+int FootClass::Mission_Attack()
+{
+    GAME_ASSERT(IsActive);
+    if (Target != TARGET_NONE) {
+        Approach_Target();
+    } else {
+        Enter_Idle_Mode(false);
+    }
+    return 17;
+}
+
+int FootClass::Mission_Guard()
+{
+    GAME_ASSERT(IsActive);
+    if (!Acquire_Nearby_Target(1)) Idle_Action();
+    uint32_t rearm = ArmTimer.Value();
+    if (rearm != 0) return int(rearm);
+    return 15 + CurrentScenario.SyncRandom(0, 2);
+}
+
+int FootClass::Mission_Hunt()
+{
+    GAME_ASSERT(IsActive);
+    if (!Acquire_Nearby_Target(0)) {
+        Idle_Action();
+        return 20;
+    }
+    if (What_Am_I() == RTTI_INFANTRY) {
+        int type = Techno_Type_Class().ID;
+        // The engineer and the thief take what they find.
+        if (type == INFANTRY_ENGINEER || type == INFANTRY_THIEF) {
+            Assign_Destination(Target);
+            Set_Mission(MISSION_CAPTURE);
+            return 20;
+        }
+    }
+    Approach_Target();
+    return 20;
+}
+
+bool FootClass::Approach_Target()
+{
+    GAME_ASSERT(IsActive);
+    if (Target == TARGET_NONE) return false;
+    if (Destination != TARGET_NONE || (In_Range_Of_Target(Target, 0) && HasEnteredMap)) return true;
+
+    int primary = Weapon_Range(0);
+    int secondary = Weapon_Range(1);
+    int range = primary > secondary ? primary : secondary;
+    if (const BuildingClass* building = As_Building(Target)) {
+        const BuildingTypeClass& type = static_cast<const BuildingTypeClass&>(building->Type_Class());
+        range += (type.Width() + type.Height()) * 64;
+    }
+
+    int r = range - 183;
+    if (r < 0) r = 0;
+    COORDINATE target = As_Coord(Target);
+    COORDINATE centre = AbstractClass::Center_Coord();
+    uint8_t facing = uint8_t(Facing256_Between(Coord_X(target), Coord_Y(target), Coord_X(centre), Coord_Y(centre)));
+    static const int Offsets[13] = {0, 8, -8, 16, -16, 24, -24, 32, -32, 48, -48, 64, -64};
+    CELL chosen = -1;
+    while (chosen == -1 && r > 128) {
+        for (int offset : Offsets) {
+            COORDINATE p = Move_Coord(target, uint8_t(facing + offset), int16_t(r));
+            CELL cell = Cell_Of_Coord(p);
+            if (Distance_Between(p, target) < r && Can_Enter_Cell(cell) <= MOVE_CLOAK && Map.In_Playfield(cell)) {
+                chosen = cell;
+                break;
+            }
+        }
+        r -= 256;
+    }
+    Assign_Destination(chosen != -1 ? Cell_As_Target(chosen) : Target);
+    return true;
+}
+
+int FootClass::Mission_Area_Guard()
+{
+    GAME_ASSERT(IsActive);
+    if (What_Am_I() == RTTI_UNIT && static_cast<const UnitTypeClass&>(Type_Class()).IsHarvester) {
+        Set_Mission(MISSION_HARVEST);
+        return 1 + CurrentScenario.SyncRandom(1, 10);
+    }
+    if (ArchiveTarget == TARGET_NONE) ArchiveTarget = Fine_Coord_As_Target(Center_Coord());
+    TARGET home = ArchiveTarget;
+    int primary = Weapon_Range(0);
+    int secondary = Weapon_Range(1);
+    int range = primary > secondary ? primary : secondary;
+    if (Destination == TARGET_NONE || Distance_To_Target(home) > range + 256) {
+        Assign_Target(TARGET_NONE);
+        Assign_Destination(home);
+    }
+    if (Target != TARGET_NONE) {
+        Approach_Target();
+    } else {
+        // Looks round as if it stood at home, so that it never wanders off
+        // after what it sees on the way.
+        COORDINATE here = Coord;
+        Coord = As_Coord(home);
+        bool found = Acquire_Nearby_Target(2);
+        Coord = here;
+        if (found) return 1;
+        Idle_Action();
+    }
+    return 10 + CurrentScenario.SyncRandom(1, 5);
+}
+
+int FootClass::Mission_Enter()
+{
+    GAME_ASSERT(IsActive);
+    RadioClass* partner = Radio;
+    if (partner == nullptr) partner = As_Techno(ArchiveTarget);
+    if (partner != nullptr) {
+        if (Transmit_Message(RADIO_DOCKING, partner) == RADIO_ROGER) return 5;
+        Transmit_Message(RADIO_OVER_OUT, partner);
+    }
+    Enter_Idle_Mode(false);
+    return 5;
+}
+
+TARGET FootClass::Find_Best_Target(ThreatType threat) const
+{
+    GAME_ASSERT(IsActive);
+    bool cleared = IsTeamCleared != 0;
+    if (cleared) threat = ThreatType((threat & ~THREAT_AREA) | THREAT_IN_RANGE);
+    // A person's cloaking guard stays hidden until told to fire.
+    if (House.Is_Valid() && House->IsHuman && Mission == MISSION_GUARD && CanCloak) return TARGET_NONE;
+    if ((threat & 0x3DF8) == 0) {  // no kind asked for
+        threat |= THREAT_INFANTRY | THREAT_VEHICLES | THREAT_BUILDINGS;
+        if (What_Am_I() == RTTI_VESSEL) threat |= THREAT_SHIPS;
+    }
+    TARGET best = TechnoClass::Find_Best_Target(threat);
+    // The search the team's clearing asked for is done; the object is a
+    // heap element, never a constant, so its flag may change here.
+    if (cleared && best == TARGET_NONE) const_cast<FootClass*>(this)->IsTeamCleared = 0;
+    return best;
+}
+
+bool FootClass::Is_Team_Busy() const
+{
+    GAME_ASSERT(IsActive);
+    if (!HasEnteredMap) return false;
+    if (IsOnLoan || Mission == MISSION_RETREAT) return true;
+    return Team.Is_Valid() && Team->Is_Leaving_Map();
+}
+
+bool FootClass::Is_Recruitable(const HouseClass* house) const
+{
+    GAME_ASSERT(IsActive);
+    if (IsInLimbo) return false;
+    if (house != nullptr && !(House == house)) return false;
+    if (Team.Is_Valid()) return false;
+    return MissionClass::Is_Recruitable_Mission(Mission);
+}
+
+// --- orders, messages, damage reactions and cell entry ---
+
+namespace {
+
+bool Is_Combat_Kind(RTTIType kind)
+{
+    return kind == RTTI_AIRCRAFT || kind == RTTI_BUILDING || kind == RTTI_INFANTRY || kind == RTTI_UNIT ||
+           kind == RTTI_VESSEL;
+}
+
+// The cell of the zone nearest to the cell, in square rings of radius 0 to
+// 15 (each ring row by row from the top, its side rows whole, the others at
+// their two ends); -1 when none lies in the playfield.
+CELL Nearest_Cell_Of_Zone(CELL cell, int zone)
+{
+    for (int radius = 0; radius <= 15; ++radius) {
+        for (int dy = -radius; dy <= radius; ++dy) {
+            bool whole = dy == -radius || dy == radius;
+            for (int dx = -radius; dx <= radius; dx += whole || radius == 0 ? 1 : 2 * radius) {
+                CELL at = Offset_Cell(cell, dx, dy);
+                if (at != -1 && Map.In_Playfield(at) && Map[at].ZoneNumber == zone) return at;
+            }
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+void FootClass::Order_On_Object(ActionType action, ObjectClass* object)
+{
+    GAME_ASSERT(IsActive);
+    TARGET whom = As_Target(object);
+    switch (int(action)) {
+        case 1:  // move to it
+        case 2:
+            if (Can_Player_Move()) Player_Assign_Mission(MISSION_MOVE, TARGET_NONE, whom);
+            break;
+        case 3:  // enter it
+            if (Can_Player_Move() && object != nullptr && Is_Combat_Kind(object->What_Am_I())) {
+                Player_Assign_Mission(MISSION_ENTER, TARGET_NONE, whom);
+            }
+            break;
+        case 4:  // unload itself
+            Player_Assign_Mission(MISSION_UNLOAD);
+            break;
+        case 5:  // attack it
+            if (Can_Player_Fire()) Player_Assign_Mission(MISSION_ATTACK, whom);
+            break;
+        case 9:  // capture it
+            if (Can_Player_Move()) Player_Assign_Mission(MISSION_CAPTURE, TARGET_NONE, whom);
+            break;
+        case 15:  // sabotage it
+            if (Can_Player_Move()) Player_Assign_Mission(MISSION_SABOTAGE, TARGET_NONE, whom);
+            break;
+        case 26:  // guard it
+            if (Can_Player_Fire() && Can_Player_Move()) Player_Assign_Mission(MISSION_GUARD_AREA, whom);
+            break;
+        default: break;
+    }
+}
+
+void FootClass::Order_On_Cell(ActionType action, CELL cell)
+{
+    GAME_ASSERT(IsActive);
+    if (!Map.Is_Valid_Cell(cell)) return;
+    switch (int(action)) {
+        case 1:  // move
+        case 2:
+            if (What_Am_I() == RTTI_AIRCRAFT) {
+                // Aircraft fly only to ground the player has seen.
+                if (!Map[cell].IsFullyVisible) return;
+            } else {
+                CELL own = Cell_Of_Coord(Center_Coord());
+                int zone = Map[own].ZoneNumber;
+                if (Map[cell].ZoneNumber != zone) {
+                    CELL near = Nearest_Cell_Of_Zone(cell, zone);
+                    if (near != -1) cell = near;
+                }
+            }
+            Player_Assign_Mission(MISSION_MOVE, TARGET_NONE, Cell_As_Target(cell));
+            break;
+        case 5:  // fire at the ground
+            Player_Assign_Mission(MISSION_ATTACK, Cell_As_Target(cell));
+            break;
+        case 6:
+            Player_Assign_Mission(MISSION_HARVEST, TARGET_NONE, Cell_As_Target(cell));
+            break;
+        case 9:
+            if (Can_Player_Move()) Player_Assign_Mission(MISSION_CAPTURE, TARGET_NONE, Cell_As_Target(cell));
+            break;
+        case 15:
+            Player_Assign_Mission(MISSION_SABOTAGE, TARGET_NONE, Cell_As_Target(cell));
+            break;
+        default: break;
+    }
+}
+
+RadioMessageType FootClass::Receive_Message(RadioClass* from, RadioMessageType message, int32_t& param)
+{
+    GAME_ASSERT(IsActive);
+    switch (message) {
+        case RADIO_TRYING_TO_LOAD:
+            if (Mission == MISSION_ENTER || MissionQueue == MISSION_ENTER) {
+                TechnoClass::Receive_Message(from, message, param);
+                return RADIO_ROGER;
+            }
+            break;
+
+        case RADIO_MOVE_HERE:
+            if (TARGET(param) != Destination) {
+                if (TARGET(param) == Cell_As_Target(Cell_Of_Coord(Center_Coord()))) return RADIO_YEA_NOW_WHAT;
+                if (Mission == MISSION_GUARD && MissionQueue == MISSION_NONE) {
+                    Assign_Mission(MISSION_MOVE);
+                    Start_Queued_Mission();
+                }
+                Assign_Destination(TARGET(param));
+                MissionTimer = 0;
+            }
+            return RADIO_ROGER;
+
+        case RADIO_NEED_TO_MOVE:
+            param = int32_t(Destination);
+            return Destination != TARGET_NONE ? RADIO_NEGATIVE : RADIO_ROGER;
+
+        case RADIO_RUN_AWAY:
+            if (from != nullptr && Destination == As_Target(from)) Assign_Destination(TARGET_NONE);
+            if (Mission == MISSION_SLEEP) {
+                Assign_Mission(MISSION_GUARD);
+                Start_Queued_Mission();
+            }
+            Scatter(0, true, true);
+            break;
+
+        case RADIO_REPAIR:
+            if (Destination != TARGET_NONE) return RADIO_NEGATIVE;
+            break;
+
+        default: break;
+    }
+    return TechnoClass::Receive_Message(from, message, param);
+}
+
+ResultType FootClass::Take_Damage(int& damage, int distance, int warhead, TechnoClass* source, bool forced)
+{
+    GAME_ASSERT(IsActive);
+    ResultType result = TechnoClass::Take_Damage(damage, distance, warhead, source, forced);
+    if (result != DAMAGE_NONE && Team.Is_Valid()) {
+        Team->Member_Damaged(this, source);
+        return result;
+    }
+    if (result == DAMAGE_NONE || result == DAMAGE_DESTROYED) return result;
+    if (source != nullptr && Mission == MISSION_STICKY) Enter_Idle_Mode(false);
+
+    bool human = House.Is_Valid() && House->IsHuman;
+    const TechnoTypeClass& type = Techno_Type_Class();
+    int sum = 0;
+    int weapons = 0;
+    for (const WeaponTypeClass* weapon : {type.Primary, type.Secondary}) {
+        if (weapon != nullptr) {
+            sum += weapon->Damage;
+            ++weapons;
+        }
+    }
+    bool harms = weapons > 0 && sum / weapons > 0;
+    bool answers = source != nullptr && House.Is_Valid() && !House->Is_Ally(source) && harms;
+    if (answers && source->What_Am_I() == RTTI_INFANTRY &&
+        static_cast<const InfantryTypeClass&>(source->Type_Class()).IsCanine) {
+        answers = false;  // a dog's bite is not worth turning on
+    }
+    if (answers && source->What_Am_I() == RTTI_AIRCRAFT) {
+        answers = type.Primary != nullptr && type.Primary->Projectile != nullptr && type.Primary->Projectile->IsAntiAir;
+    }
+    if (answers && Target != TARGET_NONE) {
+        if (human && !Rules.IsSmartDefense) answers = false;
+        const TechnoClass* current = As_Techno(Target);
+        if (current != nullptr && current->Is_Weapon_Equipped() && In_Range_Of_Target(Target, 0)) answers = false;
+    }
+    if (answers) {
+        switch (Mission) {
+            case MISSION_AMBUSH:
+            case MISSION_GUARD:
+            case MISSION_RESCUE:
+            case MISSION_GUARD_AREA:
+            case MISSION_ATTACK:
+                if (!human) {
+                    Assign_Mission(MISSION_HUNT);
+                    Start_Queued_Mission();
+                    Assign_Target(As_Target(source));
+                } else if (In_Range_Of_Object(source, 0)) {
+                    Assign_Target(As_Target(source));
+                } else if (Rules.PlayerScatter) {
+                    Scatter(0, true);
+                }
+                return result;
+            default: break;
+        }
+    }
+
+    if (!IsDriving && Target == TARGET_NONE && Destination == TARGET_NONE && What_Am_I() != RTTI_AIRCRAFT &&
+        !(human && !Rules.PlayerScatter)) {
+        Scatter(0, true);
+    }
+    return result;
+}
+
+void FootClass::Cell_Entry_Process(int stage)
+{
+    GAME_ASSERT(IsActive);
+    CELL cell = Cell_Of_Coord(Center_Coord());
+    if (stage == 2 && Map.Is_Valid_Cell(cell)) {
+        IsSortedLower = 0;
+
+        // A sensor beside a cloaked enemy gives it away.
+        if (CloakState == CLOAKED) {
+            for (int direction = 0; direction < 8; ++direction) {
+                CELL next = Adjacent_Cell(cell, direction);
+                if (next == -1 || !Map.In_Playfield(next)) continue;
+                TechnoClass* techno = Map[next].Techno_At_Point(0, 0);
+                if (techno != nullptr && House.Is_Valid() && !House->Is_Ally(techno) &&
+                    techno->Techno_Type_Class().HasSensors) {
+                    Force_Uncloak();
+                    break;
+                }
+            }
+        }
+
+        // Within range of what it hunts, it goes no farther.
+        if (Target != TARGET_NONE && (Mission == MISSION_ATTACK || Mission == MISSION_GUARD_AREA ||
+                                      Mission == MISSION_HUNT || Mission == MISSION_RESCUE)) {
+            const TechnoClass* techno = As_Techno(Target);
+            bool in_range;
+            if (techno != nullptr && techno->What_Am_I() != RTTI_BUILDING) {
+                in_range = In_Range_Of_Coord(static_cast<const FootClass*>(techno)->Current_Step_Coord(), 0);
+            } else {
+                in_range = In_Range_Of_Target(Target, 0);
+            }
+            if (in_range) {
+                Destination = TARGET_NONE;
+                Clear_Path();
+            }
+        }
+
+        if (CloakState != CLOAKED) {
+            if (Map[cell].CellTrigger.Is_Valid()) {
+                Map[cell].CellTrigger->Check_And_Fire(EVENT_ENTERED_BY, this, cell);
+                if (!IsActive) return;
+            }
+            // The lines across the playfield through the cell.
+            int row = (cell >> 7) & 127;
+            int column = cell & 127;
+            for (int x = Map.PlayfieldX; x < Map.PlayfieldX + Map.PlayfieldWidth; ++x) {
+                CELL at = CELL(x + MAP_CELL_W * row);
+                if (!Map[at].CellTrigger.Is_Valid()) continue;
+                Map[at].CellTrigger->Check_And_Fire(EVENT_CROSSES_HORIZONTAL_LINE, this, at);
+                if (!IsActive) return;
+            }
+            for (int y = Map.PlayfieldY; y < Map.PlayfieldY + Map.PlayfieldHeight; ++y) {
+                CELL at = CELL(column + MAP_CELL_W * y);
+                if (!Map[at].CellTrigger.Is_Valid()) continue;
+                Map[at].CellTrigger->Check_And_Fire(EVENT_CROSSES_VERTICAL_LINE, this, at);
+                if (!IsActive) return;
+            }
+        }
+    }
+    TechnoClass::Cell_Entry_Process(stage);
+}
+
+void FootClass::Detach_All(bool everything)
+{
+    GAME_ASSERT(IsActive);
+    if (Team.Is_Valid() && ScenarioInitDepth == 0) Team->Remove_Member(this);
+    TechnoClass::Detach_All(everything);
+}
+
+void FootClass::Death_Announcement(const TechnoClass*) const
+{
+    GAME_ASSERT(IsActive);
+    if (PlayerPtr == nullptr || !(House == PlayerPtr)) return;
+    Speak(What_Am_I() == RTTI_VESSEL ? VOX_SHIP_LOST : VOX_UNIT_LOST);
+}
+
+bool FootClass::Can_Sell() const
+{
+    GAME_ASSERT(IsActive);
+    RTTIType kind = What_Am_I();
+    if ((kind == RTTI_AIRCRAFT || kind == RTTI_UNIT || kind == RTTI_VESSEL) && Radio != nullptr &&
+        Radio->What_Am_I() == RTTI_BUILDING &&
+        static_cast<const BuildingClass*>(Radio)->Techno_Type_Class().ID == BUILDING_FIX &&
+        Distance_Between(Center_Coord(), Radio->Center_Coord()) < 128) {
+        return true;
+    }
+    return TechnoClass::Can_Sell();
+}
+
+void FootClass::Sell_Back(int control)
+{
+    GAME_ASSERT(IsActive);
+    if (control == 0) return;
+    if (PlayerPtr != nullptr && House == PlayerPtr) {
+        Speak(VOX_UNIT_SOLD);
+        Play_Sound_Effect(Sound_Effect_By_Name("CASHTURN"));
+    }
+    if (House.Is_Valid()) House->Refund_Money(Refund_Amount());
+    Halt_All_Activity();
+    Limbo();
+    delete this;
 }

@@ -9,6 +9,7 @@
 #include "model/qvptr.h"
 #include "model/techno.h"
 
+class HouseClass;
 class TeamClass;
 struct PathRecord;
 
@@ -38,6 +39,26 @@ public:
     // The speed as a fraction 0..255 of the type's top speed.
     virtual void Set_Speed(int speed);
 
+    // --- movement, destination and the navigation queue ---
+    // Plans the path toward the destination: true when there is one.
+    bool Plan_Path();
+    // With no destination, takes the first queued one; false when there is
+    // neither.
+    bool Next_Queued_Destination();
+    // Appends a destination to the queue (the object itself: the queue
+    // cycles); false for none.
+    bool Queue_Navigation_Target(TARGET target);
+    void Clear_Navigation_Queue();
+    // The cell shifted by the formation offsets, held to the playfield.
+    CELL Formation_Cell(CELL cell) const;
+
+    // --- missions, approach and target choice ---
+    // A mover that must not stop for others: lent, retreating or leaving
+    // the map with its team.
+    bool Is_Team_Busy() const;
+    // A team of the house (any house for null) may take this object.
+    bool Is_Recruitable(const HouseClass* house) const;
+
     // The path search (model/findpath.h). Searches from the object's cell
     // toward the goal with moves of results up to the threshold (0..4) into
     // the buffer of size bytes; null without a buffer. The record is the
@@ -63,6 +84,27 @@ public:
     // A cell near the target that the object may enter, searched ring by
     // ring from the first up to (not including) the last; -1 for none.
     CELL Find_Nearby_Clear_Cell(CELL from, CELL target, int first, int last) const;
+
+    // The object layers' operations as a mobile object has them.
+    void Per_Tick_Logic() override;
+    bool Can_Sell() const override;
+    COORDINATE Sort_Coord() const override;
+    bool Mark_On_Map(MarkType mark) override;
+    void Order_On_Object(ActionType action, ObjectClass* object) override;
+    void Order_On_Cell(ActionType action, CELL cell) override;
+    ResultType Take_Damage(int& damage, int distance, int warhead, TechnoClass* source, bool forced = false) override;
+    void Cell_Entry_Process(int stage) override;
+    RadioMessageType Receive_Message(RadioClass* from, RadioMessageType message, int32_t& param) override;
+    void Sell_Back(int control) override;
+    void Detach_All(bool everything = true) override;
+    int Mission_Attack() override;
+    int Mission_Capture() override;
+    int Mission_Guard() override;
+    int Mission_Area_Guard() override;
+    int Mission_Hunt() override;
+    int Mission_Move() override;
+    int Mission_Enter() override;
+    TARGET Find_Best_Target(ThreatType threat) const override;
 
     // On the map: revealed to its own house, with no path yet.
     bool Unlimbo(COORDINATE coord, int facing = 0) override;
@@ -100,15 +142,15 @@ public:
     uint16_t IsFiring : 1;
     uint16_t IsDeploying : 1;
     uint16_t IsRotating : 1;         // a turretless vehicle holds while it turns
-    uint16_t IsDriving : 1;          // the driver heads for HeadToCoord
+    uint16_t IsDriving : 1;          // the driver heads for StepCoord
     uint16_t IsSortedLower : 1;      // sorts one cell lower in its layer
     uint16_t IsFormation : 1;        // the formation offsets apply
     uint16_t IsNavQueueLoop : 1;     // the navigation queue cycles
 
     uint8_t Speed;
     FixedClass SpeedBias;
-    int32_t XFormOffset;
-    int32_t YFormOffset;
+    int32_t FormationXOffset;
+    int32_t FormationYOffset;
     TARGET Destination;
     TARGET SuspendedDestination;
     TARGET NavQueue[FOOT_NAV_QUEUE_LENGTH];
@@ -122,7 +164,7 @@ public:
     CountdownClass<FrameTickSource> RallyTimer;
     uint8_t FormationSpeed;
     uint8_t FormationMaxSpeed;
-    COORDINATE HeadToCoord;
+    COORDINATE StepCoord;  // the coordinate the driver heads for, 0 none
 
 protected:
     FootClass(RTTIType rtti, int32_t id, int house);

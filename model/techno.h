@@ -61,6 +61,20 @@ enum FireErrorType : uint8_t {
 
 // The request bits of a target search.
 using ThreatType = uint16_t;
+constexpr ThreatType THREAT_IN_RANGE = 0x0001;     // within weapon range
+constexpr ThreatType THREAT_AREA = 0x0002;         // within the threat range
+constexpr ThreatType THREAT_AIRCRAFT = 0x0004;
+constexpr ThreatType THREAT_INFANTRY = 0x0008;
+constexpr ThreatType THREAT_VEHICLES = 0x0010;
+constexpr ThreatType THREAT_BUILDINGS = 0x0020;
+constexpr ThreatType THREAT_ORE_TARGETS = 0x0040;
+constexpr ThreatType THREAT_SHIPS = 0x0080;
+constexpr ThreatType THREAT_NEUTRAL = 0x0100;
+constexpr ThreatType THREAT_CAPTURABLE = 0x0200;
+constexpr ThreatType THREAT_FAKES = 0x0400;
+constexpr ThreatType THREAT_POWER = 0x0800;
+constexpr ThreatType THREAT_FACTORIES = 0x1000;
+constexpr ThreatType THREAT_DEFENSES = 0x2000;
 
 class TechnoClass : public RadioClass {
 public:

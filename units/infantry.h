@@ -9,6 +9,8 @@
 
 constexpr int INFANTRY_NONE = -1;
 constexpr int INFANTRY_COUNT = 24;
+constexpr int INFANTRY_ENGINEER = 4;  // "E6"
+constexpr int INFANTRY_THIEF = 7;     // "THF"
 
 // The infantry types.
 class InfantryTypeClass;

@@ -23,7 +23,7 @@ TEST_F(Movers, ConstructionState)
     EXPECT_EQ(Unit->PathThreshold, 1);
     EXPECT_EQ(Unit->TryTryAgain, 10);
     EXPECT_EQ(Unit->Path[0], FACING_NONE_PATH);
-    EXPECT_EQ(Unit->XFormOffset, FORMATION_NONE);
+    EXPECT_EQ(Unit->FormationXOffset, FORMATION_NONE);
     EXPECT_EQ(Unit->SpeedBias.Raw(), 256);
     EXPECT_EQ(Unit->TrackNumber, -1);
     EXPECT_EQ(Unit->Team.ID, -1);
@@ -112,7 +112,7 @@ TEST_F(Movers, HaltStopsTheDriverToo)
     EXPECT_EQ(Unit->Destination, TARGET_NONE);
     EXPECT_EQ(Unit->Path[0], FACING_NONE_PATH);
     EXPECT_FALSE(Unit->IsDriving);
-    EXPECT_EQ(Unit->HeadToCoord, 0u);
+    EXPECT_EQ(Unit->StepCoord, 0u);
 }
 
 TEST_F(Movers, ArrivingInTheDestinationCellEndsTheMove)
