@@ -183,7 +183,7 @@ TEST_F(Missions, HandlersRunOnTheirOwnDelay)
 TEST_F(Missions, BaseHandlersWaitThirtySeconds)
 {
     UnitClass* unit = new UnitClass(0, 1);
-    unit->Mission = MISSION_HUNT;
+    unit->Mission = MISSION_RETREAT;  // a handler no mobile layer gives its own
     unit->Per_Tick_Logic();
     EXPECT_EQ(unit->MissionTimer.Value(), 450u);
 }

@@ -97,7 +97,8 @@ TEST_F(ObjectLife, FromTheTypeToTheFreedSlot)
     // The logic pass runs its mission on the mission timer.
     carrier->MissionTimer = 0;
     Logic.Process();
-    EXPECT_EQ(carrier->MissionTimer.Value(), 450u);
+    EXPECT_GE(carrier->MissionTimer.Value(), 15u);  // the guard looks round again in 15..17 frames
+    EXPECT_LE(carrier->MissionTimer.Value(), 17u);
 
     // Selected, and replaced in the selection by an object of another
     // player-control class.
