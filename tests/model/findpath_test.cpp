@@ -10,27 +10,12 @@
 #include <vector>
 
 #include "editor/mapedit.h"
-#include "model/combatfixture.h"
 #include "model/findpath.h"
+#include "model/movefixture.h"
 #include "model/logic.h"
 #include "net/session.h"
 
 namespace {
-
-// A vehicle that may enter clear cells: rock never, a wall as something to
-// destroy, a cell with a vehicle in it as a friend standing still.
-class PathMover : public UnitClass {
-public:
-    PathMover() : UnitClass(0, 1) {}
-    MoveResult Can_Enter_Cell(CELL cell, int /*facing*/ = -1) const override
-    {
-        const CellClass& c = Map[cell];
-        if (c.LandType == LAND_ROCK) return MOVE_NO;
-        if (c.LandType == LAND_WALL) return MOVE_DESTROYABLE;
-        if ((c.OccupancyBits & OCCUPY_VEHICLE) != 0) return MOVE_TEMP;
-        return MOVE_OK;
-    }
-};
 
 struct Walked {
     CELL End;
@@ -56,46 +41,13 @@ Walked Walk_Path(const PathRecord* path)
     return w;
 }
 
-constexpr CELL XY(int x, int y) { return CELL(x + 128 * y); }
-
 class PathFinder : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        Map.Alloc_Cells();
-        Session.Type = GAME_NORMAL;
-        Mover = new PathMover();
-    }
-    void TearDown() override
-    {
-        delete Mover;
-        Session.Type = GAME_NORMAL;
-        Map.Free_Cells();
-    }
+    void SetUp() override { Mover = new TestVehicle(); }
+    void TearDown() override { delete Mover; }
 
-    // Draws rows of text with the top-left character at cell (x, y):
-    // '#' rock, 'W' wall, 'v' a standing vehicle, 'T' clear but seen by the
-    // player (threat 1), anything else clear.
-    void Draw(int x, int y, const std::vector<std::string>& rows)
-    {
-        for (size_t r = 0; r < rows.size(); ++r) {
-            for (size_t c = 0; c < rows[r].size(); ++c) {
-                CELL cell = Offset_Cell(XY(x, y), int(c), int(r));
-                ASSERT_NE(cell, -1);
-                CellClass& at = Map[cell];
-                char ch = rows[r][c];
-                at.LandType = ch == '#' ? LAND_ROCK : ch == 'W' ? LAND_WALL : LAND_CLEAR;
-                at.OccupancyBits = ch == 'v' ? OCCUPY_VEHICLE : 0;
-                at.IsFullyVisible = ch == 'T' ? 1 : 0;
-            }
-        }
-    }
-    void Rock(int x0, int y0, int x1, int y1)
-    {
-        for (int y = y0; y <= y1; ++y) {
-            for (int x = x0; x <= x1; ++x) Map[XY(x, y)].LandType = LAND_ROCK;
-        }
-    }
+    static void Draw(int x, int y, const std::vector<std::string>& rows) { MoveWorld::Draw(x, y, rows); }
+    static void Rock(int x0, int y0, int x1, int y1) { MoveWorld::Rock(x0, y0, x1, y1); }
 
     PathRecord* Search(CELL from, CELL goal, int threshold = 1, int size = 300, int budget = -1)
     {
@@ -104,8 +56,8 @@ protected:
         return Mover->Search_Path_Within(goal, size > 0 ? Buffer.data() : nullptr, size, threshold, budget);
     }
 
-    CombatWorld World;
-    PathMover* Mover = nullptr;
+    MoveWorld World;
+    TestVehicle* Mover = nullptr;
     std::vector<uint8_t> Buffer;
 };
 
