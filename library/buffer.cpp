@@ -6,10 +6,6 @@
 #include "library/ddraw.h"
 
 ViewPortClass* DrawPage = nullptr;
-PixelBufferClass VisiblePage;
-PixelBufferClass HiddenPage;
-ViewPortClass VisibleView;
-ViewPortClass HiddenView;
 int AppInFocus = 1;
 void (*LostSurfaceCallback)() = nullptr;
 CursorLockHooks CursorLock;

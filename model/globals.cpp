@@ -24,7 +24,6 @@
 #include "shell/scenario.h"
 #include "shell/select.h"
 #include "shell/theme.h"
-#include "ui/options.h"
 #include "terrain/overlay.h"
 #include "terrain/smudge.h"
 #include "terrain/template.h"
@@ -93,6 +92,12 @@ PaletteClass OriginalPalette;
 PaletteClass ScorePalette;
 DynamicVectorClass<TriggerClass*> LogicTriggers;
 SessionClass Session;
+// The screen pages own nothing until the entry function makes their memory
+// or surfaces; the views wait over them.
+PixelBufferClass VisiblePage;
+PixelBufferClass HiddenPage;
+ViewPortClass VisibleView(&VisiblePage, 0, 0, 640, 480);
+ViewPortClass HiddenView(&HiddenPage, 0, 0, 640, 480);
 TickCountdownClass FrameTimer(TICK_SYSTEM, 0, true);
 TickCountdownClass EndCountdown(TICK_SYSTEM, 0, true);
 CountdownClass<SystemTickSource> SystemCountdown(0);
