@@ -6,3 +6,13 @@ void VortexClass::Per_Tick_Logic()
 {
     if (!IsActive) return;
 }
+
+void VortexClass::Stop()
+{
+    IsActive = 0;
+}
+
+void VortexClass::Setup_Remap_Tables(int theater)
+{
+    Theater = theater;
+}

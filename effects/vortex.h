@@ -1,6 +1,7 @@
 // The chronal vortex: the wandering time rift of the special weapons and
-// the vortex crate. For now its state of rest: the vortex is not active
-// until something makes it appear, and an inactive vortex does nothing.
+// the vortex crate, with the reach, speed and damage the rules give it. It
+// is not active until something makes it appear, and an inactive vortex
+// does nothing.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +13,23 @@ public:
     // The vortex's per-frame logic (the logic pass runs it once a frame):
     // nothing while the vortex is not active.
     void Per_Tick_Logic();
+    // Ends the vortex: it is no longer active (a new game starts without
+    // one).
+    void Stop();
+    // Takes the theater of the scenario about to start: the vortex draws
+    // with that theater's colours.
+    void Setup_Remap_Tables(int theater);
 
     bool Is_Active() const { return IsActive != 0; }
 
     uint32_t IsActive : 1 = 0;
+    // What [General] of the rules sets: the reach in whole cells, the speed
+    // byte and the damage to what it touches.
+    int Range = 10;
+    int Speed = 4;
+    int Damage = 200;
+    // The theater the remap tables were taken for; -1 before the first game.
+    int Theater = -1;
 };
 
 extern VortexClass Vortex;

@@ -6,6 +6,7 @@
 #include "buildings/buildingtype.h"
 #include "effects/anim.h"
 #include "effects/bullet.h"
+#include "effects/vortex.h"
 #include "effects/weapon.h"
 #include "houses/housetype.h"
 #include "model/qvini.h"
@@ -166,6 +167,9 @@ bool RulesClass::Read_General(const QVINIClass& ini)
     long long scaled = (static_cast<long long>(speed) * 100 + 128) >> 8;
     VortexSpeed = scaled < 0 ? 0 : scaled > 255 ? 255 : static_cast<int>(scaled);
     Read_Int(ini, s, "VortexDamage", VortexDamage);
+    Vortex.Range = VortexRange / 256;
+    Vortex.Speed = VortexSpeed;
+    Vortex.Damage = VortexDamage;
     return true;
 }
 

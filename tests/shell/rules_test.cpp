@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "effects/vortex.h"
 #include "effects/weapon.h"
 #include "library/buffstraw.h"
 #include "model/qvini.h"
@@ -50,6 +51,13 @@ TEST(Rules, EdgeCasesOfTheGeneralSections)
          [](const RulesClass& r) { EXPECT_EQ(r.IncomingSpeed, 255); }},
         {"a VortexSpeed of 10 stores 4", "[General]\nVortexSpeed=10\n", "",
          [](const RulesClass& r) { EXPECT_EQ(r.VortexSpeed, 4); }},
+        {"the vortex takes its range in whole cells, its speed byte and damage",
+         "[General]\nVortexRange=5.75\nVortexSpeed=20\nVortexDamage=77\n", "",
+         [](const RulesClass&) {
+             EXPECT_EQ(Vortex.Range, 5);
+             EXPECT_EQ(Vortex.Speed, 8);
+             EXPECT_EQ(Vortex.Damage, 77);
+         }},
         {"cells are kept in leptons, fixed values as written", "[General]\nCrush=2.5\nMovieTime=50%\nBuildSpeed=.5\n", "",
          [](const RulesClass& r) {
              EXPECT_EQ(r.Crush, 640);
