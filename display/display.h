@@ -51,6 +51,9 @@ public:
     // Writes the four sections back; what the reader reads.
     void Write_Map_Sections(INIClass& ini) const;
     bool Map_Cell(CELL cell, HouseClass* house) override;
+    // Asks for a help text at a place (text 0 removes it); the help layer
+    // shows it, the tactical layer has none.
+    virtual void Help_Text(int /*text*/, int /*x*/ = -1, int /*y*/ = -1, int /*color*/ = 14, bool /*quick*/ = false) {}
     virtual void Set_View_Dimensions(int x, int y, int width = -1, int height = -1);
     virtual void Set_Tactical_Position(COORDINATE coord);
     virtual void Mark_Cell_For_Redraw(CELL cell);

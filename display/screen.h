@@ -28,6 +28,13 @@ public:
     virtual void Clear_State() { RedrawAll = 1; }
     virtual void Init_Buttons() {}
     virtual void Set_Theater(int) {}
+    // Reads this frame's input: the next key event (letters folded to lower
+    // case, 0 when none), taken from the keyboard queue, and the mouse
+    // position; then Update down the chain. The key left is the caller's.
+    virtual void Input(int& key, int& x, int& y);
+    // A layer's per-frame work with the frame's key and mouse position; a
+    // layer that uses the key sets it to 0. Nothing in the root.
+    virtual void Update(int& /*key*/, int /*x*/, int /*y*/) {}
     // Requests a redraw at the next render: what the layers marked, or with
     // complete every layer whole. Never clears a pending complete redraw.
     virtual void Mark_For_Redraw(bool complete = false)
@@ -45,6 +52,12 @@ public:
         RedrawChanged = 0;
     }
     virtual void Draw_Layer(bool) {}
+    // The mouse cursor's shapes: the mouse layer gives them their work; below
+    // it the requests change nothing and no shape is shown.
+    virtual void Set_Default_Mouse(int /*shape*/, bool /*small*/ = false) {}
+    virtual bool Override_Mouse_Shape(int /*shape*/, bool /*small*/ = false) { return false; }
+    virtual void Revert_Mouse_Shape() {}
+    virtual void Mouse_Small(bool /*small*/) {}
 
     // The root's word of bits and the class reference that a loader
     // overwrites: the first 8 bytes of the saved map record.

@@ -41,6 +41,9 @@ public:
     void Init_Once() {}
     // Frees the scenario, phone and player lists.
     void Free_Lists() {}
+    // The debug watch of the frame WatchFrame names: the objects it watches
+    // are looked up and reported; with none watched there is nothing to do.
+    void Find_Watched_Object() {}
     // Clears the score table: no games, every record unnamed.
     void Clear_Scores();
 

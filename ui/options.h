@@ -4,6 +4,8 @@
 // and palette cycling switch the frame loop reads.
 #pragma once
 
+#include <cstdint>
+
 #include "library/fixed.h"
 #include "library/palette.h"
 
@@ -40,6 +42,21 @@ public:
     FixedClass Color = FixedClass(1, 2);
     FixedClass Contrast = FixedClass(1, 2);
     FixedClass Tint = FixedClass(1, 2);
+
+    // The in-game options menu's box, 0 until Set_Options_Menu_Layout runs
+    // once the screen exists. The three unnamed layout words are read by
+    // nothing.
+    int32_t OptionWidth = 0;
+    int32_t OptionHeight = 0;
+    int32_t OptionX = 0;
+    int32_t OptionY = 0;
+    int32_t OptionLayout232 = 0;
+    int32_t OptionButtonHeight = 0;
+    int32_t OptionLayout240 = 0;
+    int32_t OptionButtonTop = 0;
+    int32_t OptionLayout248 = 0;
+    int32_t OptionLayout252 = 0;
+    int32_t OptionBottomRow = 0;
 
 private:
     static FixedClass Slider_Of(FixedClass factor)

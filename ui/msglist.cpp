@@ -1,0 +1,8 @@
+#include "ui/msglist.h"
+
+bool MessageListClass::Expire()
+{
+    // A list without lines has nothing to drop.
+    return false;
+}
+MessageListClass MessageList;
