@@ -78,6 +78,12 @@ uint8_t* Font_Color_Table()
     return ColorTable;
 }
 
+uint8_t* Second_Font_Color_Table()
+{
+    static uint8_t table[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    return table;
+}
+
 int Font_Char_Width(int character)
 {
     if (CurrentFontWidths == nullptr) return CharGap;

@@ -30,6 +30,10 @@ void Set_Font_Colors(const uint8_t* colours, int first, int last);
 // The 256-byte colour table: entry c is a left pixel of value c, entry c * 16
 // a right one.
 uint8_t* Font_Color_Table();
+// The interface's second colour table, 16 entries, kept beside the first for
+// the callers that draw with fixed interface colours; text printing uses
+// the first.
+uint8_t* Second_Font_Color_Table();
 int Font_Char_Width(int character);
 // The widest line of the text (lines end at "\r").
 int Font_Text_Width(const char* text);

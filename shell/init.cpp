@@ -11,6 +11,7 @@
 
 #include "buildings/building.h"
 #include "buildings/buildingtype.h"
+#include "editor/mapedit.h"
 #include "effects/anim.h"
 #include "effects/bullet.h"
 #include "effects/weapon.h"
@@ -183,6 +184,8 @@ const void* Game_Data_File(const char* name, int* size)
 
 void Free_Game_Data()
 {
+    delete[] Benchmarks;
+    Benchmarks = nullptr;
     Free_Interpolation_Tables();
     Set_Font(nullptr);
     CurrentFont = nullptr;
@@ -259,6 +262,8 @@ void Bootstrap()
     uint8_t* colours = Font_Color_Table();
     colours[0] = 15;
     colours[1] = 14;
+    const uint8_t interface_colours[6] = {13, 12, 14, 15, 14, 15};
+    std::memcpy(Second_Font_Color_Table() + 6, interface_colours, sizeof(interface_colours));
 }
 
 void Init_Mouse()
@@ -267,6 +272,8 @@ void Init_Mouse()
     if (TheMouseCursor == nullptr) return;
     const void* shapes = Game_Data_File("MOUSE.SHP");
     if (shapes != nullptr) Set_Cursor_Shape(0, 0, Shape_From_Set(shapes, 0));
+    while (Mouse_Hide_Count() > 0) Show_Mouse_Cursor();
+    Map.Set_Default_Mouse(0, false);
     while (Mouse_Hide_Count() > 0) Show_Mouse_Cursor();
     Background_Service();
     Hide_Mouse_Cursor();
@@ -453,15 +460,22 @@ void Cache_Main_Archives()
 void One_Time_Init()
 {
     Background_Service();
+    Map.Init_Once();
     PlayerOptions.Init_Once();
     Session.Init_Once();
-    // The types' shapes, once, in the order of the type families.
+    ObjectTypeClass::Init_Once();
+    // The types' shapes, once, in the order of the type families (those
+    // whose families load shapes of their own).
     BulletTypeClass::Init_Once();
+    HouseTypeClass::Init_Once();
     AnimTypeClass::Init_Once();
 }
 
 bool Initialize_Game()
 {
+    // The processor-cycle stopwatches only where the cycle counter is
+    // reliable.
+    if (Benchmarks == nullptr && Processor_Type() == 2) Benchmarks = new CycleStopwatchClass[CYCLE_TIMER_COUNT];
     Load_Builtin_Keys();
     Bootstrap();
     Init_Mouse();

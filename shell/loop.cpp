@@ -1,20 +1,37 @@
 #include "shell/loop.h"
 
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "display/display.h"
+#include "editor/mapedit.h"
+#include "effects/vortex.h"
 #include "library/buffer.h"
+#include "library/bufffile.h"
 #include "library/cursor.h"
 #include "library/draw.h"
 #include "library/keyboard.h"
+#include "library/keyframe.h"
 #include "library/palette.h"
+#include "library/pcx.h"
 #include "library/sound.h"
+#include "model/logic.h"
 #include "net/session.h"
+#include "platform/window.h"
 #include "shell/choose.h"
 #include "shell/globals.h"
 #include "shell/init.h"
+#include "shell/lifecycle.h"
 #include "shell/palettes.h"
+#include "shell/rules.h"
 #include "shell/scenario.h"
 #include "shell/startup.h"
 #include "shell/theme.h"
+#include "shell/utility.h"
+#include "ui/msglist.h"
 #include "ui/options.h"
+#include "ui/optmenu.h"
 
 int32_t Frame = 0;
 uint32_t GameTicks = 0;
@@ -28,6 +45,8 @@ bool PlayerRestarts = false;
 bool CheckMapEachFrame = false;
 uint32_t SpareTicks = 0;
 TickTimerClass TickClock(TICK_SYSTEM, false);
+bool CaptureFrames = false;
+CycleStopwatchClass*& Benchmarks = CycleTimers;
 
 namespace {
 
@@ -53,6 +72,122 @@ int Frame_Ticks()
     return PlayerOptions.GameSpeed;
 }
 
+namespace {
+
+// The frames kept by the frame capture, and the page they are copied from.
+struct FrameCapture {
+    uint8_t** Frames = nullptr;
+    int Count = 0;
+    int Capacity = 0;
+    bool Prepared = false;
+    PixelBufferClass* Page = nullptr;
+};
+FrameCapture Capture;
+
+constexpr int CAPTURE_BYTES = 640 * 400;
+
+// Writes every captured frame as "capNNNN.pcx" and starts counting again.
+void Save_Captured_Frames()
+{
+    char name[32];
+    for (int i = 0; i < Capture.Count; ++i) {
+        if (Capture.Frames[i] == nullptr) continue;
+        std::memcpy(Capture.Page->Get_Offset(), Capture.Frames[i], CAPTURE_BYTES);
+        std::snprintf(name, sizeof(name), "cap%04d.pcx", i);
+        BufferedFileClass file(name);
+        file.Cache(200000);
+        Write_PCX_File(file, *Capture.Page, GamePalette.Data());
+    }
+    Capture.Count = 0;
+}
+
+// One frame of the capture: a copy of the visible view, until the store is
+// full; then the store is written out and the capture turns off.
+void Capture_Frame()
+{
+    if (!Capture.Prepared) {
+        Capture.Prepared = true;
+        Capture.Capacity = (Rules.MovieTime.Raw() * 900 + 128) >> 8;
+        Capture.Frames = Capture.Capacity > 0 ? new (std::nothrow) uint8_t*[Capture.Capacity]() : nullptr;
+        if (Capture.Frames == nullptr) {
+            Capture.Prepared = false;
+            CaptureFrames = false;
+            return;
+        }
+        Capture.Page = new PixelBufferClass(640, 400, nullptr);
+    }
+    if (Capture.Count < Capture.Capacity) {
+        Copy_View(VisibleView, *Capture.Page);
+        uint8_t*& frame = Capture.Frames[Capture.Count];
+        if (frame == nullptr) frame = new (std::nothrow) uint8_t[CAPTURE_BYTES];
+        // A frame that finds no memory is left out.
+        if (frame != nullptr) std::memcpy(frame, Capture.Page->Get_Offset(), CAPTURE_BYTES);
+        ++Capture.Count;
+    }
+    if (Capture.Count >= Capture.Capacity) {
+        CaptureFrames = false;
+        Save_Captured_Frames();
+    }
+}
+
+// Runs a dialog between frames with the plain pointer and no help text.
+template <typename Dialog>
+void Between_Frames(Dialog dialog)
+{
+    Map.Help_Text(0);
+    Map.Override_Mouse_Shape(0, false);
+    dialog();
+    Map.Revert_Mouse_Shape();
+    PendingDialog = 0;
+}
+
+void Handle_Pending_Dialog()
+{
+    switch (PendingDialog) {
+    case 1:
+        Between_Frames([] { Options_Menu(PlayerOptions); });
+        break;
+    case 3:
+        Between_Frames([] { Special_Options_Dialog(); });
+        break;
+    default:
+        break;
+    }
+}
+
+// The frame's input and drawing of the screen chain.
+void Input_And_Render()
+{
+    if (TheMouseCursor != nullptr) TheMouseCursor->Erase_From_Page(HiddenView, true);
+    int key = 0;
+    int x = 0;
+    int y = 0;
+    Map.Input(key, x, y);
+    Map.Render();
+}
+
+// The end of a scenario the frame asked for; false when none did.
+bool End_Of_Game()
+{
+    void (*end)() = PlayerWins ? Win_Scenario : PlayerLoses ? Lose_Scenario : PlayerRestarts ? Restart_Scenario : nullptr;
+    if (end == nullptr) return false;
+    if (TheMouseCursor != nullptr) TheMouseCursor->Erase_From_Page(HiddenView, true);
+    PlayerWins = PlayerLoses = PlayerRestarts = false;
+    Map.Help_Text(0);
+    end();
+    return true;
+}
+
+}  // namespace
+
+void Free_Frame_Capture()
+{
+    for (int i = 0; i < Capture.Capacity && Capture.Frames != nullptr; ++i) delete[] Capture.Frames[i];
+    delete[] Capture.Frames;
+    delete Capture.Page;
+    Capture = FrameCapture{};
+}
+
 bool Run_Game(int argc, char* argv[])
 {
     (void)argc;
@@ -60,15 +195,15 @@ bool Run_Game(int argc, char* argv[])
     if (!Initialize_Game()) return false;
     while (Choose_Game(1)) {
         ScenarioInitDepth = 0;
+        Vortex.Stop();
+        Vortex.Setup_Remap_Tables(CurrentScenario.Theater);
         GamePalette.Set_Gradually(15, Background_Service);
         Flush_Key_Events();
         if (Session.Play) Hide_Mouse_Cursor();
         else Show_Mouse_Cursor();
         for (;;) {
-            if (Main_Loop()) break;
-            // The dialogs the game asks for between frames come with the
-            // options screens.
-            PendingDialog = 0;
+            if (EditorMode ? Editor_Loop() : Main_Loop()) break;
+            Handle_Pending_Dialog();
         }
         BlackPalette.Set_Gradually(30, Background_Service);
         Clear_View_Locked(VisiblePage, 0);
@@ -85,22 +220,47 @@ bool Run_Game(int argc, char* argv[])
 bool Main_Loop()
 {
     Pump_Messages();
+    Grow_Keyframe_Cache();
+    if (static_cast<uint32_t>(Frame) >= Session.WatchFrame) Session.Find_Watched_Object();
     uint32_t process_start = TickClock.Elapsed();
+    if (Benchmarks != nullptr) Benchmarks[BENCH_FRAME].Start();
     if (SoundAvailable && !ThemePlayer.Still_Playing()) ThemePlayer.Queue_Theme(-2);
     FrameTimer.Set(Frame_Ticks());
-    // Input and drawing (the screen chain), the recording, the logic pass
-    // and the frame's command events join here as they are built; the order
-    // of this function is the lockstep frame.
+    if (!Session.Play && PendingDialog == 0 && HasFocus) Input_And_Render();
+    DisplayLayers[LAYER_GROUND].Sort();
+    Logic.Process();
+    PendingQuake = 0;
+    if (MessageList.Expire()) {
+        Clear_View_Locked(HiddenPage, 0);
+        Map.Mark_For_Redraw(true);
+    }
     Session.LoadTicks += TickClock.Elapsed() - process_start;
     Session.LoadFrames += 1;
     GameTicks += 4;
     Background_Service();
-    if (PlayerWins || PlayerLoses || PlayerRestarts) {
-        PlayerWins = PlayerLoses = PlayerRestarts = false;
-        return !GameRunning;
-    }
+    if (End_Of_Game()) return !GameRunning;
     ++Frame;
+    if (CheckMapEachFrame && !Map.Validate_Templates()) {
+        int button = platform::Message_Box("Kormvale", "Map Error!\n\nYes: Stop    No: Continue", platform::MB_YESNO);
+        if (button == platform::IDYES) GameRunning = false;
+        Map.Validate_Templates();
+    }
+    if (CaptureFrames) Capture_Frame();
+    if (Benchmarks != nullptr) Benchmarks[BENCH_FRAME].Stop();
     Wait_For_Frame();
+    return !GameRunning;
+}
+
+bool Editor_Loop()
+{
+    Map.Render();
+    if (TheMouseCursor != nullptr) TheMouseCursor->Erase_From_Page(HiddenView, true);
+    int key = 0;
+    int x = 0;
+    int y = 0;
+    Map.Input(key, x, y);
+    Background_Service();
+    Cycle_Palette();
     return !GameRunning;
 }
 
@@ -112,7 +272,10 @@ void Wait_For_Frame()
         Background_Service();
         // Nothing moves the ticks without a running system timer.
         if (TheSystemTimer == nullptr || !TheSystemTimer->Is_Running()) break;
-        if (PendingDialog == 0) Pump_Messages();
+        if (PendingDialog == 0) {
+            if (HasFocus) Input_And_Render();
+            else Pump_Messages();
+        }
         platform::Sleep_Milliseconds(1);
     }
     Cycle_Palette();
@@ -161,5 +324,8 @@ void Cycle_Palette()
         AdjustedPalette[96] = last;
         changed = true;
     }
-    if (changed) Set_Palette(AdjustedPalette);
+    if (!changed) return;
+    if (Benchmarks != nullptr) Benchmarks[BENCH_PALETTE].Start();
+    Set_Palette(AdjustedPalette);
+    if (Benchmarks != nullptr) Benchmarks[BENCH_PALETTE].Stop();
 }

@@ -23,12 +23,28 @@ extern bool CheckMapEachFrame;
 // The ticks left over at the frames' ends (the frame's budget, FrameTimer,
 // and the stopwatch of its work, TickClock, are in shell/globals.h).
 extern uint32_t SpareTicks;
+// Each frame's visible view is kept and, once the rules' MovieTime is
+// filled, written out as "capNNNN.pcx"; the capture then turns itself off.
+extern bool CaptureFrames;
+// Frees the frames the capture kept (the end of the program).
+void Free_Frame_Capture();
+
+class CycleStopwatchClass;
+// The game's processor-cycle stopwatches (the logic pass's CycleTimers): 22,
+// made at initialisation on processors with a reliable cycle counter, else
+// null. Stopwatch 0 times the frame, 17 the palette cycling.
+extern CycleStopwatchClass*& Benchmarks;
+constexpr int BENCH_FRAME = 0;
+constexpr int BENCH_PALETTE = 17;
 
 // Initialises the game, then plays one chosen game after another; false
 // when the initialisation failed.
 bool Run_Game(int argc, char* argv[]);
 // One game frame; true when the game is over.
 bool Main_Loop();
+// One pass of the scenario editor's mode: drawing, input and upkeep, no
+// pacing and no game logic; true when the game is over.
+bool Editor_Loop();
 // Spends what is left of the frame's time on palette cycling, upkeep, input
 // and drawing.
 void Wait_For_Frame();

@@ -5,11 +5,13 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "editor/mapedit.h"
 #include "library/buffer.h"
 #include "library/cursor.h"
 #include "library/ddraw.h"
 #include "library/diskfile.h"
 #include "library/draw.h"
+#include "library/iconcache.h"
 #include "library/keyboard.h"
 #include "library/keyframe.h"
 #include "library/memory.h"
@@ -34,6 +36,8 @@
 #include "shell/palettes.h"
 #include "shell/settings.h"
 #include "shell/theme.h"
+#include "ui/optmenu.h"
+#include "ui/options.h"
 
 int ScreenWidth = 640;
 int ScreenHeight = 400;
@@ -152,6 +156,7 @@ void Clear_Page(PixelBufferClass& page)
 void Handle_Destroy()
 {
     Release_System_Objects();
+    Invalidate_Icon_Cache();
     TheSurfaceList.Release_All();
     VisiblePage.Init(0, 0, nullptr, 0, 0);
     HiddenPage.Init(0, 0, nullptr, 0, 0);
@@ -204,6 +209,8 @@ void Windows_Procedure(const platform::WindowMessage& message)
         TheSurfaceList.Set_Focus(HasFocus ? 1 : 0);
         TheSurfaceList.Restore_All();
         if (HasFocus) {
+            Restore_Icon_Cache();
+            Map.Mark_For_Redraw(true);
             Restart_Primary_Buffer(true);
             if (TheMouseCursor != nullptr) TheMouseCursor->Clip_To_Screen();
         }
@@ -386,6 +393,7 @@ int WinMain(void* instance, void* previous, const char* command_line, int show_c
     ScreenHeight = 400;
     VisibleView.Attach(&VisiblePage, 0, view_y, ScreenWidth, ScreenHeight);
     HiddenView.Attach(&HiddenPage, 0, view_y, ScreenWidth, ScreenHeight);
+    Set_Options_Menu_Layout(PlayerOptions);
     Memory_Error.store(Memory_Error_Exit);
     for (int window : {0, 5}) {
         TextWindowTable[window][WINDOWWIDTH] = VisibleView.Get_Width();
@@ -419,6 +427,7 @@ int WinMain(void* instance, void* previous, const char* command_line, int show_c
     }
     platform::Set_Window_Procedure(nullptr);
     Memory_Error.store(nullptr);
+    Free_Frame_Capture();
     Free_Game_Data();
     Delete_Keyboard();
     platform::Release_Single_Instance();

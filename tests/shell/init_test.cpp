@@ -9,9 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "editor/mapedit.h"
 #include "library/blockfile.h"
+#include "library/font.h"
+#include "library/memory.h"
 #include "library/mix.h"
+#include "model/logic.h"
+#include "model/object.h"
 #include "model/qvfile.h"
+#include "shell/loop.h"
 #include "shell/textstring.h"
 #include "shellfixture.h"
 #include "tools/datakit/cpswriter.h"
@@ -165,6 +171,15 @@ TEST(Initialisation, TheDataSetStartsWithItsTypesRulesAndSchemes)
     EXPECT_NE(ColorSchemes[6].BrightColor, 0);
     EXPECT_EQ(GamePalette, InterfacePalette);
     EXPECT_FALSE(InterfacePalette == BlackPalette);
+    // The one-time set-up of the screen chain and of the types.
+    EXPECT_EQ(Map.Cells.Length(), MAP_CELL_TOTAL);
+    EXPECT_NE(SelectShapes, nullptr);
+    const uint8_t interface_colours[6] = {13, 12, 14, 15, 14, 15};
+    EXPECT_EQ(std::memcmp(Second_Font_Color_Table() + 6, interface_colours, 6), 0);
+    EXPECT_EQ(Font_Color_Table()[0], 15);
+    EXPECT_EQ(Font_Color_Table()[1], 14);
+    // The cycle stopwatches exist on this processor class only.
+    EXPECT_EQ(Benchmarks != nullptr, Processor_Type() == 2);
 }
 
 }  // namespace

@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "editor/mapedit.h"
+#include "library/pcx.h"
+#include "model/logic.h"
 #include "net/session.h"
 #include "shell/globals.h"
+#include "shell/rules.h"
 #include "shell/scenario.h"
 #include "shellfixture.h"
 #include "ui/options.h"
@@ -53,6 +59,99 @@ TEST(FramePacing, TheFrameLengthFollowsTheRateOrTheGameSpeed)
     Session = SessionClass();
     PlayerOptions.GameSpeed = 3;
     EXPECT_TRUE((GameRunning = false, Main_Loop()));
+}
+
+TEST(GameFrame, TakesTheInputRunsTheLogicAndClearsTheQuake)
+{
+    GameScreen screen(false);
+    GameRunning = true;
+    PlayerOptions.GameSpeed = 0;
+    TheKeyboard->Queue_Key_Message('A', false, false);
+    PendingQuake = 1;
+    int32_t passes = LogicFrames;
+    Map.RedrawChanged = 1;
+    EXPECT_FALSE(Main_Loop());
+    // The key went to the screen chain's input, the screen was drawn (both
+    // requests cleared), the logic pass ran once and the quake it shook
+    // with is over.
+    EXPECT_EQ(TheKeyboard->Queued(), 0);
+    EXPECT_EQ(Map.RedrawChanged, 0u);
+    EXPECT_EQ(Map.RedrawAll, 0u);
+    EXPECT_EQ(LogicFrames, passes + 1);
+    EXPECT_EQ(PendingQuake, 0);
+
+    // Without the focus the frame still runs its logic, but takes no input.
+    HasFocus = HadFocusAtLastPump = false;
+    TheKeyboard->Queue_Key_Message('B', false, false);
+    EXPECT_FALSE(Main_Loop());
+    EXPECT_EQ(LogicFrames, passes + 2);
+    EXPECT_EQ(TheKeyboard->Queued(), 1);
+    HasFocus = HadFocusAtLastPump = true;
+    GameRunning = false;
+    PlayerOptions.GameSpeed = 3;
+}
+
+TEST(GameFrame, AWinALossOrARestartEndsTheFrameAndTheGame)
+{
+    GameScreen screen(false);
+    PlayerOptions.GameSpeed = 0;
+    for (bool* request : {&PlayerWins, &PlayerLoses, &PlayerRestarts}) {
+        GameRunning = true;
+        *request = true;
+        int32_t frame = Frame;
+        EXPECT_TRUE(Main_Loop());
+        EXPECT_FALSE(GameRunning);
+        EXPECT_FALSE(PlayerWins || PlayerLoses || PlayerRestarts);
+        // The frame that ended the game is not counted.
+        EXPECT_EQ(Frame, frame);
+    }
+    PlayerOptions.GameSpeed = 3;
+}
+
+TEST(GameFrame, TheStopwatchesTimeEachFrame)
+{
+    GameScreen screen(false);
+    CycleStopwatchClass timers[22];
+    CycleStopwatchClass* saved = Benchmarks;
+    Benchmarks = timers;
+    GameRunning = true;
+    PlayerOptions.GameSpeed = 0;
+    EXPECT_FALSE(Main_Loop());
+    EXPECT_FALSE(Main_Loop());
+    uint32_t samples = timers[BENCH_FRAME].Samples;  // a packed record
+    EXPECT_EQ(samples, 2u);
+    Benchmarks = saved;
+    GameRunning = false;
+    PlayerOptions.GameSpeed = 3;
+}
+
+TEST(FrameCapture, KeepsMovieTimeOfFramesThenWritesThemAndTurnsOff)
+{
+    GameScreen screen(false);
+    GameRunning = true;
+    PlayerOptions.GameSpeed = 0;
+    FixedClass movie_time = Rules.MovieTime;
+    // A raw MovieTime of 1 is (900 + 128) >> 8 = 4 frames.
+    Rules.MovieTime = FixedClass::From_Raw(1);
+    CaptureFrames = true;
+    for (int frame = 0; frame < 4; ++frame) {
+        Fill_View_Rect(VisibleView, 0, 0, 639, 399, 10 + frame);
+        EXPECT_FALSE(Main_Loop());
+        EXPECT_EQ(CaptureFrames, frame < 3) << frame;
+    }
+    for (int frame = 0; frame < 4; ++frame) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "cap%04d.pcx", frame);
+        ASSERT_TRUE(std::filesystem::exists(name)) << name;
+        PixelBufferClass picture(640, 400, nullptr);
+        Load_PCX_Into_View(name, picture, nullptr);
+        EXPECT_EQ(Get_View_Pixel(picture, 320, 200), 10 + frame) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists("cap0004.pcx"));
+    Free_Frame_Capture();
+    Rules.MovieTime = movie_time;
+    GameRunning = false;
+    PlayerOptions.GameSpeed = 3;
 }
 
 TEST(ScreenShake, DrawsFromTheSynchronisedGeneratorAndPutsThePictureBack)

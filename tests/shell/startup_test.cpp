@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "editor/mapedit.h"
 #include "effects/anim.h"
 #include "effects/bullet.h"
 #include "effects/weapon.h"
@@ -389,8 +390,11 @@ TEST_F(StartUp, FocusLossStopsAndTheReturnWaitsThenPostsTheFocusMessage)
     EXPECT_FALSE(HadFocusAtLastPump);
     platform::Post_Window_Message(platform::WM_ACTIVATEAPP, 1, 0);
     uint32_t before = TheSystemTimer->System_Ticks();
+    Map.RedrawAll = Map.RedrawChanged = 0;
     Pump_Messages();
     EXPECT_TRUE(HasFocus);
+    // The return asks for the whole screen again.
+    EXPECT_EQ(Map.RedrawAll, 1u);
     EXPECT_TRUE(HadFocusAtLastPump);
     // About a second of ticks went by while messages were still taken.
     EXPECT_GE(TheSystemTimer->System_Ticks() - before, 60u);
