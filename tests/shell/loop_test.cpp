@@ -69,13 +69,12 @@ TEST(GameFrame, TakesTheInputRunsTheLogicAndClearsTheQuake)
     TheKeyboard->Queue_Key_Message('A', false, false);
     PendingQuake = 1;
     int32_t passes = LogicFrames;
-    Map.RedrawChanged = 1;
+    Map.RedrawAll = 1;
     EXPECT_FALSE(Main_Loop());
-    // The key went to the screen chain's input, the screen was drawn (both
-    // requests cleared), the logic pass ran once and the quake it shook
-    // with is over.
+    // The key went to the screen chain's input, the whole screen was drawn
+    // (the request cleared; the logic pass after it may ask for a partial
+    // one), the logic pass ran once and the quake it shook with is over.
     EXPECT_EQ(TheKeyboard->Queued(), 0);
-    EXPECT_EQ(Map.RedrawChanged, 0u);
     EXPECT_EQ(Map.RedrawAll, 0u);
     EXPECT_EQ(LogicFrames, passes + 1);
     EXPECT_EQ(PendingQuake, 0);
