@@ -14,6 +14,8 @@
 #include "library/font.h"
 #include "library/memory.h"
 #include "library/mix.h"
+#include "library/palette.h"
+#include "library/pcx.h"
 #include "model/logic.h"
 #include "model/object.h"
 #include "model/qvfile.h"
@@ -171,6 +173,18 @@ TEST(Initialisation, TheDataSetStartsWithItsTypesRulesAndSchemes)
     EXPECT_NE(ColorSchemes[6].BrightColor, 0);
     EXPECT_EQ(GamePalette, InterfacePalette);
     EXPECT_FALSE(InterfacePalette == BlackPalette);
+    // The title faded in from white: it stands on the screen with the
+    // interface palette as the hardware's.
+    EXPECT_EQ(ActivePalette, InterfacePalette);
+    PixelBufferClass title(640, 400, nullptr);
+    Load_PCX_Into_View("TITLE.PCX", title, nullptr);
+    int differing = 0;
+    for (int y = 0; y < 400; y += 7) {
+        for (int x = 0; x < 640; x += 5) differing += Get_View_Pixel(VisibleView, x, y) != Get_View_Pixel(title, x, y);
+    }
+    // Only where the cursor may stand.
+    EXPECT_LT(differing, 100);
+    EXPECT_NE(Get_View_Pixel(title, 320, 200) | Get_View_Pixel(title, 100, 300), 0);
     // The one-time set-up of the screen chain and of the types.
     EXPECT_EQ(Map.Cells.Length(), MAP_CELL_TOTAL);
     EXPECT_NE(SelectShapes, nullptr);

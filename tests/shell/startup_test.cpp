@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,8 +27,10 @@
 #include "effects/weapon.h"
 #include "library/buffer.h"
 #include "library/ddraw.h"
+#include "library/diskfile.h"
 #include "library/keyboard.h"
 #include "library/timer.h"
+#include "net/session.h"
 #include "platform/exit.h"
 #include "platform/instance.h"
 #include "platform/platform.h"
@@ -288,6 +291,40 @@ protected:
     testsupport::TempDir Dir;
     std::string Old;
 };
+
+TEST(VideoOptions, SocketAndDestinationNetworkTakeOnlyWhatTheyCanUse)
+{
+    struct Case {
+        const char* Options;
+        uint16_t Socket;
+        bool Destination;
+    };
+    const Case cases[] = {
+        {"Socket=0\n", 0x1234, false},
+        {"Socket=16384\n", 0x1234, false},
+        {"Socket=1\n", 0x4001, false},
+        {"Socket=16383\nDestNet=1.2.3\n", 0x7FFF, false},
+        {"DestNet=0a.1B.ff.7.99\n", 0x1234, true},
+    };
+    testsupport::TempDir dir;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Options);
+        std::ofstream(dir.File("VIDEO.INI"), std::ios::binary) << "[Options]\n" << test.Options;
+        IPXSocket = 0x1234;
+        Session = SessionClass();
+        std::string name = dir.File("VIDEO.INI");
+        DiskFileClass file(name.c_str());
+        Read_Video_Options(file);
+        EXPECT_EQ(IPXSocket, test.Socket);
+        EXPECT_EQ(Session.DestNetPresent, test.Destination);
+        if (test.Destination) {
+            const uint8_t net[4] = {0x0A, 0x1B, 0xFF, 0x07};
+            EXPECT_EQ(std::memcmp(Session.DestNet, net, 4), 0);
+            for (uint8_t byte : Session.DestNode) EXPECT_EQ(byte, 0xFF);
+        }
+    }
+    Session = SessionClass();
+}
 
 TEST_F(StartUp, TheEntryRunsInOrderAndFreesWhatItMade)
 {
