@@ -48,6 +48,14 @@ UnitClass::UnitClass(int type, int house) : DriveClass(RTTI_UNIT, Units.ID(this)
     if (Class.Is_Valid()) Strength = int16_t(Class->MaxStrength);
 }
 
+bool UnitClass::Start_Driver(COORDINATE& coord)
+{
+    GAME_ASSERT(IsActive);
+    if (!DriveClass::Start_Driver(coord)) return false;
+    Mark_Track(StepCoord, true);
+    return true;
+}
+
 const ObjectTypeClass& UnitClass::Type_Class() const
 {
     GAME_ASSERT(Class.Is_Valid());

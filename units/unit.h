@@ -59,6 +59,8 @@ public:
     explicit UnitClass(NoInitClass x) : DriveClass(RTTI_UNIT, x) {}
 
     const ObjectTypeClass& Type_Class() const override;
+    // Heads for the coordinate and reserves the cells of the track there.
+    bool Start_Driver(COORDINATE& coord) override;
     void Walk(RecordWalker& w);
     static constexpr int RecordSize = DriveClass::RecordSize + 1;
     void Decode_Pointers() override;

@@ -50,6 +50,14 @@ VesselClass::VesselClass(int type, int house) : DriveClass(RTTI_VESSEL, Vessels.
     if (Class.Is_Valid()) Strength = int16_t(Class->MaxStrength);
 }
 
+bool VesselClass::Start_Driver(COORDINATE& coord)
+{
+    GAME_ASSERT(IsActive);
+    if (!DriveClass::Start_Driver(coord)) return false;
+    Mark_Track(StepCoord, true);
+    return true;
+}
+
 const ObjectTypeClass& VesselClass::Type_Class() const
 {
     GAME_ASSERT(Class.Is_Valid());

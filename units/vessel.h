@@ -56,6 +56,8 @@ public:
     explicit VesselClass(NoInitClass x) : DriveClass(RTTI_VESSEL, x) {}
 
     const ObjectTypeClass& Type_Class() const override;
+    // Heads for the coordinate and reserves the cells of the track there.
+    bool Start_Driver(COORDINATE& coord) override;
     void Walk(RecordWalker& w);
     static constexpr int RecordSize = DriveClass::RecordSize + 1;
     void Decode_Pointers() override;
