@@ -126,10 +126,11 @@ private:
 // Stretches that repeat with a period of one byte (runs of one value) or two
 // (two values alternating, as in dithered areas) would make the chains of
 // their triples long, and most of their members are known losers: against a
-// position p from which r bytes keep the period, a position of an earlier
+// position p from which r bytes keep the period, a member of an earlier
 // stretch in phase with p matches min(what is left of its stretch, r) bytes,
 // and only the one r bytes before that stretch's end can match further. So
-// each earlier stretch is weighed by one candidate and passed over whole.
+// periodic triples stay off the chains: each stretch is one entry per phase
+// in a list of the stretches of its values, weighed by one candidate.
 class ChainSearch {
 public:
     ChainSearch(const uint8_t* in, int length) : In(in), Length(length)
@@ -137,175 +138,184 @@ public:
         int bits = 8;
         while (bits < 16 && (1 << bits) < length) bits++;
         Shift = 32 - bits;
-        // The tables live in one block kept between calls: packing is
-        // called for piece after piece, and a fresh block each time costs
-        // more in page faults than a small search.
+        // The tables live in blocks kept between calls: packing is called
+        // for piece after piece, and fresh blocks each time cost more in
+        // page faults than a small search.
         const size_t buckets = size_t(1) << bits;
         thread_local std::vector<int32_t> memory;
-        const size_t needed = buckets + 4 * size_t(length);
+        const size_t needed = buckets + 3 * size_t(length);
         if (memory.size() < needed) memory.resize(needed);
         Head = memory.data();
         Previous = Head + buckets;
         Ahead = Previous + length;
         Start = Ahead + length;
-        Skip = Start + length;
         std::fill_n(Head, buckets, -1);
         // A position's triple has a period of 1 (three equal bytes), 2 (two
-        // values alternating) or none; Ahead holds how many bytes from it on
-        // keep that period (0 for none) and Start where the stretch of that
-        // period holding it begins.
-        int ahead1 = length >= 2 && in[length - 1] == in[length - 2] ? 2 : 1, ahead2 = 2;
-        for (int i = length - 3; i >= 0; i--) {
-            const int equal01 = in[i] == in[i + 1], equal12 = in[i + 1] == in[i + 2], equal02 = in[i] == in[i + 2];
-            ahead1 = equal01 ? ahead1 + 1 : 1;
-            ahead2 = equal02 ? ahead2 + 1 : 2;
-            Ahead[i] = equal01 ? (equal12 ? ahead1 : 0) : (equal02 ? ahead2 : 0);
-        }
-        // The runs of three or more, found on the way, then by value and in
-        // order: a position in a run weighs the earlier runs of its value
-        // from a list rather than along its chain.
-        thread_local std::vector<Run> found;
+        // values alternating) or none. The positions of one period in a row
+        // make a stretch, found whole by one measure of how far the period
+        // holds; Ahead holds how many bytes from a member on keep it (0 off
+        // stretches).
+        thread_local std::vector<Stretch> found;
         found.clear();
-        if (length > 2) Start[0] = 0;
-        int start1 = 0;
-        for (int i = 1, start2 = 0; i + 2 < length; i++) {
-            const bool ends = in[i - 1] != in[i];
-            if (ends & (i - start1 >= 3)) found.push_back({start1, i});
-            start1 = ends ? i : start1;
-            start2 = in[i - 1] != in[i + 1] ? i : start2;
-            Start[i] = in[i] == in[i + 1] ? start1 : start2;
+        int counts[LIST_COUNT] = {};
+        const int last = length - 3;  // the last position with a triple
+        for (int x = 0; x <= last;) {
+            const int period = Period(x);
+            if (period == 0) {
+                Ahead[x++] = 0;
+                continue;
+            }
+            const int end = x + period + Match_Length(in, length, x, x + period);
+            const int stop = end - 3;  // the last member
+            for (int i = x; i <= stop; i++) Ahead[i] = end - i;
+            found.push_back({x, end, period});
+            counts[List(x, period)]++;
+            if (period == 2 && stop > x) counts[List(x + 1, 2)]++;
+            x = stop + 1;
         }
-        // The last run may reach into the last two bytes.
-        {
-            int end = start1;
-            while (end < length && in[end] == in[start1]) end++;
-            if (end - start1 >= 3) found.push_back({start1, end});
+        // The entries by list, each list in order; Start holds a member's
+        // entry.
+        thread_local std::vector<int32_t> first_entry, entry_first, entry_end;
+        thread_local std::vector<uint64_t> entry_key;
+        first_entry.resize(LIST_COUNT + 1);
+        first_entry[0] = 0;
+        for (int l = 0; l < LIST_COUNT; l++) first_entry[size_t(l) + 1] = first_entry[size_t(l)] + counts[l];
+        const size_t entries = size_t(first_entry[LIST_COUNT]);
+        entry_first.resize(entries);
+        entry_end.resize(entries);
+        entry_key.resize(entries);
+        EntryFirst = entry_first.data();
+        EntryEnd = entry_end.data();
+        EntryKey = entry_key.data();
+        FirstEntry = first_entry.data();
+        for (int l = 0; l < LIST_COUNT; l++) counts[l] = first_entry[size_t(l)];
+        auto place = [&](int first, int end, int period) {
+            const int k = counts[List(first, period)]++;
+            EntryFirst[k] = first;
+            EntryEnd[k] = end;
+            const uint64_t follow = end < length ? in[end] : 256u;
+            EntryKey[k] = Pair(first) << 32 | follow << 16 | uint64_t(std::min(end - first, 0xFFFF));
+            return k;
+        };
+        for (const Stretch& r : found) {
+            const int stop = r.End - 3;
+            const int k0 = place(r.Start, r.End, r.Period);
+            if (r.Period == 1 || stop == r.Start) {
+                std::fill(Start + r.Start, Start + stop + 1, k0);
+            } else {
+                const int k1 = place(r.Start + 1, r.End, 2);
+                for (int i = r.Start; i <= stop; i++) Start[i] = ((i - r.Start) & 1) != 0 ? k1 : k0;
+            }
         }
-        thread_local std::vector<Run> runs;
-        thread_local std::vector<int32_t> first_run;
-        thread_local std::vector<int32_t> filled;
-        first_run.assign(257, 0);
-        for (const Run& r : found) first_run[In[r.Start] + 1u]++;
-        for (int v = 0; v < 256; v++) first_run[size_t(v) + 1] += first_run[size_t(v)];
-        runs.resize(found.size());
-        filled.assign(first_run.begin(), first_run.end() - 1);
-        for (const Run& r : found) runs[size_t(filled[In[r.Start]]++)] = r;
-        Runs = runs.data();
-        FirstRun = first_run.data();
     }
 
     Match Find(int p)
     {
-        for (; Inserted < p && Inserted + 2 < Length; Inserted++) {
+        const int until = std::min(p, Length - 2);  // positions with a triple
+        while (Inserted < until) {
             const int x = Inserted;
-            // Three equal bytes stay off the chains: positions in runs are
-            // found through the run lists, and no other triple matches them.
-            if (Ahead[x] >= 3 && In[x] == In[x + 1]) continue;
-            uint32_t h = Hash(x);
-            Previous[x] = Head[h];
-            Head[h] = x;
-            // Past the stretch: from its first member in phase with x.
-            Skip[x] = Previous[x];
             if (Ahead[x] >= 3) {
-                int first = Start[x];
-                if (((x - first) & 1) != 0) first++;
-                if (x > first) Skip[x] = Skip[x - 2];
+                Inserted = std::min(until, x + Ahead[x] - 2);  // past the stretch's members
+            } else {
+                const uint32_t h = Hash(x);
+                Previous[x] = Head[h];
+                Head[h] = x;
+                Inserted++;
             }
         }
         if (Inserted < p) Inserted = p;
         if (p + 2 >= Length) return {1, -1};
         switch (Period(p)) {
-        case 1: return Walk_Runs(p);
-        case 2: return Walk<2>(p);
-        default: return Walk<0>(p);
+        case 1: return Walk_Stretches<1>(p);
+        case 2: return Walk_Stretches<2>(p);
+        default: return Walk_Chain(p);
         }
     }
 
 private:
-    struct Run {
-        int32_t Start, End;
+    struct Stretch {
+        int32_t Start, End, Period;
     };
 
-    // The walk for a position in a run: the same candidates in the same
-    // order as along its chain, one a run, from the run list of its value.
-    Match Walk_Runs(int p) const
+    // The lists of stretches: runs by value, alternating stretches by a
+    // hash of their first two values.
+    static constexpr int LIST_COUNT = 256 + 1024;
+
+    int List(int first, int period) const
+    {
+        if (period == 1) return In[first];
+        return 256 + int((uint32_t(Pair(first)) * 2654435761u) >> 22);
+    }
+
+    uint64_t Pair(int q) const { return uint64_t(In[q]) << 8 | In[q + 1]; }
+
+    // The walk for a position p in a stretch, from the latest stretch of
+    // its values back. A stretch whose members in phase with p keep the
+    // period for at least p's r bytes matches r bytes from r before its end
+    // (or, in the wrong phase, from one before that) and goes on only where
+    // the byte after it is the byte after p's stretch; a shorter one
+    // matches its length from its first member. Once one as long as p's is
+    // found only the former can do better, and an entry's key tells which
+    // those are: its values, the byte after it and its length.
+    template <int PERIOD>
+    Match Walk_Stretches(int p) const
     {
         const int most = Length - p;
         const int run = Ahead[p];
-        const Run* list = Runs + FirstRun[In[p]];
-        const int own = Start[p];
-        int k = int(std::lower_bound(list, Runs + FirstRun[In[p] + 1u], own,
-                                     [](const Run& r, int start) { return r.Start < start; }) - list);
+        const uint64_t pair = Pair(p);
+        const int lowest = FirstEntry[List(p, PERIOD)];
+        int k = Start[p];
         Match best{2, -1};
-        for (; k >= 0; k--) {
-            const int start = list[k].Start, end = list[k].End;
-            // The latest member before p: the last with three bytes of the
-            // run, or p's own predecessor in its run.
-            const int q = start == own ? p - 1 : end - 3;
-            if (q < start) continue;
-            int candidate = q;
-            int known = 0;
-            const int last_full = end - run;  // the member r bytes before the end
-            if (last_full > q) {
-                known = run;  // every member matches r bytes: the latest wins
-            } else if (last_full >= start) {
-                candidate = last_full;  // the only one that may match beyond the run
+        if (p - PERIOD >= EntryFirst[k]) {
+            best = {run, p - PERIOD};  // p's predecessor in its own stretch
+            if (run == most) return best;
+        }
+        for (k--; best.Length < run && k >= lowest; k--) {
+            if (EntryKey[k] >> 32 != pair) continue;
+            const int first = EntryFirst[k], end = EntryEnd[k];
+            const int length = end - first;
+            if (length < run) {
+                if (length > best.Length) best = {length, first};
+            } else if (PERIOD == 2 && ((length - run) & 1) != 0) {
+                best = {run, end - run - 1};
             } else {
-                candidate = start;  // a shorter run: its start matches it whole
-                known = end - start;
+                const int candidate = end - run;
+                best = {Match_Length(In, Length, candidate, p), candidate};
+                if (best.Length == most) return best;
             }
-            if (known == 0) {
-                if (In[candidate + best.Length] == In[p + best.Length]) known = Match_Length(In, Length, candidate, p);
-            }
-            if (known > best.Length) {
-                best = {known, candidate};
-                if (known == most) break;
+        }
+        if (best.Length >= run && run < most) {
+            const uint64_t low = pair << 32 | uint64_t(In[p + run]) << 16 | uint64_t(run);
+            const uint64_t width = 0xFFFFu - uint64_t(run);
+            for (; k >= lowest; k--) {
+                const uint64_t key = EntryKey[k];
+                if (key - low > width) continue;
+                if (PERIOD == 2 && ((key - uint64_t(run)) & 1) != 0) continue;
+                const int candidate = EntryEnd[k] - run;
+                if (In[candidate + best.Length] != In[p + best.Length]) continue;
+                const int known = Match_Length(In, Length, candidate, p);
+                if (known > best.Length) {
+                    best = {known, candidate};
+                    if (known == most) break;
+                }
             }
         }
         return best.From < 0 ? Match{1, -1} : best;
     }
 
-    // The walk along p's chain, for a triple of the given period (0: none).
-    template <int PERIOD>
-    Match Walk(int p) const
+    // The walk along the chain of p's triple, which has no period.
+    Match Walk_Chain(int p) const
     {
         const int most = Length - p;
-        const int run = PERIOD != 0 ? Ahead[p] : 0;
         Match best{2, -1};
-        for (int q = Head[Hash(p)]; q >= 0;) {
-            int candidate = q;
-            int next = Previous[q];
-            int known = 0;  // the candidate's match length when it is known without measuring
-            if (PERIOD != 0 && In[q] == In[p] && In[q + 1] == In[p + 1] && Ahead[q] >= 3) {
-                // q is the latest candidate in phase with p in a stretch of
-                // p's period ending at end; the earlier ones are first,
-                // first + period, ...
-                int end = q + Ahead[q];
-                int first = Start[q];
-                if (PERIOD == 2 && ((q - first) & 1) != 0) first++;
-                int last_full = end - run;  // the member r bytes before the end
-                if (last_full > q) {
-                    known = run;  // every member matches r bytes: the latest wins
-                } else if (last_full >= first && (PERIOD == 1 || ((q - last_full) & 1) == 0)) {
-                    candidate = last_full;  // the only one that may match beyond the stretch
-                } else if (PERIOD == 2 && last_full - 1 >= first) {
-                    candidate = last_full - 1;  // out of phase by one: the latest to match r bytes
-                    known = run;
-                } else {
-                    candidate = first;  // a shorter stretch: its first member matches it whole
-                    known = end - first;
-                }
-                next = Skip[q];
-            }
-            if (known == 0) {
-                // To replace the best it must match one byte further.
-                if (In[candidate + best.Length] == In[p + best.Length]) known = Match_Length(In, Length, candidate, p);
-            }
+        for (int q = Head[Hash(p)]; q >= 0; q = Previous[q]) {
+            // To replace the best it must match one byte further.
+            if (In[q + best.Length] != In[p + best.Length]) continue;
+            const int known = Match_Length(In, Length, q, p);
             if (known > best.Length) {
-                best = {known, candidate};
+                best = {known, q};
                 if (known == most) break;
             }
-            q = next;
         }
         return best.From < 0 ? Match{1, -1} : best;
     }
@@ -329,10 +339,11 @@ private:
     int32_t* Head;      // the latest position of each hash, or -1
     int32_t* Previous;  // the position before each with the same hash, or -1
     int32_t* Ahead;     // per position with a triple
-    int32_t* Start;
-    int32_t* Skip;      // for a member of a stretch, the position before the stretch's members in its phase
-    const Run* Runs;
-    const int32_t* FirstRun;  // where each value's runs start in Runs, and one past the last value's
+    int32_t* Start;     // a stretch member's entry
+    int32_t* EntryFirst;  // the entry's first member
+    int32_t* EntryEnd;    // where its stretch ends
+    uint64_t* EntryKey;   // its first two values << 32 | the byte after it << 16 | its length
+    const int32_t* FirstEntry;  // where each list starts, and one past the last
 };
 
 template <class Search>

@@ -137,15 +137,17 @@ TEST(LcwPack, ChainSearchMatchesExhaustiveSearch)
 
 // Runs and two values alternating, in patches of every length and phase,
 // side by side and ending with the input: the search passes over such
-// stretches whole and must still pick what the plain search picks.
+// stretches whole and must still pick what the plain search picks. Of many
+// values, the lists of pairs of values share places.
 TEST(LcwPack, PeriodicStretchesPackAsThePlainSearchDoes)
 {
     std::mt19937 random(31);
-    for (int round = 0; round < 60; ++round) {
+    for (int round = 0; round < 90; ++round) {
         Bytes data;
         size_t size = 100 + random() % 3000;
+        const unsigned values = round < 60 ? 4 : 256;
         while (data.size() < size) {
-            uint8_t a = uint8_t(random() % 4), b = uint8_t(random() % 4);
+            uint8_t a = uint8_t(random() % values), b = uint8_t(random() % values);
             unsigned kind = random() % 4, length = random() % 70 + 1;
             for (unsigned i = 0; i < length; ++i) data.push_back(kind == 0 || i % 2 != 0 ? a : b);
             if (kind == 3) data.push_back(uint8_t(random()));
