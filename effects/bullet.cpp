@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "effects/typeshape.h"
+#include "model/combat.h"
+#include "model/techno.h"
+#include "shell/gameassert.h"
 #include "model/names.h"
 #include "model/qvini.h"
 
@@ -102,4 +105,50 @@ void BulletTypeClass::Init_Once()
         std::snprintf(filename, sizeof(filename), "%s.SHP", type->ImageName);
         type->ImageData = Load_Type_Shape(filename);
     }
+}
+
+BulletClass::BulletClass(int type, TARGET target, TechnoClass* payback, int strength, int warhead, int speed)
+    : ObjectClass(RTTI_BULLET, Bullets.ID(this)), Payback(payback), Target(target), Speed(speed),
+      Warhead(int8_t(warhead))
+{
+    Class = BulletTypeClass::Type_By_Index(type);
+    Strength = int16_t(strength > INT16_MAX ? INT16_MAX : strength < INT16_MIN ? INT16_MIN : strength);
+    Height = 256;
+}
+
+const ObjectTypeClass& BulletClass::Type_Class() const
+{
+    GAME_ASSERT(Class.Is_Valid());
+    return *Class.operator->();
+}
+
+bool BulletClass::Unlimbo(COORDINATE coord, int facing)
+{
+    if (!Class.Is_Valid()) return false;
+    if (!Class->IsHigh) Height = 0;
+    if (!ObjectClass::Unlimbo(coord, facing)) return false;
+    Facing = uint8_t(facing);
+    ObjectClass* target = As_Object(Target);
+    AimCoord = target != nullptr ? target->Target_Coord() : As_Coord(Target);
+    return true;
+}
+
+void BulletClass::Per_Tick_Logic()
+{
+    COORDINATE aim = AimCoord;
+    ObjectClass* target = As_Object(Target);
+    if (target != nullptr && target->IsActive && !target->IsInLimbo) aim = target->Center_Coord();
+    int damage = Strength;
+    TechnoClass* payback = Payback;
+    int warhead = Warhead;
+    Limbo();
+    delete this;
+    Damage_At_Coord(aim, damage, payback, warhead);
+}
+
+void BulletClass::Detach(TARGET target, bool everything)
+{
+    ObjectClass::Detach(target, everything);
+    if (Payback != nullptr && As_Target(static_cast<ObjectClass*>(Payback)) == target) Payback = nullptr;
+    if (everything && target == Target) Target = 0;
 }

@@ -10,6 +10,7 @@
 #include "model/heap.h"
 #include "model/object.h"
 #include "model/qvptr.h"
+#include "model/target.h"
 
 class QVINIClass;
 
@@ -83,14 +84,40 @@ public:
 };
 QVPTR_HEAP(BulletTypeClass);
 
-// A projectile in flight.
+// A projectile in flight. For now every projectile hits at once: on its
+// first frame it hands its damage and warhead to the explosion at its aim
+// point and is gone; the flight of each projectile type comes later.
 class BulletClass;
+class TechnoClass;
 extern TypedHeapClass<BulletClass> Bullets;
 
 class BulletClass : public ObjectClass {
 public:
     BulletClass() : ObjectClass(RTTI_BULLET, Bullets.ID(this)) {}
+    // A shot of the projectile type at the target, credited to the firer
+    // (payback, may be null), carrying the strength (its damage) and the
+    // warhead at the weapon's speed; in limbo at height 256.
+    BulletClass(int type, TARGET target, TechnoClass* payback, int strength, int warhead, int speed);
 
     HEAP_ALLOCATION(Bullets)
+
+    const ObjectTypeClass& Type_Class() const override;
+    // Launches the shot from the coordinate in the direction; false when it
+    // cannot be placed (its creator deletes it then).
+    bool Unlimbo(COORDINATE coord, int facing = 0) override;
+    // The hit: an explosion at the aim point with the shot's damage and
+    // warhead, then the projectile leaves the map and its heap.
+    void Per_Tick_Logic() override;
+    // Forgets a firer or a target that leaves the game.
+    void Detach(TARGET target, bool everything = true) override;
+
+    QVPtr<BulletTypeClass> Class;    // the projectile type
+    TechnoClass* Payback = nullptr;  // the firer, credited with the damage
+    uint8_t Facing = 0;              // the direction of flight
+    uint32_t IsInaccurateShot : 1 = 0;  // fired on the move: scattered at launch
+    TARGET Target = 0;               // what it was fired at; 0 none
+    COORDINATE AimCoord = 0;         // where it strikes
+    int32_t Speed = 0;               // the weapon's speed; 255 hits at once
+    int8_t Warhead = -1;             // warhead number, -1 none
 };
 QVPTR_HEAP(BulletClass);

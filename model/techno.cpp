@@ -1,15 +1,85 @@
 #include "model/techno.h"
 
+#include "buildings/building.h"
+#include "display/display.h"
 #include "editor/mapedit.h"
+#include "effects/anim.h"
+#include "effects/bullet.h"
+#include "effects/weapon.h"
 #include "houses/house.h"
+#include "houses/housetype.h"
+#include "houses/special.h"
+#include "houses/trigger.h"
 #include "library/mono.h"
+#include "model/combat.h"
+#include "model/foot.h"
 #include "model/savetimer.h"
+#include "net/session.h"
 #include "shell/gameassert.h"
 #include "shell/rules.h"
+#include "shell/scenario.h"
+#include "shell/soundfx.h"
+#include "terrain/overlay.h"
+#include "units/aircraft.h"
+#include "units/infantry.h"
+#include "units/unit.h"
 
 namespace {
 
 constexpr FixedClass FULL = FixedClass::From_Raw(256);
+
+// Building types the combat layer knows by number.
+constexpr int BUILDING_SAM = 15;
+constexpr int BUILDING_SYRD = 27;
+constexpr int BUILDING_SPEN = 28;
+constexpr int BUILDING_FAKE_FIRST = 32;  // the five decoys, 32..36
+constexpr int BUILDING_FAKE_LAST = 36;
+constexpr int BUILDING_MINV = 43;
+constexpr int BUILDING_MINP = 44;
+constexpr int BUILDING_BARL = 82;
+constexpr int BUILDING_BRL3 = 83;
+constexpr int INFANTRY_SPY = 6;
+
+// The armour kinds by number.
+constexpr int ARMOR_NONE = 0;
+constexpr int ARMOR_WOOD = 1;
+constexpr int ARMOR_LIGHT = 2;
+constexpr int ARMOR_HEAVY = 3;
+
+constexpr int WARHEAD_HE = 1;
+
+int Clamp_Int(int64_t value)
+{
+    return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : int(value);
+}
+
+// A value scaled by an 8.8 factor, rounded, in 64 bits: rules values and
+// biases may be as large as their fields hold.
+int Scale_By(int value, FixedClass factor) { return Clamp_Int((int64_t(value) * factor.Raw() + 128) >> 8); }
+
+const WeaponTypeClass* Weapon_Of(const TechnoTypeClass& type, int which)
+{
+    return which == 0 ? type.Primary : which == 1 ? type.Secondary : nullptr;
+}
+
+// How much farther a building is reached: half a cell for every cell of
+// its foundation's width and height.
+int Building_Reach(const BuildingClass* building)
+{
+    if (building == nullptr) return 0;
+    const BuildingTypeClass& type = static_cast<const BuildingTypeClass&>(building->Type_Class());
+    return (type.Width() + type.Height()) * 64;
+}
+
+constexpr uint32_t Kind_Bit(RTTIType kind) { return uint32_t{1} << kind; }
+
+bool Is_Foot_Kind(RTTIType kind)
+{
+    return kind == RTTI_AIRCRAFT || kind == RTTI_INFANTRY || kind == RTTI_UNIT || kind == RTTI_VESSEL;
+}
+
+// The combat kinds: the foot kinds and buildings.
+bool Is_Techno_Kind(RTTIType kind) { return kind == RTTI_BUILDING || Is_Foot_Kind(kind); }
 
 void Walk_Fixed(RecordWalker& w, const char* name, FixedClass& value)
 {
@@ -272,7 +342,13 @@ ActionType TechnoClass::Action_On_Cell(CELL cell) const
 COORDINATE TechnoClass::Fire_Coord(int which) const
 {
     GAME_ASSERT(IsActive);
-    return RadioClass::Fire_Coord(which);
+    const TechnoTypeClass& type = Techno_Type_Class();
+    COORDINATE coord = Move_Coord(Center_Coord(), 0, int16_t(type.MuzzleHeight + Height));
+    int sideways = which == 0 ? type.PrimarySideways : type.SecondarySideways;
+    int forward = which == 0 ? type.PrimaryForward : type.SecondaryForward;
+    int facing = Turret_Facing();
+    coord = Move_Coord(coord, uint8_t(IsRightBarrel ? facing + 64 : facing - 64), int16_t(sideways));
+    return Move_Coord(coord, uint8_t(facing), int16_t(forward));
 }
 
 bool TechnoClass::Unlimbo(COORDINATE coord, int facing)
@@ -291,7 +367,43 @@ bool TechnoClass::Unlimbo(COORDINATE coord, int facing)
 void TechnoClass::Record_Kill(TechnoClass* source)
 {
     GAME_ASSERT(IsActive);
-    RadioClass::Record_Kill(source);
+    if (Trigger.Is_Valid() && source != nullptr) Trigger->Check_And_Fire(EVENT_ATTACKED_BY_ANYBODY, this);
+    if (Trigger.Is_Valid() && source != nullptr) Trigger->Check_And_Fire(EVENT_DISCOVERED_BY_PLAYER, this);
+    if (Trigger.Is_Valid()) Trigger->Check_And_Fire(EVENT_DESTROYED_BY_ANYBODY, this);
+
+    const TechnoTypeClass& type = Techno_Type_Class();
+    HouseClass* victim = House;
+    HouseClass* killer = source != nullptr ? static_cast<HouseClass*>(source->House) : nullptr;
+    int victim_house = victim != nullptr ? victim->Type_Number() : -1;
+    if (victim != nullptr && source != nullptr) victim->LastDamagedBy = uint8_t(source->Owner());
+    if (killer != nullptr) killer->PointTotal = Clamp_Int(int64_t(killer->PointTotal) + type.Points);
+
+    switch (What_Am_I()) {
+        case RTTI_AIRCRAFT:
+        case RTTI_INFANTRY:
+        case RTTI_UNIT:
+        case RTTI_VESSEL:
+            if (victim != nullptr) ++victim->UnitsLost;
+            if (killer != nullptr && Is_House_Number(victim_house)) {
+                ++killer->UnitsDestroyed[victim_house];
+                ++killer->UnitsDestroyedTotal;
+            }
+            break;
+        case RTTI_BUILDING: {
+            int kind = type.ID;
+            if (kind == BUILDING_MINV || kind == BUILDING_MINP || kind == BUILDING_BARL || kind == BUILDING_BRL3) break;
+            if (victim != nullptr && static_cast<const BuildingClass*>(this)->LastAttackerHouse != -1) {
+                ++victim->BuildingsLost;
+            }
+            if (killer != nullptr && Is_House_Number(victim_house)) {
+                ++killer->BuildingsDestroyed[victim_house];
+                ++killer->BuildingsDestroyedTotal;
+            }
+            break;
+        }
+        default: break;
+    }
+    if (victim != nullptr) victim->PointTotal = Clamp_Int(int64_t(victim->PointTotal) - type.Points);
 }
 
 void TechnoClass::Force_Uncloak()
@@ -330,28 +442,80 @@ bool TechnoClass::Select()
     return RadioClass::Select();
 }
 
-bool TechnoClass::In_Range_Of_Coord(COORDINATE, int) const
+bool TechnoClass::In_Range_Of_Coord(COORDINATE coord, int which) const
 {
     GAME_ASSERT(IsActive);
-    return false;
+    if (!HasEnteredMap) return false;
+    return Weapon_Range(which) >= Distance_Between(Fire_Coord(which), coord);
 }
 
-int TechnoClass::Weapon_Range(int) const
+int TechnoClass::Weapon_Range(int which) const
 {
     GAME_ASSERT(IsActive);
-    return 0;
+    GAME_ASSERT(which == 0 || which == 1);
+    const WeaponTypeClass* weapon = Weapon_Of(Techno_Type_Class(), which);
+    return weapon != nullptr ? weapon->Range : 0;
 }
 
 ResultType TechnoClass::Take_Damage(int& damage, int distance, int warhead, TechnoClass* source, bool forced)
 {
     GAME_ASSERT(IsActive);
-    return RadioClass::Take_Damage(damage, distance, warhead, source, forced);
+    if (!forced && damage > 0) {
+        int own = Scale_By(damage, ArmorBias);
+        damage = House.Is_Valid() ? Scale_By(own, House->ArmorBias) : own;
+    }
+    if (InvulnerabilityTimer.Value() != 0) return DAMAGE_NONE;
+
+    // The house's teleport pick is forgotten by the object layer when it
+    // dies; whether it was this object is asked first.
+    bool was_picked = House.Is_Valid() && House->ChronoObject == As_Target(this);
+    ResultType result = RadioClass::Take_Damage(damage, distance, warhead, source, forced);
+
+    if (result == DAMAGE_DESTROYED) {
+        Transmit_Message(RADIO_OVER_OUT);
+        Halt_All_Activity();
+
+        const TechnoTypeClass& type = Techno_Type_Class();
+        if (type.IsExplosive) {
+            int blast = WARHEAD_HE;
+            if (type.Primary != nullptr && type.Primary->Warhead != nullptr) blast = type.Primary->Warhead->ID;
+            COORDINATE centre = Center_Coord();
+            int full = type.MaxStrength;
+            int anim = Choose_Explosion_Anim(full, blast, Map[Cell_Of_Coord(centre)].LandType);
+            if (anim != -1) new AnimClass(anim, centre, 0, 1);
+            int radius = Scale_By(full, Rules.ExpSpread);
+            Damage_Area(centre, uint16_t(radius < 0 ? 0 : radius > 0xFFFF ? 0xFFFF : radius), full, source, blast);
+        }
+
+        if (was_picked) {
+            if (House.Is_Valid()) House->ChronoObject = TARGET_NONE;
+            if (!CurrentScenario.IsFadingOut) {
+                CurrentScenario.IsFadingOut = 1;
+                CurrentScenario.IsFadingIn = 0;
+                CurrentScenario.FadeTimer = 90;
+            }
+            if (Map.SpecialTargetMode == SPC_CHRONO2) Map.SpecialTargetMode = SPC_NONE;
+        }
+    } else if (result != DAMAGE_NONE) {
+        if (source != nullptr && House.Is_Valid() && !House->Is_Ally(source)) IsProvoked = 1;
+        Force_Uncloak();
+    }
+    return result;
 }
 
 int TechnoClass::Target_Value() const
 {
     GAME_ASSERT(IsActive);
-    return RadioClass::Target_Value();
+    const TechnoTypeClass& type = Techno_Type_Class();
+    int64_t value = int64_t(Threat_Value()) + type.ValuePoints;
+    bool scans = House.Is_Valid() && (Rules.Diff[House->Difficulty % DIFFICULTY_COUNT].IsContentScan ||
+                                      House->IQ >= Rules.IQContentScan);
+    if (scans) {
+        for (ObjectClass* passenger = Cargo.First_Object(); passenger != nullptr; passenger = passenger->Next) {
+            value += passenger->Target_Value();
+        }
+    }
+    return Clamp_Int(value);
 }
 
 void TechnoClass::Cell_Entry_Process(int stage)
@@ -399,7 +563,12 @@ BuildingClass* TechnoClass::Find_Docking_Building(int, bool) const
 int TechnoClass::Crew_Type() const
 {
     GAME_ASSERT(IsActive);
-    return Techno_Type_Class().IsCrewed ? 0 : -1;
+    const TechnoTypeClass& type = Techno_Type_Class();
+    if (!type.IsCrewed) return -1;
+    if (House.Is_Valid() && House->ActLike == HOUSE_NEUTRAL) return CurrentScenario.SyncRandom(11, 19);
+    if (type.Primary != nullptr) return 0;
+    if (CurrentScenario.SyncRandom(0, 99) < 85) return 0;
+    return CurrentScenario.SyncRandom(0, 1) == 0 ? 17 : 11;
 }
 
 bool TechnoClass::Is_Ready_To_Cloak() const
@@ -414,10 +583,13 @@ bool TechnoClass::Is_Weapon_Equipped() const
     return Techno_Type_Class().Primary != nullptr;
 }
 
-int TechnoClass::Rearm_Delay(bool) const
+int TechnoClass::Rearm_Delay(bool long_delay) const
 {
     GAME_ASSERT(IsActive);
-    return 3;
+    if (What_Am_I() == RTTI_BUILDING && Ammo > 1) return 1;
+    const WeaponTypeClass* primary = Techno_Type_Class().Primary;
+    if (!long_delay || primary == nullptr) return 3;
+    return House.Is_Valid() ? Scale_By(primary->ROF, House->ROFBias) : primary->ROF;
 }
 
 int TechnoClass::Threat_Value() const
@@ -451,34 +623,152 @@ bool TechnoClass::Player_Assign_Mission(MissionType, TARGET, TARGET)
     return false;
 }
 
-bool TechnoClass::Acquire_Nearby_Target(ThreatType)
+bool TechnoClass::Acquire_Nearby_Target(ThreatType threat)
 {
     GAME_ASSERT(IsActive);
+    if (Target != TARGET_NONE && (threat & THREAT_IN_RANGE) != 0 && !In_Range_Of_Target(Target, 0)) {
+        Assign_Target(TARGET_NONE);
+    }
+    if (Target == TARGET_NONE) Assign_Target(Find_Best_Target(ThreatType(threat & THREAT_RANGE_BITS)));
     return Target != TARGET_NONE;
 }
 
-bool TechnoClass::In_Range_Of_Target(TARGET, int) const
+bool TechnoClass::In_Range_Of_Target(TARGET target, int which) const
 {
     GAME_ASSERT(IsActive);
-    return false;
+    if (!HasEnteredMap) return false;
+    int range = Weapon_Range(which) + Building_Reach(As_Building(target));
+    return range >= Distance_Between(Fire_Coord(which), As_Coord(target));
 }
 
-bool TechnoClass::In_Range_Of_Object(const ObjectClass*, int) const
+bool TechnoClass::In_Range_Of_Object(const ObjectClass* object, int which) const
 {
     GAME_ASSERT(IsActive);
-    return false;
+    if (!HasEnteredMap || object == nullptr) return false;
+    const BuildingClass* building =
+        object->What_Am_I() == RTTI_BUILDING ? static_cast<const BuildingClass*>(object) : nullptr;
+    int range = Weapon_Range(which) + Building_Reach(building);
+    return range >= Distance_Between(Fire_Coord(which), object->Center_Coord());
 }
 
-FireErrorType TechnoClass::Can_Fire(TARGET target, int) const
+FireErrorType TechnoClass::Can_Fire(TARGET target, int which) const
 {
     GAME_ASSERT(IsActive);
-    return target == TARGET_NONE ? FIRE_NO_TARGET : FIRE_ILLEGAL;
+    if (target == TARGET_NONE) return FIRE_NO_TARGET;
+    const TechnoClass* techno = As_Techno(target);
+    if (techno != nullptr && techno->CloakState == CLOAKED) return FIRE_ILLEGAL;
+    if (IsFalling) return FIRE_ILLEGAL;
+    const WeaponTypeClass* weapon = Weapon_Of(Techno_Type_Class(), which);
+    if (weapon == nullptr) return FIRE_ILLEGAL;
+    const AircraftClass* aircraft = As_Aircraft(target);
+    if (aircraft != nullptr && aircraft->Height > 0 && (weapon->Projectile == nullptr || !weapon->Projectile->IsAntiAir)) {
+        return FIRE_ILLEGAL;
+    }
+    if (ArmTimer.Value() != 0) return FIRE_REARMING;
+    if (!In_Range_Of_Target(target, which)) return FIRE_OUT_OF_RANGE;
+    if (Ammo == 0) return FIRE_NO_AMMO;
+    if (CloakState != UNCLOAKED) return FIRE_CLOAKED;
+    return FIRE_OK;
 }
 
-TARGET TechnoClass::Find_Best_Target(ThreatType) const
+TARGET TechnoClass::Find_Best_Target(ThreatType threat) const
 {
     GAME_ASSERT(IsActive);
-    return TARGET_NONE;
+    RTTIType kind = What_Am_I();
+    CELL own = Cell_Of_Coord(Center_Coord());
+    int zone = Map.Is_Valid_Cell(own) ? Map[own].ZoneNumber : 0;
+    if ((threat & THREAT_RANGE_BITS) == THREAT_IN_RANGE || kind == RTTI_VESSEL || kind == RTTI_BUILDING ||
+        kind == RTTI_AIRCRAFT) {
+        zone = 0;
+    }
+    bool healer = Average_Damage(-1) < 0;
+    bool dog = kind == RTTI_INFANTRY && static_cast<const InfantryTypeClass&>(Techno_Type_Class()).IsCanine;
+    if (dog || healer) threat = ThreatType((threat & THREAT_RANGE_BITS) | THREAT_INFANTRY);
+    uint32_t kinds = Threat_Kind_Set(threat);
+    // The object scans count aircraft among the vehicles.
+    if ((threat & THREAT_VEHICLES) != 0) kinds |= Kind_Bit(RTTI_AIRCRAFT);
+
+    TechnoClass* best = nullptr;
+    int best_value = 0;
+
+    if ((threat & THREAT_RANGE_BITS) != 0) {
+        int range = Threat_Range((threat & THREAT_AREA) != 0 ? 1 : 0);
+        int rings = range / 256;
+        if (range == 0) {
+            int primary = Weapon_Range(0);
+            int secondary = Weapon_Range(1);
+            rings = (primary > secondary ? primary : secondary) / 256 + 1;
+        }
+        if (healer) ++rings;
+        CELL centre = Cell_Of_Coord(Fire_Coord(0));
+
+        if ((threat & THREAT_AIRCRAFT) != 0) {
+            for (int position = 0; position < Aircraft.Count(); ++position) {
+                TechnoClass* aircraft = Aircraft.Active_Ptr(position);
+                int value = 0;
+                if (aircraft != this && Evaluate_Object(threat, kinds, range, aircraft, value, -1) && value > best_value) {
+                    best = aircraft;
+                    best_value = value;
+                }
+            }
+        }
+
+        CELL wall = -1;
+        int wall_value = 0;
+        auto rate = [&](int dx, int dy) {
+            CELL cell = Offset_Cell(centre, dx, dy);
+            if (cell < 0 || !Map.In_Playfield(cell)) return;
+            TechnoClass* candidate = nullptr;
+            int value = 0;
+            if (Evaluate_Cell(threat, kinds, cell, range, candidate, value, zone) && value > best_value) {
+                best = candidate;
+                best_value = value;
+            }
+            if (best == nullptr) {
+                int worth = Evaluate_Wall_Cell(cell);
+                if (worth > wall_value) {
+                    wall = cell;
+                    wall_value = worth;
+                }
+            }
+        };
+        for (int r = healer ? 0 : 1; r < rings; ++r) {
+            for (int x = -r; x <= r; ++x) {
+                rate(x, -r);
+                rate(x, r);
+            }
+            for (int y = -r + 1; y <= r - 1; ++y) {
+                rate(-r, y);
+                rate(r, y);
+            }
+            if (best != nullptr && (r == rings / 4 || r == rings / 2)) return As_Target(best);
+            if (wall != -1) return Cell_As_Target(wall);
+        }
+        return best != nullptr ? As_Target(best) : TARGET_NONE;
+    }
+
+    if ((kinds & Kind_Bit(RTTI_AIRCRAFT)) != 0) {
+        for (int position = 0; position < Aircraft.Count(); ++position) {
+            TechnoClass* aircraft = Aircraft.Active_Ptr(position);
+            int value = 0;
+            if (aircraft != this && Evaluate_Object(threat, kinds, -1, aircraft, value, -1) && value > best_value) {
+                best = aircraft;
+                best_value = value;
+            }
+        }
+    }
+    const LayerClass& ground = DisplayLayers[LAYER_GROUND];
+    for (int index = 0; index < ground.Count(); ++index) {
+        ObjectClass* object = ground[index];
+        if (object == nullptr || object == this || !Is_Techno_Kind(object->What_Am_I())) continue;
+        TechnoClass* candidate = static_cast<TechnoClass*>(object);
+        int value = 0;
+        if (Evaluate_Object(threat, kinds, -1, candidate, value, zone) && value > best_value) {
+            best = candidate;
+            best_value = value;
+        }
+    }
+    return best != nullptr ? As_Target(best) : TARGET_NONE;
 }
 
 void TechnoClass::Assign_Target(TARGET target)
@@ -494,16 +784,458 @@ void TechnoClass::Assign_Target(TARGET target)
     Target = target;
 }
 
-BulletClass* TechnoClass::Fire_At(TARGET, int)
+BulletClass* TechnoClass::Fire_At(TARGET target, int which)
 {
     GAME_ASSERT(IsActive);
-    return nullptr;
+    const TechnoTypeClass& type = Techno_Type_Class();
+    const WeaponTypeClass* weapon = Weapon_Of(type, which);
+    if (weapon == nullptr || target == TARGET_NONE) return nullptr;
+
+    ObjectClass* object = As_Object(target);
+    COORDINATE aim = object != nullptr ? object->Target_Coord() : As_Coord(target);
+    COORDINATE muzzle = Fire_Coord(which);
+
+    const BulletTypeClass* projectile = weapon->Projectile;
+    int direction;
+    if (projectile != nullptr && (projectile->ROT != 0 || projectile->IsDropping)) {
+        direction = Fire_Direction();
+        if (projectile->IsDropping) muzzle = Center_Coord();
+    } else {
+        direction = Facing256_Between(Coord_X(muzzle), Coord_Y(muzzle), Coord_X(aim), Coord_Y(aim));
+    }
+
+    int strength = weapon->Damage;
+    if (strength > 0) {
+        strength = Scale_By(strength, FirepowerBias);
+        if (House.Is_Valid()) strength = Scale_By(strength, House->FirepowerBias);
+    }
+
+    int warhead = weapon->Warhead != nullptr ? weapon->Warhead->ID : WARHEAD_NONE;
+    BulletClass* bullet = new BulletClass(projectile != nullptr ? projectile->Type : BULLET_NONE, target, this,
+                                          strength, warhead, weapon->Speed);
+    if (bullet == nullptr) return nullptr;
+    if (Is_Foot_Kind(What_Am_I()) && static_cast<const FootClass*>(this)->IsDriving) bullet->IsInaccurateShot = 1;
+    if (!bullet->Unlimbo(muzzle, direction)) {
+        delete bullet;
+        bullet = nullptr;
+    }
+
+    if (type.HasTurret) {
+        IsRecoiling = 1;
+        Mark_On_Map(MARK_FORCE_REDRAW);
+    }
+
+    ArmTimer = uint32_t(Rearm_Delay(IsRightBarrel));
+    if (type.Is_Two_Shooter()) IsRightBarrel = !IsRightBarrel;
+
+    int anim = weapon->Anim;
+    if (anim == ANIM_SAM_N) anim = ANIM_SAM_N + (((PrimaryFacing.Current_Facing() + 16) >> 5) & 7);
+    if (anim == ANIM_MINIGUN_N) anim = ANIM_MINIGUN_N + (((Fire_Direction() + 16) >> 5) & 7);
+    Sound_Effect_At(weapon->Report, muzzle, 1);
+    if (anim != ANIM_NONE) {
+        AnimClass* flash = new AnimClass(anim, muzzle, 0, 1);
+        if (flash != nullptr) flash->Attach_To(this);
+    }
+
+    if (weapon->IsCharged) {
+        ObjectClass* hit = nullptr;
+        bool drawn = Electric_Zap(target, which, &hit, 0, nullptr);
+        FiringStage.Step = 0;
+        FiringStage.Timer = 0;
+        FiringStage.Rate = 0;
+        if (What_Am_I() == RTTI_BUILDING && Ammo <= 1) static_cast<BuildingClass*>(this)->IsCharged = false;
+        if (hit != nullptr) hit->Set_Flash(4);
+        if (drawn) Map.Mark_For_Redraw(true);
+    }
+
+    if (Ammo > 0) --Ammo;
+    Mark_On_Map(MARK_REDRAW);
+
+    // Shooting gives the firer away. Only the local view changes: the
+    // player sees the cells around a firer not yet seen.
+    CELL cell = Cell_Of_Coord(Center_Coord());
+    bool seen = (House == PlayerPtr || IsDiscoveredByPlayer) && Map.Is_Valid_Cell(cell) && Map[cell].IsRevealed;
+    if (!seen && PlayerPtr != nullptr && Map.Is_Valid_Cell(cell)) {
+        bool at_player = object != nullptr && object->Owner() == PlayerPtr->Type_Number();
+        if (Session.Type == GAME_NORMAL || at_player) Map.Reveal_Area(cell, 2, PlayerPtr, false);
+    }
+    return bullet;
 }
 
-bool TechnoClass::Captured(HouseClass*)
+bool TechnoClass::Captured(HouseClass* house)
 {
     GAME_ASSERT(IsActive);
+    if (house == nullptr || house == House) return false;
+    if (Trigger.Is_Valid()) Trigger->Check_And_Fire(EVENT_ENTERED_BY, this);
+    Record_Kill(nullptr);
+
+    HouseClass* old = House;
+    if (old != nullptr) old->Tracking_Remove(this);
+    house->Tracking_Add(this);
+    if (old != nullptr) {
+        int previous = old->Type_Number();
+        if (Is_House_Number(previous)) {
+            if (What_Am_I() == RTTI_BUILDING) {
+                ++house->BuildingsDestroyed[previous];
+                ++house->BuildingsDestroyedTotal;
+            } else {
+                ++house->UnitsDestroyed[previous];
+                ++house->UnitsDestroyedTotal;
+            }
+        }
+        old->LastDamagedBy = uint8_t(house->Type_Number());
+    }
+    Detach_All(false);
+    House = house;
+    IsOwnedByPlayer = house == PlayerPtr;
+    return true;
+}
+
+// --- target selection, firing and damage that are no slots ---
+
+uint32_t Threat_Kind_Set(ThreatType threat)
+{
+    uint32_t kinds = 0;
+    if ((threat & THREAT_NEUTRAL) != 0) {
+        kinds = Kind_Bit(RTTI_BUILDING) | Kind_Bit(RTTI_INFANTRY) | Kind_Bit(RTTI_UNIT);
+    }
+    if ((threat & THREAT_AIRCRAFT) != 0) kinds |= Kind_Bit(RTTI_AIRCRAFT);
+    if ((threat & (THREAT_CAPTURABLE | 0x3D60)) != 0) kinds |= Kind_Bit(RTTI_BUILDING);
+    if ((threat & 0x2108) != 0) kinds |= Kind_Bit(RTTI_INFANTRY);
+    if ((threat & THREAT_VEHICLES) != 0) kinds |= Kind_Bit(RTTI_UNIT);
+    if ((threat & THREAT_DEFENSES) != 0) kinds |= Kind_Bit(RTTI_BUILDING);
+    if ((threat & THREAT_SHIPS) != 0) kinds |= Kind_Bit(RTTI_VESSEL);
+    return kinds;
+}
+
+bool TechnoClass::Evaluate_Object(ThreatType threat, uint32_t kinds, int range, const TechnoClass* object,
+                                  int& value, int zone) const
+{
+    GAME_ASSERT(IsActive);
+    value = 0;
+    if (object == nullptr || !object->IsActive || object->IsInLimbo) return false;
+    if (object->CloakState == CLOAKED || object->Mission == MISSION_HARMLESS) return false;
+
+    CELL cell = Cell_Of_Coord(object->Center_Coord());
+    if (zone > 0 && Map.Is_Valid_Cell(cell) && Map[cell].ZoneNumber != zone) return false;
+
+    if (House.Is_Valid() && House->Is_Ally(object)) {
+        if (Average_Damage(-1) >= 0 || object->Health_Ratio() >= FixedClass(1, 1)) return false;
+    }
+
+    if (range > 0) {
+        if (Distance_Between(Center_Coord(), object->Target_Coord()) > range) return false;
+    } else if (range == 0) {
+        if (!In_Range_Of_Object(object, 0) && !In_Range_Of_Object(object, 1)) return false;
+    }
+
+    RTTIType kind = object->What_Am_I();
+    if (Session.Type == GAME_NORMAL) {
+        bool known = (PlayerPtr != nullptr && object->House == PlayerPtr) || object->IsDiscoveredByPlayer ||
+                     kind == RTTI_AIRCRAFT;
+        if (!known) return false;
+    }
+
+    const TechnoTypeClass& type = object->Techno_Type_Class();
+    if ((kinds & Kind_Bit(kind)) == 0 || !type.IsTargetable) return false;
+
+    RTTIType own = What_Am_I();
+    const TechnoTypeClass& mine = Techno_Type_Class();
+    if (kind == RTTI_INFANTRY && type.ID == INFANTRY_SPY) {
+        bool dog = own == RTTI_INFANTRY && static_cast<const InfantryTypeClass&>(mine).IsCanine;
+        if (!dog) return false;
+    }
+    if (kind == RTTI_AIRCRAFT && object->Height == 0 && own == RTTI_BUILDING && mine.ID == BUILDING_SAM) return false;
+
+    if ((threat & THREAT_NEUTRAL) != 0 && object->Owner() != HOUSE_NEUTRAL) return false;
+    if ((threat & THREAT_CAPTURABLE) != 0) {
+        if (kind != RTTI_BUILDING || !static_cast<const BuildingTypeClass&>(type).IsCapturable) return false;
+    }
+    if (own == RTTI_VESSEL && mine.ID == 0) {
+        if (kind != RTTI_BUILDING || (type.ID != BUILDING_SYRD && type.ID != BUILDING_SPEN)) return false;
+    }
+    bool serves_base = own == RTTI_BUILDING || (Is_Foot_Kind(What_Am_I()) && static_cast<const FootClass*>(this)->Team.Is_Valid());
+    if (serves_base && House.Is_Valid() && House->IsHuman && kind == RTTI_BUILDING && type.Primary == nullptr) {
+        return false;
+    }
+    if ((threat & THREAT_ORE_TARGETS) != 0) {
+        if (kind == RTTI_BUILDING) {
+            if (static_cast<const BuildingTypeClass&>(type).Storage <= 0) return false;
+        } else if (kind == RTTI_UNIT) {
+            if (!static_cast<const UnitTypeClass&>(type).IsHarvester) return false;
+        } else {
+            return false;
+        }
+    }
+
+    // Rules values and bonuses may be large: the worth is kept in 64 bits
+    // and held to what an int holds.
+    int64_t worth = int64_t(object->Target_Value()) + object->TargetBonus;
+    if (House.Is_Valid() && House->Enemy != 255 && object->Owner() == House->Enemy) worth = (worth + 500) * 3;
+    if (kind == RTTI_BUILDING) {
+        const BuildingTypeClass& building = static_cast<const BuildingTypeClass&>(type);
+        if ((threat & THREAT_FAKES) != 0 && (building.ID < BUILDING_FAKE_FIRST || building.ID > BUILDING_FAKE_LAST)) {
+            worth = 0;
+        }
+        if ((threat & THREAT_POWER) != 0) {
+            worth = building.PowerOutput > 0 ? worth + 1000 * int64_t(building.PowerOutput) : 0;
+        }
+        if ((threat & THREAT_FACTORIES) != 0 && building.ProductKind == RTTI_NONE) worth = 0;
+    }
+    if ((threat & THREAT_DEFENSES) != 0 && type.Primary == nullptr) worth = 0;
+    worth = Clamp_Int(worth);
+
+    FixedClass factor = Friendly_Fire_Factor(cell);
+    if (factor != FixedClass(1, 1)) worth = Scale_By(int(worth), factor);
+    if (House.Is_Valid() && House->Which_Zone(object) != -1) worth = Scale_By(int(worth), Rules.BaseBias);
+    if (worth == 0) return false;
+
+    int cells = Distance_Between(Center_Coord(), object->Center_Coord()) / 256;
+    worth = worth * 32000 / (cells + 1);
+    value = worth < 1 ? 1 : Clamp_Int(worth);
+    return true;
+}
+
+bool TechnoClass::Evaluate_Cell(ThreatType threat, uint32_t kinds, CELL cell, int range, TechnoClass*& object,
+                                int& value, int zone) const
+{
+    GAME_ASSERT(IsActive);
+    object = nullptr;
+    value = 0;
+    if (!Map.Is_Valid_Cell(cell) || !Map.In_Playfield(cell)) return false;
+    const CellClass& place = Map[cell];
+    if (zone != 0 && place.ZoneNumber != zone) return false;
+
+    int damage = Average_Damage(-1);
+    for (ObjectClass* occupier = place.OccupierPtr; occupier != nullptr; occupier = occupier->Next) {
+        if (occupier == this || !Is_Techno_Kind(occupier->What_Am_I())) continue;
+        TechnoClass* techno = static_cast<TechnoClass*>(occupier);
+        bool ally = House.Is_Valid() && House->Is_Ally(techno);
+        if ((damage > 0 && !ally) || (damage < 0 && ally && techno->Health_Ratio() < FixedClass(1, 1))) {
+            object = techno;
+            return Evaluate_Object(threat, kinds, range, techno, value, -1);
+        }
+    }
     return false;
+}
+
+int TechnoClass::Evaluate_Wall_Cell(CELL cell) const
+{
+    GAME_ASSERT(IsActive);
+    if (!House.Is_Valid() || House->IsHuman) return 0;
+    if (!Rules.Diff[House->Difficulty % DIFFICULTY_COUNT].IsWallDestroyer) return 0;
+    if (!Map.Is_Valid_Cell(cell)) return 0;
+    const CellClass& place = Map[cell];
+    if (place.OverlayType == CELL_OVERLAY_NONE) return 0;
+    const OverlayTypeClass* overlay = OverlayTypeClass::From_Index(place.OverlayType);
+    if (overlay == nullptr || !overlay->IsWall || House->Is_Ally(int(place.OwnerHouse))) return 0;
+
+    const WeaponTypeClass* primary = Techno_Type_Class().Primary;
+    if (primary == nullptr || primary->Warhead == nullptr || !primary->Warhead->IsWallBreaker) return 0;
+    if (primary->Projectile != nullptr && !primary->Projectile->IsAntiGround) return 0;
+    int distance = Distance_Between(Center_Coord(), Cell_Center_Coord(cell));
+    int range = Weapon_Range(0);
+    if (distance > range) return 0;
+    return range - distance;
+}
+
+FixedClass TechnoClass::Friendly_Fire_Factor(CELL cell) const
+{
+    GAME_ASSERT(IsActive);
+    FixedClass factor(1, 1);
+    const WeaponTypeClass* primary = Techno_Type_Class().Primary;
+    if (primary == nullptr || !primary->IsSuppressing) return factor;
+    int reach = (Rules.FireSupressRange + 128) / 256;
+    for (int r = 1; r < reach; ++r) {
+        auto check = [&](int dx, int dy) {
+            CELL around = Offset_Cell(cell, dx, dy);
+            if (around < 0 || !Map.In_Playfield(around)) return;
+            const BuildingClass* building = Map[around].Building_Here();
+            if (building != nullptr && House.Is_Valid() && House->Is_Ally(building)) {
+                factor = FixedClass::From_Raw(uint16_t(factor.Raw() / 2));
+            }
+        };
+        for (int x = -r; x <= r; ++x) {
+            check(x, -r);
+            check(x, r);
+        }
+        for (int y = -r + 1; y <= r - 1; ++y) {
+            check(-r, y);
+            check(r, y);
+        }
+    }
+    return factor;
+}
+
+int TechnoClass::Average_Damage(int which) const
+{
+    GAME_ASSERT(IsActive);
+    const TechnoTypeClass& type = Techno_Type_Class();
+    if (which == 0) return type.Primary != nullptr ? type.Primary->Damage : 0;
+    if (which == 1) return type.Secondary != nullptr ? type.Secondary->Damage : 0;
+    if (type.Primary != nullptr && type.Secondary != nullptr) {
+        return int((int64_t(type.Primary->Damage) + type.Secondary->Damage) / 2);
+    }
+    if (type.Primary != nullptr) return type.Primary->Damage;
+    if (type.Secondary != nullptr) return type.Secondary->Damage;
+    return 0;
+}
+
+void TechnoClass::Rally_Defenders(TechnoClass* attacker)
+{
+    GAME_ASSERT(IsActive);
+    if (attacker == nullptr || !House.Is_Valid()) return;
+    if (House->Is_Ally(attacker) || House->IsHuman) return;
+    if (Session.Type == GAME_NORMAL && Is_Weapon_Equipped()) return;
+    RTTIType kind = attacker->What_Am_I();
+    if (kind != RTTI_INFANTRY && kind != RTTI_UNIT) return;
+    if (attacker->Techno_Type_Class().IsHarmlessSource) return;
+    FootClass* raider = static_cast<FootClass*>(attacker);
+    if (Is_Foot_Kind(What_Am_I()) && raider->RallyTimer.Value() != 0) return;
+
+    // The house's teams hold no members yet, so none are set free here.
+
+    int64_t budget = 2 * int64_t(attacker->Threat_Value());
+    int armor = attacker->Techno_Type_Class().Armor;
+    CELL home = Cell_Of_Coord(Center_Coord());
+    int zone = Map.Is_Valid_Cell(home) ? Map[home].ZoneNumber : 0;
+
+    struct Defender {
+        FootClass* Object;
+        int Rating;
+    } list[6];
+    int listed = 0;
+    auto consider = [&](FootClass* foot) {
+        if (budget <= 0 || foot == nullptr || !foot->IsActive || foot->IsInLimbo) return;
+        if (foot->House.ID != House.ID || !foot->Is_Weapon_Equipped()) return;
+        MissionType mission = foot->Mission;
+        if (mission == MISSION_HARMLESS || mission == MISSION_STICKY || mission == MISSION_SLEEP ||
+            mission == MISSION_GUARD_AREA) {
+            return;
+        }
+        const WarheadTypeClass* warhead = foot->Techno_Type_Class().Primary->Warhead;
+        if (warhead == nullptr || armor < 0 || armor >= WARHEAD_ARMOR_COUNT || warhead->Verses[armor].Raw() == 0) {
+            return;
+        }
+        CELL cell = Cell_Of_Coord(foot->Center_Coord());
+        if (!Map.Is_Valid_Cell(cell) || Map[cell].ZoneNumber != zone) return;
+        int rating = foot->Defender_Rating(attacker);
+        if (rating == 0) return;
+        if (rating < 0) {
+            budget += rating;
+            return;
+        }
+        if (listed < 6) {
+            list[listed++] = {foot, rating};
+            return;
+        }
+        int lowest = 0;
+        for (int index = 1; index < listed; ++index) {
+            if (list[index].Rating < list[lowest].Rating) lowest = index;
+        }
+        if (rating > list[lowest].Rating) list[lowest] = {foot, rating};
+    };
+    for (int position = 0; position < Infantry.Count(); ++position) consider(Infantry.Active_Ptr(position));
+    for (int position = 0; position < Units.Count(); ++position) consider(Units.Active_Ptr(position));
+
+    if (budget <= 0) return;
+    // Highest rating first; equal ratings keep the order they were found in.
+    for (int index = 1; index < listed; ++index) {
+        Defender entry = list[index];
+        int slot = index;
+        while (slot > 0 && list[slot - 1].Rating < entry.Rating) {
+            list[slot] = list[slot - 1];
+            --slot;
+        }
+        list[slot] = entry;
+    }
+    int64_t sent = 0;
+    for (int index = 0; index < listed && sent <= budget; ++index) {
+        list[index].Object->Assign_Mission(MISSION_RESCUE);
+        list[index].Object->Assign_Target(As_Target(attacker));
+        sent += list[index].Object->Threat_Value();
+    }
+    if (sent > budget) raider->RallyTimer = uint32_t(Scale_By(900, Rules.BaseDefenseDelay));
+}
+
+int TechnoClass::Anti_Air_Value() const
+{
+    GAME_ASSERT(IsActive);
+    const TechnoTypeClass& type = Techno_Type_Class();
+    const WeaponTypeClass* weapon = type.Primary;
+    if (weapon == nullptr || weapon->Projectile == nullptr || !weapon->Projectile->IsAntiAir) return 0;
+    if (weapon->Warhead == nullptr) return 0;
+    int64_t hit = (int64_t(weapon->Damage) * weapon->Warhead->Verses[ARMOR_LIGHT].Raw() + 128) >> 8;
+    int64_t value = int64_t(weapon->Range) * hit / weapon->ROF_Divisor();
+    if (type.Is_Two_Shooter()) value *= 2;
+    return Clamp_Int(value / 50);
+}
+
+int TechnoClass::Anti_Armor_Value() const
+{
+    GAME_ASSERT(IsActive);
+    return Ground_Weapon_Value(ARMOR_HEAVY);
+}
+
+int TechnoClass::Anti_Infantry_Value() const
+{
+    GAME_ASSERT(IsActive);
+    return Ground_Weapon_Value(ARMOR_NONE);
+}
+
+int TechnoClass::Ground_Weapon_Value(int armor) const
+{
+    const TechnoTypeClass& type = Techno_Type_Class();
+    const WeaponTypeClass* weapon = type.Primary;
+    if (weapon == nullptr || weapon->Projectile == nullptr || !weapon->Projectile->IsAntiGround) return 0;
+    if (weapon->Warhead == nullptr) return 0;
+    int64_t hit = (int64_t(weapon->Damage) * weapon->Warhead->Verses[armor].Raw() + 128) >> 8;
+    int64_t range = weapon->Range < 1024 ? weapon->Range : 1024;
+    int64_t value = range * hit * weapon->Warhead->Spread / weapon->ROF_Divisor();
+    if (type.Is_Two_Shooter()) value *= 2;
+    if (weapon->Projectile->IsInaccurate) value /= 2;
+    return Clamp_Int(value / 50);
+}
+
+int TechnoClass::Choose_Weapon(TARGET target) const
+{
+    GAME_ASSERT(IsActive);
+    if (target == TARGET_NONE) return 0;
+    int armor = ARMOR_WOOD;
+    switch (Target_Kind(target)) {
+        case RTTI_AIRCRAFT:
+        case RTTI_BUILDING:
+        case RTTI_INFANTRY:
+        case RTTI_TERRAIN:
+        case RTTI_UNIT:
+        case RTTI_VESSEL: {
+            const ObjectClass* object = As_Object(target);
+            if (object != nullptr) armor = object->Type_Class().Armor;
+            break;
+        }
+        default: break;
+    }
+    int score[2] = {0, 0};
+    for (int which = 0; which < 2; ++which) {
+        FireErrorType answer = Can_Fire(target, which);
+        if (answer == FIRE_NO_TARGET || answer == FIRE_ILLEGAL) continue;
+        const WeaponTypeClass* weapon = Weapon_Of(Techno_Type_Class(), which);
+        if (weapon == nullptr || weapon->Warhead == nullptr || armor < 0 || armor >= WARHEAD_ARMOR_COUNT) continue;
+        score[which] = (weapon->Warhead->Verses[armor].Raw() * 1000 + 128) >> 8;
+        if (In_Range_Of_Target(target, which)) score[which] *= 2;
+    }
+    return score[1] > score[0] ? 1 : 0;
+}
+
+void TechnoClass::Destroy_Passengers(TechnoClass* source)
+{
+    GAME_ASSERT(IsActive);
+    while (Cargo.Is_Something_Attached()) {
+        ObjectClass* passenger = Cargo.Detach_First();
+        if (passenger == nullptr) break;
+        passenger->Record_Kill(source);
+        delete passenger;
+    }
 }
 
 bool TechnoClass::Electric_Zap(TARGET, int, ObjectClass** hit, COORDINATE, const uint8_t*)

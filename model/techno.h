@@ -61,20 +61,25 @@ enum FireErrorType : uint8_t {
 
 // The request bits of a target search.
 using ThreatType = uint16_t;
-constexpr ThreatType THREAT_IN_RANGE = 0x0001;     // within weapon range
-constexpr ThreatType THREAT_AREA = 0x0002;         // within the threat range
+constexpr ThreatType THREAT_NORMAL = 0x0000;
+constexpr ThreatType THREAT_IN_RANGE = 0x0001;     // rings up to the in-range reach
+constexpr ThreatType THREAT_AREA = 0x0002;         // rings up to the area reach
 constexpr ThreatType THREAT_AIRCRAFT = 0x0004;
 constexpr ThreatType THREAT_INFANTRY = 0x0008;
-constexpr ThreatType THREAT_VEHICLES = 0x0010;
+constexpr ThreatType THREAT_VEHICLES = 0x0010;     // ground vehicles (and aircraft)
 constexpr ThreatType THREAT_BUILDINGS = 0x0020;
-constexpr ThreatType THREAT_ORE_TARGETS = 0x0040;
+constexpr ThreatType THREAT_ORE_TARGETS = 0x0040;  // ore stores and harvesters only
 constexpr ThreatType THREAT_SHIPS = 0x0080;
-constexpr ThreatType THREAT_NEUTRAL = 0x0100;
-constexpr ThreatType THREAT_CAPTURABLE = 0x0200;
-constexpr ThreatType THREAT_FAKES = 0x0400;
-constexpr ThreatType THREAT_POWER = 0x0800;
-constexpr ThreatType THREAT_FACTORIES = 0x1000;
-constexpr ThreatType THREAT_DEFENSES = 0x2000;
+constexpr ThreatType THREAT_NEUTRAL = 0x0100;      // the neutral house's objects only
+constexpr ThreatType THREAT_CAPTURABLE = 0x0200;   // capturable buildings only
+constexpr ThreatType THREAT_FAKES = 0x0400;        // buildings only when decoys
+constexpr ThreatType THREAT_POWER = 0x0800;        // buildings by their power output
+constexpr ThreatType THREAT_FACTORIES = 0x1000;    // buildings only when they produce
+constexpr ThreatType THREAT_DEFENSES = 0x2000;     // armed objects only
+constexpr ThreatType THREAT_RANGE_BITS = THREAT_IN_RANGE | THREAT_AREA;
+
+// The object kinds a search takes, as bits 1 << RTTI, from the request.
+uint32_t Threat_Kind_Set(ThreatType threat);
 
 class TechnoClass : public RadioClass {
 public:
@@ -190,6 +195,39 @@ public:
     virtual void Assign_Destination(TARGET target);
     virtual void Enter_Idle_Mode(bool initial = false);
 
+    // --- target selection, firing, damage and capture (not slots) ---
+    // Rates a candidate for the request, kinds (bits 1 << RTTI) and range
+    // (leptons; 0 within either weapon's reach, -1 no limit); a zone above 0
+    // must be the candidate's cell's. False when it is no candidate.
+    bool Evaluate_Object(ThreatType threat, uint32_t kinds, int range, const TechnoClass* object, int& value,
+                         int zone) const;
+    // The candidate of a cell (the first enemy for a damaging weapon, the
+    // first damaged friend for a healer) and its rating.
+    bool Evaluate_Cell(ThreatType threat, uint32_t kinds, CELL cell, int range, TechnoClass*& object, int& value,
+                       int zone) const;
+    // A computer house's worth of shooting the wall in the cell; 0 none.
+    int Evaluate_Wall_Cell(CELL cell) const;
+    // How much a target in the cell is worth with allied buildings near:
+    // halved for each, for weapons that suppress fire near friends.
+    FixedClass Friendly_Fire_Factor(CELL cell) const;
+    // The damage of a weapon (0 primary, 1 secondary) or (-1) the mean of
+    // both; negative for a healer.
+    int Average_Damage(int which) const;
+    // A computer house's object under attack calls its house's armed foot
+    // soldiers and vehicles to its defence.
+    void Rally_Defenders(TechnoClass* attacker);
+    // The primary weapon's worth against aircraft, armour and infantry, for
+    // the computer player's base planning.
+    int Anti_Air_Value() const;
+    int Anti_Armor_Value() const;
+    int Anti_Infantry_Value() const;
+    // The weapon better against the target: 1 only when the secondary rates
+    // strictly higher.
+    int Choose_Weapon(TARGET target) const;
+    // Every passenger dies with the object: counted as killed by the
+    // source, and deleted.
+    void Destroy_Passengers(TechnoClass* source);
+
     // --- not virtual ---
     // Production frames with the owner's build-time bias, shared among its
     // factories of the object's kind.
@@ -247,6 +285,8 @@ protected:
     TechnoClass(RTTIType rtti, NoInitClass x) : RadioClass(rtti, x) {}
 
 private:
+    // The worth of the primary weapon against ground targets of an armour.
+    int Ground_Weapon_Value(int armor) const;
     // The flag word as saved, bit n = the flag of bit n.
     uint32_t Flag_Word() const;
     void Set_Flag_Word(uint32_t flags);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "editor/mapedit.h"
 #include "library/mix.h"
 #include "terrain/theater.h"
 
@@ -37,4 +38,16 @@ void SmudgeTypeClass::Init_Theater(int theater)
         std::snprintf(name, sizeof name, "%s.%s", type->IniName, Theaters[theater].Suffix);
         type->ImageData = MixArchiveClass::Retrieve(name);
     }
+}
+
+SmudgeClass::SmudgeClass(int type, COORDINATE coord, int) : ObjectClass(RTTI_SMUDGE, Smudges.ID(this))
+{
+    CELL cell = Cell_Of_Coord(coord);
+    Coord = Cell_Center_Coord(cell);
+    if (!Map.Is_Valid_Cell(cell) || SmudgeTypeClass::From_Index(type) == nullptr) return;
+    CellClass& place = Map[cell];
+    if (place.SmudgeType != CELL_SMUDGE_NONE) return;
+    place.SmudgeType = uint8_t(type);
+    place.SmudgeData = 0;
+    place.Redraw_Objects();
 }

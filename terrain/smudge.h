@@ -50,6 +50,11 @@ extern TypedHeapClass<SmudgeClass> Smudges;
 class SmudgeClass : public ObjectClass {
 public:
     SmudgeClass() : ObjectClass(RTTI_SMUDGE, Smudges.ID(this)) {}
+    // A scorch mark or crater of the type at the centre of the coordinate's
+    // cell, for a house (-1 none): the cell takes the mark at once (a cell
+    // that has one keeps it). The object has no further use; its maker
+    // deletes it.
+    SmudgeClass(int type, COORDINATE coord, int house = -1);
 
     HEAP_ALLOCATION(Smudges)
 };
