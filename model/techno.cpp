@@ -16,6 +16,7 @@
 #include "model/savetimer.h"
 #include "net/session.h"
 #include "shell/gameassert.h"
+#include "shell/loop.h"
 #include "shell/rules.h"
 #include "shell/scenario.h"
 #include "shell/soundfx.h"
@@ -789,7 +790,7 @@ BulletClass* TechnoClass::Fire_At(TARGET target, int which)
     GAME_ASSERT(IsActive);
     const TechnoTypeClass& type = Techno_Type_Class();
     const WeaponTypeClass* weapon = Weapon_Of(type, which);
-    if (weapon == nullptr || target == TARGET_NONE) return nullptr;
+    if (weapon == nullptr || EditorMode || target == TARGET_NONE) return nullptr;
 
     ObjectClass* object = As_Object(target);
     COORDINATE aim = object != nullptr ? object->Target_Coord() : As_Coord(target);
