@@ -610,3 +610,148 @@ TEST_F(Driving, DrivesRoundAWallToTheGoal)
     EXPECT_EQ(Flagged_Cells(), 1);
     EXPECT_TRUE(Flagged(goal));
 }
+
+TEST_F(Driving, AnUnreachableDestinationIsGivenUpAtTheEleventhFailedPlan)
+{
+    TrackMover* unit = Place(XY(40, 40), 0);
+    MoveWorld::Draw(39, 39, {"###", "#.#", "###"});
+    unit->Assign_Destination(Cell_As_Target(XY(60, 40)));
+    unit->PlaysRefusal = 1;
+    int plans = 0;
+    while (unit->Destination != TARGET_NONE && plans < 20) {
+        unit->PathDelay = 0;
+        EXPECT_FALSE(unit->Start_Of_Move());
+        ++plans;
+        if (unit->Destination != TARGET_NONE) {
+            EXPECT_EQ(unit->TryTryAgain, 10 - (plans + 1));
+            EXPECT_TRUE(unit->PlaysRefusal);
+        }
+    }
+    // The first plan came with the order.
+    EXPECT_EQ(plans + 1, 11);
+    EXPECT_FALSE(unit->PlaysRefusal);  // the refusal was heard
+    EXPECT_EQ(unit->TrackNumber, -1);
+    EXPECT_FALSE(unit->IsDriving);
+}
+
+TEST_F(Driving, AMovingDestinationIsPlannedForAgainAsItComesNear)
+{
+    TrackMover* unit = Place(XY(40, 40), 0);
+    TrackMover* other = Place(XY(40, 37), 0);
+    unit->Destination = As_Target(other);
+    Give_Path(unit, {0, 0, 0, 0, 0, 0});
+    EXPECT_FALSE(unit->Start_Of_Move());
+    // Three cells off: the path is cut after three moves, one taken now.
+    EXPECT_EQ(unit->Path[0], 0);
+    EXPECT_EQ(unit->Path[1], 0);
+    EXPECT_EQ(unit->Path[2], FACING_NONE_PATH);
+}
+
+TEST_F(Driving, PerTickStopsForADestinationInAnotherZone)
+{
+    TrackMover* unit = Place(XY(40, 40), 0);
+    unit->Mission = MISSION_MOVE;
+    Map[XY(40, 30)].ZoneNumber = 5;
+    unit->Destination = Cell_As_Target(XY(40, 30));
+    unit->Per_Tick_Logic();
+    EXPECT_EQ(unit->Destination, TARGET_NONE);
+    EXPECT_EQ(unit->TrackNumber, -1);
+
+    // On the Enter mission the zone does not matter.
+    unit->Mission = MISSION_ENTER;
+    unit->Destination = Cell_As_Target(XY(40, 30));
+    unit->Per_Tick_Logic();
+    EXPECT_EQ(unit->Destination, Cell_As_Target(XY(40, 30)));
+    EXPECT_NE(unit->TrackNumber, -1);
+}
+
+TEST_F(Driving, ATeleportedVehicleComesBackWhenItsTimeIsUp)
+{
+    TrackMover* unit = Place(XY(40, 40), 0);
+    unit->IsTeleported = 1;
+    unit->TeleportOrigin = Cell_Center_Coord(XY(20, 20));
+    unit->TeleportTimer = 3;
+    unit->Per_Tick_Logic();
+    EXPECT_EQ(unit->Coord, Cell_Center_Coord(XY(40, 40)));
+    Frame += 3;
+    unit->Per_Tick_Logic();
+    EXPECT_FALSE(unit->IsTeleported);
+    EXPECT_EQ(unit->Coord, Cell_Center_Coord(XY(20, 20)));
+    EXPECT_TRUE(Flagged(XY(20, 20)));
+    EXPECT_FALSE(Flagged(XY(40, 40)));
+}
+
+TEST_F(Driving, ATurretlessVehicleHoldsWhileItRotates)
+{
+    struct Case {
+        bool turret, rotating, moves;
+    } cases[] = {{false, false, true}, {false, true, false}, {true, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.turret << c.rotating);
+        UnitTypeClass::Type_By_Index(0)->HasTurret = c.turret;
+        TrackMover* unit = Place(XY(40, 40), 0);
+        Give_Path(unit, {0});
+        unit->Start_Of_Move();
+        unit->Set_Speed(255);
+        unit->SpeedAccum = 7;
+        unit->IsRotating = c.rotating;
+        EXPECT_EQ(unit->While_Moving(), c.moves);
+        EXPECT_EQ(unit->TrackIndex > 0, c.moves);
+        EXPECT_EQ(unit->SpeedAccum == 0, !c.moves);
+        Remove(unit);
+    }
+}
+
+namespace {
+
+// A service depot that answers the vehicle's docking call as told.
+RadioMessageType DockingAnswer = RADIO_ROGER;
+class TestDepot : public BuildingClass {
+public:
+    TestDepot() : BuildingClass(24, 1) { Strength = 100; }
+    RadioMessageType Receive_Message(RadioClass* from, RadioMessageType message, int32_t& param) override
+    {
+        if (message == RADIO_DOCKING) return DockingAnswer;
+        return BuildingClass::Receive_Message(from, message, param);
+    }
+};
+static_assert(sizeof(TestDepot) == sizeof(BuildingClass));
+
+}  // namespace
+
+TEST_F(Driving, TheServiceDepotHandShake)
+{
+    struct Case {
+        const char* name;
+        int pad_speed;  // the land speed of the depot's pad
+        RadioMessageType answer;
+        bool contact;   // still in radio contact afterwards
+        bool moving;    // the drive toward it started here
+    } cases[] = {
+        {"a pad the vehicle cannot stand on", 0, RADIO_ROGER, true, true},
+        {"the depot takes it in", 256, RADIO_ROGER, true, false},
+        {"the depot refuses the docking", 256, RADIO_NEGATIVE, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LandTable[LAND_CLEAR].Speed[SPEED_TRACK] = FixedClass::From_Raw(uint16_t(c.pad_speed));
+        DockingAnswer = c.answer;
+        TestDepot* depot = new TestDepot();
+        depot->Coord = Cell_Center_Coord(XY(50, 50));
+        TrackMover* unit = Place(XY(45, 50), 0);
+        unit->Assign_Destination(As_Target(depot));
+        EXPECT_EQ(unit->Destination, As_Target(depot));
+        EXPECT_EQ(unit->In_Radio_Contact(), c.contact);
+        EXPECT_EQ(unit->Path[0] != FACING_NONE_PATH, c.moving);
+
+        // A depot busy with another sends the next vehicle nowhere.
+        TrackMover* next = Place(XY(45, 52), 0);
+        if (c.contact) {
+            next->Assign_Destination(As_Target(depot));
+            EXPECT_EQ(next->Destination, TARGET_NONE);
+        }
+        Remove(next);
+        Remove(unit);
+        delete depot;
+    }
+}
