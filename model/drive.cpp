@@ -591,7 +591,7 @@ void DriveClass::Per_Tick_Logic()
 {
     GAME_ASSERT(IsActive);
     FootClass::Per_Tick_Logic();
-    if (!IsActive || Height > 0) return;
+    if (!IsActive || IsInLimbo || Height > 0) return;
 
     // The teleport's time is up: the vehicle comes back.
     if (IsTeleported && TeleportTimer.Value() == 0) {
