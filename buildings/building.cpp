@@ -1,5 +1,6 @@
 #include "buildings/building.h"
 
+#include "houses/house.h"
 #include "model/saveload.h"
 #include "shell/gameassert.h"
 
@@ -7,6 +8,12 @@ BuildingClass::BuildingClass(int type, int house)
     : TechnoClass(RTTI_BUILDING, Buildings.ID(this), house), Class(BuildingTypeClass::Type_By_Index(type))
 {
     if (Class.Is_Valid()) Strength = int16_t(Class->MaxStrength);
+    Track_New_Object(this);
+}
+
+BuildingClass::~BuildingClass()
+{
+    Track_Gone_Object(this);
 }
 
 const ObjectTypeClass& BuildingClass::Type_Class() const

@@ -20,6 +20,8 @@ public:
     // The load-time form: the class chain and the kind; the record is read
     // after.
     explicit BuildingClass(NoInitClass x) : TechnoClass(RTTI_BUILDING, x) {}
+    // Its house counts it out.
+    ~BuildingClass() override;
 
     const ObjectTypeClass& Type_Class() const override;
     void Death_Announcement(const TechnoClass* source = nullptr) const override;

@@ -3,6 +3,7 @@
 #include "buildings/building.h"
 #include "effects/anim.h"
 #include "effects/bullet.h"
+#include "houses/house.h"
 #include "model/logic.h"
 #include "terrain/terrain.h"
 #include "units/aircraft.h"
@@ -28,6 +29,10 @@ void Detach_Heap(TypedHeapClass<T>& heap, uint32_t target, bool everything)
 void Detach_From_All(uint32_t target, bool everything)
 {
     Logic.Detach_Trigger(target);
+    for (int position = 0; position < Houses.Count(); ++position) {
+        HouseClass* house = Houses.Active_Ptr(position);
+        if (house->IsActive) house->Detach(target);
+    }
     Detach_Heap(Aircraft, target, everything);
     Detach_Heap(Anims, target, everything);
     Detach_Heap(Buildings, target, everything);

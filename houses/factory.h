@@ -9,6 +9,7 @@
 #include "model/qvptr.h"
 
 class FactoryClass;
+class TechnoClass;
 extern TypedHeapClass<FactoryClass> Factories;
 
 // A plain record (no virtual operations) with its kind and ID.
@@ -27,8 +28,12 @@ public:
     // object or its progress yet, so there is nothing to advance.
     void Per_Tick_Logic();
 
+    // The object in production, null for none.
+    TechnoClass* Get_Object() const { return Object; }
+
     RTTIType RTTI;
     int32_t ID;
     uint32_t IsActive : 1;
+    TechnoClass* Object = nullptr;
 };
 QVPTR_HEAP(FactoryClass);

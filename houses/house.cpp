@@ -1,9 +1,23 @@
 #include "houses/house.h"
 
-#include "houses/housetype.h"
-#include "model/techno.h"
+#include <cstring>
+#include <memory>
+#include <new>
+
 #include "buildings/building.h"
+#include "houses/teamtype.h"
+#include "houses/trigger.h"
+#include "houses/trigtype.h"
+#include "model/techno.h"
+#include "net/session.h"
+#include "platform/debug.h"
+#include "shell/debug.h"
+#include "shell/gameassert.h"
+#include "shell/remaps.h"
 #include "shell/rules.h"
+#include "shell/scenario.h"
+#include "shell/textstring.h"
+#include "ui/scheme.h"
 #include "units/aircraft.h"
 #include "units/infantry.h"
 #include "units/unit.h"
@@ -12,39 +26,190 @@
 TypedHeapClass<BuildOptionClass> BuildOptions;
 HouseClass* PlayerPtr = nullptr;
 
-namespace {
-
-// The colours as they are: what every house draws with until the colour
-// schemes give each its own.
-struct IdentityRemap {
-    uint8_t Table[256];
-    IdentityRemap()
-    {
-        for (int i = 0; i < 256; ++i) Table[i] = uint8_t(i);
-    }
+const int HouseStatisticSizes[STAT_COUNT] = {
+    HOUSE_AIRCRAFT_TYPES, HOUSE_INFANTRY_TYPES, HOUSE_UNIT_TYPES, HOUSE_BUILDING_TYPES, HOUSE_VESSEL_TYPES,
+    HOUSE_AIRCRAFT_TYPES, HOUSE_INFANTRY_TYPES, HOUSE_UNIT_TYPES, HOUSE_BUILDING_TYPES, HOUSE_VESSEL_TYPES,
+    HOUSE_BUILDING_TYPES, 18,
 };
-const IdentityRemap PlainRemap;
+
+static_assert(HOUSE_UNIT_TYPES == UNIT_COUNT && HOUSE_INFANTRY_TYPES == INFANTRY_COUNT);
+static_assert(HOUSE_AIRCRAFT_TYPES == AIRCRAFT_COUNT && HOUSE_VESSEL_TYPES == VESSEL_COUNT);
+static_assert(HOUSE_BUILDING_TYPES == BUILDING_COUNT);
+static_assert(std::size(HouseTriggers) == HOUSE_COUNT);
+
+namespace {
 
 constexpr FixedClass FULL = FixedClass::From_Raw(256);
 
+// The text of the default player name.
+constexpr int TXT_DEFAULT_PLAYER_NAME = 294;
+
+// The statistic arrays of each house slot. The house holds plain pointers
+// to them (its record has no owner of its own), and a slot's arrays are
+// replaced when a house is made in it, so arrays of houses that left their
+// heap without their destructor (a whole-heap release) are never lost.
+std::unique_ptr<CounterArrayClass> StatisticStore[HOUSE_HEAP_SIZE][STAT_COUNT];
+
+void Release_Statistics(int slot)
+{
+    if (slot < 0 || slot >= HOUSE_HEAP_SIZE) return;
+    for (auto& array : StatisticStore[slot]) array.reset();
+}
+
+
 }  // namespace
 
-HouseClass::HouseClass(int house)
-    : RTTI(RTTI_HOUSE), ID(Houses.ID(this)), FirepowerBias(FULL), GroundspeedBias(FULL), AirspeedBias(FULL),
-      ArmorBias(FULL), ROFBias(FULL), CostBias(FULL), BuildTimeBias(FULL), ActLike(uint8_t(house)), IsActive(1),
-      IsHuman(0), IsPlayerControl(0), IsProducing(0), IsAutocreating(0), IsBaseBuilding(0), IsDiscovered(0), IQ(0),
-      BuildingTypesOwned(0), LiveUnits(0), LiveBuildings(0), LiveInfantry(0), LiveVessels(0), LiveAircraft(0),
-      StoredOre(0), Credits(0), AircraftFactories(0), InfantryFactories(0), UnitFactories(0), VesselFactories(0),
-      BuildingFactories(0), BuildingCount{}, UnitCount{}, InfantryCount{}, AircraftCount{}, VesselCount{},
-      ChronoObject(TARGET_NONE), Allies(house >= 0 && house < HOUSE_COUNT ? uint32_t{1} << house : 0)
+CounterArrayClass* Make_House_Statistic(int slot, int which)
 {
-    Class.ID = (house >= 0 && house < HOUSE_COUNT) ? house : -1;
-    LastDamagedBy = uint8_t(house);
+    if (slot < 0 || slot >= HOUSE_HEAP_SIZE || which < 0 || which >= STAT_COUNT) return nullptr;
+    StatisticStore[slot][which].reset(new (std::nothrow) CounterArrayClass(HouseStatisticSizes[which]));
+    return StatisticStore[slot][which].get();
+}
+
+namespace {
+
+// A rule time in minutes as frames, rounded.
+uint32_t Minutes_To_Frames(FixedClass minutes)
+{
+    return (uint32_t(minutes.Raw()) * 900u + 128u) >> 8;
+}
+
+// The 8.8 product of two fixed values, truncated, held within the range.
+FixedClass Fixed_Product(FixedClass a, FixedClass b)
+{
+    uint32_t raw = (uint32_t(a.Raw()) * uint32_t(b.Raw())) >> 8;
+    return FixedClass::From_Raw(uint16_t(raw > 0xFFFF ? 0xFFFF : raw));
+}
+
+// The 8.8 fraction part / whole of two counts with 0 <= part <= whole.
+FixedClass Fixed_Ratio(int64_t part, int64_t whole)
+{
+    if (whole <= 0 || part <= 0) return FixedClass::From_Raw(0);
+    int64_t raw = part * 256 / whole;
+    return FixedClass::From_Raw(uint16_t(raw > 0xFFFF ? 0xFFFF : raw));
+}
+
+// Money is kept in 32 bits: sums beyond that stop at its ends.
+int32_t Saturated(int64_t value)
+{
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return int32_t(value);
+}
+
+}  // namespace
+
+HouseSettings::HouseSettings()
+    : IQ(0), TechLevel(1), Allies(0), MaxUnit(Rules.MaxUnit / 6), MaxBuilding(Rules.MaxBuilding / 6),
+      MaxInfantry(Rules.MaxInfantry / 6), MaxVessel(Rules.MaxVessel / 6), MaxAircraft(Rules.MaxUnit / 6),
+      InitialCredits(0), Edge(0)
+{
+}
+
+HouseClass::HouseClass(int house)
+    : RTTI(RTTI_HOUSE), ID(Houses.ID(this)),
+      Difficulty(CurrentScenario.ComputerDifficulty), FirepowerBias(FULL), GroundspeedBias(FULL),
+      AirspeedBias(FULL), ArmorBias(FULL), ROFBias(FULL), CostBias(FULL), BuildTimeBias(FULL),
+      ActLike(uint8_t(house)), IQ(0), State(0),
+      SpecialWeapons{SpecialWeaponClass::Of_Type(SPC_SONAR),        SpecialWeaponClass::Of_Type(SPC_NUKE),
+                     SpecialWeaponClass::Of_Type(SPC_CHRONO),       SpecialWeaponClass::Of_Type(SPC_PARABOMB),
+                     SpecialWeaponClass::Of_Type(SPC_PARATROOPERS), SpecialWeaponClass::Of_Type(SPC_SABOTEUR),
+                     SpecialWeaponClass::Of_Type(SPC_SPY_PLANE),    SpecialWeaponClass::Of_Type(SPC_IRON_CURTAIN),
+                     SpecialWeaponClass::Of_Type(SPC_GPS)},
+      LastBuiltBuilding(-1), LastBuiltInfantry(-1), LastBuiltUnit(-1), LastBuiltAircraft(-1), LastBuiltVessel(-1),
+      WinBlockers(0), RepairTimer(0), AutocreateTimer(0), EndTimer(0), BuildingTypesOwned(0), BuildingTypesActive(0),
+      UnitTypesOwned(0), UnitTypesActive(0), InfantryTypesOwned(0), InfantryTypesActive(0), AircraftTypesOwned(0),
+      AircraftTypesActive(0), VesselTypesOwned(0), VesselTypesActive(0), TotalSpent(0), TotalHarvested(0),
+      HarvestAdjustment(0), LiveUnits(0), LiveBuildings(0), LiveInfantry(0), LiveVessels(0), LiveAircraft(0),
+      StoredOre(0), Credits(0), StorageCapacity(0), Statistics{}, AircraftFactories(0), InfantryFactories(0),
+      UnitFactories(0), VesselFactories(0), BuildingFactories(0), PowerOutput(0), PowerDrain(0), AircraftFactory(-1),
+      InfantryFactory(-1), UnitFactory(-1), VesselFactory(-1), BuildingFactory(-1), FlagCarrier(TARGET_NONE),
+      FlagCell(0), UnitsDestroyed{}, UnitsDestroyedTotal(0), BuildingsDestroyed{}, BuildingsDestroyedTotal(0),
+      LastDamagedBy(uint8_t(house)), BaseCenter(0), BaseRadius(0), ZoneDefense{}, LastAttackFrame(0),
+      LastAttackType(0), LastAttackZone(-1), LastAttacker(HOUSE_NO_HOUSE), ToCapture(TARGET_NONE), RatingA(0),
+      RatingB(0), PreferredTarget(1), BuildingCount{}, UnitCount{}, InfantryCount{}, AircraftCount{}, VesselCount{},
+      AttackTimer(900), Enemy(HOUSE_NO_HOUSE), AITimer(0), ChronoObject(TARGET_NONE), BuildBuilding(-1), BuildUnit(-1),
+      BuildInfantry(-1), BuildAircraft(-1), BuildVessel(-1), RegionThreat{}, NukeTarget(0), Allies(0),
+      PowerDamageTimer(Minutes_To_Frames(Rules.DamageDelay)), TeamTimer(Minutes_To_Frames(Rules.TeamDelay)),
+      BuildTimer(0), BaseAlertTimer(1), LowPowerTimer(1), MoneyTimer(1), SiloTimer(1), ColorScheme(0), PlayerName{}, UnitsLost(0), BuildingsLost(0),
+      PointTotal(0)
+{
+    GAME_ASSERT(Is_House_Number(house));
+    Class.ID = house;
+    ActLike = Type_Record().House;
+    Set_Flag_Word(0);
+    IsActive = 1;
+    IsSidebarDirty = 1;
+    IQ = Settings.IQ;
+    ColorScheme = Type_Record().ColorScheme;
+    const char* name = Text_String(TXT_DEFAULT_PLAYER_NAME);
+    if (name != nullptr) std::strncpy(PlayerName, name, sizeof(PlayerName) - 1);
+    PlayerName[sizeof(PlayerName) - 1] = '\0';
+    HouseTriggers[house].Clear();
+
+    Make_Ally(house);
+    // The special side refuses new allies outside the scenario's set-up,
+    // itself among them; every house is its own ally all the same.
+    Allies |= House_Bit(house);
+
+    Assign_Handicap(CurrentScenario.ComputerDifficulty);
+
+    Release_Statistics(ID);
+    if (Session.Type == GAME_INTERNET) {
+        for (int which = 0; which < STAT_COUNT; ++which) Statistics[which] = Make_House_Statistic(ID, which);
+    }
+}
+
+HouseClass::HouseClass(NoInitClass) : RTTI(RTTI_HOUSE), ID(-1), Statistics{}
+{
+    IsActive = 0;
+}
+
+HouseClass::~HouseClass()
+{
+    Class.ID = -1;
+    if (ID >= 0 && ID < HOUSE_HEAP_SIZE) {
+        for (int which = 0; which < STAT_COUNT; ++which) {
+            if (StatisticStore[ID][which].get() == Statistics[which]) StatisticStore[ID][which].reset();
+            Statistics[which] = nullptr;
+        }
+    }
+    if (PlayerPtr == this) PlayerPtr = nullptr;
+    IsActive = 0;
+    Keep_Slot_Stores();
+}
+
+const HouseTypeClass& HouseClass::Type_Record() const
+{
+    // The type heap's record once the types are in it; before that (or
+    // with a slot damaged) the static table's.
+    if (HouseTypeClass* type = HouseTypeClass::By_Index(Class.ID)) return *type;
+    const HouseTypeClass* prototype = HouseTypeClass::Prototype(Class.ID);
+    GAME_ASSERT(prototype != nullptr);
+    return *prototype;
+}
+
+HouseClass* HouseClass::Create(int house)
+{
+    if (!Is_House_Number(house) || HouseTypeClass::By_Index(house) == nullptr) {
+        platform::Debug_Printf("No house is made for house number %d\n", house);
+        return nullptr;
+    }
+    if (Find_By_Type(house) != nullptr) {
+        platform::Debug_Printf("House %d exists already: no second one is made\n", house);
+        return nullptr;
+    }
+    return new HouseClass(house);
+}
+
+void HouseClass::Init_Once()
+{
+    BuildOptions.Set_Capacity(HOUSE_BUILDING_TYPES, nullptr);
 }
 
 HouseClass* HouseClass::Find_By_Type(int house)
 {
-    if (house < 0 || house >= HOUSE_COUNT) return nullptr;
+    if (!Is_House_Number(house)) return nullptr;
     for (int i = 0; i < Houses.Count(); ++i) {
         HouseClass* candidate = Houses.Active_Ptr(i);
         if (candidate->IsActive && candidate->Class.ID == house) return candidate;
@@ -52,106 +217,223 @@ HouseClass* HouseClass::Find_By_Type(int house)
     return nullptr;
 }
 
-bool HouseClass::Is_Ally(int house) const
+void HouseClass::Clear_All()
 {
-    if (house < 0 || house >= HOUSE_COUNT) return false;
-    return (Allies & (uint32_t{1} << house)) != 0;
+    // Newest first, so that each deletion leaves the rest of the list where
+    // it was; each house's destructor gives back what it holds.
+    while (Houses.Count() > 0) delete Houses.Active_Ptr(Houses.Count() - 1);
+    for (auto& list : HouseTriggers) list.Clear();
+    PlayerPtr = nullptr;
 }
 
-bool HouseClass::Is_Ally(const HouseClass* house) const
+void HouseClass::Init_Data(int color_scheme, int act_like, int credits)
 {
-    return house != nullptr && Is_Ally(house->Class.ID);
-}
-
-bool HouseClass::Is_Ally(const ObjectClass* object) const
-{
-    return object != nullptr && Is_Ally(object->Owner());
-}
-
-int HouseClass::Factories_Of_Kind(RTTIType kind) const
-{
-    switch (kind) {
-        case RTTI_AIRCRAFT: return AircraftFactories;
-        case RTTI_BUILDING: return BuildingFactories;
-        case RTTI_INFANTRY: return InfantryFactories;
-        case RTTI_UNIT: return UnitFactories;
-        case RTTI_VESSEL: return VesselFactories;
-        default: return 0;
+    GAME_ASSERT(IsActive);
+    if (color_scheme >= 0 && color_scheme < SCHEME_COUNT) {
+        ColorScheme = uint8_t(color_scheme);
+    } else {
+        platform::Debug_Printf("House %d: colour scheme %d does not exist and is not taken\n", Class.ID, color_scheme);
     }
+    if (Is_House_Number(act_like)) {
+        ActLike = uint8_t(act_like);
+    } else {
+        platform::Debug_Printf("House %d: acts like house %d, which is no house, and keeps its own\n", Class.ID,
+                               act_like);
+    }
+    Settings.InitialCredits = credits;
+    Credits = credits;
 }
 
-int HouseClass::Building_Count(int type) const
+int HouseClass::Assign_Handicap(int difficulty)
 {
-    if (type < 0 || type >= int(std::size(BuildingCount))) return 0;
-    return BuildingCount[type];
-}
-
-void HouseClass::Spend_Money(int amount)
-{
-    if (amount <= 0) return;
-    int from_ore = amount < StoredOre ? amount : StoredOre;
-    StoredOre -= from_ore;
-    Credits -= amount - from_ore;
-}
-
-const uint8_t* HouseClass::Remap_Table(bool, int) const
-{
-    return PlainRemap.Table;
+    GAME_ASSERT(IsActive);
+    int previous = Difficulty;
+    if (difficulty < 0 || difficulty >= HOUSE_DIFFICULTY_COUNT) {
+        platform::Debug_Printf("House %d: difficulty %d is none of the rows and is not taken\n", Class.ID, difficulty);
+        return previous;
+    }
+    const DifficultyRecord& row = Rules.Diff[difficulty];
+    const HouseTypeClass& type = Type_Record();
+    FirepowerBias = Fixed_Product(type.FirepowerBias, row.FirepowerBias);
+    ArmorBias = Fixed_Product(type.ArmorBias, row.ArmorBias);
+    ROFBias = Fixed_Product(type.ROFBias, row.ROFBias);
+    CostBias = Fixed_Product(type.CostBias, row.CostBias);
+    GroundspeedBias = Fixed_Product(Fixed_Product(type.GroundspeedBias, row.GroundspeedBias), Rules.GameSpeedBias);
+    AirspeedBias = Fixed_Product(Fixed_Product(type.AirspeedBias, row.AirspeedBias), Rules.GameSpeedBias);
+    BuildTimeBias = Fixed_Product(Fixed_Product(type.BuildTimeBias, row.BuildSpeedBias), Rules.GameSpeedBias);
+    RepairDelay = row.RepairDelay;
+    BuildDelay = row.BuildDelay;
+    Difficulty = uint8_t(difficulty);
+    return previous;
 }
 
 bool HouseClass::Can_Build(const TechnoTypeClass* type, int owner) const
 {
-    if (type == nullptr || type->TechLevel < 0) return false;
-    if (owner < 0 || owner >= HOUSE_COUNT) return false;
-    if ((type->OwnerHouses & (uint32_t{1} << owner)) == 0) return false;
-    return (type->Prerequisite & BuildingTypesOwned) == type->Prerequisite;
+    GAME_ASSERT(IsActive);
+    if (type == nullptr || type->TechLevel == -1) return false;
+    if ((type->Owner_Mask() & House_Bit(owner)) == 0) return false;
+    if (!IsHuman && Session.Type == GAME_NORMAL) return true;
+
+    // An advanced power plant stands in for a power plant.
+    uint32_t standing = BuildingTypesActive;
+    if (standing & Building_Type_Bit(18)) standing |= Building_Type_Bit(17);
+    bool prerequisites = (type->Prerequisite & standing) == type->Prerequisite;
+
+    int level = Settings.TechLevel;
+    if (Session.Type == GAME_NORMAL && DebugBuildAll) {
+        level = 98;
+        prerequisites = true;
+    }
+    return prerequisites && type->TechLevel <= level;
 }
 
-namespace {
+// --- money ---
 
-// The live count of the object's kind and the count of its type, null for
-// another kind or a type number outside the table.
-void Tracking_Counts(HouseClass& house, const TechnoClass* object, int32_t*& live, int32_t*& of_type)
+void HouseClass::Spend_Money(int amount)
 {
-    live = nullptr;
-    of_type = nullptr;
-    if (object == nullptr) return;
-    int type = object->Type_Class().ID;
-    auto pick = [&](int32_t& count, int32_t* table, int size) {
-        live = &count;
-        if (type >= 0 && type < size) of_type = &table[type];
-    };
-    switch (object->What_Am_I()) {
-        case RTTI_AIRCRAFT: pick(house.LiveAircraft, house.AircraftCount, int(std::size(house.AircraftCount))); break;
-        case RTTI_BUILDING: pick(house.LiveBuildings, house.BuildingCount, int(std::size(house.BuildingCount))); break;
-        case RTTI_INFANTRY: pick(house.LiveInfantry, house.InfantryCount, int(std::size(house.InfantryCount))); break;
-        case RTTI_UNIT: pick(house.LiveUnits, house.UnitCount, int(std::size(house.UnitCount))); break;
-        case RTTI_VESSEL: pick(house.LiveVessels, house.VesselCount, int(std::size(house.VesselCount))); break;
-        default: break;
+    GAME_ASSERT(IsActive);
+    if (amount <= 0) return;
+    int old_ore = StoredOre;
+    if (amount > StoredOre) {
+        Credits = Saturated(int64_t(Credits) - (int64_t(amount) - StoredOre));
+        StoredOre = 0;
+    } else {
+        StoredOre -= amount;
+    }
+    Silo_Redraw_Check(old_ore, StorageCapacity);
+}
+
+void HouseClass::Refund_Money(int amount)
+{
+    GAME_ASSERT(IsActive);
+    Credits = Saturated(int64_t(Credits) + amount);
+}
+
+void HouseClass::Harvested(int amount)
+{
+    GAME_ASSERT(IsActive);
+    int old_ore = StoredOre;
+    int64_t ore = int64_t(StoredOre) + amount;
+    if (ore > StorageCapacity) {
+        ore = StorageCapacity;
+        IsStorageFull = 1;
+    }
+    StoredOre = ore < 0 ? 0 : int32_t(ore);
+    TotalHarvested = Saturated(int64_t(TotalHarvested) + amount);
+    Silo_Redraw_Check(old_ore, StorageCapacity);
+}
+
+int HouseClass::Adjust_Capacity(int amount, bool in_anger)
+{
+    GAME_ASSERT(IsActive);
+    int old_capacity = StorageCapacity;
+    int64_t capacity = int64_t(StorageCapacity) + amount;
+    StorageCapacity = capacity < 0 ? 0 : Saturated(capacity);
+    int lost = 0;
+    if (StoredOre > StorageCapacity) {
+        int excess = StoredOre - StorageCapacity;
+        StoredOre = StorageCapacity;
+        if (in_anger) {
+            IsStorageFull = 1;
+            lost = excess;
+        } else {
+            Refund_Money(excess);
+        }
+    }
+    Silo_Redraw_Check(StoredOre, old_capacity);
+    return lost;
+}
+
+FixedClass HouseClass::Ore_Fraction() const
+{
+    GAME_ASSERT(IsActive);
+    if (StoredOre <= 0) return FixedClass::From_Raw(0);
+    if (StoredOre >= StorageCapacity) return FULL;
+    return Fixed_Ratio(StoredOre, StorageCapacity);
+}
+
+void HouseClass::Silo_Redraw_Check(int old_ore, int old_capacity)
+{
+    GAME_ASSERT(IsActive);
+    int64_t old_level = old_capacity > 0 ? int64_t(old_ore) * 5 / old_capacity : 0;
+    int64_t new_level = StorageCapacity > 0 ? int64_t(StoredOre) * 5 / StorageCapacity : 0;
+    if (old_level == new_level) return;
+    for (int i = 0; i < Buildings.Count(); ++i) {
+        BuildingClass* building = Buildings.Active_Ptr(i);
+        if (building->IsActive && !building->IsInLimbo && building->House == this && building->Class.Is_Valid() &&
+            building->Class->ID == 13) {
+            building->Mark_On_Map(MARK_REDRAW);
+        }
     }
 }
 
-}  // namespace
-
-void HouseClass::Tracking_Add(const TechnoClass* object)
+FixedClass HouseClass::Power_Fraction() const
 {
-    int32_t* live;
-    int32_t* of_type;
-    Tracking_Counts(*this, object, live, of_type);
-    if (live != nullptr) ++*live;
-    if (of_type != nullptr) ++*of_type;
+    GAME_ASSERT(IsActive);
+    if (PowerDrain <= 0 || PowerOutput >= PowerDrain) return FULL;
+    if (PowerOutput <= 0) return FixedClass::From_Raw(0);
+    return Fixed_Ratio(PowerOutput, PowerDrain);
 }
 
-void HouseClass::Tracking_Remove(const TechnoClass* object)
+const uint8_t* HouseClass::Remap_Table(bool flashing, int remap_kind) const
 {
-    int32_t* live;
-    int32_t* of_type;
-    Tracking_Counts(*this, object, live, of_type);
-    if (live != nullptr && *live > 0) --*live;
-    if (of_type != nullptr && *of_type > 0) --*of_type;
+    GAME_ASSERT(IsActive);
+    if (flashing) return Flashing_Remap_Table();
+    if (remap_kind == 0) return nullptr;
+    return ColorSchemes[ColorScheme < SCHEME_COUNT ? ColorScheme : 0].RemapTable;
 }
 
-void HouseClass::Add_Region_Threat(int, int) {}
+// --- region threat ---
+
+void HouseClass::Add_Region_Threat(int region, int amount)
+{
+    GAME_ASSERT(IsActive);
+    int row = region / REGION_WIDTH;
+    int column = region % REGION_WIDTH;
+    if (region < 0 || row < 1 || row > REGION_WIDTH - 2 || column < 1 || column > REGION_WIDTH - 2) return;
+    static const int Offsets[9] = {-35, -34, -33, -1, 0, 1, 33, 34, 35};
+    static const int Shifts[9] = {2, 1, 2, 1, 0, 1, 2, 1, 2};
+    int64_t size = amount < 0 ? -int64_t(amount) : int64_t(amount);
+    for (int i = 0; i < 9; ++i) {
+        int32_t& threat = RegionThreat[region + Offsets[i]];
+        int64_t share = size >> Shifts[i];
+        threat = Saturated(amount < 0 ? int64_t(threat) - share : int64_t(threat) + share);
+    }
+}
+
+int HouseClass::Region_Threat(int region) const
+{
+    if (region < 0 || region >= REGION_COUNT) return 0;
+    return RegionThreat[region];
+}
+
+// --- queries ---
+
+BuildingClass* HouseClass::Find_Building(int type, int zone) const
+{
+    GAME_ASSERT(IsActive);
+    if (type < 0 || type >= HOUSE_BUILDING_TYPES) return nullptr;
+    if (type < BUILDING_MASK_BITS && (BuildingTypesActive & Building_Type_Bit(type)) == 0) return nullptr;
+    for (int i = 0; i < Buildings.Count(); ++i) {
+        BuildingClass* building = Buildings.Active_Ptr(i);
+        if (!building->IsActive || building->IsInLimbo || building->House != this) continue;
+        if (!building->Class.Is_Valid() || building->Class->ID != type) continue;
+        if (zone != -1 && Which_Zone(building) != zone) continue;
+        return building;
+    }
+    return nullptr;
+}
+
+bool HouseClass::Enemy_Has_Building(uint32_t mask) const
+{
+    GAME_ASSERT(IsActive);
+    for (int house = 0; house < HOUSE_COUNT; ++house) {
+        const HouseClass* other = Find_By_Type(house);
+        if (other == nullptr || Is_Ally(other)) continue;
+        if (other->BuildingTypesActive & mask) return true;
+    }
+    return false;
+}
 
 int HouseClass::Which_Zone(const ObjectClass*) const
 {
@@ -167,117 +449,100 @@ void HouseClass::Per_Tick_Logic()
     }
 }
 
+// --- leaving the game ---
+
 namespace {
 
-template <class T>
-void Tally(TypedHeapClass<T>& heap, uint32_t HouseClass::*owned, uint32_t HouseClass::*active)
+// Deletes every element of the heap that the test picks. An element's
+// destructor may take others with it, so the walk starts again after each
+// deletion rather than trusting its place in the list.
+template <class T, class Pick>
+void Delete_Where(TypedHeapClass<T>& heap, Pick pick)
 {
     for (int index = 0; index < heap.Count(); ++index) {
-        const T* object = heap.Active_Ptr(index);
-        HouseClass* house = object->House;
-        if (house == nullptr) continue;
-        int type = object->Techno_Type_Class().ID;
-        if (type < 0 || type > 31) continue;
-        uint32_t bit = uint32_t{1} << type;
-        house->*owned |= bit;
-        bool in_play = object->HasEnteredMap && !object->IsInLimbo && (!house->IsHuman || object->IsDiscoveredByPlayer);
-        if (in_play) house->*active |= bit;
+        T* element = heap.Active_Ptr(index);
+        if (!pick(element)) continue;
+        delete element;
+        index = -1;
     }
 }
 
 }  // namespace
 
-void Recount_House_Objects()
+void HouseClass::Delete_Everything()
 {
-    for (int index = 0; index < Houses.Count(); ++index) {
-        HouseClass* house = Houses.Active_Ptr(index);
-        house->BuildingTypesOwned = house->BuildingTypesActive = 0;
-        house->UnitTypesOwned = house->UnitTypesActive = 0;
-        house->InfantryTypesOwned = house->InfantryTypesActive = 0;
-        house->AircraftTypesOwned = house->AircraftTypesActive = 0;
-        house->VesselTypesOwned = house->VesselTypesActive = 0;
+    GAME_ASSERT(IsActive);
+    auto mine = [this](const TechnoClass* object) { return object->IsActive && object->House == this; };
+    Delete_Where(Aircraft, mine);
+    Delete_Where(Units, mine);
+    Delete_Where(Vessels, mine);
+    Delete_Where(Infantry, mine);
+    Delete_Where(Buildings, mine);
+    int house = Class.ID;
+    Delete_Where(TeamTypes, [house](const TeamTypeClass* type) { return type->IsActive && type->House == house; });
+    Delete_Where(Triggers, [house](const TriggerClass* trigger) {
+        const TriggerTypeClass* type = trigger->IsActive ? trigger->Class_Of() : nullptr;
+        return type != nullptr && type->House == house;
+    });
+    Delete_Where(TriggerTypes, [house](const TriggerTypeClass* type) { return type->IsActive && type->House == house; });
+    delete this;
+}
+
+void HouseClass::Detach(TARGET target)
+{
+    GAME_ASSERT(IsActive);
+    if (target == TARGET_NONE) return;
+    if (ToCapture == target) ToCapture = TARGET_NONE;
+    if (Target_Kind(target) == RTTI_TRIGGER && Is_House_Number(Class.ID)) {
+        DynamicVectorClass<TriggerClass*>& list = HouseTriggers[Class.ID];
+        for (int index = 0; index < list.Count();) {
+            if (list[index] != nullptr && list[index]->As_Target() == target) {
+                list.Delete_Index(index);
+            } else {
+                ++index;
+            }
+        }
     }
-    Tally(Units, &HouseClass::UnitTypesOwned, &HouseClass::UnitTypesActive);
-    Tally(Infantry, &HouseClass::InfantryTypesOwned, &HouseClass::InfantryTypesActive);
-    Tally(Aircraft, &HouseClass::AircraftTypesOwned, &HouseClass::AircraftTypesActive);
-    Tally(Buildings, &HouseClass::BuildingTypesOwned, &HouseClass::BuildingTypesActive);
-    Tally(Vessels, &HouseClass::VesselTypesOwned, &HouseClass::VesselTypesActive);
 }
 
-namespace {
+// --- the flag word ---
 
-void Walk_Bias(RecordWalker& w, const char* name, FixedClass& value)
+uint32_t HouseClass::Flag_Word() const
 {
-    w.Bits(name, [&] { return value.Raw(); }, [&](uint32_t v) { value = FixedClass::From_Raw(uint16_t(v)); }, 2);
+    const uint32_t bits[] = {IsActive,         IsHuman,           IsPlayerControl, IsProducing,    IsAutocreating,
+                             IsBaseBuilding,   IsDiscovered,      IsStorageFull,   IsDefeated,     IsDying,
+                             IsWinning,        IsLosing,          HasDroppedCargo, IsSidebarDirty, IsMapRevealed,
+                             IsOreExhausted,   WasSpiedOn,        WasThieved,      IsRepairing,    IsGPSActive,
+                             HasBuiltSomething, IsBit21,          ResultFlag};
+    uint32_t word = 0;
+    for (unsigned bit = 0; bit < std::size(bits); ++bit) word |= (bits[bit] & 1u) << bit;
+    return word;
 }
 
-template <int N>
-void Walk_Counts(RecordWalker& w, const char* name, int32_t (&counts)[N])
+void HouseClass::Set_Flag_Word(uint32_t word)
 {
-    for (int32_t& count : counts) w.Int(name, count, 4, 0, 0x7FFFFFFF);
+    auto bit = [word](int n) { return (word >> n) & 1u; };
+    IsActive = bit(0);
+    IsHuman = bit(1);
+    IsPlayerControl = bit(2);
+    IsProducing = bit(3);
+    IsAutocreating = bit(4);
+    IsBaseBuilding = bit(5);
+    IsDiscovered = bit(6);
+    IsStorageFull = bit(7);
+    IsDefeated = bit(8);
+    IsDying = bit(9);
+    IsWinning = bit(10);
+    IsLosing = bit(11);
+    HasDroppedCargo = bit(12);
+    IsSidebarDirty = bit(13);
+    IsMapRevealed = bit(14);
+    IsOreExhausted = bit(15);
+    WasSpiedOn = bit(16);
+    WasThieved = bit(17);
+    IsRepairing = bit(18);
+    IsGPSActive = bit(19);
+    HasBuiltSomething = bit(20);
+    IsBit21 = bit(21);
+    ResultFlag = bit(22);
 }
-
-}  // namespace
-
-void HouseClass::Walk(RecordWalker& w)
-{
-    w.Int("RTTI", RTTI, 1);
-    w.Int("ID", ID, 4);
-    w.Int("Class", Class.ID, 1, 0, HOUSE_COUNT - 1);
-    Walk_Bias(w, "FirepowerBias", FirepowerBias);
-    Walk_Bias(w, "GroundspeedBias", GroundspeedBias);
-    Walk_Bias(w, "AirspeedBias", AirspeedBias);
-    Walk_Bias(w, "ArmorBias", ArmorBias);
-    Walk_Bias(w, "ROFBias", ROFBias);
-    Walk_Bias(w, "CostBias", CostBias);
-    Walk_Bias(w, "BuildTimeBias", BuildTimeBias);
-    w.Int("ActLike", ActLike, 1, 0, HOUSE_COUNT - 1);
-    w.Bits("Flags",
-           [&] {
-               return uint32_t(IsActive) | uint32_t(IsHuman) << 1 | uint32_t(IsPlayerControl) << 2 |
-                      uint32_t(IsProducing) << 3 | uint32_t(IsAutocreating) << 4 | uint32_t(IsBaseBuilding) << 5 |
-                      uint32_t(IsDiscovered) << 6;
-           },
-           [&](uint32_t v) {
-               IsActive = v & 1;
-               IsHuman = (v >> 1) & 1;
-               IsPlayerControl = (v >> 2) & 1;
-               IsProducing = (v >> 3) & 1;
-               IsAutocreating = (v >> 4) & 1;
-               IsBaseBuilding = (v >> 5) & 1;
-               IsDiscovered = (v >> 6) & 1;
-           },
-           4);
-    w.Int("IQ", IQ, 4);
-    w.Int("BuildingTypesOwned", BuildingTypesOwned, 4);
-    w.Int("BuildingTypesActive", BuildingTypesActive, 4);
-    w.Int("UnitTypesOwned", UnitTypesOwned, 4);
-    w.Int("UnitTypesActive", UnitTypesActive, 4);
-    w.Int("InfantryTypesOwned", InfantryTypesOwned, 4);
-    w.Int("InfantryTypesActive", InfantryTypesActive, 4);
-    w.Int("AircraftTypesOwned", AircraftTypesOwned, 4);
-    w.Int("AircraftTypesActive", AircraftTypesActive, 4);
-    w.Int("VesselTypesOwned", VesselTypesOwned, 4);
-    w.Int("VesselTypesActive", VesselTypesActive, 4);
-    w.Int("LiveUnits", LiveUnits, 4, 0, 0x7FFFFFFF);
-    w.Int("LiveBuildings", LiveBuildings, 4, 0, 0x7FFFFFFF);
-    w.Int("LiveInfantry", LiveInfantry, 4, 0, 0x7FFFFFFF);
-    w.Int("LiveVessels", LiveVessels, 4, 0, 0x7FFFFFFF);
-    w.Int("LiveAircraft", LiveAircraft, 4, 0, 0x7FFFFFFF);
-    w.Int("StoredOre", StoredOre, 4);
-    w.Int("Credits", Credits, 4);
-    w.Int("AircraftFactories", AircraftFactories, 4, 0, 0x7FFFFFFF);
-    w.Int("InfantryFactories", InfantryFactories, 4, 0, 0x7FFFFFFF);
-    w.Int("UnitFactories", UnitFactories, 4, 0, 0x7FFFFFFF);
-    w.Int("VesselFactories", VesselFactories, 4, 0, 0x7FFFFFFF);
-    w.Int("BuildingFactories", BuildingFactories, 4, 0, 0x7FFFFFFF);
-    Walk_Counts(w, "BuildingCount", BuildingCount);
-    Walk_Counts(w, "UnitCount", UnitCount);
-    Walk_Counts(w, "InfantryCount", InfantryCount);
-    Walk_Counts(w, "AircraftCount", AircraftCount);
-    Walk_Counts(w, "VesselCount", VesselCount);
-    w.Target("ChronoObject", ChronoObject);
-    w.Int("Allies", Allies, 4);
-}
-
-void HouseClass::Decode_Pointers() { Decode_Target("ChronoObject", ChronoObject); }

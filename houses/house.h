@@ -1,29 +1,100 @@
 // A house: one side of the game, the player, a computer opponent, the
-// civilians or a multiplayer participant.
-//
-// For now the house holds what the object chain asks of it (its type, the
-// player flags, the handicap, money, alliances, the counts of its objects)
-// with the plainest behaviour; the house logic proper (production, the AI,
-// power, special weapons) comes with the rest of the house record.
+// civilians or a multiplayer participant. The house record holds the side's
+// money and ore storage, its handicap, the scenario's settings for it, its
+// alliances, its special weapons, its factories, the tallies of what it owns,
+// the state of its computer player and of its win, loss and defeat.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "houses/counter.h"
+#include "houses/housetype.h"
+#include "houses/special.h"
 #include "library/fixed.h"
+#include "library/timer.h"
 #include "model/abstract.h"
 #include "model/heap.h"
 #include "model/qvptr.h"
 #include "model/saveload.h"
 #include "model/target.h"
 
-class HouseTypeClass;
+class BuildingClass;
+class DebugScreenClass;
+class FactoryClass;
 class ObjectClass;
 class TechnoClass;
 class TechnoTypeClass;
 
 // The houses heap has one slot more than there are house types.
 constexpr int HOUSE_HEAP_SIZE = 21;
+
+// The difficulty rows of the rules: 0 easy, 1 normal, 2 difficult.
+constexpr int HOUSE_DIFFICULTY_COUNT = 3;
+
+// The threat map of a house: the map's 128 x 128 cells in regions of 4 x 4,
+// in a grid 34 regions wide with a border ring of regions no cell falls in,
+// so that every region of a cell has all eight neighbours.
+constexpr int REGION_WIDTH = 34;
+constexpr int REGION_COUNT = REGION_WIDTH * REGION_WIDTH;
+
+// The per-type tallies by kind.
+constexpr int HOUSE_BUILDING_TYPES = 84;
+constexpr int HOUSE_UNIT_TYPES = 14;
+constexpr int HOUSE_INFANTRY_TYPES = 24;
+constexpr int HOUSE_AIRCRAFT_TYPES = 7;
+constexpr int HOUSE_VESSEL_TYPES = 5;
+
+// The results statistics an internet game keeps per house, in order.
+enum HouseStatisticType : int {
+    STAT_AIRCRAFT_BUILT = 0,
+    STAT_INFANTRY_BUILT = 1,
+    STAT_UNITS_BUILT = 2,
+    STAT_BUILDINGS_BUILT = 3,
+    STAT_VESSELS_BUILT = 4,
+    STAT_AIRCRAFT_KILLED = 5,
+    STAT_INFANTRY_KILLED = 6,
+    STAT_UNITS_KILLED = 7,
+    STAT_BUILDINGS_KILLED = 8,
+    STAT_VESSELS_KILLED = 9,
+    STAT_BUILDINGS_CAPTURED = 10,
+    STAT_CRATES_FOUND = 11,
+    STAT_COUNT = 12,
+};
+// The number of counters of each statistic (a type or kind number each).
+extern const int HouseStatisticSizes[STAT_COUNT];
+
+// The statistic array of a kind for the house in a heap slot, made afresh
+// (the house keeps a plain pointer to it); null when it cannot be made.
+CounterArrayClass* Make_House_Statistic(int slot, int which);
+
+// What the scenario's house section set for the house.
+struct HouseSettings {
+    // The defaults: tech level 1, the vehicle, building, infantry and vessel
+    // maxima a sixth of the rules' heap maxima (the aircraft maximum takes
+    // the vehicle one).
+    HouseSettings();
+    void Walk(RecordWalker& w);
+
+    int32_t IQ;
+    int32_t TechLevel;
+    uint32_t Allies;  // alliances made while the scenario is being set up
+    int32_t MaxUnit;
+    int32_t MaxBuilding;
+    int32_t MaxInfantry;
+    int32_t MaxVessel;
+    int32_t MaxAircraft;
+    int32_t InitialCredits;
+    uint8_t Edge;  // the map edge reinforcements come from
+};
+
+// The defence sums of one base zone.
+struct ZoneDefenseRecord {
+    int32_t AirDefense = 0;
+    int32_t ArmorDefense = 0;
+    int32_t InfantryDefense = 0;
+};
+constexpr int HOUSE_ZONE_COUNT = 5;
 
 class HouseClass;
 extern TypedHeapClass<HouseClass> Houses;
@@ -32,28 +103,142 @@ extern TypedHeapClass<HouseClass> Houses;
 // heap element.
 class HouseClass {
 public:
-    // The house of a house type number 0..19 (its type record comes from
-    // the house type heap).
+    // The house of a house type number 0..19.
     explicit HouseClass(int house);
     // The load-time construction: the record is read over it.
-    explicit HouseClass(NoInitClass) : RTTI(RTTI_HOUSE), ID(-1), IsActive(0) {}
-    ~HouseClass()
-    {
-        IsActive = 0;
-        Keep_Slot_Stores();
-    }
+    explicit HouseClass(NoInitClass);
+    // Clears the type and gives back the statistic arrays.
+    ~HouseClass();
+    HouseClass(const HouseClass&) = delete;
+    HouseClass& operator=(const HouseClass&) = delete;
 
     HEAP_ALLOCATION(Houses)
 
-    // The live house made from a house type number; null for none.
-    static HouseClass* Find_By_Type(int house);
+    // The checked way to make a house: null, with a message, for a number
+    // outside 0..19, for a type that has a house already, or when the heap
+    // is full. (The constructor itself takes only a house type number.)
+    static HouseClass* Create(int house);
 
-    // The saved record, field by field: the house type and the side it
-    // acts like checked against the house types, the counts against their
-    // heaps' kinds. The teleport pick is checked once every heap is loaded.
-    static constexpr int RecordSize = 661;
-    void Walk(RecordWalker& w);
-    void Decode_Pointers();
+    // Sizes the computer player's building-choice heap: one slot a building
+    // type. Once at program start.
+    static void Init_Once();
+    // The live house made from a house type number; null for none and for a
+    // number outside 0..19.
+    static HouseClass* Find_By_Type(int house);
+    // Frees every house and empties the houses' trigger lists (the scenario
+    // is cleared).
+    static void Clear_All();
+
+    // The colour scheme, the side it acts like and its money (multiplayer
+    // set-up, and after a load). A scheme that does not exist or a side
+    // outside 0..19 is not taken (a message says so); the money is.
+    void Init_Data(int color_scheme, int act_like, int credits);
+    // The handicap of a difficulty row 0..2 (easy, normal, difficult) with
+    // the type's biases; the previous difficulty. Another row changes
+    // nothing.
+    int Assign_Handicap(int difficulty);
+
+    // Whether the house may build the type as the house of an owner number:
+    // the type is buildable at all and the owner is among its owners, and
+    // (for a human house, or in a multiplayer game) its prerequisites stand
+    // and its tech level is within the house's.
+    bool Can_Build(const TechnoTypeClass* type, int owner) const;
+
+    // --- money ---
+    // Ore money plus credits.
+    int Available_Money() const { return StoredOre + Credits; }
+    // Takes from the ore money first, then from the credits (which may go
+    // below nothing: callers ask Available_Money first).
+    void Spend_Money(int amount);
+    // Gives money back into the credits, never into the ore storage.
+    void Refund_Money(int amount);
+    // Harvested ore goes into storage up to its capacity; the rest is lost
+    // and the house is told its storage is full.
+    void Harvested(int amount);
+    // The storage capacity changes by the amount (never below none); ore
+    // above the new capacity goes to the credits, or in anger (the storing
+    // building was destroyed) is lost and returned.
+    int Adjust_Capacity(int amount, bool in_anger = false);
+    void Add_Harvest_Statistic(int amount) { HarvestAdjustment += amount; }
+    // How full the storage is: 0 .. 1.
+    FixedClass Ore_Fraction() const;
+    // The ore silos are drawn again when the storage's fill level in fifths
+    // changed from what it was.
+    void Silo_Redraw_Check(int old_ore, int old_capacity);
+
+    // 1 with enough power or no drain, 0 without output, else output over
+    // drain.
+    FixedClass Power_Fraction() const;
+
+    // The colour remap table the house's objects are drawn with: the shared
+    // flashing table when flashing, none for a remap kind of 0 (not a unit),
+    // else its colour scheme's.
+    const uint8_t* Remap_Table(bool flashing, int remap_kind) const;
+
+    // Raises (or with a negative amount lowers) the house's threat in a
+    // region and its eight neighbours; a region outside the border ring
+    // does nothing.
+    void Add_Region_Threat(int region, int amount);
+    // The house's threat in a region; 0 outside the grid.
+    int Region_Threat(int region) const;
+
+    // The first of its buildings of the type that is on the map, in the base
+    // zone unless the zone is -1; a type with a bit of its own must be
+    // active. Null for none.
+    BuildingClass* Find_Building(int type, int zone = -1) const;
+    // Whether a house that is not its ally has an active building of a type
+    // in the mask.
+    bool Enemy_Has_Building(uint32_t mask) const;
+
+    // Deletes everything the house has (aircraft, vehicles, ships, infantry,
+    // buildings, its team types, triggers and trigger types) and then the
+    // house itself.
+    void Delete_Everything();
+    // A target leaves the game: the house forgets it.
+    void Detach(TARGET target);
+    // The house's fields on a debug screen.
+    void Debug_Dump(DebugScreenClass* mono) const;
+
+    // --- alliances ---
+    // By house, by house type number, by an object's owner. A house is
+    // allied with itself; 255 and every number outside 0..19 is no ally.
+    bool Is_Ally(const HouseClass* house) const;
+    bool Is_Ally(int house) const;
+    bool Is_Ally(const ObjectClass* object) const;
+    // One-sided: the house counts the type as its ally (see alliances).
+    void Make_Ally(int house);
+    // Ending an alliance ends it on both sides.
+    void Make_Enemy(int house);
+
+    // --- tracking ---
+    // Counts an object of the house in (made, or taken over) and out
+    // (deleted, or lost to another house) by kind and type.
+    void Tracking_Add(const TechnoClass* object);
+    void Tracking_Remove(const TechnoClass* object);
+    // The count of factory buildings for a kind of object or type; null for
+    // another kind.
+    int32_t* Factory_Counter(RTTIType kind);
+    // A building of the house that produces a kind counts as a factory of
+    // it (placed, removed, captured); anything else is ignored.
+    void Factory_Count_Add(const TechnoClass* building);
+    void Factory_Count_Remove(const TechnoClass* building);
+    // The number of its buildings able to produce objects of the kind (or of
+    // its type kind); 0 for other kinds.
+    int Factories_Of_Kind(RTTIType kind) const;
+    // The factory producing the kind for the house, null for none.
+    FactoryClass* Get_Factory(RTTIType kind) const;
+    void Set_Factory(RTTIType kind, FactoryClass* factory);
+    // Its live buildings of a building type; 0 outside the table.
+    int Building_Count(int type) const;
+    // Whether the house may be offered another MIG or YAK: asked by the
+    // sidebar for the aircraft type kind.
+    bool Aircraft_Limit_Reached(RTTIType kind, int type) const;
+    // Every airfield holds a MIG or YAK already.
+    bool Airfields_Full() const;
+
+    // The base zone of an object, -1 for none (the houses keep no base
+    // zones yet).
+    int Which_Zone(const ObjectClass* object) const;
 
     // The house's per-frame logic, run by the logic pass for each active
     // house in house type order. For now its first step only: a house that
@@ -65,54 +250,19 @@ public:
     int Type_Number() const { return Class.ID; }
     const HouseTypeClass* Type_Class() const { return Class; }
 
-    // Alliance: by house, by house type number, by an object's owner. A
-    // house is allied with itself.
-    bool Is_Ally(const HouseClass* house) const;
-    bool Is_Ally(int house) const;
-    bool Is_Ally(const ObjectClass* object) const;
-
-    // Raises (or with a negative amount lowers) the house's threat in a
-    // threat region of the map. The houses keep no threat map yet: the
-    // computer player that reads it comes with the house record.
-    void Add_Region_Threat(int region, int amount);
-    // The house's threat in a region: 0 while it keeps no threat map.
-    int Region_Threat(int) const { return 0; }
-
-    // The number of its buildings able to produce objects of the kind (the
-    // kind of an aircraft, building, infantry, unit or vessel); 0 for other
-    // kinds.
-    int Factories_Of_Kind(RTTIType kind) const;
-    // Its live buildings of a building type.
-    int Building_Count(int type) const;
-
-    // Ore money plus credits.
-    int Available_Money() const { return StoredOre + Credits; }
-    // Takes from the ore money first, then from the credits.
-    void Spend_Money(int amount);
-    // Gives money back into the credits.
-    void Refund_Money(int amount) { Credits += amount; }
-
-    // The colour remap table of the house for a remap kind (0: not a unit),
-    // in its flashing (lit) form when asked. Colour schemes come with the
-    // palettes; until then every house draws with the unchanged colours.
-    const uint8_t* Remap_Table(bool flashing, int remap_kind) const;
-
-    // Whether the house may build the type, as the house of a house type
-    // number: the type is buildable at all, owned by that house type and
-    // its prerequisite buildings stand.
-    bool Can_Build(const TechnoTypeClass* type, int owner) const;
-
-    // Counts an object of the house up or down by kind and type.
-    void Tracking_Add(const TechnoClass* object);
-    void Tracking_Remove(const TechnoClass* object);
-
-    // The base zone of an object, -1 for none (the houses have no base
-    // zones yet).
-    int Which_Zone(const ObjectClass* object) const;
+    // The saved record, field by field in record order: house numbers
+    // checked as house numbers, indexes against their tables, the counter
+    // arrays by value. The references are checked once every heap is
+    // loaded; a loaded house starts with no region threat.
+    static constexpr int RecordSize = 7502;
+    void Walk(RecordWalker& w);
+    void Decode_Pointers();
+    void Repair_Loaded();
 
     RTTIType RTTI;
     int32_t ID;
     QVPtr<HouseTypeClass> Class;
+    uint8_t Difficulty;
     FixedClass FirepowerBias;
     FixedClass GroundspeedBias;
     FixedClass AirspeedBias;
@@ -120,6 +270,9 @@ public:
     FixedClass ROFBias;
     FixedClass CostBias;
     FixedClass BuildTimeBias;
+    FixedClass RepairDelay;  // minutes
+    FixedClass BuildDelay;   // minutes
+    HouseSettings Settings;
     uint8_t ActLike;  // the side whose rules the house follows
 
     uint32_t IsActive : 1;
@@ -129,20 +282,50 @@ public:
     uint32_t IsAutocreating : 1;
     uint32_t IsBaseBuilding : 1;
     uint32_t IsDiscovered : 1;  // the player has discovered the house
+    uint32_t IsStorageFull : 1;
+    uint32_t IsDefeated : 1;
+    uint32_t IsDying : 1;
+    uint32_t IsWinning : 1;
+    uint32_t IsLosing : 1;
+    uint32_t HasDroppedCargo : 1;
+    uint32_t IsSidebarDirty : 1;
+    uint32_t IsMapRevealed : 1;
+    uint32_t IsOreExhausted : 1;
+    uint32_t WasSpiedOn : 1;
+    uint32_t WasThieved : 1;
+    uint32_t IsRepairing : 1;
+    uint32_t IsGPSActive : 1;
+    uint32_t HasBuiltSomething : 1;
+    uint32_t IsBit21 : 1;  // never set or read but by the debug dump
+    uint32_t ResultFlag : 1;
 
     int32_t IQ;
-    uint32_t BuildingTypesOwned;  // bit n: a building of type n stands (types 0..31)
+    uint8_t State;  // the computer player's state
+    SpecialWeaponClass SpecialWeapons[SPC_COUNT];
+    int8_t LastBuiltBuilding;
+    int8_t LastBuiltInfantry;
+    int8_t LastBuiltUnit;
+    int8_t LastBuiltAircraft;
+    int8_t LastBuiltVessel;
+    int32_t WinBlockers;
+    CountdownClass<FrameTickSource> RepairTimer;
+    CountdownClass<FrameTickSource> AutocreateTimer;
+    CountdownClass<FrameTickSource> EndTimer;
     // Rebuilt every frame by the recount: bit n set when an object of type
     // n exists for the house (Owned), and when one is in play (Active).
-    uint32_t BuildingTypesActive = 0;
-    uint32_t UnitTypesOwned = 0;
-    uint32_t UnitTypesActive = 0;
-    uint32_t InfantryTypesOwned = 0;
-    uint32_t InfantryTypesActive = 0;
-    uint32_t AircraftTypesOwned = 0;
-    uint32_t AircraftTypesActive = 0;
-    uint32_t VesselTypesOwned = 0;
-    uint32_t VesselTypesActive = 0;
+    uint32_t BuildingTypesOwned;
+    uint32_t BuildingTypesActive;
+    uint32_t UnitTypesOwned;
+    uint32_t UnitTypesActive;
+    uint32_t InfantryTypesOwned;
+    uint32_t InfantryTypesActive;
+    uint32_t AircraftTypesOwned;
+    uint32_t AircraftTypesActive;
+    uint32_t VesselTypesOwned;
+    uint32_t VesselTypesActive;
+    int32_t TotalSpent;
+    int32_t TotalHarvested;
+    int32_t HarvestAdjustment;
     int32_t LiveUnits;
     int32_t LiveBuildings;
     int32_t LiveInfantry;
@@ -150,42 +333,88 @@ public:
     int32_t LiveAircraft;
     int32_t StoredOre;
     int32_t Credits;
+    int32_t StorageCapacity;
+    // Internet games only, else null (also when one could not be made).
+    CounterArrayClass* Statistics[STAT_COUNT];
     int32_t AircraftFactories;
     int32_t InfantryFactories;
     int32_t UnitFactories;
     int32_t VesselFactories;
     int32_t BuildingFactories;
-    int32_t BuildingCount[84];
-    int32_t UnitCount[14];
-    int32_t InfantryCount[24];
-    int32_t AircraftCount[7];
-    int32_t VesselCount[5];
+    int32_t PowerOutput;
+    int32_t PowerDrain;
+    // Slots in the factory heap of the house's productions, -1 none.
+    int32_t AircraftFactory;
+    int32_t InfantryFactory;
+    int32_t UnitFactory;
+    int32_t VesselFactory;
+    int32_t BuildingFactory;
+    TARGET FlagCarrier;  // the vehicle carrying its flag or the cell it lies on
+    int16_t FlagCell;    // its flag's home, 0 none
+    int32_t UnitsDestroyed[HOUSE_COUNT];
+    int32_t UnitsDestroyedTotal;
+    int32_t BuildingsDestroyed[HOUSE_COUNT];
+    int32_t BuildingsDestroyedTotal;
+    uint8_t LastDamagedBy;
+    COORDINATE BaseCenter;
+    int32_t BaseRadius;
+    ZoneDefenseRecord ZoneDefense[HOUSE_ZONE_COUNT];
+    int32_t LastAttackFrame;
+    uint8_t LastAttackType;
+    int8_t LastAttackZone;
+    uint8_t LastAttacker;
+    TARGET ToCapture;
+    int32_t RatingA;
+    int32_t RatingB;
+    uint8_t PreferredTarget;
+    int32_t BuildingCount[HOUSE_BUILDING_TYPES];
+    int32_t UnitCount[HOUSE_UNIT_TYPES];
+    int32_t InfantryCount[HOUSE_INFANTRY_TYPES];
+    int32_t AircraftCount[HOUSE_AIRCRAFT_TYPES];
+    int32_t VesselCount[HOUSE_VESSEL_TYPES];
+    CountdownClass<FrameTickSource> AttackTimer;
+    uint8_t Enemy;
+    CountdownClass<FrameTickSource> AITimer;
     TARGET ChronoObject;  // the object picked for a teleport, none
-    uint32_t Allies;      // bit n: allied with house type n
-
-    // The difficulty row of the house's handicap: 0 easy, 1 normal, 2
-    // difficult.
-    uint8_t Difficulty = 1;
-    // The kill bookkeeping: by victim house type, the combat objects (and
-    // apart from them the buildings) of that house this house destroyed,
-    // with their sums; the house that last destroyed or took one of its
-    // objects (its own number until then).
-    int32_t UnitsDestroyed[20] = {};
-    int32_t UnitsDestroyedTotal = 0;
-    int32_t BuildingsDestroyed[20] = {};
-    int32_t BuildingsDestroyedTotal = 0;
-    uint8_t LastDamagedBy = 255;
-    // The house the computer player fights first: the one that last
-    // attacked its base; 255 none.
-    uint8_t Enemy = 255;
+    int8_t BuildBuilding;
+    int8_t BuildUnit;
+    int8_t BuildInfantry;
+    int8_t BuildAircraft;
+    int8_t BuildVessel;
+    int32_t RegionThreat[REGION_COUNT];
+    int16_t NukeTarget;
+    uint32_t Allies;  // bit n: allied with house type n
+    CountdownClass<FrameTickSource> PowerDamageTimer;
+    CountdownClass<FrameTickSource> TeamTimer;
+    CountdownClass<FrameTickSource> BuildTimer;
+    CountdownClass<FrameTickSource> BaseAlertTimer;
+    CountdownClass<FrameTickSource> LowPowerTimer;
+    CountdownClass<FrameTickSource> MoneyTimer;
+    CountdownClass<FrameTickSource> SiloTimer;
+    uint8_t ColorScheme;
+    char PlayerName[12];
     // The score counters: combat objects and buildings of the house lost,
     // and its points balance (the worth of what it destroyed less the worth
     // of what it lost).
-    int32_t UnitsLost = 0;
-    int32_t BuildingsLost = 0;
-    int32_t PointTotal = 0;
+    int32_t UnitsLost;
+    int32_t BuildingsLost;
+    int32_t PointTotal;
+
+private:
+    const HouseTypeClass& Type_Record() const;
+    uint32_t Flag_Word() const;
+    void Set_Flag_Word(uint32_t word);
+    int32_t* Factory_Slot(RTTIType kind);
+    const int32_t* Factory_Slot(RTTIType kind) const;
 };
 QVPTR_HEAP(HouseClass);
+
+// A combat object made for a house (in its leaf class's constructor, once
+// its type is known) is counted in by that house, and counted out when it is
+// deleted; an object of no house, or of a house that has left the game,
+// counts nowhere.
+void Track_New_Object(const TechnoClass* object);
+void Track_Gone_Object(const TechnoClass* object);
 
 // The local player's house; null until a scenario makes it.
 extern HouseClass* PlayerPtr;
@@ -193,8 +422,8 @@ extern HouseClass* PlayerPtr;
 // The per-frame tally of the type sets of every house: each set is cleared
 // and rebuilt from the live vehicles, infantry, aircraft, buildings (types
 // 0..31) and ships. An object counts as in play once it has entered the
-// map, while it is out of limbo, and, for a human house, once the player
-// has discovered it.
+// map, while it is out of limbo, and, in a campaign, for a human house only
+// once the player has discovered it.
 void Recount_House_Objects();
 
 // One candidate of the computer player's building choice: how urgently it

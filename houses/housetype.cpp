@@ -2,6 +2,7 @@
 
 #include "model/names.h"
 #include "model/qvini.h"
+#include "shell/globals.h"
 #include "ui/scheme.h"
 
 namespace {
@@ -93,9 +94,28 @@ const uint8_t* HouseTypeClass::Remap_Table() const
     return ColorSchemes[scheme].RemapTable;
 }
 
+void HouseTypeClass::Reset_Biases()
+{
+    const HouseTypeClass* prototype = Prototype(House);
+    if (prototype == nullptr) return;
+    FirepowerBias = prototype->FirepowerBias;
+    GroundspeedBias = prototype->GroundspeedBias;
+    AirspeedBias = prototype->AirspeedBias;
+    ArmorBias = prototype->ArmorBias;
+    ROFBias = prototype->ROFBias;
+    CostBias = prototype->CostBias;
+    BuildTimeBias = prototype->BuildTimeBias;
+}
+
 void Read_House_Type_Sections(const QVINIClass& ini)
 {
+    // The rules file starts every scenario afresh: what an earlier
+    // scenario set does not outlive it even where the rules lack a key.
+    bool rules = &ini == &RulesINI;
     for (int house = 0; house < HOUSE_COUNT; ++house) {
-        if (HouseTypeClass* type = HouseTypeClass::By_Index(house)) type->Read_Rules_Section(ini);
+        HouseTypeClass* type = HouseTypeClass::By_Index(house);
+        if (type == nullptr) continue;
+        if (rules) type->Reset_Biases();
+        type->Read_Rules_Section(ini);
     }
 }

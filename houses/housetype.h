@@ -32,6 +32,13 @@ constexpr int HOUSE_NEUTRAL = 10;
 constexpr int HOUSE_SPECIAL = 11;
 // The multiplayer houses "Multi1" .. "Multi8".
 constexpr int HOUSE_MULTI1 = 12;
+constexpr int HOUSE_MULTI2 = 13;
+constexpr int HOUSE_MULTI3 = 14;
+constexpr int HOUSE_MULTI4 = 15;
+constexpr int HOUSE_MULTI5 = 16;
+constexpr int HOUSE_MULTI6 = 17;
+constexpr int HOUSE_MULTI7 = 18;
+constexpr int HOUSE_MULTI8 = 19;
 // The stored value of "no house".
 constexpr int HOUSE_NO_HOUSE = 255;
 
@@ -74,6 +81,9 @@ public:
     // of the type's name.
     virtual bool Read_Rules_Section(const QVINIClass& ini);
 
+    // The seven biases back to the built-in values of the static table.
+    void Reset_Biases();
+
     // The remap table of the type's own colour scheme.
     const uint8_t* Remap_Table() const;
 
@@ -96,5 +106,6 @@ public:
 QVPTR_HEAP(HouseTypeClass);
 
 // Every house type reads its section of the INI (the rules, then each
-// scenario file), in house number order.
+// scenario file), in house number order. Read from the rules file itself
+// (RulesINI), each type first takes its built-in biases again.
 void Read_House_Type_Sections(const QVINIClass& ini);

@@ -50,6 +50,8 @@ public:
     // to count; no stage reported yet.
     SpecialWeaponClass(int recharge, bool powered, int charging_voice, int ready_voice, int impatient_voice,
                        int suspend_voice);
+    // No weapon: nothing to charge, no voices (a record about to be read).
+    SpecialWeaponClass() : SpecialWeaponClass(0, false, -1, -1, -1, -1) {}
     // A weapon of the table with its recharge time from the rules as they
     // are now (what a house is built with).
     static SpecialWeaponClass Of_Type(SpecialWeaponType type);

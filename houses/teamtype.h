@@ -25,5 +25,6 @@ public:
     HEAP_ALLOCATION(TeamTypes)
 
     uint32_t IsActive : 1;
+    int8_t House = -1;  // the house type number of its teams, -1 none
 };
 QVPTR_HEAP(TeamTypeClass);

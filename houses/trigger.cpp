@@ -5,6 +5,8 @@
 #include "houses/trigtype.h"
 #include "model/saveload.h"
 
+DynamicVectorClass<TriggerClass*> HouseTriggers[20];
+
 TriggerClass::~TriggerClass()
 {
     Detach_From_All(As_Target());

@@ -98,3 +98,5 @@ QVPTR_HEAP(TriggerClass);
 // The triggers that watch time and the global flags: the logic pass offers
 // them their events every frame.
 extern DynamicVectorClass<TriggerClass*> LogicTriggers;
+// The triggers each house offers its events to, by house type number.
+extern DynamicVectorClass<TriggerClass*> HouseTriggers[20];

@@ -38,5 +38,6 @@ public:
     const char* Name() const { return IniName; }
 
     uint32_t IsActive : 1;
+    int8_t House = 0;  // the house type number the trigger works for, -1 none
 };
 QVPTR_HEAP(TriggerTypeClass);

@@ -26,6 +26,11 @@ public:
     // the same numbers in the same order.
     RandomClass SyncRandom;
 
+    // The difficulty rows (0 easy, 1 normal, 2 difficult) of the player's
+    // house and of the computer's houses, handed to their handicaps.
+    uint8_t Difficulty = 1;
+    uint8_t ComputerDifficulty = 1;
+
     // The scenario's playing time, started when it is built.
     StopwatchClass<FrameTickSource> ElapsedTime;
     // The mission timer of the trigger events and actions: it offers its

@@ -50,6 +50,12 @@ bool AircraftTypeClass::Create_At_Cell(CELL cell, HousesType house) const
 AircraftClass::AircraftClass(int type, int house) : FootClass(RTTI_AIRCRAFT, Aircraft.ID(this), house), Class(AircraftTypeClass::Type_By_Index(type))
 {
     if (Class.Is_Valid()) Strength = int16_t(Class->MaxStrength);
+    Track_New_Object(this);
+}
+
+AircraftClass::~AircraftClass()
+{
+    Track_Gone_Object(this);
 }
 
 const ObjectTypeClass& AircraftClass::Type_Class() const

@@ -54,6 +54,8 @@ public:
     // The load-time form: the class chain and the kind; the record is read
     // after.
     explicit AircraftClass(NoInitClass x) : FootClass(RTTI_AIRCRAFT, x) {}
+    // Its house counts it out.
+    ~AircraftClass() override;
 
     const ObjectTypeClass& Type_Class() const override;
     void Walk(RecordWalker& w);

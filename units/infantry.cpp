@@ -20,19 +20,19 @@ const InfantryTypeClass InfantryTypeTable[INFANTRY_COUNT] = {
     {8, "MEDI", 404},
     {9, "GNRL", 406},
     {10, "DOG", 416, true},
-    {11, "C1", 161},
-    {12, "C2", 162},
-    {13, "C3", 163},
-    {14, "C4", 164},
-    {15, "C5", 165},
-    {16, "C6", 166},
-    {17, "C7", 167},
-    {18, "C8", 168},
-    {19, "C9", 169},
-    {20, "C10", 300},
-    {21, "QUELMARK", 170},
-    {22, "MARNOT", 308},
-    {23, "ORBE", 323},
+    {11, "C1", 161, false, true},
+    {12, "C2", 162, false, true},
+    {13, "C3", 163, false, true},
+    {14, "C4", 164, false, true},
+    {15, "C5", 165, false, true},
+    {16, "C6", 166, false, true},
+    {17, "C7", 167, false, true},
+    {18, "C8", 168, false, true},
+    {19, "C9", 169, false, true},
+    {20, "C10", 300, false, true},
+    {21, "QUELMARK", 170, false, true},
+    {22, "MARNOT", 308, false, true},
+    {23, "ORBE", 323, false, true},
 };
 
 }  // namespace
@@ -67,6 +67,12 @@ bool InfantryTypeClass::Create_At_Cell(CELL cell, HousesType house) const
 InfantryClass::InfantryClass(int type, int house) : FootClass(RTTI_INFANTRY, Infantry.ID(this), house), Class(InfantryTypeClass::Type_By_Index(type))
 {
     if (Class.Is_Valid()) Strength = int16_t(Class->MaxStrength);
+    Track_New_Object(this);
+}
+
+InfantryClass::~InfantryClass()
+{
+    Track_Gone_Object(this);
 }
 
 const ObjectTypeClass& InfantryClass::Type_Class() const
@@ -79,6 +85,15 @@ void InfantryClass::Walk(RecordWalker& w)
 {
     FootClass::Walk(w);
     w.Int("Class", Class.ID, 1, 0, INFANTRY_COUNT - 1);
+    w.Bits("Flags", [&] { return uint32_t(IsCrewSurvivor); }, [&](uint32_t v) { IsCrewSurvivor = v & 1; }, 4);
+}
+
+void InfantryClass::Set_Crew_Survivor(bool on)
+{
+    if (bool(IsCrewSurvivor) == on) return;
+    Track_Gone_Object(this);
+    IsCrewSurvivor = on;
+    Track_New_Object(this);
 }
 
 void InfantryClass::Decode_Pointers()

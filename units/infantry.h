@@ -18,8 +18,9 @@ extern TypedHeapClass<InfantryTypeClass> InfantryTypes;
 
 class InfantryTypeClass : public TechnoTypeClass {
 public:
-    InfantryTypeClass(int id, const char* ini_name, int full_name = 0, bool is_canine = false)
-        : TechnoTypeClass(RTTI_INFANTRYTYPE, id, full_name, ini_name), IsCanine(is_canine)
+    InfantryTypeClass(int id, const char* ini_name, int full_name = 0, bool is_canine = false,
+                      bool is_civilian = false)
+        : TechnoTypeClass(RTTI_INFANTRYTYPE, id, full_name, ini_name), IsCanine(is_canine), IsCivilian(is_civilian)
     {
     }
 
@@ -42,6 +43,7 @@ public:
     HEAP_ALLOCATION(InfantryTypes)
 
     bool IsCanine;  // a dog: its bite kills what it attacks, nothing else
+    bool IsCivilian;  // a civilian: civilian voices, no soldier in the house's results
 };
 QVPTR_HEAP(InfantryTypeClass);
 
@@ -58,13 +60,21 @@ public:
     // The load-time form: the class chain and the kind; the record is read
     // after.
     explicit InfantryClass(NoInitClass x) : FootClass(RTTI_INFANTRY, x) {}
+    // Its house counts it out.
+    ~InfantryClass() override;
 
     const ObjectTypeClass& Type_Class() const override;
     void Walk(RecordWalker& w);
-    static constexpr int RecordSize = FootClass::RecordSize + 1;
+    static constexpr int RecordSize = FootClass::RecordSize + 5;
     void Decode_Pointers() override;
 
+    // Marks the soldier as the crew that left a destroyed or sold building
+    // or vehicle, or takes the mark away; its house counts it again as
+    // what it now is (a crew member is only a soldier alive, of no type).
+    void Set_Crew_Survivor(bool on);
+
     QVPtr<InfantryTypeClass> Class;
+    uint32_t IsCrewSurvivor : 1 = 0;  // set only through Set_Crew_Survivor
 
     HEAP_ALLOCATION(Infantry)
 };

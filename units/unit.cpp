@@ -46,6 +46,12 @@ bool UnitTypeClass::Create_At_Cell(CELL cell, HousesType house) const
 UnitClass::UnitClass(int type, int house) : DriveClass(RTTI_UNIT, Units.ID(this), house), Class(UnitTypeClass::Type_By_Index(type))
 {
     if (Class.Is_Valid()) Strength = int16_t(Class->MaxStrength);
+    Track_New_Object(this);
+}
+
+UnitClass::~UnitClass()
+{
+    Track_Gone_Object(this);
 }
 
 bool UnitClass::Start_Driver(COORDINATE& coord)

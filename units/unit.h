@@ -57,6 +57,8 @@ public:
     // The load-time form: the class chain and the kind; the record is read
     // after.
     explicit UnitClass(NoInitClass x) : DriveClass(RTTI_UNIT, x) {}
+    // Its house counts it out.
+    ~UnitClass() override;
 
     const ObjectTypeClass& Type_Class() const override;
     // Heads for the coordinate and reserves the cells of the track there.

@@ -48,6 +48,12 @@ bool VesselTypeClass::Create_At_Cell(CELL cell, HousesType house) const
 VesselClass::VesselClass(int type, int house) : DriveClass(RTTI_VESSEL, Vessels.ID(this), house), Class(VesselTypeClass::Type_By_Index(type))
 {
     if (Class.Is_Valid()) Strength = int16_t(Class->MaxStrength);
+    Track_New_Object(this);
+}
+
+VesselClass::~VesselClass()
+{
+    Track_Gone_Object(this);
 }
 
 bool VesselClass::Start_Driver(COORDINATE& coord)

@@ -54,6 +54,8 @@ public:
     // The load-time form: the class chain and the kind; the record is read
     // after.
     explicit VesselClass(NoInitClass x) : DriveClass(RTTI_VESSEL, x) {}
+    // Its house counts it out.
+    ~VesselClass() override;
 
     const ObjectTypeClass& Type_Class() const override;
     // Heads for the coordinate and reserves the cells of the track there.

@@ -11,6 +11,7 @@
 #include "library/buffstraw.h"
 #include "model/heapfixture.h"
 #include "model/qvini.h"
+#include "shell/globals.h"
 #include "shell/rules.h"
 #include "tools/datakit/settings.h"
 #include "ui/scheme.h"
@@ -131,6 +132,24 @@ TEST_F(HouseTypes_, BiasesFromTheRulesAScenarioAndTheRulesAgain)
             EXPECT_TRUE(rules->Is_Present(name, key)) << name << " " << key;
         }
     }
+}
+
+TEST_F(HouseTypes_, TheRulesFileStartsEveryScenarioFromTheBuiltInBiases)
+{
+    // A rules file whose [Spain] lacks "Cost": a scenario's cost must not
+    // carry over into the next scenario.
+    ASSERT_EQ(RulesINI.Section_Count(), 0);
+    RulesINI.Put_String("Spain", "Armor", "2");
+    auto scenario = Ini("[Spain]\nCost=3\nArmor=0.5\n");
+    Read_House_Type_Sections(RulesINI);
+    Read_House_Type_Sections(*scenario);
+    const HouseTypeClass* spain = HouseTypeClass::By_Index(HOUSE_SPAIN);
+    EXPECT_EQ(spain->CostBias.Raw(), 768);
+    EXPECT_EQ(spain->ArmorBias.Raw(), 128);
+    Read_House_Type_Sections(RulesINI);
+    EXPECT_EQ(spain->CostBias.Raw(), 256);
+    EXPECT_EQ(spain->ArmorBias.Raw(), 512);
+    RulesINI.Clear();
 }
 
 TEST_F(HouseTypes_, TheRulesReaderReadsTheHouseSections)

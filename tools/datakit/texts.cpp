@@ -80,6 +80,10 @@ const NumberedText MainTexts[] = {
     {176, "Wooden Crate"},
     {177, "Floating Crate"},
     {178, "Flag Place"},
+    {294, "Commander"},
+    // Alliances: this house's player name, then the other house's.
+    {324, "%s has allied with %s."},
+    {325, "%s has declared war on %s."},
     {337, "Please insert a Vantrel data disc."},
     {338, "Please insert data disc %d (%s)."},
     {360, "Anti-Vehicle Mine"},

@@ -1,0 +1,147 @@
+// Alliances: one-sided when made, mutual when ended, with the set-up,
+// defeat, special-side, debug and multiplayer rules and their messages.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "buildings/building.h"
+#include "houses/house.h"
+#include "houses/housefixture.h"
+#include "model/logic.h"
+#include "shell/format.h"
+#include "ui/msglist.h"
+#include "units/unit.h"
+
+namespace {
+
+class Alliances : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Red = HouseClass::Create(HOUSE_MULTI1);
+        Blue = HouseClass::Create(HOUSE_MULTI2);
+        ASSERT_TRUE(Red && Blue);
+        std::strcpy(Red->PlayerName, "Red");
+        std::strcpy(Blue->PlayerName, "Blue");
+    }
+    HouseWorld World;
+    HouseClass* Red = nullptr;
+    HouseClass* Blue = nullptr;
+};
+
+TEST_F(Alliances, ANewHouseIsItsOwnAllyAndNoneIsNobodys)
+{
+    EXPECT_TRUE(Red->Is_Ally(Red));
+    EXPECT_TRUE(Red->Is_Ally(HOUSE_MULTI1));
+    EXPECT_FALSE(Red->Is_Ally(Blue));
+    EXPECT_FALSE(Red->Is_Ally(HOUSE_NO_HOUSE));
+    EXPECT_FALSE(Red->Is_Ally(static_cast<const HouseClass*>(nullptr)));
+    EXPECT_FALSE(Red->Is_Ally(static_cast<const ObjectClass*>(nullptr)));
+    UnitClass* tank = new UnitClass(1, HOUSE_MULTI1);
+    ASSERT_NE(tank, nullptr);
+    EXPECT_TRUE(Red->Is_Ally(tank));
+    EXPECT_FALSE(Blue->Is_Ally(tank));
+    // Ending its alliance with itself is refused.
+    Red->Make_Enemy(HOUSE_MULTI1);
+    EXPECT_TRUE(Red->Is_Ally(Red));
+}
+
+TEST_F(Alliances, DefeatAndTheSpecialSideOutsideTheSetUp)
+{
+    Red->IsDefeated = 1;
+    Red->Make_Ally(HOUSE_MULTI2);
+    EXPECT_FALSE(Red->Is_Ally(Blue));
+    Blue->Make_Ally(HOUSE_SPECIAL);
+    EXPECT_FALSE(Blue->Is_Ally(HOUSE_SPECIAL));
+    EXPECT_EQ(Blue->Settings.Allies, 0u);
+
+    // During the set-up both are allowed and remembered for the section.
+    ScenarioInitDepth = 1;
+    Red->Make_Ally(HOUSE_MULTI2);
+    Blue->Make_Ally(HOUSE_SPECIAL);
+    Blue->Make_Ally(HOUSE_MULTI1);
+    EXPECT_TRUE(Red->Is_Ally(Blue));
+    EXPECT_TRUE(Blue->Is_Ally(HOUSE_SPECIAL));
+    EXPECT_EQ(Blue->Settings.Allies, House_Bit(HOUSE_SPECIAL) | House_Bit(HOUSE_MULTI1));
+    // Ending one removes only that bit, on both sides.
+    Blue->Make_Enemy(HOUSE_MULTI1);
+    EXPECT_EQ(Blue->Settings.Allies, House_Bit(HOUSE_SPECIAL));
+    EXPECT_FALSE(Red->Is_Ally(Blue));
+    EXPECT_EQ(Red->Settings.Allies, 0u);
+    EXPECT_EQ(MessageList.Num_Messages(), 0);  // no message while setting up
+}
+
+TEST_F(Alliances, MultiplayerAllyingDropsTargetsAndIsOneSided)
+{
+    Session.Type = GAME_IPX;
+    UnitClass* hunter = new UnitClass(2, HOUSE_MULTI1);
+    UnitClass* prey = new UnitClass(3, HOUSE_MULTI2);
+    UnitClass* waiting = new UnitClass(2, HOUSE_MULTI1);  // in limbo: keeps its target
+    ASSERT_TRUE(hunter && prey && waiting);
+    hunter->IsInLimbo = 0;
+    hunter->Target = As_Target(prey);
+    waiting->Target = As_Target(prey);
+    Logic.Add(hunter);
+    Logic.Add(waiting);
+    Red->Make_Ally(HOUSE_MULTI2);
+    Logic.Clear();
+    EXPECT_TRUE(Red->Is_Ally(Blue));
+    EXPECT_FALSE(Blue->Is_Ally(Red));
+    EXPECT_EQ(hunter->Target, TARGET_NONE);
+    EXPECT_EQ(waiting->Target, As_Target(prey));
+    ASSERT_EQ(MessageList.Num_Messages(), 1);
+    const MessageListClass::Message* line = MessageList.Get_Message(0);
+    EXPECT_STREQ(line->Text, "Red has allied with Blue.");
+    EXPECT_EQ(line->Color, Red->ColorScheme);
+    EXPECT_EQ(line->Style, 0x4046u);
+    EXPECT_EQ(line->Timeout, 1200);
+
+    // The other side allies too, then the first ends it: both sides end.
+    Blue->Make_Ally(HOUSE_MULTI1);
+    Red->Make_Enemy(HOUSE_MULTI2);
+    EXPECT_FALSE(Red->Is_Ally(Blue));
+    EXPECT_FALSE(Blue->Is_Ally(Red));
+    ASSERT_EQ(MessageList.Num_Messages(), 3);
+    EXPECT_STREQ(MessageList.Get_Message(2)->Text, "Red has declared war on Blue.");
+    EXPECT_EQ(MessageList.Get_Message(2)->Timeout, 600);
+    // Ending what is not an alliance says nothing.
+    Red->Make_Enemy(HOUSE_MULTI2);
+    EXPECT_EQ(MessageList.Num_Messages(), 3);
+}
+
+TEST_F(Alliances, TheDebugSwitchMakesAlliancesMutualOnlyInSinglePlayer)
+{
+    DebugEnabled = true;
+    Red->Make_Ally(HOUSE_MULTI2);
+    EXPECT_TRUE(Blue->Is_Ally(Red));
+    EXPECT_EQ(MessageList.Num_Messages(), 2);  // each side's
+    Red->Make_Enemy(HOUSE_MULTI2);
+    // In a multiplayer game the switch is one machine's own and changes
+    // nothing of the game.
+    Session.Type = GAME_INTERNET;
+    Red->Make_Ally(HOUSE_MULTI2);
+    EXPECT_FALSE(Blue->Is_Ally(Red));
+    // Without the switch, a single-player alliance shows no message.
+    Session.Type = GAME_NORMAL;
+    DebugEnabled = false;
+    MessageList.Clear();
+    Blue->Make_Ally(HOUSE_MULTI1);
+    EXPECT_TRUE(Blue->Is_Ally(Red));
+    EXPECT_EQ(MessageList.Num_Messages(), 0);
+}
+
+TEST_F(Alliances, TheMessageFormatsOnlyTakeTwoTexts)
+{
+    // A replaced text table whose alliance text asks for a number is shown
+    // as it stands, never read past its arguments.
+    EXPECT_EQ(Format_Text("%s and %d", "Red", "Blue"), "%s and %d");
+    EXPECT_EQ(Format_Text("%s has allied with %s.", "Red", "Blue"), "Red has allied with Blue.");
+    EXPECT_EQ(Format_Text("%s %s %s", "Red", "Blue"), "%s %s %s");
+    Session.Type = GAME_IPX;
+    SystemStrings = nullptr;  // no table: the message is empty, nothing breaks
+    Red->Make_Ally(HOUSE_MULTI2);
+    ASSERT_EQ(MessageList.Num_Messages(), 1);
+    EXPECT_STREQ(MessageList.Get_Message(0)->Text, "");
+}
+
+}  // namespace
