@@ -26,6 +26,7 @@
 #include "shell/palettes.h"
 #include "shell/rules.h"
 #include "shell/scenario.h"
+#include "shell/select.h"
 #include "shell/startup.h"
 #include "shell/theme.h"
 #include "shell/utility.h"
@@ -264,6 +265,20 @@ bool Editor_Loop()
     return !GameRunning;
 }
 
+void Toggle_Editor_Mode(bool on)
+{
+    EditorMode = on;
+    ShowWholeMap = on;
+    Unselect_All();
+    // The gadget list is built again: in the editor's mode without the map's
+    // own gadget, with the editor's.
+    Map.Init_Buttons();
+    if (on) Clear_View_Locked(HiddenPage, 0);
+    else Clear_View_Locked(HiddenView, 0);
+    Map.Mark_For_Redraw(true);
+    Map.Render();
+}
+
 void Wait_For_Frame()
 {
     SpareTicks += static_cast<uint32_t>(FrameTimer.Remaining());
@@ -272,10 +287,7 @@ void Wait_For_Frame()
         Background_Service();
         // Nothing moves the ticks without a running system timer.
         if (TheSystemTimer == nullptr || !TheSystemTimer->Is_Running()) break;
-        if (PendingDialog == 0) {
-            if (HasFocus) Input_And_Render();
-            else Pump_Messages();
-        }
+        if (PendingDialog == 0) Input_And_Render();
         platform::Sleep_Milliseconds(1);
     }
     Cycle_Palette();

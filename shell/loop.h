@@ -45,6 +45,9 @@ bool Main_Loop();
 // One pass of the scenario editor's mode: drawing, input and upkeep, no
 // pacing and no game logic; true when the game is over.
 bool Editor_Loop();
+// Switches the scenario editor's mode on or off: the selection emptied, the
+// gadgets built again, the hidden page cleared and the whole screen drawn.
+void Toggle_Editor_Mode(bool on);
 // Spends what is left of the frame's time on palette cycling, upkeep, input
 // and drawing.
 void Wait_For_Frame();

@@ -124,6 +124,34 @@ TEST(GameFrame, TheStopwatchesTimeEachFrame)
     PlayerOptions.GameSpeed = 3;
 }
 
+TEST(EditorMode, TogglingClearsTheHiddenPageAndDrawsTheWholeScreen)
+{
+    GameScreen screen(false);
+    for (bool on : {true, false}) {
+        Fill_View_Rect(HiddenView, 0, 0, 639, 399, 77);
+        Map.RedrawAll = 0;
+        Toggle_Editor_Mode(on);
+        EXPECT_EQ(EditorMode, on);
+        EXPECT_EQ(ShowWholeMap, on);
+        EXPECT_EQ(Get_View_Pixel(HiddenView, 320, 200), 0);
+        // The complete redraw it asked for was drawn.
+        EXPECT_EQ(Map.RedrawAll, 0u);
+    }
+    // The editor's pass draws and takes the input without running the logic.
+    Toggle_Editor_Mode(true);
+    GameRunning = true;
+    int32_t passes = LogicFrames;
+    int32_t frame = Frame;
+    TheKeyboard->Queue_Key_Message('A', false, false);
+    EXPECT_FALSE(Editor_Loop());
+    EXPECT_EQ(TheKeyboard->Queued(), 0);
+    EXPECT_EQ(LogicFrames, passes);
+    EXPECT_EQ(Frame, frame);
+    GameRunning = false;
+    EXPECT_TRUE(Editor_Loop());
+    Toggle_Editor_Mode(false);
+}
+
 TEST(FrameCapture, KeepsMovieTimeOfFramesThenWritesThemAndTurnsOff)
 {
     GameScreen screen(false);
