@@ -686,8 +686,6 @@ TARGET TechnoClass::Find_Best_Target(ThreatType threat) const
     bool dog = kind == RTTI_INFANTRY && static_cast<const InfantryTypeClass&>(Techno_Type_Class()).IsCanine;
     if (dog || healer) threat = ThreatType((threat & THREAT_RANGE_BITS) | THREAT_INFANTRY);
     uint32_t kinds = Threat_Kind_Set(threat);
-    // The object scans count aircraft among the vehicles.
-    if ((threat & THREAT_VEHICLES) != 0) kinds |= Kind_Bit(RTTI_AIRCRAFT);
 
     TechnoClass* best = nullptr;
     int best_value = 0;
@@ -748,6 +746,8 @@ TARGET TechnoClass::Find_Best_Target(ThreatType threat) const
         return best != nullptr ? As_Target(best) : TARGET_NONE;
     }
 
+    // The scan over every object counts aircraft among the vehicles.
+    if ((threat & THREAT_VEHICLES) != 0) kinds |= Kind_Bit(RTTI_AIRCRAFT);
     if ((kinds & Kind_Bit(RTTI_AIRCRAFT)) != 0) {
         for (int position = 0; position < Aircraft.Count(); ++position) {
             TechnoClass* aircraft = Aircraft.Active_Ptr(position);
