@@ -160,7 +160,7 @@ TEST_F(FootLayer, PlanningReplacesAGoalThatCanNeverBeEntered)
     // Farther than CloseEnough: the rock goal's own neighbour toward the
     // object is rock too, so the next one round (north-west) is the goal.
     MoveWorld::Rock(27, 20, 28, 20);
-    Unit->Assign_Destination(Cell_As_Target(XY(28, 20)));
+    Unit->FootClass::Assign_Destination(Cell_As_Target(XY(28, 20)));
     ASSERT_TRUE(Unit->Plan_Path());
     EXPECT_EQ(Path_End(XY(20, 20), Unit->Path), XY(27, 19));
     EXPECT_EQ(Unit->PathThreshold, 1);
@@ -168,7 +168,7 @@ TEST_F(FootLayer, PlanningReplacesAGoalThatCanNeverBeEntered)
 
     // Within CloseEnough the search goes for the rock itself and ends
     // beside it, in line.
-    Unit->Assign_Destination(Cell_As_Target(XY(22, 20)));
+    Unit->FootClass::Assign_Destination(Cell_As_Target(XY(22, 20)));
     MoveWorld::Rock(22, 20, 22, 20);
     ASSERT_TRUE(Unit->Plan_Path());
     EXPECT_EQ(Path_End(XY(20, 20), Unit->Path), XY(21, 20));
@@ -193,7 +193,9 @@ TEST_F(FootLayer, PlanningThatFailsRaisesTheThresholdAndStops)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Unit->Mission = c.human_move_close ? MISSION_MOVE : MISSION_SLEEP;
-        Unit->Assign_Destination(Cell_As_Target(c.human_move_close ? XY(22, 20) : XY(40, 20)));
+        // The foot layer's own assignment: the drive layer's would set out
+        // and plan at once.
+        Unit->FootClass::Assign_Destination(Cell_As_Target(c.human_move_close ? XY(22, 20) : XY(40, 20)));
         COORDINATE there = Cell_Center_Coord(XY(21, 20));
         ASSERT_TRUE(Unit->Start_Driver(there));
         EXPECT_FALSE(Unit->Plan_Path());
