@@ -425,7 +425,7 @@ int FootClass::Mission_Move()
         Enter_Idle_Mode(false);
         return 1;
     }
-    if (Target == TARGET_NONE && !(House.Is_Valid() && House->IsHuman)) Acquire_Nearby_Target(1);
+    if (Target == TARGET_NONE && !(House.Is_Valid() && House->IsHuman)) Acquire_Nearby_Target(THREAT_IN_RANGE);
     return 18;
 }
 
@@ -454,7 +454,7 @@ int FootClass::Mission_Attack()
 int FootClass::Mission_Guard()
 {
     GAME_ASSERT(IsActive);
-    if (!Acquire_Nearby_Target(1)) Idle_Action();
+    if (!Acquire_Nearby_Target(THREAT_IN_RANGE)) Idle_Action();
     uint32_t rearm = ArmTimer.Value();
     if (rearm != 0) return int(rearm);
     return 15 + CurrentScenario.SyncRandom(0, 2);
@@ -539,7 +539,7 @@ int FootClass::Mission_Area_Guard()
         // after what it sees on the way.
         COORDINATE here = Coord;
         Coord = As_Coord(home);
-        bool found = Acquire_Nearby_Target(2);
+        bool found = Acquire_Nearby_Target(THREAT_AREA);
         Coord = here;
         if (found) return 1;
         Idle_Action();
