@@ -755,3 +755,29 @@ TEST_F(Driving, TheServiceDepotHandShake)
         delete depot;
     }
 }
+
+// A move off the edge of the map is never possible; it does not come out on
+// the next row.
+TEST_F(Driving, NoMoveLeavesTheMap)
+{
+    for (int d : {1, 2, 3}) {
+        SCOPED_TRACE(d);
+        TrackMover* unit = Place(XY(127, 40), d * 32);
+        Give_Path(unit, {d});
+        EXPECT_TRUE(unit->Start_Of_Move());
+        EXPECT_EQ(unit->TrackNumber, -1);
+        EXPECT_EQ(unit->Path[0], FACING_NONE_PATH);
+        EXPECT_FALSE(Flagged(XY(0, 41)));
+        EXPECT_FALSE(Flagged(XY(0, 40)));
+        EXPECT_FALSE(Flagged(XY(0, 39)));
+        Remove(unit);
+    }
+    // A curve ending on the edge does not run on into a cell off the map.
+    TrackMover* unit = Place(XY(126, 41), 0);
+    unit->Set_Speed(255);
+    Give_Path(unit, {0, 2, 1});
+    EXPECT_FALSE(unit->Start_Of_Move());
+    for (int tick = 0; tick < 80 && unit->TrackNumber != -1; ++tick) unit->While_Moving();
+    EXPECT_EQ(unit->Coord, Cell_Center_Coord(XY(127, 40)));
+    EXPECT_EQ(Flagged_Cells(), 1);
+}
