@@ -13,6 +13,7 @@
 
 #include "model/drivetrack.h"
 #include "model/movefixture.h"
+#include "model/saveload.h"
 #include "model/tables.h"
 #include "shell/globals.h"
 #include "shell/rules.h"
@@ -780,4 +781,56 @@ TEST_F(Driving, NoMoveLeavesTheMap)
     for (int tick = 0; tick < 80 && unit->TrackNumber != -1; ++tick) unit->While_Moving();
     EXPECT_EQ(unit->Coord, Cell_Center_Coord(XY(127, 40)));
     EXPECT_EQ(Flagged_Cells(), 1);
+}
+
+// The drive part of the record: a vehicle saved half-way along a curve comes
+// back on the same step of the same track; a track entry or a step beyond
+// the tables is refused.
+TEST_F(Driving, TheDriveRecordKeepsTheTrackAndRefusesStepsBeyondIt)
+{
+    TrackMover* unit = Place(XY(50, 50), 0);
+    Give_Path(unit, {0, 2});
+    unit->Start_Of_Move();
+    unit->Set_Speed(255);
+    unit->SpeedAccum = 3;
+    unit->While_Moving();
+    unit->IsTeleported = 1;
+    unit->TeleportOrigin = Cell_Center_Coord(XY(9, 9));
+    ASSERT_GT(unit->TrackIndex, 0);
+    RecordWriter writer;
+    unit->Walk(writer);
+    ASSERT_TRUE(writer.Ok());
+    ASSERT_EQ(writer.Size(), UnitClass::RecordSize);
+
+    UnitClass back{NoInitClass()};
+    RecordReader reader(writer.Data().data(), writer.Size());
+    back.Walk(reader);
+    ASSERT_TRUE(reader.Ok()) << reader.Error_Text();
+    EXPECT_EQ(back.TrackNumber, 2);
+    EXPECT_EQ(back.TrackIndex, unit->TrackIndex);
+    EXPECT_EQ(back.SpeedAccum, unit->SpeedAccum);
+    EXPECT_EQ(back.StepCoord, unit->StepCoord);
+    EXPECT_TRUE(back.IsTeleported);
+    EXPECT_EQ(back.TeleportOrigin, unit->TeleportOrigin);
+
+    // The track entry and step are the last two fields before the type.
+    const int track_at = UnitClass::RecordSize - 1 - 8;
+    struct Case {
+        int offset;
+        int32_t value;
+        bool ok;
+    } cases[] = {
+        {track_at, -1, true},  {track_at, TRACK_FACTORY_EXIT, true}, {track_at, TRACK_CONTROL_COUNT, false},
+        {track_at, -2, false}, {track_at + 4, DRIVE_TRACK_STEPS_MAX - 1, true},
+        {track_at + 4, DRIVE_TRACK_STEPS_MAX, false}, {track_at + 4, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.offset << " " << c.value);
+        std::vector<uint8_t> bytes = writer.Data();
+        for (int i = 0; i < 4; ++i) bytes[size_t(c.offset + i)] = uint8_t(uint32_t(c.value) >> (8 * i));
+        UnitClass damaged{NoInitClass()};
+        RecordReader bad(bytes.data(), int(bytes.size()));
+        damaged.Walk(bad);
+        EXPECT_EQ(bad.Ok(), c.ok);
+    }
 }
