@@ -495,7 +495,10 @@ ResultType TechnoClass::Take_Damage(int& damage, int distance, int warhead, Tech
                 CurrentScenario.IsFadingIn = 0;
                 CurrentScenario.FadeTimer = 90;
             }
-            if (Map.SpecialTargetMode == SPC_CHRONO2) Map.SpecialTargetMode = SPC_NONE;
+            // The local player's cursor waiting for the teleport's
+            // destination has nothing left to send.
+            bool choosing = Map.SpecialTargetMode == SPC_CHRONO || Map.SpecialTargetMode == SPC_CHRONO2;
+            if (House == PlayerPtr && choosing) Map.SpecialTargetMode = SPC_NONE;
         }
     } else if (result != DAMAGE_NONE) {
         if (source != nullptr && House.Is_Valid() && !House->Is_Ally(source)) IsProvoked = 1;

@@ -5,6 +5,7 @@
 
 #include "model/combat.h"
 #include "model/fightfixture.h"
+#include "houses/special.h"
 #include "units/infantry.h"
 
 namespace {
@@ -197,4 +198,23 @@ TEST_F(Deaths, TheCrewLeftBehind)
     Type->IsCrewed = 0;
     EXPECT_EQ(Victim->Crew_Type(), -1);
     EXPECT_EQ(Victim->Crew_Count(), 0);
+}
+
+TEST_F(Deaths, TheTeleportPickDyingEndsThePick)
+{
+    World.Enemy->ChronoObject = As_Target(Victim);
+    PlayerPtr = World.Enemy;
+    Map.SpecialTargetMode = SPC_CHRONO2;
+    CurrentScenario.IsFadingOut = 0;
+    CurrentScenario.IsFadingIn = 1;
+    int damage = 500;
+    EXPECT_EQ(Victim->Take_Damage(damage, 0, 0, Killer, false), DAMAGE_DESTROYED);
+    EXPECT_EQ(World.Enemy->ChronoObject, TARGET_NONE);
+    EXPECT_TRUE(CurrentScenario.IsFadingOut);
+    EXPECT_FALSE(CurrentScenario.IsFadingIn);
+    EXPECT_EQ(CurrentScenario.FadeTimer.Value(), 90u);
+    EXPECT_EQ(Map.SpecialTargetMode, SPC_NONE);
+    CurrentScenario.IsFadingOut = 0;
+    CurrentScenario.FadeTimer = 0;
+    PlayerPtr = World.Player;
 }

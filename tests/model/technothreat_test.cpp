@@ -287,3 +287,34 @@ TEST_F(Threats, AComputerHouseRalliesItsBestDefenders)
     depot->Rally_Defenders(raider);
     for (UnitClass* unit : defenders) EXPECT_EQ(unit->Target, TARGET_NONE);
 }
+
+TEST_F(Threats, PassengersCountOnlyForAHouseThatLooksInside)
+{
+    UnitClass* carrier = Prey(3, 5, 0);
+    InfantryClass* passenger = new InfantryClass(0, 1);
+    ASSERT_NE(passenger, nullptr);
+    InfantryTypeClass::Type_By_Index(0)->ThreatPoints = 7;
+    carrier->Cargo.Attach_Chain(passenger);
+    World.Player->IQ = 0;
+    EXPECT_EQ(carrier->Target_Value(), 30);
+    World.Player->IQ = Rules.IQContentScan;
+    EXPECT_EQ(carrier->Target_Value(), 37);
+    World.Player->IQ = 0;
+    Rules.Diff[World.Player->Difficulty].IsContentScan = true;
+    EXPECT_EQ(carrier->Target_Value(), 37);
+}
+
+TEST_F(Threats, ATargetThatLeftTheReachIsDroppedForANearerOne)
+{
+    UnitClass* gone = Prey(3, 10, 0);
+    UnitClass* near = Prey(3, 2, 0);
+    Hunter->Assign_Target(As_Target(gone));
+    // Without the in-range bit the target stays.
+    EXPECT_TRUE(Hunter->Acquire_Nearby_Target(THREAT_AREA));
+    EXPECT_EQ(Hunter->Target, As_Target(gone));
+    EXPECT_TRUE(Hunter->Acquire_Nearby_Target(THREAT_IN_RANGE));
+    EXPECT_EQ(Hunter->Target, As_Target(near));
+    near->Limbo();
+    Hunter->Assign_Target(TARGET_NONE);
+    EXPECT_FALSE(Hunter->Acquire_Nearby_Target(THREAT_IN_RANGE));
+}
