@@ -142,9 +142,7 @@ HouseClass::HouseClass(int house)
     IsSidebarDirty = 1;
     IQ = Settings.IQ;
     ColorScheme = Type_Record().ColorScheme;
-    const char* name = Text_String(TXT_DEFAULT_PLAYER_NAME);
-    if (name != nullptr) std::strncpy(PlayerName, name, sizeof(PlayerName) - 1);
-    PlayerName[sizeof(PlayerName) - 1] = '\0';
+    Set_Player_Name(Text_String(TXT_DEFAULT_PLAYER_NAME));
     HouseTriggers[house].Clear();
 
     Make_Ally(house);
@@ -242,6 +240,13 @@ void HouseClass::Init_Data(int color_scheme, int act_like, int credits)
     }
     Settings.InitialCredits = credits;
     Credits = credits;
+}
+
+void HouseClass::Set_Player_Name(const char* name)
+{
+    std::memset(PlayerName, 0, sizeof(PlayerName));
+    if (name == nullptr) return;
+    for (size_t i = 0; i + 1 < sizeof(PlayerName) && name[i] != '\0'; ++i) PlayerName[i] = name[i];
 }
 
 int HouseClass::Assign_Handicap(int difficulty)

@@ -133,6 +133,9 @@ public:
     // set-up, and after a load). A scheme that does not exist or a side
     // outside 0..19 is not taken (a message says so); the money is.
     void Init_Data(int color_scheme, int act_like, int credits);
+    // The name shown in messages and scores: at most 11 characters of the
+    // player's name are kept, always terminated; none leaves it empty.
+    void Set_Player_Name(const char* name);
     // The handicap of a difficulty row 0..2 (easy, normal, difficult) with
     // the type's biases; the previous difficulty. Another row changes
     // nothing.

@@ -1,4 +1,6 @@
 // The house on the monochrome debug screen: a debugging aid only.
+#include <cctype>
+
 #include "houses/house.h"
 #include "library/mono.h"
 #include "shell/gameassert.h"
@@ -35,7 +37,22 @@ void HouseClass::Debug_Dump(DebugScreenClass* mono) const
                  unsigned(AttackTimer.Value()), unsigned(AITimer.Value()), unsigned(TeamTimer.Value()),
                  unsigned(AutocreateTimer.Value()), unsigned(EndTimer.Value()), unsigned(RepairTimer.Value()),
                  unsigned(PowerDamageTimer.Value()));
-    mono->Printf("Flags:%08X\n", unsigned(Flag_Word()));
+    // Every flag bit by name, the set ones in capitals.
+    static const char* const FlagNames[23] = {
+        "active", "human", "control", "produce", "autocreate", "base", "discovered", "full", "defeated", "dying",
+        "winning", "losing", "dropped", "sidebar", "revealed", "oreout", "spied", "thieved", "repair", "gps",
+        "built", "bit21", "result"};
+    uint32_t flags = Flag_Word();
+    for (int bit = 0; bit < 23; ++bit) {
+        char name[16];
+        int n = 0;
+        for (const char* c = FlagNames[bit]; *c != '\0' && n < 15; ++c) {
+            name[n++] = ((flags >> bit) & 1) ? char(std::toupper(static_cast<unsigned char>(*c))) : *c;
+        }
+        name[n] = '\0';
+        mono->Printf("%s ", name);
+    }
+    mono->Print("\n");
     Print_Counts(mono, "Buildings:", BuildingCount, HOUSE_BUILDING_TYPES);
     Print_Counts(mono, "Units:", UnitCount, HOUSE_UNIT_TYPES);
     Print_Counts(mono, "Infantry:", InfantryCount, HOUSE_INFANTRY_TYPES);

@@ -46,6 +46,10 @@ TEST_F(Houses_, ConstructionDefaults)
     EXPECT_EQ(house->Difficulty, 2);
     EXPECT_EQ(house->ColorScheme, 5);
     EXPECT_STREQ(house->PlayerName, "Commander");  // text 294
+    house->Set_Player_Name("A name much longer than twelve");
+    EXPECT_STREQ(house->PlayerName, "A name much");
+    house->Set_Player_Name(nullptr);
+    EXPECT_STREQ(house->PlayerName, "");
     EXPECT_EQ(house->Allies, 1u << HOUSE_GERMANY);
     EXPECT_EQ(house->LastDamagedBy, HOUSE_GERMANY);
     // Only its heap flag and the sidebar's recalculation are set.
@@ -457,6 +461,7 @@ TEST_F(Houses_, DebugDumpShowsTheZones)
     HouseClass* house = HouseClass::Create(HOUSE_TURKEY);
     ASSERT_NE(house, nullptr);
     house->ZoneDefense[0] = {12, 34, 56};  // air, armour, infantry
+    house->IsGPSActive = 1;
     bool was_on = DebugScreenOn;
     DebugScreenOn = true;
     DebugScreenClass mono;
@@ -470,6 +475,8 @@ TEST_F(Houses_, DebugDumpShowsTheZones)
     DebugScreenOn = was_on;
     EXPECT_NE(screen.find("A:12    I:56    V:34"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Turkey"), std::string::npos);
+    EXPECT_NE(screen.find("ACTIVE human"), std::string::npos);
+    EXPECT_NE(screen.find("GPS"), std::string::npos);
 }
 
 // Every field given a value that differs from its default and from its

@@ -7,6 +7,7 @@
 #include "houses/factory.h"
 #include "houses/house.h"
 #include "houses/housefixture.h"
+#include "shell/rules.h"
 #include "units/aircraft.h"
 #include "units/infantry.h"
 #include "units/unit.h"
@@ -121,10 +122,8 @@ TEST_F(Tracking, ACaptureMovesTheObjectBetweenTheHouses)
     dome->HasEnteredMap = 1;
     Recount_House_Objects();
     EXPECT_EQ(House->BuildingTypesActive, Building_Type_Bit(6));
-    // What the capture does with the counts: out of the old, into the new.
-    House->Tracking_Remove(dome);
-    thief->Tracking_Add(dome);
-    dome->House = thief;
+    ASSERT_TRUE(dome->Captured(thief));
+    EXPECT_EQ(dome->House, thief);
     EXPECT_EQ(House->Building_Count(6), 0);
     EXPECT_EQ(thief->Building_Count(6), 1);
     EXPECT_EQ(thief->BuildingTypesOwned, Building_Type_Bit(6));
@@ -267,6 +266,26 @@ TEST_F(Tracking, TheRecountsActiveRuleInCampaignAndMultiplayer)
         EXPECT_EQ(House->UnitTypesOwned, (1u << 1) | (1u << 2) | (1u << 5));
         EXPECT_EQ(computer->UnitTypesActive, c.Computer);
     }
+}
+
+TEST_F(Tracking, TheObjectChainReadsTheRealHouse)
+{
+    House->IsPlayerControl = 1;
+    House->IsHuman = 1;
+    UnitClass* tank = new UnitClass(3, HOUSE_ENGLAND);
+    ASSERT_NE(tank, nullptr);
+    UnitTypeClass::Type_By_Index(3)->Cost = 1000;
+    EXPECT_TRUE(tank->Can_Player_Move());
+    EXPECT_EQ(tank->Owner(), HOUSE_ENGLAND);
+    // The handicap's cost bias and the rules' refund share of a human house.
+    House->CostBias = FixedClass::From_Raw(128);
+    EXPECT_EQ(tank->Refund_Amount(), Rules.RefundPercent * 500);
+    // The threat a house keeps is the threat its cells show it.
+    Map.ArrayCellCount = MAP_CELL_TOTAL;
+    Map.Alloc_Cells();
+    CELL cell = 40 + 50 * MAP_CELL_W;
+    House->Add_Region_Threat(Map.Cell_Region(cell), 400);
+    EXPECT_EQ(Map.Cell_Threat(cell, House), 400);
 }
 
 }  // namespace
