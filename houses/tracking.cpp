@@ -262,7 +262,8 @@ void Tally(TypedHeapClass<T>& heap, RTTIType kind, uint32_t HouseClass::*owned, 
         const T* object = heap.Active_Ptr(index);
         HouseClass* house = object->House;
         if (house == nullptr) continue;
-        uint32_t bit = Type_Bit(kind, object->Techno_Type_Class().ID);
+        // The leaf's own type pointer: no call through the class chain.
+        uint32_t bit = Type_Bit(kind, object->Class.ID);
         if (bit == 0) continue;
         house->*owned |= bit;
         bool in_play = object->HasEnteredMap && !object->IsInLimbo &&
