@@ -87,12 +87,7 @@ void Plain_Tally(const TypedHeapClass<T>& heap, bool building, uint32_t HouseCla
 void Plain_Recount()
 {
     for (int index = 0; index < Houses.Count(); ++index) {
-        HouseClass* house = Houses.Active_Ptr(index);
-        house->BuildingTypesOwned = house->BuildingTypesActive = 0;
-        house->UnitTypesOwned = house->UnitTypesActive = 0;
-        house->InfantryTypesOwned = house->InfantryTypesActive = 0;
-        house->AircraftTypesOwned = house->AircraftTypesActive = 0;
-        house->VesselTypesOwned = house->VesselTypesActive = 0;
+        Houses.Active_Ptr(index)->Clear_Type_Sets();
     }
     Plain_Tally(Units, false, &HouseClass::UnitTypesOwned, &HouseClass::UnitTypesActive);
     Plain_Tally(Infantry, false, &HouseClass::InfantryTypesOwned, &HouseClass::InfantryTypesActive);

@@ -238,6 +238,8 @@ public:
     bool Aircraft_Limit_Reached(RTTIType kind, int type) const;
     // Every airfield holds a MIG or YAK already.
     bool Airfields_Full() const;
+    // Empties the ten type sets (the recount's first step).
+    void Clear_Type_Sets();
 
     // The base zone of an object, -1 for none (the houses keep no base
     // zones yet).

@@ -252,6 +252,15 @@ bool HouseClass::Aircraft_Limit_Reached(RTTIType kind, int type) const
 
 // --- the recount ---
 
+void HouseClass::Clear_Type_Sets()
+{
+    BuildingTypesOwned = BuildingTypesActive = 0;
+    UnitTypesOwned = UnitTypesActive = 0;
+    InfantryTypesOwned = InfantryTypesActive = 0;
+    AircraftTypesOwned = AircraftTypesActive = 0;
+    VesselTypesOwned = VesselTypesActive = 0;
+}
+
 namespace {
 
 template <class T>
@@ -277,12 +286,7 @@ void Tally(TypedHeapClass<T>& heap, RTTIType kind, uint32_t HouseClass::*owned, 
 void Recount_House_Objects()
 {
     for (int index = 0; index < Houses.Count(); ++index) {
-        HouseClass* house = Houses.Active_Ptr(index);
-        house->BuildingTypesOwned = house->BuildingTypesActive = 0;
-        house->UnitTypesOwned = house->UnitTypesActive = 0;
-        house->InfantryTypesOwned = house->InfantryTypesActive = 0;
-        house->AircraftTypesOwned = house->AircraftTypesActive = 0;
-        house->VesselTypesOwned = house->VesselTypesActive = 0;
+        Houses.Active_Ptr(index)->Clear_Type_Sets();
     }
     Tally(Units, RTTI_UNIT, &HouseClass::UnitTypesOwned, &HouseClass::UnitTypesActive);
     Tally(Infantry, RTTI_INFANTRY, &HouseClass::InfantryTypesOwned, &HouseClass::InfantryTypesActive);
