@@ -32,10 +32,12 @@ void Free_Frame_Capture();
 class CycleStopwatchClass;
 // The game's processor-cycle stopwatches (the logic pass's CycleTimers): 22,
 // made at initialisation on processors with a reliable cycle counter, else
-// null. Stopwatch 0 times the frame, 17 the palette cycling.
+// null. Stopwatch 0 times the frame, 17 the palette cycling, 20 the reading
+// of the rules.
 extern CycleStopwatchClass*& Benchmarks;
 constexpr int BENCH_FRAME = 0;
 constexpr int BENCH_PALETTE = 17;
+constexpr int BENCH_RULES = 20;
 
 // Initialises the game, then plays one chosen game after another; false
 // when the initialisation failed.

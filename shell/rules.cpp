@@ -9,10 +9,12 @@
 #include "effects/vortex.h"
 #include "effects/weapon.h"
 #include "houses/housetype.h"
+#include "library/timer.h"
 #include "model/qvini.h"
 #include "model/tables.h"
 #include "shell/init.h"
 #include "shell/lookups.h"
+#include "shell/loop.h"
 #include "shell/theme.h"
 #include "units/aircraft.h"
 #include "units/infantry.h"
@@ -368,6 +370,7 @@ bool RulesClass::Read_Difficulties(const QVINIClass& ini)
 
 bool Read_Rules(RulesClass& rules, const QVINIClass& ini)
 {
+    if (Benchmarks != nullptr) Benchmarks[BENCH_RULES].Start();
     rules.Read_General(ini);
     rules.Read_Multiplayer_Defaults(ini);
     rules.Read_Recharge(ini);
@@ -379,5 +382,6 @@ bool Read_Rules(RulesClass& rules, const QVINIClass& ini)
     rules.Read_IQ(ini);
     rules.Read_Type_Sections(ini);
     rules.Read_Difficulties(ini);
+    if (Benchmarks != nullptr) Benchmarks[BENCH_RULES].Stop();
     return true;
 }

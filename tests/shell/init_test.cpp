@@ -194,6 +194,10 @@ TEST(Initialisation, TheDataSetStartsWithItsTypesRulesAndSchemes)
     EXPECT_EQ(Font_Color_Table()[1], 14);
     // The cycle stopwatches exist on this processor class only.
     EXPECT_EQ(Benchmarks != nullptr, Processor_Type() == 2);
+    if (Benchmarks != nullptr) {
+        uint32_t readings = Benchmarks[BENCH_RULES].Samples;  // a packed record
+        EXPECT_EQ(readings, 1u);
+    }
 }
 
 }  // namespace
