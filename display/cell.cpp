@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "buildings/building.h"
 #include "editor/mapedit.h"
 #include "houses/detach.h"
 #include "houses/house.h"
@@ -17,6 +18,7 @@
 #include "library/shape.h"
 #include "library/shapeblit.h"
 #include "shell/loop.h"
+#include "ui/scheme.h"
 #include "model/object.h"
 #include "model/saveload.h"
 #include "model/tables.h"
@@ -541,6 +543,15 @@ bool CellClass::Flag_Remove()
 
 int CellClass::Cell_Color(bool none_if_empty) const
 {
+    // A building shows in the second colour of its owner's scheme.
+    const BuildingClass* building = Building_Here();
+    if (building != nullptr) {
+        const TechnoTypeClass& type = static_cast<const TechnoTypeClass&>(building->Type_Class());
+        const HouseClass* owner = building->House;
+        if (!type.IsInvisible && owner != nullptr && owner->ColorScheme < SCHEME_COUNT) {
+            return ColorSchemes[owner->ColorScheme].TextColor;
+        }
+    }
     if (none_if_empty) return 0;
     return LandRadarColour[Land_Index()];
 }

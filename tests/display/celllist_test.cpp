@@ -11,6 +11,8 @@
 #include "terrain/terrain.h"
 #include "units/infantry.h"
 #include "units/unit.h"
+#include "buildings/buildingtype.h"
+#include "ui/scheme.h"
 
 namespace {
 
@@ -228,6 +230,36 @@ TEST_F(CellLists, JammingByAnotherHouseRestoresThePlayersSight)
     EXPECT_EQ(Looks, 1);
     Map.Regrow_Shroud();
     EXPECT_EQ(Looks, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A building shows on the radar in its owner's second scheme colour, unless
+// its type never shows; the ground's colour otherwise.
+TEST_F(CellLists, RadarColourOfABuildingIsItsOwnersSchemes)
+{
+    CellClass& cell = Map[CELL(41 * 128 + 41)];
+    int ground = cell.Cell_Color();
+    EXPECT_EQ(cell.Cell_Color(true), 0);
+    Enemy->ColorScheme = 4;
+    ColorSchemes[4].TextColor = 201;
+    BuildingClass* building = new BuildingClass(11, 2);
+    ASSERT_TRUE(cell.Occupy_Down(building));
+    EXPECT_EQ(cell.Cell_Color(), 201);
+    EXPECT_EQ(cell.Cell_Color(true), 201);
+    // Units do not colour the cell: only buildings do.
+    UnitClass* unit = new UnitClass(0, 2);
+    ASSERT_TRUE(Map[CELL(41 * 128 + 42)].Occupy_Down(unit));
+    EXPECT_EQ(Map[CELL(41 * 128 + 42)].Cell_Color(true), 0);
+    BuildingTypeClass* type = BuildingTypeClass::Type_By_Index(11);
+    type->IsInvisible = 1;
+    EXPECT_EQ(cell.Cell_Color(), ground);
+    EXPECT_EQ(cell.Cell_Color(true), 0);
+    type->IsInvisible = 0;
+    cell.Occupy_Up(building);
+    Map[CELL(41 * 128 + 42)].Occupy_Up(unit);
 }
 
 }  // namespace

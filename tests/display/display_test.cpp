@@ -6,6 +6,7 @@
 #include <string>
 
 #include "display/mapfixture.h"
+#include "houses/house.h"
 #include "houses/trigtype.h"
 #include "library/buffer.h"
 #include "library/iconcache.h"
@@ -18,6 +19,7 @@
 #include "terrain/template.h"
 #include "terrain/theater.h"
 #include "tools/datakit/mapwriter.h"
+#include "ui/scheme.h"
 #include "units/unit.h"
 
 namespace {
@@ -344,11 +346,31 @@ TEST_F(DrawnMap, CellsDrawTheirTemplatePlacementSquareAndFlag)
     EXPECT_EQ(refused[0], Icon(TransIcons, 2)[0]);
     Map[clear].HasPlacementCursor = 0;
 
-    // A planted flag waves over the ground.
+    // A planted flag waves over the ground, in its house's colours.
     ASSERT_NE(FlagShapes, nullptr);
     Map[clear].HasFlag = 1;
     Map[clear].Draw_It(0, 0);
-    EXPECT_NE(Block(0, 0), Icon(ground->ImageData, Map[clear].Clear_Icon()));
+    std::vector<uint8_t> plain_flag = Block(0, 0);
+    EXPECT_NE(plain_flag, Icon(ground->ImageData, Map[clear].Clear_Icon()));
+    HouseClass* owner = new HouseClass(3);
+    ASSERT_NE(owner, nullptr);
+    owner->ColorScheme = 5;
+    ColorScheme saved = ColorSchemes[5];
+    for (int c = 0; c < 256; c++) ColorSchemes[5].RemapTable[c] = uint8_t(c == 0 ? 0 : 255 - c);
+    Map[clear].OwnerHouse = 3;
+    Map[clear].Draw_It(0, 0);
+    std::vector<uint8_t> remapped = Block(0, 0);
+    ColorSchemes[5] = saved;
+    std::vector<uint8_t> bare = Icon(ground->ImageData, Map[clear].Clear_Icon());
+    int flag_pixels = 0;
+    for (size_t i = 0; i < bare.size(); i++) {
+        if (plain_flag[i] == bare[i]) continue;  // ground under the flag
+        flag_pixels++;
+        EXPECT_EQ(remapped[i], 255 - plain_flag[i]) << i;
+    }
+    EXPECT_GT(flag_pixels, 0);
+    delete owner;
+    Map[clear].OwnerHouse = -1;
     Map[clear].HasFlag = 0;
 
     // The debug view shows the cell's number and zone in place of its ground.
