@@ -495,17 +495,18 @@ inline void Forward_Copy(uint8_t* buffer, int from, int to, int count)
 // end. Those bytes lie inside the destination and the commands after it
 // overwrite them; only the last WIDE_SLACK bytes of the destination take the
 // exact copies above.
-constexpr int WIDE_SLACK = 80;  // the longest short command (66 bytes) rounded up to pieces, and more
+constexpr int WIDE_COPY = 96;    // the longest copy or fill made of whole pieces
+constexpr int WIDE_SLACK = 112;  // WIDE_COPY, and the last piece of a pattern past it
 
-// A copy of up to 66 bytes from distance before it (1..op) whose pieces
+// A copy of up to WIDE_COPY bytes from distance before it (1..op) whose pieces
 // read only bytes already written: no longer than the distance, or a pattern
 // of the distance repeated.
 inline void Forward_Copy_Wide(uint8_t* out, int distance, int count)
 {
     const uint8_t* from = out - distance;
     if (distance >= 16) {
-        // Five pieces whatever the count: cheaper than a branch on it.
-        for (int i = 0; i < 80; i += 16) Store16(out + i, Load16(from + i));
+        // Six pieces whatever the count: cheaper than a branch on it.
+        for (int i = 0; i < WIDE_COPY; i += 16) Store16(out + i, Load16(from + i));
         return;
     }
     if (distance >= 8) {
@@ -537,12 +538,19 @@ struct SpreadPortable {
         }
     }
     static void Copy(uint8_t* out, int distance, int count) { Forward_Copy_Wide(out, distance, count); }
+    static void Fill(uint8_t* out, uint8_t value)
+    {
+        Piece16 piece;
+        std::memset(piece.Bytes, value, 16);
+        for (int i = 0; i < WIDE_COPY; i += 16) Store16(out + i, piece);
+    }
 };
 
 #if defined(__x86_64__) || defined(__i386__)
 // With byte shuffles a piece of 16 is the pattern of any distance below 16
 // repeated (and for 16 or more the bytes as they are), so a short copy is one
-// load, shuffle and store without a branch on its distance.
+// load, shuffle and store without a branch on its distance; copies from 32
+// bytes back or more go in pieces of 32.
 alignas(16) constexpr uint8_t SPREAD[17][16] = {
     {},
 #define ROW(d) {0 % d, 1 % d, 2 % d, 3 % d, 4 % d, 5 % d, 6 % d, 7 % d, 8 % d, 9 % d, 10 % d, 11 % d, 12 % d, 13 % d, 14 % d, 15 % d}
@@ -551,21 +559,37 @@ alignas(16) constexpr uint8_t SPREAD[17][16] = {
 #undef ROW
 };
 
-struct SpreadShuffle {
-    __attribute__((target("ssse3"), always_inline)) static inline __m128i Piece(const uint8_t* out, int distance)
+struct SpreadAVX2 {
+    __attribute__((target("avx2"), always_inline)) static inline __m128i Piece(const uint8_t* out, int distance)
     {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out - distance));
         const int row = distance < 16 ? distance : 16;
         return _mm_shuffle_epi8(bytes, _mm_load_si128(reinterpret_cast<const __m128i*>(SPREAD[row])));
     }
-    __attribute__((target("ssse3"), always_inline)) static inline void Short_Copy(uint8_t* out, int distance, int)
+    __attribute__((target("avx2"), always_inline)) static inline void Short_Copy(uint8_t* out, int distance, int)
     {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), Piece(out, distance));
     }
-    __attribute__((target("ssse3"), always_inline)) static inline void Copy(uint8_t* out, int distance, int count)
+    __attribute__((target("avx2"), always_inline)) static inline void Copy(uint8_t* out, int distance, int count)
     {
+        if (distance >= 32) {
+            const uint8_t* from = out - distance;
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), a);
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 32));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), b);
+            if (count > 64) {  // a long copy
+                const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 64));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 64), c);
+            }
+            return;
+        }
         if (distance >= 16) {
-            for (int i = 0; i < 80; i += 16) Store16(out + i, Load16(out - distance + i));
+            int i = 0;
+            do {
+                Store16(out + i, Load16(out - distance + i));
+                i += 16;
+            } while (i < count);
             return;
         }
         // Steps of a whole number of patterns.
@@ -577,12 +601,18 @@ struct SpreadShuffle {
             i += step;
         } while (i < count);
     }
+    __attribute__((target("avx2"), always_inline)) static inline void Fill(uint8_t* out, uint8_t value)
+    {
+        const __m256i piece = _mm256_set1_epi8(char(value));
+        for (int i = 0; i < WIDE_COPY; i += 32) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), piece);
+    }
 };
 #endif
 
 // The expander's body, while every command's bytes are inside the source
-// and every short command's wide copy inside the destination. Returns -1 for a corrupt stream, the bytes made at the end
-// command, or -2 to leave the rest (from ip, op) to the exact loop.
+// and every wide copy inside the destination. Returns -1 for a corrupt
+// stream, the bytes made at the end command, or -2 to leave the rest (from
+// ip, op) to the exact loop.
 #define LCW_UNPACK_BODY(Spread) \
     int ip = ip_out; \
     int op = op_out; \
@@ -622,12 +652,17 @@ struct SpreadShuffle {
             Spread::Copy(out + op, op - from, count); \
             op += count; \
         } else { \
-            /* Fills and long copies are exact; one that does not fit is \
-               left to the exact loop. */ \
+            /* Fills and long copies up to WIDE_COPY bytes go whole too; \
+               longer ones are exact, and one that does not fit is left to \
+               the exact loop. */ \
             const int count = int(in[ip + 1]) | int(in[ip + 2]) << 8; \
-            if (count > out_size - op) break; \
             if (command == 0xFE) { \
-                std::memset(out + op, in[ip + 3], size_t(count)); \
+                if (count <= WIDE_COPY) { \
+                    Spread::Fill(out + op, in[ip + 3]); \
+                } else { \
+                    if (count > out_size - op) break; \
+                    std::memset(out + op, in[ip + 3], size_t(count)); \
+                } \
                 ip += 4; \
             } else { \
                 const int from = int(in[ip + 3]) | int(in[ip + 4]) << 8; \
@@ -635,8 +670,13 @@ struct SpreadShuffle {
                     result = -1; \
                     break; \
                 } \
+                if (count <= WIDE_COPY) { \
+                    Spread::Copy(out + op, op - from, count); \
+                } else { \
+                    if (count > out_size - op) break; \
+                    Forward_Copy(out, from, op, count); \
+                } \
                 ip += 5; \
-                Forward_Copy(out, from, op, count); \
             } \
             op += count; \
         } \
@@ -653,17 +693,17 @@ int Unpack_Body_Portable(const uint8_t* in, int in_size, uint8_t* out, int out_s
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("ssse3"))) int Unpack_Body_Shuffle(const uint8_t* in, int in_size, uint8_t* out, int out_size,
+__attribute__((target("avx2"))) int Unpack_Body_AVX2(const uint8_t* in, int in_size, uint8_t* out, int out_size,
                                                          int& ip_out, int& op_out)
 {
-    LCW_UNPACK_BODY(SpreadShuffle)
+    LCW_UNPACK_BODY(SpreadAVX2)
 }
 #endif
 
 BodyRoutine Choose_Body()
 {
 #if defined(__x86_64__) || defined(__i386__)
-    if (__builtin_cpu_supports("ssse3")) return Unpack_Body_Shuffle;
+    if (__builtin_cpu_supports("avx2")) return Unpack_Body_AVX2;
 #endif
     return Unpack_Body_Portable;
 }

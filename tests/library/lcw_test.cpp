@@ -377,7 +377,7 @@ TEST(LcwUnpack, EveryCommandLengthAndDistanceFollowsThePlainRule)
 
 // The expander copies in whole pieces that may run past a command's end while
 // the destination has room behind it. Each kind of command, at distances that
-// take each way of copying, placed so that it ends 0..90 bytes before the end
+// take each way of copying, placed so that it ends 0..130 bytes before the end
 // of a destination of exactly the output's size (and a source that runs on
 // past the end command, or is named longer than it is): the output follows
 // the plain rule and nothing is read or written outside.
@@ -390,7 +390,7 @@ TEST(LcwUnpack, CommandsNearTheDestinationsEndStayInside)
     };
     const int prefix = 200;  // literal bytes the copies draw on
     std::vector<Probe> probes;
-    for (int distance : {1, 2, 3, 5, 7, 8, 12, 15, 16, 17, 40, 79, 80, 200}) {
+    for (int distance : {1, 2, 3, 5, 7, 8, 12, 15, 16, 17, 31, 32, 33, 40, 79, 80, 200}) {
         for (int count : {3, 7, 10}) {
             probes.push_back({"short copy", {uint8_t((count - 3) << 4 | distance >> 8), uint8_t(distance)}, count});
         }
@@ -399,16 +399,18 @@ TEST(LcwUnpack, CommandsNearTheDestinationsEndStayInside)
             probes.push_back({"copy", {uint8_t(0xC0 | (count - 3)), uint8_t(from), uint8_t(from >> 8)}, count});
         }
         int from = prefix - distance;
-        probes.push_back({"long copy", {0xFF, 150, 0, uint8_t(from), uint8_t(from >> 8)}, 150});
+        for (int count : {65, 96, 97, 150}) {
+            probes.push_back({"long copy", {0xFF, uint8_t(count), 0, uint8_t(from), uint8_t(from >> 8)}, count});
+        }
     }
     for (int count : {1, 15, 16, 17, 63}) {
         Bytes literal{uint8_t(0x80 + count)};
         for (int i = 0; i < count; ++i) literal.push_back(uint8_t(0xA0 + i));
         probes.push_back({"literal", literal, count});
     }
-    probes.push_back({"fill", {0xFE, 90, 0, 0x5A}, 90});
+    for (int count : {90, 96, 97, 150}) probes.push_back({"fill", {0xFE, uint8_t(count), 0, 0x5A}, count});
     for (const Probe& probe : probes) {
-        for (int gap = 0; gap <= 90; ++gap) {
+        for (int gap = 0; gap <= 130; ++gap) {
             Bytes stream;
             for (int made = 0; made < prefix; made += 50) {
                 stream.push_back(0x80 + 50);
