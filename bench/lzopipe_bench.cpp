@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "timing.h"
+#include "library/buffstraw.h"
 #include "library/lzopipe.h"
 #include "library/lzostraw.h"
 
@@ -90,8 +91,10 @@ BENCHMARK(Bare_Compress)->Name("lzo1x_1_compress blocks (reference)");
 // The straw and bare liblzo2 over the same blocks, both timed in the same
 // run ("overhead": the straw's extra time over the bare calls), in turns and
 // each at its best of the turns, so that the load of a shared machine falls on
-// both alike. Gets of 300 (saved-game records) copy out of the straw's block;
-// gets of a block are expanded straight into the caller's buffer.
+// both alike. The stream comes from the library's memory straw, which lends
+// the coded blocks in place as the bare calls read them. Gets of 300
+// (saved-game records) copy out of the straw's block; gets of a block are
+// expanded straight into the caller's buffer.
 void Straw_Expand(benchmark::State& state)
 {
     Bytes body = Body(), stream;
@@ -120,7 +123,7 @@ void Straw_Expand(benchmark::State& state)
     const int get = int(state.range(0));
     Bytes out(static_cast<size_t>(get));
     auto expand = [&] {
-        MemoryStraw source(stream);
+        BufferStrawClass source(stream.data(), int(stream.size()));
         LZOStrawClass straw(COMP_DECOMPRESS, BLOCK);
         straw.Draw_From(&source);
         while (straw.Get(out.data(), get) > 0) benchmark::DoNotOptimize(out.data());

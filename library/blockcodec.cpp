@@ -149,7 +149,8 @@ BlockStrawClass::BlockStrawClass(const BlockCodec& codec, CompControl control, i
       Block(codec, control, block_size, buffer_size),
       SafetyMargin(margin),
       Size(0),
-      Failed(false)
+      Failed(false),
+      CodedBytes(nullptr)
 {
 }
 
@@ -157,6 +158,13 @@ int BlockStrawClass::Get(void* destination, int length)
 {
     if (destination == nullptr || length <= 0) return 0;
     auto* out = static_cast<uint8_t*>(destination);
+    const uint8_t* block = Control == COMP_COMPRESS ? Block.Coded : Block.Buffer;
+    // Most gets of a few hundred bytes are met by the block at hand.
+    if (length <= Counter) {
+        std::memcpy(out, block + Size - Counter, size_t(length));
+        Counter -= length;
+        return length;
+    }
     int total = 0;
     while (length > 0) {
         if (Counter == 0) {
@@ -169,7 +177,7 @@ int BlockStrawClass::Get(void* destination, int length)
                     // The whole block fits: it is expanded straight into the
                     // caller's buffer (a damaged one may have left bytes
                     // there past what is delivered).
-                    if (!Block.Codec.Expand(Block.Coded + BLOCK_HEADER_SIZE, Block.Header.CompCount, out, size)) {
+                    if (!Block.Expand(CodedBytes, out)) {
                         Fail();
                         break;
                     }
@@ -178,14 +186,13 @@ int BlockStrawClass::Get(void* destination, int length)
                     total += size;
                     continue;
                 }
-                if (!Block.Expand()) {
+                if (!Block.Expand(CodedBytes, Block.Buffer)) {
                     Fail();
                     break;
                 }
                 Size = Counter = size;
             }
         }
-        const uint8_t* block = Control == COMP_COMPRESS ? Block.Coded : Block.Buffer;
         int take = std::min(Counter, length);
         std::memcpy(out, block + Size - Counter, size_t(take));
         Counter -= take;
@@ -217,19 +224,40 @@ bool BlockStrawClass::Next_Block()
     return true;
 }
 
-// Expanding: the coded block goes into a buffer of its own, so that the
-// expansion can never overtake input it has not read yet. Blocks that make
-// nothing are passed over.
+// Takes length bytes from the source: in place where the source lends them
+// all at once, else copied to to. got tells how many came.
+const uint8_t* BlockStrawClass::Take(uint8_t* to, int length, int& got)
+{
+    got = 0;
+    if (length <= 0) return to;
+    const void* lent = nullptr;
+    const int lent_count = SourceStraw != nullptr ? SourceStraw->Lend(lent, length) : 0;
+    if (lent_count == length) {
+        got = length;
+        return static_cast<const uint8_t*>(lent);
+    }
+    if (lent_count > 0) std::memcpy(to, lent, size_t(lent_count));
+    got = lent_count + Draw(to + lent_count, length - lent_count);
+    return to;
+}
+
+// Expanding: the coded block is expanded where the source lends it, or from
+// a buffer of its own, so that the expansion can never overtake input it has
+// not read yet. Blocks that make nothing are passed over.
 bool BlockStrawClass::Take_Block()
 {
     if (Failed) return false;
     do {
-        int got = Draw(Block.Coded, BLOCK_HEADER_SIZE);
+        int got = 0;
+        const uint8_t* header = Take(Block.Coded, BLOCK_HEADER_SIZE, got);
         if (got == 0) return false;  // the stream ends between blocks
-        if (got < BLOCK_HEADER_SIZE || !Block.Take_Header()) return Fail();
-        int coded = Block.Header.CompCount;
-        if (Draw(Block.Coded + BLOCK_HEADER_SIZE, coded) < coded) return Fail();
-        if (Block.Header.UncompCount == 0 && !Block.Expand()) return Fail();
+        if (got < BLOCK_HEADER_SIZE) return Fail();
+        if (header != Block.Coded) std::memcpy(Block.Coded, header, BLOCK_HEADER_SIZE);
+        if (!Block.Take_Header()) return Fail();
+        const int coded = Block.Header.CompCount;
+        CodedBytes = Take(Block.Coded + BLOCK_HEADER_SIZE, coded, got);
+        if (got < coded) return Fail();
+        if (Block.Header.UncompCount == 0 && !Block.Expand(CodedBytes, Block.Buffer)) return Fail();
     } while (Block.Header.UncompCount == 0);
     return true;
 }

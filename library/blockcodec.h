@@ -64,6 +64,11 @@ public:
     bool Take_Header();
     // Expands the coded block behind the header into Buffer.
     bool Expand();
+    // Expands the block's coded bytes, wherever they are, into out.
+    bool Expand(const uint8_t* coded, uint8_t* out) const
+    {
+        return Codec.Expand(coded, Header.CompCount, out, Header.UncompCount);
+    }
 
     const BlockCodec& Codec;
     uint8_t* Buffer;
@@ -132,8 +137,10 @@ private:
     bool Next_Block();  // compressing: codes the next block
     bool Take_Block();  // expanding: takes the next block's header and coded bytes
     int Draw(uint8_t* to, int length);
+    const uint8_t* Take(uint8_t* to, int length, int& got);
     bool Fail();
 
     int Size;  // of what the current block hands out
     bool Failed;
+    const uint8_t* CodedBytes;  // expanding: the coded bytes of the block at hand, lent or in Block.Coded
 };

@@ -12,3 +12,14 @@ int BufferStrawClass::Get(void* destination, int length)
     Position += length;
     return length;
 }
+
+int BufferStrawClass::Lend(const void*& bytes, int length)
+{
+    bytes = nullptr;
+    if (!Buffer.Is_Valid() || length <= 0) return 0;
+    length = std::min(length, std::max(Buffer.Get_Size() - Position, 0));
+    if (length == 0) return 0;
+    bytes = Buffer.Get_Buffer() + Position;
+    Position += length;
+    return length;
+}

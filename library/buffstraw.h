@@ -13,6 +13,8 @@ public:
     BufferStrawClass(const void* buffer, int size) : Buffer(const_cast<void*>(buffer), size), Position(0) {}
 
     int Get(void* destination, int length) override;
+    // Lends straight out of the buffer.
+    int Lend(const void*& bytes, int length) override;
 
 private:
     BufferClass Buffer;  // only read from

@@ -28,3 +28,9 @@ int StrawClass::Get(void* destination, int length)
 {
     return SourceStraw != nullptr ? SourceStraw->Get(destination, length) : 0;
 }
+
+int StrawClass::Lend(const void*& bytes, int)
+{
+    bytes = nullptr;
+    return 0;
+}

@@ -16,6 +16,13 @@ public:
     // Delivers up to length bytes; the base draws them from its source
     // unchanged, and without a source delivers nothing.
     virtual int Get(void* destination, int length);
+    // Lends up to length of the next bytes in place instead of copying them:
+    // points bytes at them in the straw's own memory, counts them as
+    // delivered and returns how many. They stay valid until the straw is
+    // next asked for anything. A straw that keeps no bytes of its own to
+    // lend returns 0 (as the base does) and Get must be used; so must it
+    // once a straw lends nothing more, to learn whether it is exhausted.
+    virtual int Lend(const void*& bytes, int length);
 
     StrawClass* Source_Straw() const { return SourceStraw; }
     StrawClass* User_Straw() const { return UserStraw; }

@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "library/buffstraw.h"
 #include "library/lcw.h"
 #include "library/lcwpipe.h"
 #include "library/lcwstraw.h"
@@ -113,12 +114,16 @@ PipeResult Through_Pipe(const Codec& codec, CompControl control, int block, cons
     return {sink.Data, pipe->Has_Failed()};
 }
 
+// The source trickles (copying what it delivers), or lends the stream in
+// place from a heap block of exactly its size, so that a read past it shows.
 PipeResult Through_Straw(const Codec& codec, CompControl control, int block, const Bytes& in, int piece,
-                         int trickle = 1 << 30)
+                         int trickle = 1 << 30, bool lend = false)
 {
-    TrickleStraw source(in, trickle);
+    TrickleStraw trickling(in, trickle);
+    auto exact = codecsamples::Heap_Copy(codecsamples::Bytes(in.begin(), in.end()));
+    BufferStrawClass lending(exact.get(), int(in.size()));
     auto straw = codec.Straw(control, block);
-    straw->Draw_From(&source);
+    straw->Draw_From(lend ? static_cast<StrawClass*>(&lending) : &trickling);
     Bytes out = streamtest::Drain(*straw, piece);
     return {out, straw->Has_Failed()};
 }
@@ -214,7 +219,8 @@ TEST(BlockCodec, EverySplitGivesTheSameStream)
 // at a time: less than a block, a whole block (expanded straight into the
 // caller's buffer), more, and sizes that start inside a block and reach past
 // it. Each Get goes into a heap block of exactly the size asked, so a block
-// expanded past it shows.
+// expanded past it shows. The source copies the stream out, or lends it in
+// place (from an exact heap block).
 TEST(BlockCodec, ExpandingStrawDeliversTheSameBytesForEveryReadSize)
 {
     constexpr int BLOCK = 4096;
@@ -235,23 +241,27 @@ TEST(BlockCodec, ExpandingStrawDeliversTheSameBytesForEveryReadSize)
     };
     for (const Codec& codec : Codecs) {
         Bytes packed = Frame(data, BLOCK, codec.Block);
+        auto exact = codecsamples::Heap_Copy(codecsamples::Bytes(packed.begin(), packed.end()));
         for (const Reads& reads : table) {
-            streamtest::BytesStraw source(packed);
-            auto straw = codec.Straw(COMP_DECOMPRESS, BLOCK);
-            straw->Draw_From(&source);
-            Bytes out;
-            for (size_t k = 0;; ++k) {
-                const int size = reads.Sizes[std::min(k, reads.Sizes.size() - 1)];
-                auto piece = codecsamples::Heap_Copy(codecsamples::Bytes(size_t(size), 0xEE));
-                const int got = straw->Get(piece.get(), size);
-                ASSERT_GE(got, 0);
-                ASSERT_LE(got, size);
-                out += Bytes(piece.get(), piece.get() + got);
-                if (got < size) break;
+            for (bool lend : {false, true}) {
+                streamtest::BytesStraw copying(packed);
+                BufferStrawClass lending(exact.get(), int(packed.size()));
+                auto straw = codec.Straw(COMP_DECOMPRESS, BLOCK);
+                straw->Draw_From(lend ? static_cast<StrawClass*>(&lending) : &copying);
+                Bytes out;
+                for (size_t k = 0;; ++k) {
+                    const int size = reads.Sizes[std::min(k, reads.Sizes.size() - 1)];
+                    auto piece = codecsamples::Heap_Copy(codecsamples::Bytes(size_t(size), 0xEE));
+                    const int got = straw->Get(piece.get(), size);
+                    ASSERT_GE(got, 0);
+                    ASSERT_LE(got, size);
+                    out += Bytes(piece.get(), piece.get() + got);
+                    if (got < size) break;
+                }
+                EXPECT_EQ(out, data) << codec.Name << ", reads of " << reads.Name << (lend ? ", lent" : "");
+                EXPECT_FALSE(straw->Has_Failed()) << codec.Name << ", reads of " << reads.Name;
+                EXPECT_EQ(straw->Get(out.data(), 1), 0) << codec.Name << ", reads of " << reads.Name;
             }
-            EXPECT_EQ(out, data) << codec.Name << ", reads of " << reads.Name;
-            EXPECT_FALSE(straw->Has_Failed()) << codec.Name << ", reads of " << reads.Name;
-            EXPECT_EQ(straw->Get(out.data(), 1), 0) << codec.Name << ", reads of " << reads.Name;
         }
     }
 }
@@ -346,15 +356,19 @@ TEST(BlockCodec, CorruptOrTruncatedStreamsFail)
         };
         for (const Case& c : cases) {
             for (int piece : {1, 7, 5000}) {
-                PipeResult straw = Through_Straw(codec, COMP_DECOMPRESS, BLOCK, c.Stream, piece);
-                EXPECT_TRUE(straw.Failed) << codec.Name << " straw: " << c.Name;
-                EXPECT_EQ(straw.Data, data.substr(0, c.Sound)) << codec.Name << " straw: " << c.Name;
+                for (bool lend : {false, true}) {
+                    PipeResult straw = Through_Straw(codec, COMP_DECOMPRESS, BLOCK, c.Stream, piece, 1 << 30, lend);
+                    EXPECT_TRUE(straw.Failed) << codec.Name << " straw: " << c.Name << (lend ? ", lent" : "");
+                    EXPECT_EQ(straw.Data, data.substr(0, c.Sound)) << codec.Name << " straw: " << c.Name
+                                                                   << (lend ? ", lent" : "");
+                }
                 PipeResult pipe = Through_Pipe(codec, COMP_DECOMPRESS, BLOCK, c.Stream, size_t(piece));
                 EXPECT_TRUE(pipe.Failed) << codec.Name << " pipe: " << c.Name;
                 EXPECT_EQ(pipe.Data, data.substr(0, c.Sound)) << codec.Name << " pipe: " << c.Name;
             }
         }
         EXPECT_FALSE(Through_Straw(codec, COMP_DECOMPRESS, BLOCK, good, 9).Failed);
+        EXPECT_FALSE(Through_Straw(codec, COMP_DECOMPRESS, BLOCK, good, 9, 1 << 30, true).Failed);
         EXPECT_FALSE(Through_Pipe(codec, COMP_DECOMPRESS, BLOCK, good, 9).Failed);
     }
 }

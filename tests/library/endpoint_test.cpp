@@ -38,6 +38,26 @@ TEST(BufferEndPoints, NeverGoPastTheBufferGiven)
     EXPECT_EQ(straw.Get(nullptr, 20), 0);
 }
 
+// The buffer straw lends its bytes in place, as far as the buffer reaches,
+// and what it lends counts as delivered.
+TEST(BufferEndPoints, StrawLendsInPlace)
+{
+    const char block[] = "abcdefghij";
+    BufferStrawClass straw(block, 10);
+    const void* bytes = nullptr;
+    EXPECT_EQ(straw.Lend(bytes, 4), 4);
+    EXPECT_EQ(bytes, block);
+    char out[20];
+    EXPECT_EQ(straw.Get(out, 3), 3);
+    EXPECT_EQ(std::string(out, 3), "efg");
+    EXPECT_EQ(straw.Lend(bytes, 20), 3);
+    EXPECT_EQ(bytes, block + 7);
+    EXPECT_EQ(straw.Lend(bytes, 20), 0);
+    EXPECT_EQ(straw.Get(out, 20), 0);
+    BufferStrawClass none(block, 0);
+    EXPECT_EQ(none.Lend(bytes, 4), 0);
+}
+
 TEST(BufferEndPoints, TakeABufferObjectWithoutOwningItsMemory)
 {
     BufferClass owned(16);

@@ -167,6 +167,10 @@ TEST(Straw, BaseDrawsFromItsSource)
     user.Draw_From(&source);
     EXPECT_EQ(user.Source_Straw(), &source);
     EXPECT_EQ(source.User_Straw(), &user);
+    // It passes bytes on through Get only; it has none of its own to lend.
+    const void* bytes = &source;
+    EXPECT_EQ(user.Lend(bytes, 8), 0);
+    EXPECT_EQ(bytes, nullptr);
     char buffer[8] = {};
     EXPECT_EQ(user.Get(buffer, 8), 5);
     EXPECT_STREQ(buffer, "hello");
