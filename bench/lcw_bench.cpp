@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "timing.h"
@@ -41,6 +42,20 @@ Bytes Sample(int size, int kind)
     return data;
 }
 
+// Seconds per call of the reference and of our own code, timed in turns and
+// each at its best of the turns, so that the load of a shared machine falls
+// on both alike.
+template <typename Reference, typename Own>
+std::pair<double, double> Best_Of_Turns(Reference reference, Own own)
+{
+    double best_reference = 1e9, best_own = 1e9;
+    for (int turn = 0; turn < 5; turn++) {
+        best_reference = std::min(best_reference, Seconds_Per_Call(reference, 0.04));
+        best_own = std::min(best_own, Seconds_Per_Call(own, 0.04));
+    }
+    return {best_reference, best_own};
+}
+
 const char* Kind_Name(int kind)
 {
     const char* names[] = {"noise", "runs", "repeats", "dither"};
@@ -48,21 +63,22 @@ const char* Kind_Name(int kind)
 }
 
 // The chain search with the exhaustive search timed on the same input in the
-// same run ("speed_up": how many times faster), and their outputs compared
-// byte for byte.
+// same run, in turns ("speed_up": how many times faster), and their outputs
+// compared byte for byte.
 void Pack(benchmark::State& state)
 {
     Bytes in = Sample(int(state.range(0)), int(state.range(1)));
     Bytes out(size_t(LCW_Pack_Bound(int(in.size())))), reference(out.size());
     int packed = 0, reference_packed = 0;
-    double exhaustive = Seconds_Per_Call([&] {
-        reference_packed = LCW_Pack_Exhaustive(in.data(), reference.data(), int(in.size()));
-        benchmark::DoNotOptimize(reference.data());
-    });
-    double chain = Seconds_Per_Call([&] {
-        packed = LCW_Pack(in.data(), out.data(), int(in.size()));
-        benchmark::DoNotOptimize(out.data());
-    });
+    const auto [exhaustive, chain] = Best_Of_Turns(
+        [&] {
+            reference_packed = LCW_Pack_Exhaustive(in.data(), reference.data(), int(in.size()));
+            benchmark::DoNotOptimize(reference.data());
+        },
+        [&] {
+            packed = LCW_Pack(in.data(), out.data(), int(in.size()));
+            benchmark::DoNotOptimize(out.data());
+        });
     if (packed != reference_packed || !std::equal(out.begin(), out.begin() + packed, reference.begin())) {
         state.SkipWithError("the chain search's output differs from the exhaustive search's");
         return;
@@ -87,7 +103,7 @@ void Pack_Arguments(benchmark::internal::Benchmark* b)
 
 BENCHMARK(Pack)->Name("LCW_Pack (reference: the exhaustive search)")->Apply(Pack_Arguments)->Unit(benchmark::kMicrosecond);
 
-// The reference: copying the expanded size, timed in the same run
+// The reference: copying the expanded size, timed in the same run in turns
 // ("speed_vs_memcpy", 1.0 = as fast). The destination is offset from the
 // source, as two page-aligned blocks make the string copy of some processors
 // several times slower.
@@ -97,15 +113,16 @@ void Unpack(benchmark::State& state)
     Bytes packed(size_t(LCW_Pack_Bound(65536)));
     packed.resize(size_t(LCW_Pack(in.data(), packed.data(), 65536)));
     Bytes out(65536), copied(65536 + 64);
-    double reference = Seconds_Per_Call([&] {
-        std::memcpy(copied.data() + 64, in.data(), 65536);
-        benchmark::ClobberMemory();
-    });
     auto expand = [&] {
         benchmark::DoNotOptimize(LCW_Unpack(packed.data(), out.data(), int(out.size()), int(packed.size())));
         benchmark::ClobberMemory();
     };
-    double own = Seconds_Per_Call(expand);
+    const auto [reference, own] = Best_Of_Turns(
+        [&] {
+            std::memcpy(copied.data() + 64, in.data(), 65536);
+            benchmark::ClobberMemory();
+        },
+        expand);
     if (out != in) {
         state.SkipWithError("the expansion differs from the input");
         return;
