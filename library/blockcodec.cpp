@@ -154,17 +154,22 @@ BlockStrawClass::BlockStrawClass(const BlockCodec& codec, CompControl control, i
 {
 }
 
+// Most gets of a few hundred bytes are met by the block at hand: they take
+// the short way, and the rest goes to Get_Blocks.
 int BlockStrawClass::Get(void* destination, int length)
+{
+    if (length > Counter || destination == nullptr || length <= 0) return Get_Blocks(destination, length);
+    const uint8_t* block = Control == COMP_COMPRESS ? Block.Coded : Block.Buffer;
+    std::memcpy(destination, block + Size - Counter, size_t(length));
+    Counter -= length;
+    return length;
+}
+
+int BlockStrawClass::Get_Blocks(void* destination, int length)
 {
     if (destination == nullptr || length <= 0) return 0;
     auto* out = static_cast<uint8_t*>(destination);
     const uint8_t* block = Control == COMP_COMPRESS ? Block.Coded : Block.Buffer;
-    // Most gets of a few hundred bytes are met by the block at hand.
-    if (length <= Counter) {
-        std::memcpy(out, block + Size - Counter, size_t(length));
-        Counter -= length;
-        return length;
-    }
     int total = 0;
     while (length > 0) {
         if (Counter == 0) {

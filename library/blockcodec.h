@@ -136,6 +136,7 @@ protected:
 private:
     bool Next_Block();  // compressing: codes the next block
     bool Take_Block();  // expanding: takes the next block's header and coded bytes
+    int Get_Blocks(void* destination, int length);  // a get that reaches past the block at hand
     int Draw(uint8_t* to, int length);
     const uint8_t* Take(uint8_t* to, int length, int& got);
     bool Fail();
