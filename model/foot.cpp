@@ -468,11 +468,17 @@ int FootClass::Mission_Hunt()
         return 20;
     }
     if (What_Am_I() == RTTI_INFANTRY) {
-        int type = Techno_Type_Class().ID;
-        // The engineer and the thief take what they find.
-        if (type == INFANTRY_ENGINEER || type == INFANTRY_THIEF) {
+        const InfantryTypeClass& type = static_cast<const InfantryTypeClass&>(Type_Class());
+        // The engineer and the thief take what they find; a demolisher
+        // goes into a building it finds to blow it up.
+        if (type.ID == INFANTRY_ENGINEER || type.ID == INFANTRY_THIEF) {
             Assign_Destination(Target);
             Set_Mission(MISSION_CAPTURE);
+            return 20;
+        }
+        if (type.C4 && As_Building(Target) != nullptr) {
+            Assign_Destination(Target);
+            Set_Mission(MISSION_SABOTAGE);
             return 20;
         }
     }

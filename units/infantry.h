@@ -43,6 +43,7 @@ public:
     HEAP_ALLOCATION(InfantryTypes)
 
     bool IsCanine;  // a dog: its bite kills what it attacks, nothing else
+    bool C4 = false;  // "C4": plants explosives in the buildings it enters
     bool IsCivilian;  // a civilian: civilian voices, no soldier in the house's results
 };
 QVPTR_HEAP(InfantryTypeClass);

@@ -308,15 +308,38 @@ TEST_F(FootLayer, MissionHandlers)
     Map[XY(20, 20)].Occupy_Up(building);
 }
 
-TEST_F(FootLayer, HuntingEngineerCapturesWhatItFinds)
+TEST_F(FootLayer, HuntersThatTakeOrBlowUpWhatTheyFind)
 {
-    InfantryClass* engineer = new InfantryClass(INFANTRY_ENGINEER, 2);
-    engineer->Mission = MISSION_HUNT;
     BuildingClass* building = new BuildingClass(0, 1);
-    engineer->Target = As_Target(building);
-    EXPECT_EQ(engineer->Mission_Hunt(), 20);
-    EXPECT_EQ(engineer->Mission, MISSION_CAPTURE);
-    EXPECT_EQ(engineer->Destination, As_Target(building));
+    Place(building, XY(30, 30));
+    UnitClass* vehicle = new UnitClass(0, 1);
+    Place(vehicle, XY(30, 32));
+    InfantryTypeClass::Type_By_Index(0)->C4 = true;
+    struct Case {
+        const char* name;
+        int type;
+        ObjectClass* target;
+        MissionType mission;
+    } cases[] = {
+        {"engineer", INFANTRY_ENGINEER, building, MISSION_CAPTURE},
+        {"thief", INFANTRY_THIEF, vehicle, MISSION_CAPTURE},
+        {"demolisher at a building", 0, building, MISSION_SABOTAGE},
+        {"demolisher at a vehicle", 0, vehicle, MISSION_HUNT},
+        {"rifleman", 1, building, MISSION_HUNT},
+    };
+    for (const Case& c : cases) {
+        InfantryClass* hunter = new InfantryClass(c.type, 2);
+        Place(hunter, XY(20, 30));
+        hunter->Mission = MISSION_HUNT;
+        hunter->Target = As_Target(c.target);
+        EXPECT_EQ(hunter->Mission_Hunt(), 20) << c.name;
+        EXPECT_EQ(hunter->Mission, c.mission) << c.name;
+        // The others approach to within weapon range, which for soldiers
+        // without weapons is the target itself.
+        EXPECT_EQ(hunter->Destination, As_Target(c.target)) << c.name;
+        delete hunter;
+    }
+    InfantryTypeClass::Type_By_Index(0)->C4 = false;
 }
 
 TEST_F(FootLayer, AreaGuardNeverStraysFromHome)
@@ -704,4 +727,34 @@ TEST_F(FootLayer, SellingAtADepotAndLosses)
         l.object->Death_Announcement(nullptr);
         EXPECT_EQ(QueuedSpeech, l.speech) << int(l.object->What_Am_I());
     }
+}
+
+TEST_F(FootLayer, TeamMembers)
+{
+    TeamClass* team = new TeamClass();
+
+    // A member that is hit leaves the answer to its team.
+    WeaponTypeClass* gun = WeaponTypeClass::Type_By_Index(0);
+    ASSERT_NE(gun, nullptr);
+    gun->Damage = 30;
+    UnitTypeClass::Type_By_Index(0)->Primary = gun;
+    Probe* member = new Probe(2);
+    Place(member, XY(30, 30));
+    member->Mission = MISSION_GUARD;
+    member->Team = team;
+    UnitClass* shooter = new UnitClass(0, 1);
+    int damage = 10;
+    EXPECT_EQ(member->Take_Damage(damage, 0, 1, shooter, true), DAMAGE_LIGHT);
+    EXPECT_EQ(member->Mission, MISSION_GUARD);
+    EXPECT_EQ(member->Target, TARGET_NONE);
+    EXPECT_EQ(Log.Scatters, 0);
+    UnitTypeClass::Type_By_Index(0)->Primary = nullptr;
+
+    // Leaving the game leaves the team, except while a scenario is set up.
+    ScenarioInitDepth = 1;
+    member->Detach_All();
+    EXPECT_TRUE(member->Team == team);
+    ScenarioInitDepth = 0;
+    member->Detach_All();
+    EXPECT_FALSE(member->Team.Is_Valid());
 }
