@@ -38,6 +38,7 @@ VideoCaps Caps;
 VideoFaults Faults;
 bool PresentPending = false;
 uint64_t PresentCount = 0;
+uint64_t FillCount = 0;
 void (*GuardEnter)() = nullptr;
 void (*GuardLeave)() = nullptr;
 
@@ -478,6 +479,7 @@ int32_t Video_Fill(VideoSurface* destination, const VideoRect& rect, uint8_t col
             std::memset(destination->Pixels.data() + static_cast<size_t>(y) * destination->Pitch + rect.Left, colour,
                         static_cast<size_t>(rect.Right - rect.Left));
         }
+        ++FillCount;
         if (destination->Primary && destination->Locks == 0) now = Mark_Present_Locked();
     }
     if (now) Present_Now();
@@ -516,6 +518,12 @@ uint64_t Video_Present_Count()
 {
     std::lock_guard<std::mutex> guard(StateLock);
     return PresentCount;
+}
+
+uint64_t Video_Fill_Count()
+{
+    std::lock_guard<std::mutex> guard(StateLock);
+    return FillCount;
 }
 
 void Video_Set_Present_Guard(void (*enter)(), void (*leave)())

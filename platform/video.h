@@ -110,6 +110,9 @@ int32_t Video_Blit(VideoSurface* destination, const VideoRect& to, VideoSurface*
                    bool source_key);
 // Fills a rectangle, which must lie inside the surface.
 int32_t Video_Fill(VideoSurface* destination, const VideoRect& rect, uint8_t colour);
+// How many fills the display has done (tests see by it which fills were the
+// display's).
+uint64_t Video_Fill_Count();
 // Whether a blit may start now / whether none is running (blits finish at once).
 int32_t Video_Blit_Status(VideoSurface* surface, bool ask_can_blit);
 

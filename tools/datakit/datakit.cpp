@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "tools/datakit/dataset.h"
+#include "tools/datakit/dialogart.h"
 #include "tools/datakit/effectart.h"
 #include "tools/datakit/fontwriter.h"
 #include "tools/datakit/mapwriter.h"
@@ -57,6 +58,7 @@ bool Build_Data_Set(const std::string& directory)
     if (!Write_Movie_Files(directory)) return false;
     if (!Write_Shape_Data(directory)) return false;
     if (!Write_Effect_Shapes(directory)) return false;
+    if (!Write_Dialog_Shapes(directory)) return false;
     if (!Write_Map_Data(directory)) return false;
     DataSet set;
     if (!Add_Texts_And_Rules(set)) return false;

@@ -13,11 +13,17 @@ const NumberedText MainTexts[] = {
     {0, ""},
     {2, "Unable to read scenario %s!"},
     {3, "Error loading %s."},
+    {13, "Yes"},
+    {14, "No"},
+    {17, "New Campaign"},
+    {18, "Intro Movie"},
     {19, "Cancel"},
     {21, "Civilians"},
     {22, "Special forces"},
     {23, "OK"},
     // Buildings.
+    {35, "Load Saved Game"},
+    {46, "Exit"},
     {67, "Surface-to-Air Missile Site"},
     {80, "Radar Dome"},
     {81, "Helipad"},
@@ -76,11 +82,13 @@ const NumberedText MainTexts[] = {
     {137, "War Factory"},
     {139, "Research Laboratory"},
     {140, "Service Depot"},
+    {154, "Multiplayer Game"},
     {175, "Supply Crate"},
     {176, "Wooden Crate"},
     {177, "Floating Crate"},
     {178, "Flag Place"},
     {294, "Commander"},
+    {312, "Do you really want to give up this game?"},
     // Alliances: this house's player name, then the other house's.
     {324, "%s has allied with %s."},
     {325, "%s has declared war on %s."},
@@ -88,6 +96,7 @@ const NumberedText MainTexts[] = {
     {338, "Please insert data disc %d (%s)."},
     {360, "Anti-Vehicle Mine"},
     {361, "Anti-Personnel Mine"},
+    {362, "Expansion Missions"},
     {365, "Gap Generator"},
     {366, "Pillbox"},
     {367, "Camouflaged Pillbox"},
@@ -153,6 +162,7 @@ const NumberedText MainTexts[] = {
     {468, "Nuclear Missile"},
     {475, "Final Tally"},
     {478, "Opening Theme"},
+    {479, "Internet Game"},
 };
 
 // The second table, "DEBUG.ENG" (text numbers from 1000 on). Text 32 frames

@@ -1,0 +1,121 @@
+#include "tools/datakit/dialogart.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "tools/datakit/dataset.h"
+#include "tools/datakit/shapewriter.h"
+
+namespace datakit {
+
+namespace {
+
+// Colours of the title's palette: the gold ramp 192..255, the ground ramp
+// 128..191.
+constexpr uint8_t PANEL_DARK = 130;
+constexpr uint8_t PANEL_LIGHT = 134;
+constexpr uint8_t GOLD_DARK = 200;
+constexpr uint8_t GOLD = 224;
+constexpr uint8_t GOLD_LIGHT = 250;
+
+std::vector<uint8_t> Key_Frames(const std::vector<Picture>& frames)
+{
+    return Write_Keyframes(frames, std::vector<FrameKind>(frames.size(), FrameKind::KEY));
+}
+
+// A quarter of the background: a dark panel with a faint diagonal weave,
+// continuous across the quarters' seams.
+Picture Background_Quarter(int quarter)
+{
+    Picture p(312, 192);
+    int ox = (quarter & 1) * 312;
+    int oy = (quarter >> 1) * 192;
+    for (int y = 0; y < 192; ++y) {
+        for (int x = 0; x < 312; ++x) p.At(x, y) = ((ox + x + oy + y) % 8) == 0 ? PANEL_LIGHT : PANEL_DARK;
+    }
+    return p;
+}
+
+// An inner edge strip: its top six rows drawn (the frame repeats it every
+// six lines), the rest transparent. Frame 0 lights its left side, frame 1
+// its right.
+Picture Edge_Strip(bool right)
+{
+    Picture p(14, 200);
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 14; ++x) p.At(x, y) = GOLD_DARK;
+        p.At(right ? 13 : 0, y) = GOLD_LIGHT;
+    }
+    return p;
+}
+
+// A side: a gold bar with a light outer line.
+Picture Side(bool right)
+{
+    Picture p(14, 200, GOLD);
+    for (int y = 0; y < 200; ++y) {
+        p.At(right ? 13 : 0, y) = GOLD_LIGHT;
+        p.At(right ? 0 : 13, y) = GOLD_DARK;
+    }
+    return p;
+}
+
+Picture Bar(bool bottom)
+{
+    Picture p(320, 16, GOLD);
+    for (int x = 0; x < 320; ++x) {
+        p.At(x, bottom ? 15 : 0) = GOLD_LIGHT;
+        p.At(x, bottom ? 0 : 15) = GOLD_DARK;
+    }
+    return p;
+}
+
+// A corner: a light square with a dark bevel toward the inside.
+Picture Corner(int which)
+{
+    Picture p(23, 24, GOLD_LIGHT);
+    bool right = (which & 1) != 0;
+    bool bottom = (which & 2) != 0;
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 23; ++x) {
+            int inner_x = right ? x : 22 - x;
+            int inner_y = bottom ? y : 23 - y;
+            if (inner_x < 4 || inner_y < 4) p.At(x, y) = GOLD_DARK;
+        }
+    }
+    return p;
+}
+
+}  // namespace
+
+bool Write_Dialog_Shapes(const std::string& directory)
+{
+    std::vector<Picture> background;
+    for (int q = 0; q < 4; ++q) background.push_back(Background_Quarter(q));
+    std::vector<Picture> corners;
+    for (int c = 0; c < 4; ++c) corners.push_back(Corner(c));
+    struct Piece {
+        const char* Name;
+        std::vector<Picture> Frames;
+    };
+    const Piece pieces[] = {
+        {"DD-BKGND.SHP", background},
+        {"DD-EDGE.SHP", {Edge_Strip(false), Edge_Strip(true)}},
+        {"DD-LEFT.SHP", {Side(false)}},
+        {"DD-RIGHT.SHP", {Side(true)}},
+        {"DD-TOP.SHP", {Bar(false)}},
+        {"DD-BOTM.SHP", {Bar(true)}},
+        {"DD-CRNR.SHP", corners},
+    };
+    for (const Piece& piece : pieces) {
+        std::vector<uint8_t> file = Key_Frames(piece.Frames);
+        if (file.empty()) {
+            std::fprintf(stderr, "datakit: %s cannot be written\n", piece.Name);
+            return false;
+        }
+        if (!Write_File(directory + "/" + piece.Name, file)) return false;
+    }
+    return true;
+}
+
+}  // namespace datakit
