@@ -1,0 +1,4 @@
+#include "shell/devmode.h"
+
+bool DeveloperMode = false;
+bool FrameCapture = false;
