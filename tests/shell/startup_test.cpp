@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <cstdlib>
@@ -39,6 +40,7 @@
 #include "platform/window.h"
 #include "shell/gameassert.h"
 #include "shell/init.h"
+#include "support/program.h"
 #include "support/testsupport.h"
 
 extern char** environ;
@@ -47,16 +49,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Program_Path()
-{
-    // The tests run from the build directory, where the program lies.
-    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "vantrel").string();
-}
-
-void Copy_Data_Set(const std::string& directory)
-{
-    fs::copy(testsupport::Data_Dir(), directory, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-}
+using program::Child;
+using program::Copy_Data_Set;
 
 std::string Read_File(const std::string& path)
 {
@@ -70,114 +64,17 @@ std::string Read_File(const std::string& path)
 // private X server runs (empty otherwise).
 std::string Private_Display;
 
-// An X server of this test's own: other tests' windows on the shared
-// virtual X server take the focus, and a game without the focus pauses, as
-// it should. Xvfb chooses a free display and writes its number to a pipe.
-struct PrivateXServer {
-    pid_t Pid = -1;
-    std::string Display;
-
-    PrivateXServer()
-    {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        Pid = fork();
-        if (Pid == 0) {
-            close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (Pid > 0 && number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < until) {
-            pollfd ready{fds[0], POLLIN, 0};
-            if (poll(&ready, 1, 100) <= 0) continue;
-            char buffer[16];
-            ssize_t got = read(fds[0], buffer, sizeof buffer);
-            if (got <= 0) break;
-            number.append(buffer, static_cast<size_t>(got));
-        }
-        close(fds[0]);
-        while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
-        if (!number.empty()) Display = ":" + number;
+// A started game ends through the main menu's Exit, clicked on its window.
+// Headless nobody can click: the game waits in its menu, and is ended.
+int End_Through_The_Menu(Child& game)
+{
+    if (game.Headless) {
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        EXPECT_TRUE(game.Running()) << "the menu waits for the player";
+        return 0;
     }
-    ~PrivateXServer()
-    {
-        if (Pid > 0) {
-            kill(Pid, SIGTERM);
-            waitpid(Pid, nullptr, 0);
-        }
-    }
-};
-
-// A started program: its process, in its own working directory, with the
-// display forced headless or left to the virtual X server.
-struct Child {
-    pid_t Pid = -1;
-    std::string Output;
-    std::string Directory;
-    bool Headless;
-
-    Child(const std::string& directory, bool headless) : Directory(directory), Headless(headless)
-    {
-        Output = directory + "/stdout.txt";
-        std::vector<std::string> variables;
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            std::string variable = *entry;
-            if (variable.rfind("VANTREL_VIDEO=", 0) == 0) continue;
-            if (!Private_Display.empty() && variable.rfind("DISPLAY=", 0) == 0) continue;
-            variables.push_back(variable);
-        }
-        if (headless) variables.push_back("VANTREL_VIDEO=headless");
-        if (!Private_Display.empty()) variables.push_back("DISPLAY=" + Private_Display);
-        variables.push_back("VANTREL_AUDIO=headless");
-        std::vector<char*> env;
-        for (std::string& variable : variables) env.push_back(variable.data());
-        env.push_back(nullptr);
-        std::string program = Program_Path();
-        std::vector<char*> argv = {program.data(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, Output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::string old = fs::current_path().string();
-        fs::current_path(directory);
-        if (posix_spawn(&Pid, program.c_str(), &actions, nullptr, argv.data(), env.data()) != 0) Pid = -1;
-        fs::current_path(old);
-        posix_spawn_file_actions_destroy(&actions);
-    }
-
-    // The exit code; -1 when it did not end within the time. On the X
-    // server other tests' windows may take the focus, which pauses the game
-    // as it should; starting it again, as a player would, brings it back to
-    // the front (with the focus) meanwhile.
-    int Wait(int seconds = 120)
-    {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        int rounds = 0;
-        while (std::chrono::steady_clock::now() < until) {
-            int status = 0;
-            pid_t done = waitpid(Pid, &status, WNOHANG);
-            if (done == Pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            if (!Headless && ++rounds % 10 == 0) Bring_Forward();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        kill(Pid, SIGKILL);
-        waitpid(Pid, nullptr, 0);
-        return -1;
-    }
-
-    void Bring_Forward() const
-    {
-        std::string old = fs::current_path().string();
-        fs::current_path(Directory);
-        platform::Ask_Instance_Forward();
-        fs::current_path(old);
-    }
-
-};
+    return program::Click_Exit_Until_Done(Private_Display, game);
+}
 
 void Run_Through(bool headless)
 {
@@ -185,9 +82,9 @@ void Run_Through(bool headless)
         testsupport::TempDir dir;
         Copy_Data_Set(dir.Path());
         std::string settings = Read_File(dir.File("VANTREL.INI"));
-        Child game(dir.Path(), headless);
+        Child game(dir.Path(), headless, Private_Display);
         ASSERT_GT(game.Pid, 0);
-        EXPECT_EQ(game.Wait(), 0);
+        EXPECT_EQ(End_Through_The_Menu(game), 0);
         // Not the first run: the settings are left as they were.
         EXPECT_EQ(Read_File(dir.File("VANTREL.INI")), settings);
     }
@@ -209,7 +106,7 @@ void Second_Start(bool headless)
     {
         testsupport::TempDir dir;
         Copy_Data_Set(dir.Path());
-        Child first(dir.Path(), headless);
+        Child first(dir.Path(), headless, Private_Display);
         ASSERT_GT(first.Pid, 0);
         // Wait until the first holds the directory.
         std::string old = fs::current_path().string();
@@ -221,14 +118,14 @@ void Second_Start(bool headless)
         }
         fs::current_path(old);
         ASSERT_TRUE(held);
-        Child second(dir.Path(), headless);
+        Child second(dir.Path(), headless, Private_Display);
         ASSERT_GT(second.Pid, 0);
         EXPECT_EQ(second.Wait(20), 0);
-        EXPECT_EQ(first.Wait(), 0);
+        EXPECT_EQ(End_Through_The_Menu(first), 0);
     }
 }
 
-TEST(Program, RunsThroughTheLogoAndTitleAndEndsWithZero)
+TEST(Program, RunsThroughTheLogoAndTitleToTheMenu)
 {
     Run_Through(true);
 }
@@ -240,10 +137,11 @@ TEST(Program, ASecondStartInTheSameDirectoryEndsAtOnceWithZero)
 
 // On a virtual X server of the test's own, one game window at a time: each
 // game pauses while another window has the focus, as it should.
-TEST(Program, OnTheVirtualXServerRunsThroughAndASecondStartEndsAtOnce)
+TEST(Program, OnTheVirtualXServerRunsThroughToExitAndASecondStartEndsAtOnce)
 {
     if (!platform::Display_Present()) GTEST_SKIP() << "no X server";
-    PrivateXServer server;
+    if (!program::Tool_Present("xdotool")) GTEST_SKIP() << "no xdotool";
+    program::PrivateXServer server;
     ASSERT_FALSE(server.Display.empty()) << "Xvfb did not start";
     Private_Display = server.Display;
     struct Restore {
@@ -259,6 +157,40 @@ TEST(Program, OnTheVirtualXServerRunsThroughAndASecondStartEndsAtOnce)
 
 // In-process runs of the entry function in a copy of the data set, on the
 // headless display and the manual clock.
+// A player who clicks the main menu's Exit again and again, from the logo
+// on, until stopped; the clock is moved on between clicks so that none of
+// them makes a double click. offset: where the 400-line picture lies.
+struct ExitClicker {
+    std::atomic<bool> Stop{false};
+    std::thread Player;
+    explicit ExitClicker(int offset = 0)
+        : Player([this, offset] {
+              while (!Stop) {
+                  platform::Manual_Clock_Advance(600);
+                  platform::InputEvent event;
+                  event.Kind = platform::InputEvent::POINTER_MOVE;
+                  event.X = 319;
+                  event.Y = 303 + offset;
+                  platform::Inject_Input_Event(event);
+                  event.Button = 1;
+                  event.Kind = platform::InputEvent::BUTTON_DOWN;
+                  platform::Inject_Input_Event(event);
+                  event.Kind = platform::InputEvent::BUTTON_UP;
+                  platform::Inject_Input_Event(event);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          })
+    {
+    }
+    ~ExitClicker()
+    {
+        Stop = true;
+        Player.join();
+    }
+    ExitClicker(const ExitClicker&) = delete;
+    ExitClicker& operator=(const ExitClicker&) = delete;
+};
+
 class StartUp : public ::testing::Test {
 protected:
     void SetUp() override
@@ -328,7 +260,12 @@ TEST(VideoOptions, SocketAndDestinationNetworkTakeOnlyWhatTheyCanUse)
 
 TEST_F(StartUp, TheEntryRunsInOrderAndFreesWhatItMade)
 {
-    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    int result = 0;
+    {
+        ExitClicker player;
+        result = WinMain(nullptr, nullptr, "", 1);
+    }
+    EXPECT_EQ(result, 0);
     EXPECT_EQ(ShutdownState, 2);
     EXPECT_EQ(TheSystemTimer, nullptr);
     EXPECT_EQ(TheKeyboard, nullptr);
@@ -349,7 +286,12 @@ TEST_F(StartUp, TheEntryRunsInOrderAndFreesWhatItMade)
 TEST_F(StartUp, WithoutThe400LineModeThePictureLies40LinesDown)
 {
     platform::Video_Faults().RefuseModeHeight = 400;
-    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    int result = 0;
+    {
+        ExitClicker player(40);
+        result = WinMain(nullptr, nullptr, "", 1);
+    }
+    EXPECT_EQ(result, 0);
     EXPECT_EQ(ScreenHeight, 400);
     EXPECT_EQ(VisibleView.Get_YPos(), 40);
     EXPECT_EQ(VisibleView.Get_Height(), 400);
@@ -390,7 +332,12 @@ TEST_F(StartUp, TheFirstRunPlaysTheIntroOnceAndMarksTheSettings)
     Replace_In_Settings("PlayIntro=no", "PlayIntro=yes");
     SpecialFlags = 0;
     MovieSkipAllowed = true;
-    EXPECT_EQ(WinMain(nullptr, nullptr, "", 1), 0);
+    int result = 0;
+    {
+        ExitClicker player;
+        result = WinMain(nullptr, nullptr, "", 1);
+    }
+    EXPECT_EQ(result, 0);
     EXPECT_NE(SpecialFlags & SPECIAL_PLAY_INTRO, 0u);
     EXPECT_FALSE(MovieSkipAllowed);
     std::string text = Read_File(Dir.File("VANTREL.INI"));
