@@ -10,6 +10,7 @@ packages=(
   libgmp-dev         # reference big-number arithmetic, tests and benchmarks only
   nettle-dev         # reference Blowfish, benchmarks only
   xvfb xauth         # the real-window test runs under a virtual X server
+  xdotool            # the main menu's end-to-end test drives the window with real X input
   imagemagick        # an independent PCX reader and writer for the picture tests
   clang              # the fuzz build (make fuzz, and the tests' short fuzz run)
   libclang-rt-14-dev # libFuzzer and clang's sanitizer runtimes for that build

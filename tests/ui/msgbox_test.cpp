@@ -212,6 +212,9 @@ TEST_F(MessageBoxes, APreservedBoxPutsTheScreenBack)
 
 TEST_F(MessageBoxes, TheQuestionOverTheGameAnswersByKeyAndFalseWhenTheGameEnds)
 {
+    // The shell asks it as its pending dialog: the map takes no input
+    // meanwhile.
+    PendingDialog = 2;
     GameRunning = true;
     Press_Key(SCAN_RETURN);
     EXPECT_TRUE(Confirm_Dialog());
@@ -226,6 +229,7 @@ TEST_F(MessageBoxes, TheQuestionOverTheGameAnswersByKeyAndFalseWhenTheGameEnds)
     EXPECT_FALSE(Confirm_Dialog());
     Pump_Window_Messages();
     Flush_Key_Events();
+    PendingDialog = 0;
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#include "net/chatlink.h"
+
+ChatLinkClass ChatLink;

@@ -1,0 +1,19 @@
+// The link to the chat program that can start the game for an internet
+// match: whether it listens for packets and the start packet it sent. No
+// chat program talks to this build yet: it listens, and no packet comes.
+#pragma once
+
+class ChatLinkClass {
+public:
+    // Starts accepting the chat program's packets.
+    void Start_Listening() { IsListening = true; }
+    bool Is_Listening() const { return IsListening; }
+    // The start-game packet the chat program sent; null while none has
+    // arrived.
+    const void* Start_Packet() const { return nullptr; }
+
+private:
+    bool IsListening = false;
+};
+
+extern ChatLinkClass ChatLink;

@@ -1,0 +1,3 @@
+#include "ui/credits.h"
+
+void Show_Credits() {}
