@@ -468,6 +468,7 @@ void One_Time_Init()
     // whose families load shapes of their own).
     BulletTypeClass::Init_Once();
     HouseTypeClass::Init_Once();
+    HouseClass::Init_Once();
     AnimTypeClass::Init_Once();
 }
 

@@ -7,6 +7,7 @@
 #include "buildings/building.h"
 #include "houses/house.h"
 #include "houses/housefixture.h"
+#include "editor/mapedit.h"
 #include "model/logic.h"
 #include "shell/format.h"
 #include "ui/msglist.h"
@@ -107,6 +108,35 @@ TEST_F(Alliances, MultiplayerAllyingDropsTargetsAndIsOneSided)
     // Ending what is not an alliance says nothing.
     Red->Make_Enemy(HOUSE_MULTI2);
     EXPECT_EQ(MessageList.Num_Messages(), 3);
+}
+
+TEST_F(Alliances, AlliedWithThePlayerItsBaseIsRevealed)
+{
+    Session.Type = GAME_IPX;
+    PlayerPtr = Blue;
+    Map.ArrayCellCount = MAP_CELL_TOTAL;
+    Map.Alloc_Cells();
+    Map.Set_Map_Dimensions(1, 1, 126, 126);
+    BuildingTypeClass::Type_By_Index(12)->Sight = 3;
+    BuildingClass* refinery = new BuildingClass(12, HOUSE_MULTI1);
+    BuildingClass* waiting = new BuildingClass(12, HOUSE_MULTI1);  // in limbo: reveals nothing
+    ASSERT_TRUE(refinery && waiting);
+    const CELL at = 60 + 60 * MAP_CELL_W;
+    refinery->Coord = Cell_Center_Coord(at);
+    refinery->IsInLimbo = 0;
+    waiting->Coord = Cell_Center_Coord(20 + 20 * MAP_CELL_W);
+    Red->Make_Ally(HOUSE_MULTI2);
+    EXPECT_TRUE(Map[at].IsRevealed);
+    EXPECT_TRUE(Map[at + 3].IsRevealed);
+    EXPECT_FALSE(Map[at + 5].IsRevealed);
+    EXPECT_FALSE(Map[20 + 20 * MAP_CELL_W].IsRevealed);
+    // Allied with another house, the player sees nothing new.
+    Red->Make_Enemy(HOUSE_MULTI2);
+    HouseClass* third = HouseClass::Create(HOUSE_MULTI3);
+    ASSERT_NE(third, nullptr);
+    refinery->Coord = Cell_Center_Coord(at + 40);
+    Red->Make_Ally(HOUSE_MULTI3);
+    EXPECT_FALSE(Map[at + 40].IsRevealed);
 }
 
 TEST_F(Alliances, TheDebugSwitchMakesAlliancesMutualOnlyInSinglePlayer)

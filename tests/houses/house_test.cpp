@@ -90,6 +90,8 @@ TEST_F(Houses_, ConstructionDefaults)
     ASSERT_NE(special, nullptr);
     EXPECT_TRUE(special->Is_Ally(HOUSE_SPECIAL));
     EXPECT_EQ(special->Settings.Allies, 0u);
+    HouseClass::Init_Once();
+    EXPECT_EQ(BuildOptions.Length(), BUILDING_COUNT);  // one choice a building type
     // A second house of a type is not made.
     EXPECT_EQ(HouseClass::Create(HOUSE_GERMANY), nullptr);
 }
