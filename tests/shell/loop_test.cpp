@@ -13,6 +13,7 @@
 #include "shell/rules.h"
 #include "shell/scenario.h"
 #include "shellfixture.h"
+#include "ui/msglist.h"
 #include "ui/options.h"
 
 namespace {
@@ -86,6 +87,30 @@ TEST(GameFrame, TakesTheInputRunsTheLogicAndClearsTheQuake)
     EXPECT_EQ(LogicFrames, passes + 2);
     EXPECT_EQ(TheKeyboard->Queued(), 1);
     HasFocus = HadFocusAtLastPump = true;
+    GameRunning = false;
+    PlayerOptions.GameSpeed = 3;
+}
+
+TEST(GameFrame, AnExpiredMessageClearsTheHiddenPageAndRedrawsTheWholeScreen)
+{
+    GameScreen screen(false);
+    GameRunning = true;
+    PlayerOptions.GameSpeed = 0;
+    MessageList.Clear();
+    MessageList.Add_Message(nullptr, 1, "gone soon", 4, 0, 1);
+    platform::Manual_Clock_Advance(100);
+    Fill_View_Rect(HiddenView, 0, 0, 639, 399, 55);
+    EXPECT_FALSE(Main_Loop());
+    EXPECT_EQ(MessageList.Num_Messages(), 0);
+    EXPECT_EQ(Get_View_Pixel(HiddenView, 320, 200), 0);
+    // Asked for after this frame's drawing: the next frame draws it all.
+    EXPECT_EQ(Map.RedrawAll, 1u);
+    // A frame without an expiry leaves the hidden page alone (nor is there
+    // anything to draw into it).
+    Fill_View_Rect(HiddenView, 0, 0, 639, 399, 55);
+    Map.RedrawAll = Map.RedrawChanged = 0;
+    EXPECT_FALSE(Main_Loop());
+    EXPECT_EQ(Get_View_Pixel(HiddenView, 320, 200), 55);
     GameRunning = false;
     PlayerOptions.GameSpeed = 3;
 }
