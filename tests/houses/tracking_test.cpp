@@ -286,6 +286,17 @@ TEST_F(Tracking, TheObjectChainReadsTheRealHouse)
     CELL cell = 40 + 50 * MAP_CELL_W;
     House->Add_Region_Threat(Map.Cell_Region(cell), 400);
     EXPECT_EQ(Map.Cell_Threat(cell, House), 400);
+    // A cell spreads a house's threat to the others, but not to its human
+    // allies.
+    HouseClass* friendly = HouseClass::Create(HOUSE_GREECE);
+    HouseClass* enemy = HouseClass::Create(HOUSE_USSR);
+    ASSERT_TRUE(friendly && enemy);
+    friendly->IsHuman = 1;
+    friendly->Make_Ally(HOUSE_USSR);
+    Map[cell].Spread_Threat(HOUSE_USSR, 100);
+    EXPECT_EQ(Map.Cell_Threat(cell, House), 500);
+    EXPECT_EQ(enemy->Region_Threat(Map.Cell_Region(cell)), 0);
+    EXPECT_EQ(friendly->Region_Threat(Map.Cell_Region(cell)), 0);
 }
 
 }  // namespace
