@@ -418,6 +418,18 @@ bool FootClass::Mark_On_Map(MarkType mark)
 
 // --- missions, approach and target choice ---
 
+namespace {
+
+// The reach of the object's longer weapon.
+int Longer_Weapon_Range(const ObjectClass& object)
+{
+    int primary = object.Weapon_Range(0);
+    int secondary = object.Weapon_Range(1);
+    return primary > secondary ? primary : secondary;
+}
+
+}  // namespace
+
 int FootClass::Mission_Move()
 {
     GAME_ASSERT(IsActive);
@@ -492,9 +504,7 @@ bool FootClass::Approach_Target()
     if (Target == TARGET_NONE) return false;
     if (Destination != TARGET_NONE || (In_Range_Of_Target(Target, 0) && HasEnteredMap)) return true;
 
-    int primary = Weapon_Range(0);
-    int secondary = Weapon_Range(1);
-    int range = primary > secondary ? primary : secondary;
+    int range = Longer_Weapon_Range(*this);
     if (const BuildingClass* building = As_Building(Target)) {
         const BuildingTypeClass& type = static_cast<const BuildingTypeClass&>(building->Type_Class());
         range += (type.Width() + type.Height()) * 64;
@@ -531,10 +541,7 @@ int FootClass::Mission_Area_Guard()
     }
     if (ArchiveTarget == TARGET_NONE) ArchiveTarget = Fine_Coord_As_Target(Center_Coord());
     TARGET home = ArchiveTarget;
-    int primary = Weapon_Range(0);
-    int secondary = Weapon_Range(1);
-    int range = primary > secondary ? primary : secondary;
-    if (Destination == TARGET_NONE || Distance_To_Target(home) > range + 256) {
+    if (Destination == TARGET_NONE || Distance_To_Target(home) > Longer_Weapon_Range(*this) + 256) {
         Assign_Target(TARGET_NONE);
         Assign_Destination(home);
     }
