@@ -21,6 +21,10 @@ public:
     void Member_Damaged(FootClass* /*member*/, TechnoClass* /*source*/) {}
     // The team is on its way off the map: teams are not sent off it yet.
     bool Is_Leaving_Map() const { return false; }
+    // Clears the team's target and its members' targets, marking each member
+    // so that its next search looks only within range. The team keeps
+    // neither a target nor its member list yet: there is nothing to clear.
+    void Clear_Targets() {}
     // Takes a member out of the team: it no longer names the team nor a next
     // member. False for an object that is not a member.
     bool Remove_Member(FootClass* object, int /*index*/ = -1)

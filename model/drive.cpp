@@ -3,6 +3,7 @@
 #include "buildings/building.h"
 #include "editor/mapedit.h"
 #include "houses/house.h"
+#include "houses/team.h"
 #include "library/mono.h"
 #include "model/drivetrack.h"
 #include "model/tables.h"
@@ -152,6 +153,7 @@ void DriveClass::Scatter(COORDINATE threat, bool forced, bool)
 {
     GAME_ASSERT(IsActive);
     if (IsInLimbo || Mission == MISSION_STICKY || Mission == MISSION_SLEEP || Destination != TARGET_NONE) return;
+    if (What_Am_I() == RTTI_UNIT && static_cast<const UnitClass*>(this)->IsDumping) return;
     if (Target != TARGET_NONE && !forced && CurrentScenario.SyncRandom(1, 4) != 1) return;
 
     CELL own = Cell_Of_Coord(Coord);
@@ -278,7 +280,9 @@ int DriveClass::Top_Speed() const
         e = (((Techno_Type_Class().MaxSpeed * SpeedBias.Raw() + 128) >> 8) * house + 128) >> 8;
         if (e > 255) e = 255;
     }
-    if (What_Am_I() == RTTI_VESSEL) e /= 2;
+    // Ships, and vehicles carrying a flag, go at half speed.
+    bool flag = What_Am_I() == RTTI_UNIT && static_cast<const UnitClass*>(this)->FlagOwner != -1;
+    if (flag || What_Am_I() == RTTI_VESSEL) e /= 2;
     return e;
 }
 
@@ -362,6 +366,7 @@ bool DriveClass::Start_Of_Move()
             // A target out of reach is given up with the destination.
             if (Destination == TARGET_NONE && Target != TARGET_NONE && !In_Range_Of_Target(Target, 0)) {
                 IsTeamCleared = 1;
+                if (Team.Is_Valid()) Team->Clear_Targets();
                 Assign_Target(TARGET_NONE);
             }
             Stop_Driver();
@@ -599,6 +604,13 @@ void DriveClass::Per_Tick_Logic()
         Mark_On_Map(MARK_LIFT);
         Coord = TeleportOrigin;
         Mark_On_Map(MARK_PLACE);
+        // The screen flashes as it did when the vehicle went, unless the
+        // flash is still on.
+        if (!CurrentScenario.IsFadingOut) {
+            CurrentScenario.IsFadingOut = 1;
+            CurrentScenario.IsFadingIn = 0;
+            CurrentScenario.FadeTimer = 90;
+        }
     }
 
     if (TrackNumber == -1) {

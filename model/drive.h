@@ -66,7 +66,7 @@ public:
     // Turns the body toward the facing when it faces elsewhere.
     void Turn_Toward(int facing);
     // The top speed: the type's with the object's and the house's biases,
-    // or the formation's; half for a ship.
+    // or the formation's; half for a ship or a vehicle carrying a flag.
     int Top_Speed() const;
 
     void Walk(RecordWalker& w);

@@ -68,6 +68,11 @@ public:
     void Decode_Pointers() override;
 
     QVPtr<UnitTypeClass> Class;
+    // The house type whose flag the vehicle carries, -1 none: it drives at
+    // half speed while it carries one.
+    int8_t FlagOwner = -1;
+    // A harvester unloading at its refinery: it does not scatter meanwhile.
+    bool IsDumping = false;
 
     HEAP_ALLOCATION(Units)
 };

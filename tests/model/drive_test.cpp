@@ -362,6 +362,13 @@ TEST_F(Driving, SpeedFromTheLandTheHealthAndTheKind)
     car->IsFormation = 1;
     car->FormationMaxSpeed = 33;
     EXPECT_EQ(car->Top_Speed(), 33);
+    // A vehicle carrying a house's flag goes at half speed, in formation too.
+    car->FlagOwner = 2;
+    EXPECT_EQ(car->Top_Speed(), 16);
+    car->IsFormation = 0;
+    EXPECT_EQ(car->Top_Speed(), 50);
+    car->FlagOwner = -1;
+    EXPECT_EQ(car->Top_Speed(), 100);
     Remove(ship);
     Remove(car);
 }
@@ -501,11 +508,18 @@ TEST_F(Driving, ScatterGoesToTheLastFreeNeighbourInTurn)
     EXPECT_EQ(unit->Destination, Cell_As_Target(Adjacent_Cell(XY(40, 40), (d + 3) & 7)));
     Remove(unit);
 
-    // On the Sticky mission it never scatters.
+    // On the Sticky mission it never scatters, nor while it unloads ore.
     unit = Place(XY(40, 40), 0);
     unit->Mission = MISSION_STICKY;
     unit->Scatter(0, true);
     EXPECT_EQ(unit->Destination, TARGET_NONE);
+    unit->Mission = MISSION_GUARD;
+    unit->IsDumping = true;
+    unit->Scatter(0, true);
+    EXPECT_EQ(unit->Destination, TARGET_NONE);
+    unit->IsDumping = false;
+    unit->Scatter(0, true);
+    EXPECT_NE(unit->Destination, TARGET_NONE);
 }
 
 TEST_F(Driving, AHarvesterSentToABusyRefineryStays)
@@ -672,14 +686,32 @@ TEST_F(Driving, ATeleportedVehicleComesBackWhenItsTimeIsUp)
     unit->IsTeleported = 1;
     unit->TeleportOrigin = Cell_Center_Coord(XY(20, 20));
     unit->TeleportTimer = 3;
+    CurrentScenario.IsFadingOut = 0;
+    CurrentScenario.IsFadingIn = 1;
     unit->Per_Tick_Logic();
     EXPECT_EQ(unit->Coord, Cell_Center_Coord(XY(40, 40)));
+    EXPECT_FALSE(CurrentScenario.IsFadingOut);
     Frame += 3;
     unit->Per_Tick_Logic();
     EXPECT_FALSE(unit->IsTeleported);
     EXPECT_EQ(unit->Coord, Cell_Center_Coord(XY(20, 20)));
     EXPECT_TRUE(Flagged(XY(20, 20)));
     EXPECT_FALSE(Flagged(XY(40, 40)));
+    // The return flashes the screen for 90 frames, in place of a fade in.
+    EXPECT_TRUE(CurrentScenario.IsFadingOut);
+    EXPECT_FALSE(CurrentScenario.IsFadingIn);
+    EXPECT_EQ(CurrentScenario.FadeTimer.Value(), 90u);
+
+    // A flash already on runs on as it is.
+    Frame += 30;
+    unit->IsTeleported = 1;
+    unit->TeleportOrigin = Cell_Center_Coord(XY(40, 40));
+    unit->TeleportTimer = 0;
+    unit->Per_Tick_Logic();
+    EXPECT_EQ(unit->Coord, Cell_Center_Coord(XY(40, 40)));
+    EXPECT_EQ(CurrentScenario.FadeTimer.Value(), 60u);
+    CurrentScenario.IsFadingOut = 0;
+    CurrentScenario.FadeTimer = 0;
 }
 
 TEST_F(Driving, ATurretlessVehicleHoldsWhileItRotates)
