@@ -32,6 +32,9 @@ public:
     QVPtr<BuildingTypeClass> Class;
     // A charged weapon (the tesla coil) is ready to fire.
     bool IsCharged = false;
+    // A gap generator's shroud is laid; cleared, it lays it again on its
+    // next pass.
+    bool IsJamming = false;
     // The house type of its last attacker; -1 while none attacked it.
     int8_t LastAttackerHouse = -1;
 

@@ -95,6 +95,8 @@ public:
 };
 QVPTR_HEAP(TriggerClass);
 
+// The triggers that watch the zones of their cells for entering objects.
+extern DynamicVectorClass<TriggerClass*> MapTriggers;
 // The triggers that watch time and the global flags: the logic pass offers
 // them their events every frame.
 extern DynamicVectorClass<TriggerClass*> LogicTriggers;

@@ -764,16 +764,8 @@ ResultType FootClass::Take_Damage(int& damage, int distance, int warhead, Techno
 
     bool human = House.Is_Valid() && House->IsHuman;
     const TechnoTypeClass& type = Techno_Type_Class();
-    int sum = 0;
-    int weapons = 0;
-    for (const WeaponTypeClass* weapon : {type.Primary, type.Secondary}) {
-        if (weapon != nullptr) {
-            sum += weapon->Damage;
-            ++weapons;
-        }
-    }
-    bool harms = weapons > 0 && sum / weapons > 0;
-    bool answers = source != nullptr && House.Is_Valid() && !House->Is_Ally(source) && harms;
+    // A healer or an unarmed object has nothing to answer with.
+    bool answers = source != nullptr && House.Is_Valid() && !House->Is_Ally(source) && Average_Damage(-1) > 0;
     if (answers && source->What_Am_I() == RTTI_INFANTRY &&
         static_cast<const InfantryTypeClass&>(source->Type_Class()).IsCanine) {
         answers = false;  // a dog's bite is not worth turning on
@@ -870,6 +862,31 @@ void FootClass::Cell_Entry_Process(int stage)
                 if (!Map[at].CellTrigger.Is_Valid()) continue;
                 Map[at].CellTrigger->Check_And_Fire(EVENT_CROSSES_VERTICAL_LINE, this, at);
                 if (!IsActive) return;
+            }
+            // The map's triggers watch whole zones: any cell of the zone of
+            // a trigger's cell is its ground.
+            int zone = Map[cell].ZoneNumber;
+            for (int i = 0; i < MapTriggers.Count(); ++i) {
+                TriggerClass* trigger = MapTriggers[i];
+                if (trigger == nullptr || !Map.Is_Valid_Cell(trigger->Cell)) continue;
+                if (Map[trigger->Cell].ZoneNumber != zone) continue;
+                bool gone = trigger->Check_And_Fire(EVENT_ZONE_ENTRY_BY, this, cell);
+                if (!IsActive) return;
+                // A trigger that fired its last leaves the list.
+                if (gone && (i >= MapTriggers.Count() || MapTriggers[i] != trigger)) --i;
+            }
+        }
+
+        // Coming near a gap generator of another house makes it lay its
+        // shroud again on its next pass, so that what it hides stays
+        // hidden from the newcomer.
+        COORDINATE centre = Center_Coord();
+        for (int i = 0; i < Buildings.Count(); ++i) {
+            BuildingClass* building = Buildings.Active_Ptr(i);
+            if (building == nullptr || building->IsInLimbo || !building->Class.Is_Valid()) continue;
+            if (building->Class->ID != BUILDING_GAP || building->House.ID == House.ID) continue;
+            if (Distance_Between(centre, building->Center_Coord()) / 256 < Rules.GapRadius + 6) {
+                building->IsJamming = false;
             }
         }
     }

@@ -90,6 +90,7 @@ PaletteClass BlackPalette;
 PaletteClass WhitePalette(RGBClass(63, 63, 63));
 PaletteClass OriginalPalette;
 PaletteClass ScorePalette;
+DynamicVectorClass<TriggerClass*> MapTriggers;
 DynamicVectorClass<TriggerClass*> LogicTriggers;
 SessionClass Session;
 // The screen pages own nothing until the entry function makes their memory

@@ -689,6 +689,39 @@ TEST_F(FootLayer, ArrivingInACell)
     UnitTypeClass::Type_By_Index(1)->HasSensors = 0;
 }
 
+TEST_F(FootLayer, ArrivingNearAGapGeneratorOfAnotherHouse)
+{
+    // Within the shroud's radius and six cells more (16 cells by default),
+    // the generator of another house lays its shroud again; its own house's,
+    // one farther away or one off the map stays as it is.
+    struct Case {
+        const char* name;
+        int house;
+        CELL cell;
+        bool placed, jams_after;
+    } cases[] = {
+        {"another house's, 15 cells off", 2, XY(35, 20), true, false},
+        {"another house's, 16 cells off", 2, XY(36, 20), true, true},
+        {"the object's own house's", 1, XY(22, 20), true, true},
+        {"one in limbo", 2, XY(20, 22), false, true},
+    };
+    std::vector<BuildingClass*> gaps;
+    for (const Case& c : cases) {
+        BuildingClass* gap = new BuildingClass(BUILDING_GAP, c.house);
+        if (c.placed) Place(gap, c.cell);
+        gap->IsJamming = true;
+        gaps.push_back(gap);
+    }
+    Unit->Cell_Entry_Process(1);  // passing through changes nothing
+    for (BuildingClass* gap : gaps) EXPECT_TRUE(gap->IsJamming);
+    Unit->Cell_Entry_Process(2);
+    for (size_t i = 0; i < gaps.size(); ++i) EXPECT_EQ(gaps[i]->IsJamming, cases[i].jams_after) << cases[i].name;
+    // A wider shroud reaches farther.
+    Rules.GapRadius = 11;
+    Unit->Cell_Entry_Process(2);
+    EXPECT_FALSE(gaps[1]->IsJamming);
+}
+
 TEST_F(FootLayer, SellingAtADepotAndLosses)
 {
     BuildingClass* depot = new BuildingClass(BUILDING_FIX, 1);
