@@ -14,6 +14,8 @@
 #include "model/heap.h"
 #include "model/object.h"
 #include "model/qvptr.h"
+#include "model/target.h"
+#include "library/timer.h"
 
 constexpr int ANIM_NONE = -1;
 constexpr int ANIM_COUNT = 77;
@@ -87,33 +89,88 @@ public:
 };
 QVPTR_HEAP(AnimTypeClass);
 
-// An animation on the map: explosions, smoke, fire and the like.
+// An animation on the map: explosions, smoke, fire and the like. It plays
+// one stage a Rate frames, repeats passes, may ride on an object (whose
+// burning it then deals), runs its type's middle effects at the biggest
+// frame and at its end turns into its ChainTo type or deletes itself.
 class AnimClass;
 extern TypedHeapClass<AnimClass> Anims;
+
+// The size of AnimClass's saved record.
+constexpr int ANIM_RECORD_SIZE = OBJECT_RECORD_SIZE + 34;
 
 class AnimClass : public ObjectClass {
 public:
     AnimClass() : ObjectClass(RTTI_ANIM, Anims.ID(this)) {}
+    explicit AnimClass(NoInitClass x) : ObjectClass(RTTI_ANIM, x) {}
     // An animation of a type at a coordinate, starting after delay frames
-    // and played loops times. It plays from the heap; new answers null when
-    // the heap is full.
+    // and played loops times as many passes as its type plays; placed on
+    // the map while a game runs. new answers null when the heap is full.
     AnimClass(int type, COORDINATE coord, int delay = 0, int loops = 1);
+    ~AnimClass() override;
 
     HEAP_ALLOCATION(Anims)
 
+    // Attached: the object's aim point plus the offset kept in Coord.
+    COORDINATE Center_Coord() const override;
+    void Per_Tick_Logic() override;
+    LayerType Display_Layer() const override;
     const ObjectTypeClass& Type_Class() const override;
+    COORDINATE Sort_Coord() const override;
+    // The object it rides on leaving the game dooms the animation.
+    void Detach(uint32_t target, bool everything = true) override;
+    bool Render(bool forced) override;
+    // Animations occupy no cells.
+    const int16_t* Occupy_List(bool placement = false) const override;
+    void Draw_At(int x, int y, int window) const override;
+    // The object marking, then the cells the picture covers are redrawn.
+    bool Mark_On_Map(MarkType mark) override;
+    // The cells around the centre cell the picture covers (REFRESH_EOL
+    // ended); none once doomed.
+    virtual const int16_t* Redraw_Cell_List() const;
 
-    // Attaches the animation to an object, which is then flagged as carrying
-    // one (a parachute, flames); the animation keeps its place relative to
-    // the object.
+    // Rides on the object from now on; nothing for null.
     void Attach_To(ObjectClass* object);
-    // Every live animation attached to the object lets go of it, and the
-    // object no longer carries one.
+    // Every animation riding on the object plays its pass to the end and
+    // plays no more (a chain still follows); nothing for null.
     static void Detach_From_Object(ObjectClass* object);
+    // Frees every animation at once, without destructors (scenario clear).
+    static void Clear_All();
+    // The atom bomb's blast for a house (255 none) at a cell: the house's
+    // missile silo (else its last combat object in the logic list) is the
+    // source of the area damage; single-player games flash the screen.
+    static void Do_Atom_Damage(int house, CELL cell);
 
-    QVPtr<AnimTypeClass> Class;     // the type; none for an animation made bare
-    ObjectClass* Object = nullptr;  // the object it is attached to
-    int32_t Delay = 0;              // frames before it starts
-    int32_t Loops = 1;              // times it plays
+    // Sound and redraw when the animation begins to play; the middle
+    // effects at once when its type's biggest frame is 0.
+    void Start();
+    // The effects at the biggest frame: the atom blast, scorch marks,
+    // craters, napalm fires and the small fires of burning objects.
+    void Middle();
+
+    static constexpr int RecordSize = ANIM_RECORD_SIZE;
+    void Walk(RecordWalker& w);
+    void Decode_Pointers() override;
+
+    // The stage counter.
+    int32_t Stage = 0;                             // frame drawn: the type's Start + Stage
+    CountdownClass<FrameTickSource> StageTimer;    // time left to the next stage
+    int32_t Rate = 0;                              // frames a stage; 0 stands still
+    QVPtr<AnimTypeClass> Class;                    // the type; none for an animation made bare
+    TARGET Object = TARGET_NONE;                   // what it rides on; 0 none
+    uint8_t OwnerHouse = 255;                      // the house it plays for; 255 none
+    uint8_t Loops = 1;                             // passes still to play
+    uint32_t IsToDelete : 1 = 0;                   // deletes itself on its next pass
+    uint32_t IsBrandNew : 1 = 0;                   // the first pass only clears it
+    uint32_t IsInvisible : 1 = 0;                  // never drawn
+    int32_t Delay = 0;                             // frames still to wait before it starts
+    FixedClass Accum;                              // damage collected for the carrier
+
+private:
+    // The type's open stage counts filled, and the stage rate set, for the
+    // type now in Class.
+    void Take_Type_Rate();
+    // The attached object, null when none is live.
+    ObjectClass* Carrier() const;
 };
 QVPTR_HEAP(AnimClass);

@@ -30,3 +30,17 @@ void PlayerOptionsClass::Adjust_Palette(const PaletteClass* source, PaletteClass
         (*destination)[index] = HSV_To_RGB(hue, saturation, value);
     }
 }
+
+int PlayerOptionsClass::Normalize_Delay(int delay) const
+{
+    static const uint8_t table[4][8] = {
+        {2, 2, 1, 1, 1, 1, 1, 1},
+        {3, 3, 3, 2, 2, 2, 1, 1},
+        {5, 4, 4, 3, 3, 2, 2, 1},
+        {7, 6, 5, 4, 4, 4, 3, 2},
+    };
+    int speed = GameSpeed < 0 ? 0 : GameSpeed > 7 ? 7 : GameSpeed;
+    if (delay == 0) return 0;
+    if (delay >= 1 && delay <= 4) return table[delay - 1][speed];
+    return delay * 8 / (speed + 1);
+}

@@ -32,6 +32,11 @@ public:
     void Init_Once() {}
     void Load_Settings() {}
 
+    // A delay in frames scaled by the game speed: 0 stays 0, 1 to 4 come
+    // from a table by speed, larger ones become delay * 8 / (speed + 1); a
+    // nonzero delay never becomes 0.
+    int Normalize_Delay(int delay) const;
+
     // Ticks of a game frame (0 fastest .. 7).
     int GameSpeed = 3;
     // Palette colour cycling runs only while set.

@@ -191,7 +191,7 @@ TEST_F(Firing, MuzzleFlashFacesTheWayTheObjectDoesAndRecoils)
     ASSERT_EQ(Anims.Count(), before + 1);
     AnimClass* flash = Anims.Active_Ptr(Anims.Count() - 1);
     EXPECT_EQ(flash->Class->Type, 25 + 2);
-    EXPECT_EQ(flash->Object, Shooter);
+    EXPECT_EQ(flash->Object, As_Target(Shooter));
     EXPECT_TRUE(Shooter->IsAnimAttached);
     EXPECT_TRUE(Shooter->IsRecoiling);
 
