@@ -7,6 +7,8 @@ class ChatLinkClass {
 public:
     // Starts accepting the chat program's packets.
     void Start_Listening() { IsListening = true; }
+    // Stops accepting them (a game other than an internet one runs).
+    void Stop_Listening() { IsListening = false; }
     bool Is_Listening() const { return IsListening; }
     // The start-game packet the chat program sent; null while none has
     // arrived.

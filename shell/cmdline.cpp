@@ -1,5 +1,7 @@
 #include "shell/cmdline.h"
 
+bool QuietMode = false;
+
 bool Read_Command_Line(int argc, char* argv[])
 {
     (void)argc;

@@ -5,3 +5,7 @@
 // is to end at once (usage asked for, an unknown switch). Every argument is
 // accepted for now: no switch changes anything yet.
 bool Read_Command_Line(int argc, char* argv[]);
+
+// The quiet switch: no sound effects are cached and movies play silent.
+// Off until a switch turns it on.
+extern bool QuietMode;

@@ -46,6 +46,7 @@
 #include "net/session.h"
 #include "platform/debug.h"
 #include "platform/window.h"
+#include "shell/cmdline.h"
 #include "shell/disc.h"
 #include "shell/globals.h"
 #include "shell/loop.h"
@@ -452,7 +453,7 @@ void Load_Remap_Tables()
 void Cache_Main_Archives()
 {
     MixArchiveClass::Cache_By_Name("VANTREL.MIX");
-    if (Sound_System_State() > 0) MixArchiveClass::Cache_By_Name("SOUNDS.MIX");
+    if (Sound_System_State() > 0 && !QuietMode) MixArchiveClass::Cache_By_Name("SOUNDS.MIX");
     Background_Service();
     One_Time_Init();
 }
@@ -481,12 +482,6 @@ bool Initialize_Game()
     Bootstrap();
     Init_Mouse();
     Register_Archives();
-    // The profiling stopwatches read the processor's cycle counter, which
-    // only the newest processor class has.
-    if (Processor_Type() == 2 && CycleTimers == nullptr) {
-        static CycleStopwatchClass timers[CYCLE_TIMER_COUNT];
-        CycleTimers = timers;
-    }
     Size_Type_Heaps();
     HouseTypeClass::Populate_Heap();
     BuildingTypeClass::Populate_Heap();

@@ -17,10 +17,14 @@
 #include "library/pcx.h"
 #include "library/sound.h"
 #include "model/logic.h"
+#include "library/file.h"
+#include "net/chatlink.h"
 #include "net/session.h"
 #include "platform/window.h"
 #include "shell/choose.h"
+#include "shell/events.h"
 #include "shell/globals.h"
+#include "shell/hotkeys.h"
 #include "shell/init.h"
 #include "shell/lifecycle.h"
 #include "shell/palettes.h"
@@ -164,6 +168,7 @@ void Input_And_Render()
     int x = 0;
     int y = 0;
     Map.Input(key, x, y);
+    if (key != 0) Handle_Hot_Keys(key);
     Map.Render();
 }
 
@@ -202,12 +207,15 @@ bool Run_Game(int argc, char* argv[])
         Flush_Key_Events();
         if (Session.Play) Hide_Mouse_Cursor();
         else Show_Mouse_Cursor();
+        // Only an internet game hears the chat program while it runs.
+        if (Session.Type != GAME_INTERNET) ChatLink.Stop_Listening();
         for (;;) {
             if (EditorMode ? Editor_Loop() : Main_Loop()) break;
             Handle_Pending_Dialog();
         }
         BlackPalette.Set_Gradually(30, Background_Service);
         Clear_View_Locked(VisiblePage, 0);
+        if ((Session.Record || Session.Play) && Session.RecordFile != nullptr) Session.RecordFile->Close();
         if (Session.Play) {
             Show_Mouse_Cursor();
             Session.Type = GAME_NORMAL;
@@ -237,6 +245,7 @@ bool Main_Loop()
     }
     Session.LoadTicks += TickClock.Elapsed() - process_start;
     Session.LoadFrames += 1;
+    Process_Event_Queue();
     GameTicks += 4;
     Background_Service();
     if (End_Of_Game()) return !GameRunning;
@@ -260,6 +269,7 @@ bool Editor_Loop()
     int x = 0;
     int y = 0;
     Map.Input(key, x, y);
+    if (key != 0) Handle_Hot_Keys(key);
     Background_Service();
     Cycle_Palette();
     return !GameRunning;

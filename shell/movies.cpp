@@ -17,6 +17,7 @@
 #include "model/qvfile.h"
 #include "platform/audio.h"
 #include "net/session.h"
+#include "shell/cmdline.h"
 #include "shell/globals.h"
 #include "shell/init.h"
 #include "shell/loop.h"
@@ -82,7 +83,7 @@ void Play_Movie(const char* name, int theme, bool fade_after)
     Clear_View_Locked(VisiblePage, 0);
     Flash_Black();
     Flush_Key_Events();
-    if (!SoundAvailable || Sound_System_State() <= 0) MovieSettings.PlayOptions &= ~MOVIE_PLAY_SOUND;
+    if (QuietMode || !SoundAvailable || Sound_System_State() <= 0) MovieSettings.PlayOptions &= ~MOVIE_PLAY_SOUND;
     else MovieSettings.PlayOptions |= MOVIE_PLAY_SOUND;
 
     // The movie's clock is its sound: the device runs while it plays, also

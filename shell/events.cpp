@@ -1,0 +1,3 @@
+#include "shell/events.h"
+
+void Process_Event_Queue() {}
