@@ -6,6 +6,7 @@
 #include "effects/anim.h"
 #include "effects/bullet.h"
 #include "effects/weapon.h"
+#include "houses/counter.h"
 #include "houses/house.h"
 #include "houses/housetype.h"
 #include "houses/special.h"
@@ -379,11 +380,21 @@ void TechnoClass::Record_Kill(TechnoClass* source)
     if (victim != nullptr && source != nullptr) victim->LastDamagedBy = uint8_t(source->Owner());
     if (killer != nullptr) killer->PointTotal = Clamp_Int(int64_t(killer->PointTotal) + type.Points);
 
+    // The results of an internet game count what each house destroyed, by
+    // type; vehicles and ships share one counter.
+    auto count_kill = [&](int statistic) {
+        if (Session.Type != GAME_INTERNET || killer == nullptr) return;
+        CounterArrayClass* counter = killer->Statistics[statistic];
+        if (counter != nullptr) counter->Increment(type.ID);
+    };
     switch (What_Am_I()) {
         case RTTI_AIRCRAFT:
         case RTTI_INFANTRY:
         case RTTI_UNIT:
         case RTTI_VESSEL:
+            count_kill(What_Am_I() == RTTI_AIRCRAFT   ? STAT_AIRCRAFT_KILLED
+                       : What_Am_I() == RTTI_INFANTRY ? STAT_INFANTRY_KILLED
+                                                      : STAT_UNITS_KILLED);
             if (victim != nullptr) ++victim->UnitsLost;
             if (killer != nullptr && Is_House_Number(victim_house)) {
                 ++killer->UnitsDestroyed[victim_house];
@@ -396,6 +407,7 @@ void TechnoClass::Record_Kill(TechnoClass* source)
             if (victim != nullptr && static_cast<const BuildingClass*>(this)->LastAttackerHouse != -1) {
                 ++victim->BuildingsLost;
             }
+            count_kill(STAT_BUILDINGS_KILLED);
             if (killer != nullptr && Is_House_Number(victim_house)) {
                 ++killer->BuildingsDestroyed[victim_house];
                 ++killer->BuildingsDestroyedTotal;

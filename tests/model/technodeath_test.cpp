@@ -5,6 +5,7 @@
 
 #include "model/combat.h"
 #include "model/fightfixture.h"
+#include "houses/counter.h"
 #include "houses/special.h"
 #include "units/infantry.h"
 
@@ -217,4 +218,31 @@ TEST_F(Deaths, TheTeleportPickDyingEndsThePick)
     CurrentScenario.IsFadingOut = 0;
     CurrentScenario.FadeTimer = 0;
     PlayerPtr = World.Player;
+}
+
+TEST_F(Deaths, AnInternetGameCountsEachKillByType)
+{
+    Session.Type = GAME_INTERNET;
+    for (int which : {STAT_UNITS_KILLED, STAT_INFANTRY_KILLED, STAT_BUILDINGS_KILLED}) {
+        World.Player->Statistics[which] = Make_House_Statistic(World.Player->ID, which);
+        ASSERT_NE(World.Player->Statistics[which], nullptr);
+    }
+    int damage = 500;
+    Victim->Take_Damage(damage, 0, 0, Killer, false);
+    EXPECT_EQ(World.Player->Statistics[STAT_UNITS_KILLED]->Value(3), 1);
+    InfantryClass* soldier = new InfantryClass(2, 2);
+    soldier->Record_Kill(Killer);
+    EXPECT_EQ(World.Player->Statistics[STAT_INFANTRY_KILLED]->Value(2), 1);
+    BuildingClass* building = new BuildingClass(5, 2);
+    building->Record_Kill(Killer);
+    EXPECT_EQ(World.Player->Statistics[STAT_BUILDINGS_KILLED]->Value(5), 1);
+    // Without a killer nothing is counted; nor outside internet games.
+    building->Record_Kill(nullptr);
+    Session.Type = GAME_IPX;
+    building->Record_Kill(Killer);
+    EXPECT_EQ(World.Player->Statistics[STAT_BUILDINGS_KILLED]->Value(5), 1);
+    EXPECT_EQ(World.Player->Statistics[STAT_UNITS_KILLED]->Value(3), 1);
+    Session.Type = GAME_NORMAL;
+    delete building;
+    delete soldier;
 }
