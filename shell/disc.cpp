@@ -21,6 +21,8 @@
 
 #include "platform/files.h"
 #include "platform/timer.h"
+#include "ui/dialog.h"
+#include "ui/msgbox.h"
 
 int RequiredDisc = -1;
 int CurrentDisc = -1;
@@ -123,9 +125,17 @@ bool Require_Disc(int disc)
         Set_Palette(GamePalette);
         Flush_Key_Events();
         while (Mouse_Hide_Count() > 0) Show_Mouse_Cursor();
-        // The platform's box until the game's own exists: Retry, Cancel.
-        int answer = platform::Message_Box("Kormvale", text, platform::MB_RETRYCANCEL | platform::MB_ICONQUESTION);
-        if (answer != platform::IDRETRY) {
+        // The game's box, OK to look again or Cancel; the platform's until
+        // it can be shown.
+        bool retry = false;
+        if (Game_Boxes_Ready()) {
+            int caption = 0;
+            retry = Message_Box(caption, text, Text_Of_Number(23), Text_Of_Number(19)) == 0;
+        } else {
+            retry = platform::Message_Box("Kormvale", text, platform::MB_RETRYCANCEL | platform::MB_ICONQUESTION) ==
+                    platform::IDRETRY;
+        }
+        if (!retry) {
             Set_Draw_Page(page);
             Hide_Mouse_Cursor();
             return false;

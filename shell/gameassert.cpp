@@ -1,6 +1,7 @@
 #include "shell/gameassert.h"
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "library/mono.h"
@@ -8,6 +9,8 @@
 #include "platform/exit.h"
 #include "platform/window.h"
 #include "shell/startup.h"
+#include "ui/dialog.h"
+#include "ui/msgbox.h"
 
 void Game_Assert(const char* expression, int line, const char* module)
 {
@@ -29,9 +32,18 @@ void Game_Assert(const char* expression, int line, const char* module)
                      local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec, message);
         std::fclose(log);
     }
-    // The game's own boxes come with the interface; until then the
-    // platform's, with the one button the game's box would show.
-    platform::Message_Box("Kormvale", message, platform::MB_OK | platform::MB_ICONSTOP);
+    // The game's own box once it can be shown; before, the platform's, with
+    // the same one button.
+    if (Game_Boxes_Ready()) {
+        // The box wraps the text itself: no line end after it.
+        char shown[sizeof(message)];
+        std::snprintf(shown, sizeof(shown), "%s", message);
+        shown[std::strcspn(shown, "\n")] = '\0';
+        int caption = 0;
+        Message_Box(caption, shown, Text_Of_Number(23));
+    } else {
+        platform::Message_Box("Kormvale", message, platform::MB_OK | platform::MB_ICONSTOP);
+    }
     Release_System_Objects();
     platform::Post_Quit_Message(0);
     // A failed check is a failure: the program does not end as a success.

@@ -37,6 +37,7 @@
 #include "ui/msglist.h"
 #include "ui/options.h"
 #include "ui/optmenu.h"
+#include "ui/msgbox.h"
 
 int32_t Frame = 0;
 uint32_t GameTicks = 0;
@@ -251,8 +252,15 @@ bool Main_Loop()
     if (End_Of_Game()) return !GameRunning;
     ++Frame;
     if (CheckMapEachFrame && !Map.Validate_Templates()) {
-        int button = platform::Message_Box("Kormvale", "Map Error!\n\nYes: Stop    No: Continue", platform::MB_YESNO);
-        if (button == platform::IDYES) GameRunning = false;
+        bool stop = false;
+        if (Game_Boxes_Ready()) {
+            int caption = 0;
+            stop = Message_Box(caption, "Map Error!", "Stop", "Continue") == 0;
+        } else {
+            stop = platform::Message_Box("Kormvale", "Map Error!\n\nYes: Stop    No: Continue", platform::MB_YESNO) ==
+                   platform::IDYES;
+        }
+        if (stop) GameRunning = false;
         Map.Validate_Templates();
     }
     if (CaptureFrames) Capture_Frame();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <unistd.h>
 
 #include "editor/mapedit.h"
@@ -38,6 +39,7 @@
 #include "shell/theme.h"
 #include "ui/optmenu.h"
 #include "ui/options.h"
+#include "ui/msgbox.h"
 
 int ScreenWidth = 640;
 int ScreenHeight = 400;
@@ -316,7 +318,20 @@ void Memory_Error_Exit()
     if (TheMouseCursor != nullptr) {
         while (TheMouseCursor->Get_Hide_Count() > 0) TheMouseCursor->Show();
     }
-    platform::Message_Box(GameName, "Error - out of memory.", platform::MB_OK | platform::MB_ICONSTOP);
+    bool shown = false;
+    if (Game_Boxes_Ready()) {
+        // The box needs memory of its own; when even that is not there, the
+        // platform's box still tells the player.
+        try {
+            int caption = 0;
+            Message_Box(caption, "Error - out of memory.", "Abort");
+            shown = true;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    if (!shown) {
+        platform::Message_Box(GameName, "Error - out of memory.", platform::MB_OK | platform::MB_ICONSTOP);
+    }
     ShutdownState = 1;
     Handle_Destroy();
     // Ending the program as a success would hide the failure: 255.

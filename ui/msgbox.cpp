@@ -12,6 +12,10 @@
 #include "library/draw.h"
 #include "library/font.h"
 #include "library/keyboard.h"
+#include "library/palette.h"
+#include "platform/video.h"
+#include "platform/window.h"
+#include "shell/init.h"
 #include "shell/loop.h"
 #include "ui/button.h"
 #include "ui/dialog.h"
@@ -212,6 +216,20 @@ int Message_Box(int& caption, const char* message, const char* button1, const ch
         Show_Mouse_Cursor();
     }
     return result;
+}
+
+bool Game_Boxes_Ready()
+{
+    if (!platform::Main_Window_Exists() || std::strcmp(platform::Video_Backend_Name(), "headless") == 0) return false;
+    if (VisibleView.Get_Width() < 640 || VisibleView.Get_Height() < 400) return false;
+    if (GameFonts[3] == nullptr || GadgetScheme == nullptr) return false;
+    bool schemes = false;
+    for (uint8_t colour : GadgetScheme->FontColors) schemes |= colour != 0;
+    if (!schemes) return false;
+    for (int i = 1; i < 256; ++i) {
+        if (!(ActivePalette[i] == ActivePalette[0])) return true;
+    }
+    return false;
 }
 
 int Message_Box_Text(int& caption, const char* message, int button1, int button2, int button3, bool preserve)

@@ -19,6 +19,11 @@ int Message_Box_Text(int& caption, const char* message, int button1, int button2
 int Message_Box_Text_Number(int& caption, int message, int button1, int button2 = 0, int button3 = 0,
                             bool preserve = false);
 
+// The game's own boxes need the window, the pages, the fonts, the colour
+// schemes and a palette that shows them; until those exist, and on the
+// headless display (where nobody can answer), the platform's boxes stand in.
+bool Game_Boxes_Ready();
+
 // Asks text 312 with the buttons of texts 23 and 19 while the game runs on
 // underneath, a game frame a pass: true for the first button or Return,
 // false for the second, Escape or when the game ends meanwhile.

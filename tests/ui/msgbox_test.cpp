@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "library/keyboard.h"
+#include "platform/exit.h"
+#include "platform/video.h"
+#include "shell/gameassert.h"
 #include "shell/loop.h"
+#include "shell/palettes.h"
 #include "shell/textstring.h"
 #include "ui/button.h"
 #include "uifixture.h"
@@ -230,6 +236,76 @@ TEST_F(MessageBoxes, TheQuestionOverTheGameAnswersByKeyAndFalseWhenTheGameEnds)
     Pump_Window_Messages();
     Flush_Key_Events();
     PendingDialog = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// Headless nobody can answer a box: the platform's boxes stand in (they
+// answer by themselves), also with pages, fonts and schemes loaded.
+TEST(GameBoxes, OnTheHeadlessDisplayThePlatformsBoxesStandIn)
+{
+    UiScreen screen;
+    Set_Palette(InterfacePalette);
+    EXPECT_FALSE(Game_Boxes_Ready());
+}
+
+bool Display_Required()
+{
+    const char* value = std::getenv("VANTREL_REQUIRE_DISPLAY");
+    return value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0;
+}
+
+int PlatformBoxes = 0;
+
+// In a window, once the screen can show it, a failed check tells the player
+// in the game's own box, answered here with Return.
+TEST(GameBoxes, InAWindowTheAssertionIsShownInTheGamesBox)
+{
+    if (!platform::Display_Present()) {
+        if (Display_Required()) FAIL() << "VANTREL_REQUIRE_DISPLAY is set but there is no display";
+        GTEST_SKIP() << "no display";
+    }
+    setenv("VANTREL_VIDEO", "sdl2", 1);
+    struct Headless {
+        ~Headless() { setenv("VANTREL_VIDEO", "headless", 1); }
+    } headless;
+    UiScreen screen;
+    if (std::string(platform::Video_Backend_Name()) != "sdl2") {
+        if (Display_Required()) FAIL() << "the SDL2 display did not start";
+        GTEST_SKIP() << "the SDL2 display did not start";
+    }
+    // A black palette would show nothing of the box; the title brings the
+    // interface's colours.
+    Set_Palette(BlackPalette);
+    EXPECT_FALSE(Game_Boxes_Ready());
+    Load_Title_Screen(false);
+    EXPECT_FALSE(Game_Boxes_Ready());
+    Set_Palette(InterfacePalette);
+    ASSERT_TRUE(Game_Boxes_Ready());
+
+    PlatformBoxes = 0;
+    platform::Set_Message_Box_Hook(+[](const char*, const char*, unsigned) {
+        ++PlatformBoxes;
+        return platform::IDOK;
+    });
+    Clear_View_Locked(VisiblePage, 0);
+    Press_Key(SCAN_RETURN);
+    testsupport::ExitTrap trap;
+    try {
+        Game_Assert("x", 7, "unit");
+        ADD_FAILURE() << "returned";
+    } catch (const platform::ExitCalled& exit) {
+        EXPECT_EQ(exit.Code, 255);
+    }
+    platform::Set_Message_Box_Hook(nullptr);
+    EXPECT_EQ(PlatformBoxes, 0);
+    // The box stood in the middle of the screen, its one button below the
+    // line of text.
+    std::vector<uint8_t> p = Pixels_Of(VisiblePage);
+    EXPECT_NE(p[200 * 640 + 320], 0);
+    EXPECT_EQ(p[0], 0);
 }
 
 }  // namespace
