@@ -5,6 +5,7 @@
 #include "library/palette.h"
 #include "net/chatlink.h"
 #include "net/session.h"
+#include "shell/debug.h"
 #include "shell/init.h"
 #include "shell/loop.h"
 #include "shell/movies.h"
@@ -62,7 +63,12 @@ bool Choose_Game(int mode)
         switch (selection) {
         case MENU_INTRO:
             ThemePlayer.Stop();
-            Play_Movie_By_Number(MOVIE_PROLOG, THEME_NONE);
+            // A developer steps back through the movies, one a time.
+            if (DebugEnabled) {
+                Show_Logo_Movie(1);
+            } else {
+                Play_Movie_By_Number(MOVIE_PROLOG, THEME_NONE);
+            }
             ThemePlayer.Queue_Theme(1);
             selection = SHOW_MENU;
             show_title = true;

@@ -12,6 +12,7 @@
 #include "library/textwin.h"
 #include "platform/timer.h"
 #include "shell/textstring.h"
+#include "shell/theme.h"
 #include "ui/button.h"
 #include "uifixture.h"
 
@@ -64,7 +65,9 @@ protected:
 TEST_F(MenuScreens, WithoutTheExpansionSixButtonsStand24PixelsApart)
 {
     // No input: the menu ends after its time-out on the manual clock.
+    ThemePlayer.Queue_Theme(THEME_NONE);
     EXPECT_EQ(Main_Menu(60), MENU_TIMED_OUT);
+    EXPECT_STREQ(ThemePlayer.Base_Name(ThemePlayer.Queued_Theme()), "INTRO");
     std::vector<Rect> buttons = Raised_Buttons();
     ASSERT_EQ(buttons.size(), 6u);
     for (int i = 0; i < 6; ++i) {

@@ -94,6 +94,15 @@ protected:
         // buttons.
         Point(4, 4);
         ASSERT_TRUE(Wait_For_Menu()) << "the menu did not come";
+        // The first pass of the menu draws its buttons once more: the
+        // picture counts once it holds still.
+        std::string last = Read_Window(Server->Display, Shown);
+        for (int i = 0; i < 40; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            Fresh = Read_Window(Server->Display, Shown);
+            if (Same_Buttons(Fresh, last)) break;
+            last = Fresh;
+        }
     }
 
     void Point(int x, int y)
@@ -119,6 +128,33 @@ protected:
         }
         return false;
     }
+    // The buttons' area alike in two pictures of the window.
+    bool Same_Buttons(const std::string& a, const std::string& b) const
+    {
+        if (a.size() != b.size() || a.size() < size_t(Shown.Width) * size_t(Shown.Height) * 3) return false;
+        for (int y = 174; y <= 312; ++y) {
+            for (int x = 204; x <= 440; ++x) {
+                size_t i = (size_t(Shown.Window_Y(y)) * size_t(Shown.Width) + size_t(Shown.Window_X(x))) * 3;
+                for (int c = 0; c < 3; ++c) {
+                    if (std::abs(int(uint8_t(a[i + c])) - int(uint8_t(b[i + c]))) > 4) return false;
+                }
+            }
+        }
+        return true;
+    }
+    // A menu opened anew looks as the first did, the focus on the new
+    // campaign; the menu left by Return shows its chosen button pressed, so
+    // keys are sent only once the new one stands.
+    bool Wait_For_New_Menu(int seconds = 60)
+    {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            std::string shown = Read_Window(Server->Display, Shown);
+            if (Same_Buttons(shown, Fresh)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        return false;
+    }
     std::vector<Area> Allowed() const
     {
         return {
@@ -133,6 +169,7 @@ protected:
     std::unique_ptr<program::Child> Game;
     GameWindow Shown;
     std::string Title;
+    std::string Fresh;
 };
 
 TEST_F(MainMenuProgram, TheMenuStandsOverTheTitleAndExitEndsWithZero)
@@ -143,13 +180,18 @@ TEST_F(MainMenuProgram, TheMenuStandsOverTheTitleAndExitEndsWithZero)
     EXPECT_EQ(Game->Wait(60, false), 0);
 }
 
-TEST_F(MainMenuProgram, KeysMoveTheFocusEscapeDoesNothingAndReturnChooses)
+TEST_F(MainMenuProgram, KeysMoveTheFocusEscapeDoesNothingAndReturnChoosesTheIntroOrExit)
 {
     Keys("Down Up Escape");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(Game->Running());
     // Return on the new campaign brings the menu back for now.
     Keys("Return");
+    ASSERT_TRUE(Wait_For_New_Menu());
+    EXPECT_TRUE(Game->Running());
+    // The intro movie, and the menu with the title after it.
+    Keys("Down Down Down Down Return");
+    ASSERT_TRUE(Wait_For_New_Menu());
     ASSERT_TRUE(Wait_For_Menu());
     EXPECT_TRUE(Game->Running());
     // Up from the first button wraps to Exit.
