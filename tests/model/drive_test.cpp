@@ -630,6 +630,9 @@ TEST_F(Driving, AnUnreachableDestinationIsGivenUpAtTheEleventhFailedPlan)
 {
     TrackMover* unit = Place(XY(40, 40), 0);
     MoveWorld::Draw(39, 39, {"###", "#.#", "###"});
+    // An enemy far out of reach is its target.
+    TrackMover* enemy = Place(XY(80, 40), 0, 2);
+    unit->Assign_Target(As_Target(enemy));
     unit->Assign_Destination(Cell_As_Target(XY(60, 40)));
     unit->PlaysRefusal = 1;
     int plans = 0;
@@ -640,6 +643,7 @@ TEST_F(Driving, AnUnreachableDestinationIsGivenUpAtTheEleventhFailedPlan)
         if (unit->Destination != TARGET_NONE) {
             EXPECT_EQ(unit->TryTryAgain, 10 - (plans + 1));
             EXPECT_TRUE(unit->PlaysRefusal);
+            EXPECT_EQ(unit->Target, As_Target(enemy));
         }
     }
     // The first plan came with the order.
@@ -647,6 +651,10 @@ TEST_F(Driving, AnUnreachableDestinationIsGivenUpAtTheEleventhFailedPlan)
     EXPECT_FALSE(unit->PlaysRefusal);  // the refusal was heard
     EXPECT_EQ(unit->TrackNumber, -1);
     EXPECT_FALSE(unit->IsDriving);
+    // With the destination the target out of reach is given up, and the
+    // next target search looks only within range.
+    EXPECT_EQ(unit->Target, TARGET_NONE);
+    EXPECT_TRUE(unit->IsTeamCleared);
 }
 
 TEST_F(Driving, AMovingDestinationIsPlannedForAgainAsItComesNear)

@@ -308,6 +308,44 @@ TEST_F(FootLayer, MissionHandlers)
     Map[XY(20, 20)].Occupy_Up(building);
 }
 
+TEST_F(FootLayer, TargetSearchesAfterTheTeamClearedTargets)
+{
+    UnitTypeClass* prey = UnitTypeClass::Type_By_Index(3);
+    int threat_points = prey->ThreatPoints;
+    prey->ThreatPoints = 30;
+    UnitClass* enemy = new UnitClass(3, 2);
+    Place(enemy, XY(22, 20));
+    enemy->IsDiscoveredByPlayer = 1;
+    ASSERT_TRUE(Map[XY(22, 20)].Occupy_Down(enemy));
+    WeaponTypeClass* gun = WeaponTypeClass::Type_By_Index(0);
+    ASSERT_NE(gun, nullptr);
+    gun->Damage = 30;
+    UnitTypeClass::Type_By_Index(0)->Primary = gun;
+    Log.Range = 1024;
+    Log.InRange = true;
+    Unit->Mission = MISSION_GUARD;
+
+    // After the team cleared the targets, a search over the area looks only
+    // within range; finding something keeps the mark, finding nothing has
+    // done what the clearing asked for.
+    Unit->IsTeamCleared = 1;
+    EXPECT_EQ(Unit->Find_Best_Target(THREAT_AREA), As_Target(enemy));
+    EXPECT_TRUE(Unit->IsTeamCleared);
+    Log.InRange = false;
+    EXPECT_EQ(Unit->Find_Best_Target(THREAT_AREA), TARGET_NONE);
+    EXPECT_FALSE(Unit->IsTeamCleared);
+    // Without the mark the area reaches twice the weapon's range.
+    EXPECT_EQ(Unit->Find_Best_Target(THREAT_AREA), As_Target(enemy));
+
+    // A player's cloaking guard keeps hidden: it looks for nothing.
+    Unit->CanCloak = 1;
+    EXPECT_EQ(Unit->Find_Best_Target(THREAT_AREA), TARGET_NONE);
+    Unit->CanCloak = 0;
+    Map[XY(22, 20)].Occupy_Up(enemy);
+    UnitTypeClass::Type_By_Index(0)->Primary = nullptr;
+    prey->ThreatPoints = threat_points;
+}
+
 TEST_F(FootLayer, HuntersThatTakeOrBlowUpWhatTheyFind)
 {
     BuildingClass* building = new BuildingClass(0, 1);
