@@ -553,14 +553,20 @@ bool DriveClass::While_Moving()
                 switch (Can_Enter_Cell(beyond)) {
                 case MOVE_OK: {
                     int speed = Speed;
+                    COORDINATE arrived = StepCoord;
+                    COORDINATE here = Coord;
                     // The cells still held for the old track are released
                     // before the new one is laid, so that the release
                     // cannot reach a cell of the new track's layout.
                     Stop_Driver();
                     TrackNumber = entry;
                     TrackIndex = RawTracks[to.Track].Entry - 1;
+                    // The old track's end cell is the one arrived in, though
+                    // the jump step may lie a few leptons short of it.
+                    Coord = arrived;
                     Cell_Entry_Process(2);
                     if (!IsActive) return false;
+                    if (Coord == arrived) Coord = here;
                     COORDINATE target = Cell_Center_Coord(beyond);
                     if (Start_Driver(target)) {
                         Set_Speed(speed);

@@ -25,6 +25,7 @@ namespace {
 struct Entry {
     int Stage;
     int Index;
+    CELL Cell;
 };
 // The cell entries of the test vehicles, in order (the vehicle itself has
 // no room for them: it fills a vehicle's heap slot exactly).
@@ -48,7 +49,7 @@ public:
     }
     void Cell_Entry_Process(int stage) override
     {
-        Entries.push_back({stage, TrackIndex});
+        Entries.push_back({stage, TrackIndex, Cell_Of_Coord(Coord)});
         TestVehicle::Cell_Entry_Process(stage);
     }
 };
@@ -398,9 +399,31 @@ TEST_F(Driving, CurvesRunIntoCurvesWithoutAStop)
     ASSERT_FALSE(Entries.empty());
     EXPECT_EQ(Entries[1].Stage, 2);
     EXPECT_EQ(Entries[1].Index, RawTracks[4].Entry - 1);
+    EXPECT_EQ(Entries[1].Cell, XY(51, 49));
     for (int tick = 0; tick < 80 && unit->TrackNumber != -1; ++tick) unit->While_Moving();
     EXPECT_EQ(unit->Coord, Cell_Center_Coord(XY(51, 50)));
     EXPECT_EQ(unit->PrimaryFacing.Current_Facing(), 128);
+    EXPECT_EQ(Flagged_Cells(), 1);
+
+    // North, north-east, east: the first curve's jump step lies in the cell
+    // between, eight leptons short of its end cell, yet the arrival is in
+    // the end cell.
+    Remove(unit);
+    Entries.clear();
+    unit = Place(XY(60, 60), 0);
+    unit->Set_Speed(255);
+    Give_Path(unit, {0, 1, 2});
+    unit->Start_Of_Move();
+    ASSERT_EQ(unit->TrackNumber, 1);
+    COORDINATE jump = Laid_Step(*unit, RawTracks[3].Jump).Coord;
+    ASSERT_EQ(Cell_Of_Coord(jump), XY(60, 59));
+    for (int tick = 0; tick < 40 && unit->TrackNumber == 1; ++tick) unit->While_Moving();
+    ASSERT_EQ(unit->TrackNumber, 1 * 8 + 2);
+    auto arrival = std::find_if(Entries.begin(), Entries.end(), [](const Entry& e) { return e.Stage == 2; });
+    ASSERT_NE(arrival, Entries.end());
+    EXPECT_EQ(arrival->Cell, XY(61, 58));
+    for (int tick = 0; tick < 80 && unit->TrackNumber != -1; ++tick) unit->While_Moving();
+    EXPECT_EQ(unit->Coord, Cell_Center_Coord(XY(62, 58)));
     EXPECT_EQ(Flagged_Cells(), 1);
 }
 
