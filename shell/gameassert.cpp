@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "library/iconcache.h"
 #include "library/mono.h"
 #include "platform/debug.h"
 #include "platform/exit.h"
@@ -45,6 +46,7 @@ void Game_Assert(const char* expression, int line, const char* module)
         platform::Message_Box("Kormvale", message, platform::MB_OK | platform::MB_ICONSTOP);
     }
     Release_System_Objects();
+    Invalidate_Icon_Cache();
     platform::Post_Quit_Message(0);
     // A failed check is a failure: the program does not end as a success.
     platform::Exit_Program(255, message);

@@ -7,7 +7,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sched.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -390,6 +392,61 @@ TEST_F(StartUp, FocusLossStopsAndTheReturnWaitsThenPostsTheFocusMessage)
     platform::Destroy_Main_Window();
     delete TheKeyboard;
     Release_System_Objects();
+}
+
+// Writes one line into a file of /proc (the user namespace's maps).
+bool Write_Proc(const char* path, const std::string& text)
+{
+    int fd = open(path, O_WRONLY);
+    if (fd < 0) return false;
+    bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    close(fd);
+    return written;
+}
+
+// Nearly full disks come from a small file system of our own: a child
+// process in a user namespace of its own mounts one, starts the game there
+// and refuses the warning. Where namespaces are not allowed, the test skips.
+TEST(Program, OnANearlyFullDiskTheWarningIsAskedAndNoEndsWith255)
+{
+    constexpr int SKIPPED = 77;
+    testsupport::TempDir dir;
+    std::string small = dir.File("small");
+    fs::create_directory(small);
+    std::string data = testsupport::Data_Dir();
+    uid_t uid = getuid();
+    gid_t gid = getgid();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(SKIPPED);
+        Write_Proc("/proc/self/setgroups", "deny");
+        if (!Write_Proc("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+            !Write_Proc("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1") ||
+            mount("tmpfs", small.c_str(), "tmpfs", 0, "size=6m") != 0) {
+            _exit(SKIPPED);
+        }
+        fs::copy(data, small, fs::copy_options::recursive);
+        fs::current_path(small);
+        platform::Manual_Clock_Enable(true);
+        platform::Platform_Start();
+        platform::Set_Message_Box_Hook(+[](const char*, const char* text, unsigned style) {
+            Box_Text = text;
+            return style == (platform::MB_YESNO | platform::MB_ICONQUESTION) ? platform::IDNO : platform::IDOK;
+        });
+        int result = WinMain(nullptr, nullptr, "", 1);
+        bool asked = Box_Text ==
+                     "Warning - you are critically low on free disk space for saving games. Do you want to play Q&V "
+                     "anyway?";
+        bool freed = TheSystemTimer == nullptr && TheKeyboard == nullptr && !platform::Main_Window_Exists();
+        platform::Platform_Stop();
+        _exit(result == 255 && asked && freed ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == SKIPPED) GTEST_SKIP() << "no user namespace for a small file system";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "answered No, the game ends with 255 before its window, freeing what it made";
 }
 
 TEST_F(StartUp, KeyAndMouseMessagesGoToTheKeyboard)
