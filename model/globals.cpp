@@ -17,6 +17,7 @@
 #include "houses/trigtype.h"
 #include "model/logic.h"
 #include "net/session.h"
+#include "shell/event.h"
 #include "shell/globals.h"
 #include "shell/loop.h"
 #include "shell/palettes.h"
@@ -83,6 +84,10 @@ LogicClass Logic;
 int ScenarioInitDepth = 0;
 ThemeClass ThemePlayer;
 MapEditorClass Map;
+bool SelectionVoiceOn = true;
+bool FormMove = false;
+uint8_t FormSpeed = 2;
+uint8_t FormMaxSpeed = 255;
 PaletteClass InterfacePalette;
 PaletteClass GamePalette;
 PaletteClass AdjustedPalette;
@@ -99,6 +104,7 @@ PixelBufferClass VisiblePage;
 PixelBufferClass HiddenPage;
 ViewPortClass VisibleView(&VisiblePage, 0, 0, 640, 480);
 ViewPortClass HiddenView(&HiddenPage, 0, 0, 640, 480);
+EventRingClass<OUT_LIST_SIZE> OutList;
 TickCountdownClass FrameTimer(TICK_SYSTEM, 0, true);
 TickCountdownClass EndCountdown(TICK_SYSTEM, 0, true);
 CountdownClass<SystemTickSource> SystemCountdown(0);

@@ -1,0 +1,74 @@
+#include "shell/event.h"
+
+#include "houses/house.h"
+#include "shell/loop.h"
+
+void EventClass::Stamp(EventType type)
+{
+    Type = type;
+    Frame = uint32_t(::Frame) & 0x7FFFFFF;
+    // The sender field holds four bits of the house number.
+    ID = PlayerPtr != nullptr ? uint32_t(PlayerPtr->ID) & 15 : 0;
+    IsExecuted = 0;
+    for (uint8_t& b : Data) b = 0;
+}
+
+void EventClass::Put_Word(int offset, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) Data[offset - 5 + i] = uint8_t(value >> (8 * i));
+}
+
+uint32_t EventClass::Word_At(int offset) const
+{
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value |= uint32_t(Data[offset - 5 + i]) << (8 * i);
+    return value;
+}
+
+EventClass::EventClass(TARGET whom, MissionType mission, TARGET target, TARGET destination)
+{
+    Stamp(MEGAMISSION);
+    Put_Word(5, whom);
+    Data[9 - 5] = uint8_t(mission);
+    Put_Word(10, target);
+    Put_Word(14, destination);
+}
+
+EventClass::EventClass(TARGET whom, MissionType mission, TARGET target, TARGET destination, uint8_t speed,
+                       uint8_t max_speed)
+    : EventClass(whom, mission, target, destination)
+{
+    Type = MEGAMISSION_FORMATION;
+    Data[18 - 5] = speed;
+    Data[19 - 5] = max_speed;
+}
+
+void EventClass::Encode(uint8_t (&bytes)[SIZE]) const
+{
+    bytes[0] = Type;
+    uint32_t word = uint32_t(Frame) | uint32_t(ID) << 27 | uint32_t(IsExecuted) << 31;
+    for (int i = 0; i < 4; ++i) bytes[1 + i] = uint8_t(word >> (8 * i));
+    for (int i = 0; i < DATA_SIZE; ++i) bytes[5 + i] = Data[i];
+}
+
+void EventClass::Decode(const uint8_t (&bytes)[SIZE])
+{
+    Type = EventType(bytes[0]);
+    uint32_t word = 0;
+    for (int i = 0; i < 4; ++i) word |= uint32_t(bytes[1 + i]) << (8 * i);
+    Frame = word & 0x7FFFFFF;
+    ID = (word >> 27) & 15;
+    IsExecuted = word >> 31;
+    for (int i = 0; i < DATA_SIZE; ++i) Data[i] = bytes[5 + i];
+}
+
+bool Queue_Mission_Event(TARGET whom, MissionType mission, TARGET target, TARGET destination)
+{
+    return OutList.Add(EventClass(whom, mission, target, destination));
+}
+
+bool Queue_Formation_Mission_Event(TARGET whom, MissionType mission, TARGET target, TARGET destination,
+                                   uint8_t speed, uint8_t max_speed)
+{
+    return OutList.Add(EventClass(whom, mission, target, destination, speed, max_speed));
+}
