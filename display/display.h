@@ -32,6 +32,25 @@ extern bool EditorPassability;
 // rest).
 enum { TINT_BLOCKED, TINT_FAST, TINT_SLOW, TINT_COUNT };
 extern uint8_t PassabilityTints[TINT_COUNT][256];
+// While set, an object that is selected or given an order answers with its
+// voice; the commands that go through a group let only the first one speak.
+extern bool SelectionVoiceOn;
+// How the order being given moves the group: as a formation, with the
+// group's speed class and top speed (the mouse's order handling sets them).
+extern bool FormMove;
+extern uint8_t FormSpeed;
+extern uint8_t FormMaxSpeed;
+// The colour tables objects are drawn with, made from the theater's palette:
+// the shadows of ground and airborne objects, the darkening table (cloak
+// shimmer, behind the health bar) and the remap of invulnerable objects.
+// Null until made; drawing then goes without that effect.
+extern const uint8_t* ObjectShadowTable;
+extern const uint8_t* AirShadowTable;
+extern const uint8_t* DarkenTable;
+extern const uint8_t* InvulnerableRemap;
+// Set by the main loop and its hot keys while the game screen is in a state
+// that must not draw the electric bolts; 0 normally.
+extern int ScreenStateByte;
 
 class DisplayClass : public MapClass {
 public:
@@ -70,6 +89,10 @@ public:
     // The pixel offset of a coordinate from the view's corner; false when it
     // is 0 or more than two cells off the view.
     bool Coord_To_Pixel(COORDINATE coord, int& x, int& y) const;
+    // Cuts the segment between two coordinates down to its part inside the
+    // tactical view (both ends moved onto it); false, with the ends left as
+    // they were, when no part of it lies in the view.
+    bool Clip_Line_To_View(COORDINATE& start, COORDINATE& end) const;
     COORDINATE Pixel_To_Coord(int x, int y) const;
     void Unmap_Cell(CELL cell);
     void Regrow_Shroud();

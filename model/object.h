@@ -47,10 +47,21 @@ enum ResultType : uint8_t {
     DAMAGE_DESTROYED = 4,
 };
 
-// The player's orders on an object or a cell; the order layer of the combat
-// objects numbers the rest.
-enum ActionType : uint8_t {
+// The player's orders on an object or a cell: what the mouse would do
+// there with the selection (the cursor), and on a click the order given.
+enum ActionType : int8_t {
     ACTION_NONE = 0,
+    ACTION_MOVE = 1,
+    ACTION_NOMOVE = 2,  // a cell it cannot enter now
+    ACTION_ENTER = 3,
+    ACTION_SELF = 4,  // its own act: deploy, unload
+    ACTION_ATTACK = 5,
+    ACTION_HARVEST = 6,
+    ACTION_SELECT = 7,
+    ACTION_TOGGLE_SELECT = 8,
+    ACTION_CAPTURE = 9,
+    ACTION_SABOTAGE = 15,
+    ACTION_GUARD_AREA = 26,  // force-move and force-attack together
 };
 
 

@@ -323,24 +323,6 @@ void TechnoClass::Detach(TARGET target, bool everything)
 // --- operations whose combat behaviour comes with the combat logic: here
 // the plain answers of the object below ---
 
-void TechnoClass::Per_Tick_Logic()
-{
-    GAME_ASSERT(IsActive);
-    RadioClass::Per_Tick_Logic();
-}
-
-ActionType TechnoClass::Action_On_Object(ObjectClass* object) const
-{
-    GAME_ASSERT(IsActive);
-    return RadioClass::Action_On_Object(object);
-}
-
-ActionType TechnoClass::Action_On_Cell(CELL cell) const
-{
-    GAME_ASSERT(IsActive);
-    return RadioClass::Action_On_Cell(cell);
-}
-
 COORDINATE TechnoClass::Fire_Coord(int which) const
 {
     GAME_ASSERT(IsActive);
@@ -351,19 +333,6 @@ COORDINATE TechnoClass::Fire_Coord(int which) const
     int facing = Turret_Facing();
     coord = Move_Coord(coord, uint8_t(IsRightBarrel ? facing + 64 : facing - 64), int16_t(sideways));
     return Move_Coord(coord, uint8_t(facing), int16_t(forward));
-}
-
-bool TechnoClass::Unlimbo(COORDINATE coord, int facing)
-{
-    GAME_ASSERT(IsActive);
-    if (!RadioClass::Unlimbo(coord, facing)) return false;
-    PrimaryFacing.Set_Current(uint8_t(facing));
-    PrimaryFacing.Set_Desired(uint8_t(facing));
-    Enter_Idle_Mode(true);
-    Start_Queued_Mission();
-    // A unit arriving at the map's edge enters the playfield later.
-    HasEnteredMap = Map.In_Playfield(Cell_Of_Coord(coord));
-    return true;
 }
 
 void TechnoClass::Record_Kill(TechnoClass* source)
@@ -417,42 +386,6 @@ void TechnoClass::Record_Kill(TechnoClass* source)
         default: break;
     }
     if (victim != nullptr) victim->PointTotal = Clamp_Int(int64_t(victim->PointTotal) - type.Points);
-}
-
-void TechnoClass::Force_Uncloak()
-{
-    GAME_ASSERT(IsActive);
-    RadioClass::Force_Uncloak();
-}
-
-void TechnoClass::Draw_At(int, int, int) const
-{
-    GAME_ASSERT(IsActive);
-}
-
-void TechnoClass::Hidden_From_View()
-{
-    GAME_ASSERT(IsActive);
-    RadioClass::Hidden_From_View();
-}
-
-void TechnoClass::Look_Around(bool incremental)
-{
-    GAME_ASSERT(IsActive);
-    GAME_ASSERT(!IsInLimbo);
-    RadioClass::Look_Around(incremental);
-}
-
-bool TechnoClass::Mark_On_Map(MarkType mark)
-{
-    GAME_ASSERT(IsActive);
-    return RadioClass::Mark_On_Map(mark);
-}
-
-bool TechnoClass::Select()
-{
-    GAME_ASSERT(IsActive);
-    return RadioClass::Select();
 }
 
 bool TechnoClass::In_Range_Of_Coord(COORDINATE coord, int which) const
@@ -534,24 +467,6 @@ int TechnoClass::Target_Value() const
     return Clamp_Int(value);
 }
 
-void TechnoClass::Cell_Entry_Process(int stage)
-{
-    GAME_ASSERT(IsActive);
-    RadioClass::Cell_Entry_Process(stage);
-}
-
-RadioMessageType TechnoClass::Receive_Message(RadioClass* from, RadioMessageType message, int32_t& param)
-{
-    GAME_ASSERT(IsActive);
-    return RadioClass::Receive_Message(from, message, param);
-}
-
-bool TechnoClass::Revealed_To(HouseClass* house)
-{
-    GAME_ASSERT(IsActive);
-    return RadioClass::Revealed_To(house);
-}
-
 int TechnoClass::Crew_Count() const
 {
     GAME_ASSERT(IsActive);
@@ -570,12 +485,6 @@ int TechnoClass::Fire_Direction() const
     return Turret_Facing();
 }
 
-BuildingClass* TechnoClass::Find_Docking_Building(int, bool) const
-{
-    GAME_ASSERT(IsActive);
-    return nullptr;
-}
-
 int TechnoClass::Crew_Type() const
 {
     GAME_ASSERT(IsActive);
@@ -585,12 +494,6 @@ int TechnoClass::Crew_Type() const
     if (type.Primary != nullptr) return 0;
     if (CurrentScenario.SyncRandom(0, 99) < 85) return 0;
     return CurrentScenario.SyncRandom(0, 1) == 0 ? 17 : 11;
-}
-
-bool TechnoClass::Is_Ready_To_Cloak() const
-{
-    GAME_ASSERT(IsActive);
-    return true;
 }
 
 bool TechnoClass::Is_Weapon_Equipped() const
@@ -627,16 +530,6 @@ int TechnoClass::Threat_Range(int control) const
     }
     range *= 2;
     return range < 0 ? 0 : range > 2560 ? 2560 : range;
-}
-
-void TechnoClass::Response_Select() { GAME_ASSERT(IsActive); }
-void TechnoClass::Response_Move() { GAME_ASSERT(IsActive); }
-void TechnoClass::Response_Attack() { GAME_ASSERT(IsActive); }
-
-bool TechnoClass::Player_Assign_Mission(MissionType, TARGET, TARGET)
-{
-    GAME_ASSERT(IsActive);
-    return false;
 }
 
 bool TechnoClass::Acquire_Nearby_Target(ThreatType threat)
@@ -1253,25 +1146,6 @@ void TechnoClass::Destroy_Passengers(TechnoClass* source)
         delete passenger;
     }
 }
-
-bool TechnoClass::Electric_Zap(TARGET, int, ObjectClass** hit, COORDINATE, const uint8_t*)
-{
-    GAME_ASSERT(IsActive);
-    if (hit != nullptr) *hit = nullptr;
-    return false;
-}
-
-const uint8_t* TechnoClass::Remap_Table() const
-{
-    GAME_ASSERT(IsActive);
-    if (!House.Is_Valid()) return nullptr;
-    const TechnoTypeClass& type = Techno_Type_Class();
-    return House->Remap_Table(Flasher.IsLit != 0, type.IsRemappable ? type.RemapKind : 0);
-}
-
-void TechnoClass::Draw_Pips(int, int, int) const { GAME_ASSERT(IsActive); }
-void TechnoClass::Start_Uncloak() { GAME_ASSERT(IsActive); }
-void TechnoClass::Start_Cloak() { GAME_ASSERT(IsActive); }
 
 // --- debug screen ---
 

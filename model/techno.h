@@ -228,6 +228,23 @@ public:
     // source, and deleted.
     void Destroy_Passengers(TechnoClass* source);
 
+    // --- cloaking, orders, drawing and the per-frame logic ---
+    // Whether the object may start cloaking now: it can cloak, is visible
+    // or uncloaking at the first stage, has not fired lately, has no target
+    // in range and its delay after the last uncloak has run out.
+    bool Can_Cloak_Now() const;
+    // The cloak's step of the logic pass.
+    void Cloak_Logic();
+    // How the cloak draws the object: 0 normal, 1 to 4 a growing shimmer,
+    // 5 not at all. Raw gives the state of the effect itself, the same on
+    // every machine; otherwise the local player always sees his own
+    // objects, and never sees others' invisible ones.
+    int Cloak_Draw_Mode(bool raw) const;
+    // Draws a frame of the object's image with its cloak look, remap and
+    // shadow (rotation 0..255, scale 256 = natural size).
+    void Draw_Techno_Shape(const void* shape, int frame, int x, int y, int window, int rotation = 0,
+                           int scale = 256) const;
+
     // --- not virtual ---
     // Production frames with the owner's build-time bias, shared among its
     // factories of the object's kind.

@@ -42,6 +42,17 @@ public:
     // Palette colour cycling runs only while set.
     bool PaletteScroll = true;
 
+    // The modifier keys of the orders (keyboard-queue key codes, 0 none):
+    // each pair counts as held when either of its keys is down.
+    int32_t KeyForceMove1 = 0x1012;
+    int32_t KeyForceMove2 = 0x1012;
+    int32_t KeyForceAttack1 = 0x1011;
+    int32_t KeyForceAttack2 = 0x1011;
+    int32_t KeySelect1 = 0x1010;
+    int32_t KeySelect2 = 0x1010;
+    int32_t KeyQueueMove1 = 0x1012;
+    int32_t KeyQueueMove2 = 0x1012;
+
     // The stored factors, 1/2 each to begin with.
     FixedClass Brightness = FixedClass(1, 2);
     FixedClass Color = FixedClass(1, 2);

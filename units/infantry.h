@@ -45,6 +45,10 @@ public:
     bool IsCanine;  // a dog: its bite kills what it attacks, nothing else
     bool C4 = false;  // "C4": plants explosives in the buildings it enters
     bool IsCivilian;  // a civilian: civilian voices, no soldier in the house's results
+    bool Infiltrate = false;    // "Infiltrate": enters enemy buildings
+    bool UsesOwnRemap = false;  // drawn with RemapTable, not its house's colours
+    uint8_t PassengerPip = 1;   // its pip frame among a transport's passengers
+    const uint8_t* RemapTable = nullptr;
 };
 QVPTR_HEAP(InfantryTypeClass);
 

@@ -222,6 +222,7 @@ TEST(ObjectSelect, SelectionFollowsThePlayerControlClass)
     UnitClass* mine = new UnitClass(0, 1);
     UnitClass* mine2 = new UnitClass(0, 1);
     UnitClass* theirs = new UnitClass(0, 2);
+    theirs->IsDiscoveredByPlayer = 1;  // an enemy is selectable once seen
     ASSERT_TRUE(mine->Select());
     ASSERT_TRUE(mine2->Select());  // same class: added
     EXPECT_EQ(CurrentObject.Count(), 2);
@@ -230,6 +231,7 @@ TEST(ObjectSelect, SelectionFollowsThePlayerControlClass)
     EXPECT_FALSE(mine->IsSelected);
     EXPECT_FALSE(mine2->IsSelected);
     UnitClass* theirs2 = new UnitClass(0, 2);
+    theirs2->IsDiscoveredByPlayer = 1;
     ASSERT_TRUE(theirs2->Select());  // the lead's house is not the player's: replaces again
     EXPECT_EQ(CurrentObject.Count(), 1);
     EXPECT_EQ(CurrentObject[0], theirs2);
@@ -302,6 +304,7 @@ TEST(ObjectSelect, Refusals)
     EXPECT_FALSE(unit->Select());
     UnitClass* lent = new UnitClass(0, 2);
     lent->IsOnLoan = 1;
+    lent->IsDiscoveredByPlayer = 1;
     EXPECT_TRUE(lent->Select());
     Unselect_All();
     delete lent;

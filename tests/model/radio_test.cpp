@@ -65,7 +65,7 @@ TEST_F(Radios, OverAndOutEndsTheContact)
     // "Over and out." from an object that is not the contact is no farewell.
     ASSERT_EQ(A->Transmit_Message(RADIO_HELLO, B), RADIO_ROGER);
     int32_t param = 0;
-    EXPECT_EQ(B->Receive_Message(C, RADIO_OVER_OUT, param), RADIO_STATIC);
+    EXPECT_EQ(B->RadioClass::Receive_Message(C, RADIO_OVER_OUT, param), RADIO_STATIC);
     EXPECT_EQ(B->Contact_With_Whom(), A);
 }
 
@@ -74,7 +74,7 @@ TEST_F(Radios, TheLastThreeDifferentMessagesAreKept)
     int32_t param = 0;
     const RadioMessageType heard[] = {RADIO_NEED_REDRAW, RADIO_NEED_REDRAW, RADIO_YEA_NOW_WHAT, RADIO_ATTACK_THIS,
                                       RADIO_ATTACK_THIS, RADIO_RELOAD};
-    for (RadioMessageType message : heard) B->Receive_Message(A, message, param);
+    for (RadioMessageType message : heard) B->RadioClass::Receive_Message(A, message, param);
     EXPECT_EQ(B->LastMessages[0], RADIO_RELOAD);
     EXPECT_EQ(B->LastMessages[1], RADIO_ATTACK_THIS);
     EXPECT_EQ(B->LastMessages[2], RADIO_YEA_NOW_WHAT);
