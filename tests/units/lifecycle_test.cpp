@@ -107,6 +107,7 @@ TEST_F(ObjectLife, FromTheTypeToTheFreedSlot)
     ASSERT_EQ(CurrentObject.Count(), 1);
     UnitClass* enemy = new UnitClass(3, 2);
     ASSERT_TRUE(enemy->Unlimbo(Cell_Center_Coord(CELL(60 * 128 + 60)), 0));
+    enemy->IsDiscoveredByPlayer = 1;  // only what the player has seen is selectable
     EXPECT_TRUE(enemy->Select());
     EXPECT_FALSE(carrier->IsSelected);
     EXPECT_EQ(CurrentObject.Count(), 1);
