@@ -1,0 +1,222 @@
+// What a combat object draws over its body (the health bar and selection
+// brackets on the hidden page), its remap, and the path of a tesla bolt.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "display/display.h"
+#include "editor/mapedit.h"
+#include "library/buffer.h"
+#include "library/draw.h"
+#include "library/textwin.h"
+#include "model/bolt.h"
+#include "model/combatfixture.h"
+#include "shell/globals.h"
+#include "shell/rules.h"
+#include "ui/scheme.h"
+
+namespace {
+
+class TechnoDrawing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HiddenPage.Init(640, 400, nullptr, 0, 0);
+        for (int i = 0; i < WINDOW_FIELDS; ++i) SavedWindow[i] = TextWindowTable[0][i];
+        TextWindowTable[0][WINDOWX] = 0;
+        TextWindowTable[0][WINDOWY] = 0;
+        TextWindowTable[0][WINDOWWIDTH] = 640;
+        TextWindowTable[0][WINDOWHEIGHT] = 400;
+        Clear_View_Locked(HiddenPage, 0);
+    }
+    void TearDown() override
+    {
+        for (int i = 0; i < WINDOW_FIELDS; ++i) TextWindowTable[0][i] = SavedWindow[i];
+        HiddenPage.Init(0, 0, nullptr, 0, 0);
+    }
+    int Pixel(int x, int y)
+    {
+        HiddenPage.Lock();
+        int colour = Get_Pixel(HiddenPage, x, y);
+        HiddenPage.Unlock();
+        return colour;
+    }
+
+    CombatWorld World;
+    int32_t SavedWindow[WINDOW_FIELDS] = {};
+};
+
+}  // namespace
+
+TEST_F(TechnoDrawing, HealthBarAndBrackets)
+{
+    // The box of a type is 10 by 10 pixels: drawn at (100, 100) the bar's
+    // outline spans x 95..104, y 95..98, and its inside x 96..103.
+    struct Case {
+        int strength;
+        int last_lit;  // the bar's last pixel
+        int colour;
+    } cases[] = {
+        {100, 103, 4},
+        {50, 99, 5},  // at the yellow ratio exactly
+        {25, 97, 8},  // at the red ratio
+        {1, 96, 8},   // one point left still shows a pixel
+    };
+    UnitClass* unit = new UnitClass(0, 1);
+    unit->IsSelected = 1;
+    for (const Case& c : cases) {
+        Clear_View_Locked(HiddenPage, 0);
+        unit->Strength = int16_t(c.strength);
+        unit->Draw_At(100, 100, 0);
+        EXPECT_EQ(Pixel(95, 95), 12) << c.strength;
+        EXPECT_EQ(Pixel(104, 98), 12) << c.strength;
+        EXPECT_EQ(Pixel(96, 96), c.colour) << c.strength;
+        EXPECT_EQ(Pixel(c.last_lit, 97), c.colour) << c.strength;
+        EXPECT_NE(Pixel(c.last_lit + 1, 96), c.colour) << c.strength;
+        // The top brackets sit 4 pixels lower below a bar.
+        EXPECT_EQ(Pixel(95, 99), 15) << c.strength;
+        EXPECT_EQ(Pixel(105, 105), 15) << c.strength;
+    }
+    unit->IsSelected = 0;
+    delete unit;
+}
+
+TEST_F(TechnoDrawing, AnEnemyWithoutEnemyHealthShowsBracketsOnly)
+{
+    Rules.IsEnemyHealth = false;
+    UnitClass* enemy = new UnitClass(0, 2);
+    enemy->IsSelected = 1;
+    enemy->Draw_At(100, 100, 0);
+    EXPECT_EQ(Pixel(95, 95), 15);  // no shift: the bracket's corner
+    EXPECT_EQ(Pixel(96, 96), 0);   // no bar
+    EXPECT_EQ(Pixel(99, 95), 0);   // the bracket's arm is 2 pixels (10 / 5)
+    EXPECT_EQ(Pixel(97, 95), 15);
+    Clear_View_Locked(HiddenPage, 0);
+    enemy->IsSelected = 0;
+    enemy->Draw_At(100, 100, 0);  // not selected: nothing
+    EXPECT_EQ(Pixel(95, 95), 0);
+    delete enemy;
+}
+
+TEST_F(TechnoDrawing, RemapFollowsTheTypeAndTheFlash)
+{
+    UnitClass* unit = new UnitClass(0, 1);
+    UnitTypeClass::Type_By_Index(0)->IsRemappable = 0;
+    EXPECT_EQ(unit->Remap_Table(), ColorSchemes[0].RemapTable);
+    UnitTypeClass::Type_By_Index(0)->IsRemappable = 1;
+    EXPECT_EQ(unit->Remap_Table(), World.Player->Remap_Table(false, UnitTypeClass::Type_By_Index(0)->RemapKind));
+    delete unit;
+}
+
+TEST(TeslaBolt, EveryPassEndsForAGridOfOffsets)
+{
+    RandomClass random(12345);
+    BoltPoint points[512];
+    int reached = 0, cases = 0;
+    for (int dx = -300; dx <= 300; dx += 13) {
+        for (int dy = -200; dy <= 200; dy += 11) {
+            int limit = Bolt_Step_Limit(320, 200, 320 + dx, 200 + dy);
+            ASSERT_LE(limit, 512);
+            for (int pass = 0; pass < 3; ++pass) {
+                int count = Bolt_Pass(320, 200, 320 + dx, 200 + dy, pass == 0, random, points, 512);
+                ASSERT_LE(count, limit) << dx << "," << dy;
+                for (int i = 0; i < count; ++i) {
+                    ASSERT_EQ(points[i].Frame / 4, pass == 0 ? 0 : 1);
+                    // Each step moves at most 8 pixels on each axis.
+                    int px = i == 0 ? 320 : points[i - 1].X, py = i == 0 ? 200 : points[i - 1].Y;
+                    ASSERT_LE(std::abs(points[i].X - px), 8);
+                    ASSERT_LE(std::abs(points[i].Y - py), 8);
+                }
+                int ex = count == 0 ? 320 : points[count - 1].X, ey = count == 0 ? 200 : points[count - 1].Y;
+                ++cases;
+                reached += std::abs(ex - 320 - dx) <= 5 && std::abs(ey - 200 - dy) < 6;
+            }
+        }
+    }
+    // Most bolts reach their end; none runs on for ever.
+    EXPECT_GT(reached, cases * 3 / 4);
+}
+
+TEST(TeslaBolt, CloseEndsRunStraightAndACirclingBoltStops)
+{
+    RandomClass random(99);
+    BoltPoint points[64];
+    uint32_t seed = random.Seed;
+    // Within 30 pixels on both axes no number is drawn: every pass the same.
+    int first = Bolt_Pass(0, 0, 24, -16, true, random, points, 64);
+    BoltPoint last = points[first - 1];
+    int second = Bolt_Pass(0, 0, 24, -16, false, random, points, 64);
+    EXPECT_EQ(random.Seed, seed);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(points[second - 1].X, last.X);
+    EXPECT_EQ(points[second - 1].Y, last.Y);
+
+    // 26 left and 25 up: the steps circle the end and never come within
+    // 5 by 6 pixels of it; the pass stops at its limit.
+    int count = Bolt_Pass(0, 0, -26, -25, true, random, points, 64);
+    EXPECT_EQ(count, Bolt_Step_Limit(0, 0, -26, -25));
+    EXPECT_EQ(random.Seed, seed);
+}
+
+TEST_F(TechnoDrawing, AZapOutOfViewDrawsNothing)
+{
+    Map.Alloc_Cells();
+    Map.TacticalCoord = XY_Coord(10 * 256, 10 * 256);
+    Map.TacLeptonWidth = 10 * 256;
+    Map.TacLeptonHeight = 8 * 256;
+    UnitClass* unit = new UnitClass(0, 1);
+    UnitClass* target = new UnitClass(0, 2);
+    unit->Coord = XY_Coord(40 * 256, 40 * 256);
+    target->Coord = XY_Coord(50 * 256, 40 * 256);
+    ObjectClass* hit = nullptr;
+    EXPECT_FALSE(unit->Electric_Zap(As_Target(target), 0, &hit, unit->Coord));
+    EXPECT_EQ(hit, target);  // the object struck is told even when unseen
+
+    // Through the view: drawn (clipped to it), unless the screen forbids it.
+    unit->Coord = XY_Coord(5 * 256, 14 * 256);
+    target->Coord = XY_Coord(30 * 256, 14 * 256);
+    EXPECT_TRUE(unit->Electric_Zap(As_Target(target), 0, &hit, unit->Coord));
+    ScreenStateByte = 1;
+    EXPECT_FALSE(unit->Electric_Zap(As_Target(target), 0, &hit, unit->Coord));
+    ScreenStateByte = 0;
+    EXPECT_FALSE(unit->Electric_Zap(Cell_As_Target(CELL(40 * 128 + 40)), 0, &hit, XY_Coord(45 * 256, 45 * 256)));
+    EXPECT_EQ(hit, nullptr);  // a cell is no object
+    Map.TacticalCoord = 0;
+    Map.TacLeptonWidth = 0;
+    Map.TacLeptonHeight = 0;
+    delete unit;
+    delete target;
+}
+
+TEST(ViewClip, TheSegmentIsCutToTheView)
+{
+    DisplayClass display;
+    display.TacticalCoord = XY_Coord(1000, 1000);
+    display.TacLeptonWidth = 1000;
+    display.TacLeptonHeight = 500;
+    struct Case {
+        int x0, y0, x1, y1;
+        bool visible;
+        int cx0, cy0, cx1, cy1;
+    } cases[] = {
+        {1100, 1100, 1200, 1200, true, 1100, 1100, 1200, 1200},  // inside
+        {500, 1200, 2500, 1200, true, 1000, 1200, 1999, 1200},   // across
+        {500, 500, 600, 600, false, 0, 0, 0, 0},                 // beside it
+        {500, 1000, 1000, 500, false, 0, 0, 0, 0},               // passing the corner
+        {1500, 1200, 1500, 3000, true, 1500, 1200, 1500, 1499},
+    };
+    for (const Case& c : cases) {
+        COORDINATE a = XY_Coord(uint16_t(c.x0), uint16_t(c.y0)), b = XY_Coord(uint16_t(c.x1), uint16_t(c.y1));
+        COORDINATE a0 = a, b0 = b;
+        ASSERT_EQ(display.Clip_Line_To_View(a, b), c.visible) << c.x0 << "," << c.y0;
+        if (!c.visible) {
+            EXPECT_EQ(a, a0);
+            EXPECT_EQ(b, b0);
+            continue;
+        }
+        EXPECT_EQ(int(Coord_X(a)), c.cx0);
+        EXPECT_EQ(int(Coord_Y(a)), c.cy0);
+        EXPECT_EQ(int(Coord_X(b)), c.cx1);
+        EXPECT_EQ(int(Coord_Y(b)), c.cy1);
+    }
+}
