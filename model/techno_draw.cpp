@@ -233,7 +233,7 @@ void TechnoClass::Draw_Pips(int x, int y, int window) const
     }
 
     // A healer: its weapon takes no strength but gives it.
-    if (What_Am_I() == RTTI_INFANTRY && type.Primary != nullptr && type.Primary->Damage < 0) {
+    if (What_Am_I() == RTTI_INFANTRY && Average_Damage(0) < 0) {
         Draw_Shape_Frame(PipShapes, PIP_HEALER, x, y, window, PIP_FLAGS);
     }
 

@@ -107,6 +107,15 @@ TEST_F(TechnoLogic, CloakingTakesThirtyEightStepsAndUncloakingStartsTheDelay)
     unit->ArmTimer = 5;
     EXPECT_FALSE(unit->Can_Cloak_Now());
     unit->ArmTimer = 0;
+    // So does an enemy within reach of its weapon.
+    UnitTypeClass::Type_By_Index(0)->Primary = WeaponTypes.Active_Ptr(0);
+    WeaponTypes.Active_Ptr(0)->Range = 4 * 256;
+    UnitClass* near = Placed_Unit(1, 1, Cell_At(32, 30));
+    unit->Assign_Target(As_Target(near));
+    EXPECT_FALSE(unit->Can_Cloak_Now());
+    near->Coord = Cell_Center_Coord(Cell_At(60, 30));
+    EXPECT_TRUE(unit->Can_Cloak_Now());
+    unit->Assign_Target(TARGET_NONE);
     unit->CanCloak = 0;
     EXPECT_FALSE(unit->Can_Cloak_Now());
     unit->Start_Cloak();

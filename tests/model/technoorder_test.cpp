@@ -136,6 +136,13 @@ TEST_F(Orders, AGroundUnitDoesNotAttackAcrossZones)
     // What flies goes anywhere.
     UnitTypeClass::Type_By_Index(1)->MovementKind = SPEED_WINGED;
     EXPECT_EQ(tank->Action_On_Object(island), ACTION_ATTACK);
+
+    // Within reach of its weapon a ground unit fires across the water.
+    UnitTypeClass::Type_By_Index(1)->MovementKind = SPEED_TRACK;
+    UnitClass* shore = Placed_Unit(0, 2, Cell_At(22, 20));
+    Map[Cell_At(22, 20)].ZoneNumber = 9;
+    WeaponTypes.Active_Ptr(0)->Range = 5 * 256;
+    EXPECT_EQ(tank->Action_On_Object(shore), ACTION_ATTACK);
 }
 
 TEST_F(Orders, ALoanedObjectSelectsNothing)
