@@ -8,11 +8,13 @@
 #include "editor/mapedit.h"
 #include "library/buffer.h"
 #include "library/draw.h"
+#include "library/scale.h"
 #include "library/textwin.h"
 #include "model/bolt.h"
 #include "model/combatfixture.h"
 #include "shell/globals.h"
 #include "shell/rules.h"
+#include "tools/datakit/shapewriter.h"
 #include "ui/scheme.h"
 
 namespace {
@@ -28,9 +30,11 @@ protected:
         TextWindowTable[0][WINDOWWIDTH] = 640;
         TextWindowTable[0][WINDOWHEIGHT] = 400;
         Clear_View_Locked(HiddenPage, 0);
+        SavedPage = Set_Draw_Page(&HiddenPage);
     }
     void TearDown() override
     {
+        Set_Draw_Page(SavedPage);
         for (int i = 0; i < WINDOW_FIELDS; ++i) TextWindowTable[0][i] = SavedWindow[i];
         HiddenPage.Init(0, 0, nullptr, 0, 0);
     }
@@ -44,6 +48,7 @@ protected:
 
     CombatWorld World;
     int32_t SavedWindow[WINDOW_FIELDS] = {};
+    ViewPortClass* SavedPage = nullptr;
 };
 
 }  // namespace
@@ -219,4 +224,59 @@ TEST(ViewClip, TheSegmentIsCutToTheView)
         EXPECT_EQ(int(Coord_X(b)), c.cx1);
         EXPECT_EQ(int(Coord_Y(b)), c.cy1);
     }
+}
+
+TEST_F(TechnoDrawing, TheBodyDrawsByTheCloakAndTheHeight)
+{
+    // Two frames of 4 by 4 pixels of colour 7.
+    std::vector<datakit::Picture> frames(2, datakit::Picture(4, 4, 7));
+    std::vector<uint8_t> shape = datakit::Write_Keyframes(frames, {datakit::FrameKind::KEY, datakit::FrameKind::KEY});
+    ASSERT_FALSE(shape.empty());
+    uint8_t saved[256];
+    for (int i = 0; i < 256; ++i) {
+        saved[i] = ColorSchemes[0].RemapTable[i];
+        ColorSchemes[0].RemapTable[i] = uint8_t(i);
+    }
+    UnitTypeClass* type = UnitTypeClass::Type_By_Index(0);
+    type->ImageData = shape.data();
+    type->IsRemappable = 0;
+
+    UnitClass* own = new UnitClass(0, 1);
+    own->Draw_Techno_Shape(shape.data(), 0, 100, 100, 0);
+    EXPECT_EQ(Pixel(98, 98), 7);  // centred on the point
+    EXPECT_EQ(Pixel(101, 101), 7);
+    EXPECT_EQ(Pixel(102, 102), 0);
+    // The bounds of the frame drawn are kept with the type.
+    ASSERT_NE(type->ShapeBounds, nullptr);
+    const RectClass& bounds = static_cast<const RectClass*>(type->ShapeBounds)[0];
+    EXPECT_EQ(bounds.X, -2);
+    EXPECT_EQ(bounds.Y, -2);
+    EXPECT_EQ(bounds.Width, 4);
+    EXPECT_EQ(bounds.Height, 4);
+
+    // Raised by 48 leptons: 5 pixels up.
+    Clear_View_Locked(HiddenPage, 0);
+    own->Height = 48;
+    own->Draw_Techno_Shape(shape.data(), 0, 100, 100, 0);
+    EXPECT_EQ(Pixel(98, 93), 7);
+    EXPECT_EQ(Pixel(98, 97), 0);
+    own->Height = 0;
+
+    // A cloaked enemy is not drawn at all.
+    Clear_View_Locked(HiddenPage, 0);
+    UnitClass* enemy = new UnitClass(0, 2);
+    enemy->CloakState = CLOAKED;
+    enemy->Draw_Techno_Shape(shape.data(), 0, 100, 100, 0);
+    EXPECT_EQ(Pixel(100, 100), 0);
+    // Frame -1 and no shape draw nothing.
+    own->Draw_Techno_Shape(shape.data(), -1, 100, 100, 0);
+    own->Draw_Techno_Shape(nullptr, 0, 100, 100, 0);
+    EXPECT_EQ(Pixel(100, 100), 0);
+
+    delete[] static_cast<const RectClass*>(type->ShapeBounds);
+    type->ShapeBounds = nullptr;
+    type->ImageData = nullptr;
+    for (int i = 0; i < 256; ++i) ColorSchemes[0].RemapTable[i] = saved[i];
+    delete own;
+    delete enemy;
 }
