@@ -2,6 +2,8 @@
 // selection brackets and the pips; the choice of its colour remap and cloak
 // look; and the electric bolt of the tesla weapons.
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "buildings/building.h"
 #include "display/display.h"
@@ -47,6 +49,10 @@ constexpr uint32_t PIP_FLAGS = 0x30;
 constexpr uint32_t MARKER_FLAGS = 0x10;
 
 const void* LightningShapes = nullptr;
+
+// The types' tables of frame bounds, made on first drawing and kept for the
+// run (a type's table outlives every scenario).
+std::vector<std::unique_ptr<RectClass[]>> BoundsTables;
 
 // A step of a bolt by its new direction's row and its previous direction.
 struct BoltStep {
@@ -122,7 +128,10 @@ void TechnoClass::Draw_Techno_Shape(const void* shape, int frame, int x, int y, 
     // The bounds of the frames drawn, each found once.
     if (shape == type.ImageData && frame >= 0 && frame < Keyframe_Count(shape) - 1) {
         ObjectTypeClass& writable = const_cast<TechnoTypeClass&>(type);
-        if (writable.ShapeBounds == nullptr) writable.ShapeBounds = new RectClass[Keyframe_Count(shape)]();
+        if (writable.ShapeBounds == nullptr) {
+            BoundsTables.emplace_back(new RectClass[size_t(Keyframe_Count(shape))]());
+            writable.ShapeBounds = BoundsTables.back().get();
+        }
         RectClass* bounds = static_cast<RectClass*>(const_cast<void*>(writable.ShapeBounds));
         if (!bounds[frame].Has_Area() && bounds[frame].X == 0 && bounds[frame].Y == 0) {
             ShapeRect rect = Shape_Frame_Rect(shape, frame);

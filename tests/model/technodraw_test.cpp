@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "buildings/building.h"
 #include "display/display.h"
 #include "editor/mapedit.h"
 #include "library/buffer.h"
@@ -273,10 +274,65 @@ TEST_F(TechnoDrawing, TheBodyDrawsByTheCloakAndTheHeight)
     own->Draw_Techno_Shape(nullptr, 0, 100, 100, 0);
     EXPECT_EQ(Pixel(100, 100), 0);
 
-    delete[] static_cast<const RectClass*>(type->ShapeBounds);
     type->ShapeBounds = nullptr;
     type->ImageData = nullptr;
     for (int i = 0; i < 256; ++i) ColorSchemes[0].RemapTable[i] = saved[i];
     delete own;
     delete enemy;
+}
+
+TEST_F(TechnoDrawing, PipsMarkersAndTheSpiedMoney)
+{
+    // Pip frames of one pixel each, frame f in colour f + 1.
+    std::vector<datakit::Picture> frames;
+    for (int f = 0; f < 21; ++f) frames.push_back(datakit::Picture(1, 1, uint8_t(f + 1)));
+    std::vector<uint8_t> pips = datakit::Write_Keyframes(frames, std::vector<datakit::FrameKind>(21, datakit::FrameKind::KEY));
+    const void* saved = PipShapes;
+    PipShapes = pips.data();
+
+    // A spied enemy refinery shows its owner's money, last digit at
+    // x + 6 * digits - 3.
+    BuildingTypeClass::Type_By_Index(12)->Storage = 1000;
+    BuildingClass* refinery = new BuildingClass(12, 2);
+    refinery->SpiedByMask = 1u << World.Player->ID;
+    World.Enemy->Credits = 1234;
+    World.Enemy->StoredOre = 0;
+    refinery->Draw_Pips(100, 100, 0);
+    const int digits[4] = {1, 2, 3, 4};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Pixel(103 + 6 * i, 94), digits[i] + 8 + 1) << i;
+    EXPECT_EQ(Pixel(97, 94), 0);
+
+    // With no money, no digits; unspied, none either.
+    Clear_View_Locked(HiddenPage, 0);
+    World.Enemy->Credits = 0;
+    refinery->Draw_Pips(100, 100, 0);
+    EXPECT_EQ(Pixel(103, 94), 0);
+    World.Enemy->Credits = 5;
+    refinery->SpiedByMask = 0;
+    refinery->Draw_Pips(100, 100, 0);
+    EXPECT_EQ(Pixel(103, 94), 0);
+    // A spy in another storage building of the house shows the money too.
+    BuildingClass* silo = new BuildingClass(12, 2);
+    silo->SpiedByMask = 1u << World.Player->ID;
+    refinery->Draw_Pips(100, 100, 0);
+    EXPECT_EQ(Pixel(103, 94), 5 + 8 + 1);
+
+    // A decoy of the player's own is marked.
+    Clear_View_Locked(HiddenPage, 0);
+    BuildingClass* fake = new BuildingClass(32, 1);
+    fake->Draw_Pips(100, 100, 0);
+    EXPECT_EQ(Pixel(100, 84), 18 + 1);
+
+    // A vehicle of the player's group 3, in a type without pips.
+    Clear_View_Locked(HiddenPage, 0);
+    UnitClass* unit = new UnitClass(0, 1);
+    unit->Group = 3;
+    unit->Draw_Pips(100, 100, 0);
+    EXPECT_EQ(Pixel(102, 99), 3 + 9 + 1);
+
+    PipShapes = saved;
+    delete unit;
+    delete fake;
+    delete silo;
+    delete refinery;
 }
