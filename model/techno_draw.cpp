@@ -13,6 +13,7 @@
 #include "houses/house.h"
 #include "library/draw.h"
 #include "library/keyframe.h"
+#include "library/scale.h"
 #include "library/textwin.h"
 #include "model/bolt.h"
 #include "model/techno.h"
@@ -155,7 +156,11 @@ void TechnoClass::Draw_Techno_Shape(const void* shape, int frame, int x, int y, 
     y -= (Height * 24 + 128) / 256;
 
     switch (mode) {
-        case 0: Draw_Shape_Frame(shape, frame, x, y, window, 0x1130, remap, shadow, rotation, scale); break;
+        case 0:
+            // Without a shadow table there are no shadow colours to draw.
+            Draw_Shape_Frame(shape, frame, x, y, window, shadow != nullptr ? 0x1130 : 0x130, remap, shadow, rotation,
+                             scale);
+            break;
         case 1:
         case 2: Draw_Shape_Frame(shape, frame, x, y, window, 0x130, remap, DarkenTable, rotation, scale); break;
         case 3:

@@ -241,6 +241,11 @@ TEST_F(TechnoDrawing, TheBodyDrawsByTheCloakAndTheHeight)
     UnitTypeClass* type = UnitTypeClass::Type_By_Index(0);
     type->ImageData = shape.data();
     type->IsRemappable = 0;
+    // A ground shadow table in which no colour is a shadow colour.
+    uint8_t no_shadow[256];
+    for (uint8_t& row : no_shadow) row = 0xFF;
+    const uint8_t* saved_shadow = ObjectShadowTable;
+    ObjectShadowTable = no_shadow;
 
     UnitClass* own = new UnitClass(0, 1);
     own->Draw_Techno_Shape(shape.data(), 0, 100, 100, 0);
@@ -254,6 +259,20 @@ TEST_F(TechnoDrawing, TheBodyDrawsByTheCloakAndTheHeight)
     EXPECT_EQ(bounds.Y, -2);
     EXPECT_EQ(bounds.Width, 4);
     EXPECT_EQ(bounds.Height, 4);
+
+    // Before the palette's tables are made the body draws as it is.
+    Clear_View_Locked(HiddenPage, 0);
+    ObjectShadowTable = nullptr;
+    own->Draw_Techno_Shape(shape.data(), 0, 100, 100, 0);
+    EXPECT_EQ(Pixel(100, 100), 7);
+    // Colour 7 made a shadow colour: it darkens what lies below to 3.
+    uint8_t shadow[512];
+    for (int i = 0; i < 512; ++i) shadow[i] = i < 256 ? 0xFF : 3;
+    shadow[7] = 0;
+    ObjectShadowTable = shadow;
+    own->Draw_Techno_Shape(shape.data(), 0, 100, 100, 0);
+    EXPECT_EQ(Pixel(100, 100), 3);
+    ObjectShadowTable = no_shadow;
 
     // Raised by 48 leptons: 5 pixels up.
     Clear_View_Locked(HiddenPage, 0);
@@ -276,6 +295,7 @@ TEST_F(TechnoDrawing, TheBodyDrawsByTheCloakAndTheHeight)
 
     type->ShapeBounds = nullptr;
     type->ImageData = nullptr;
+    ObjectShadowTable = saved_shadow;
     for (int i = 0; i < 256; ++i) ColorSchemes[0].RemapTable[i] = saved[i];
     delete own;
     delete enemy;
