@@ -1,6 +1,7 @@
 #include "model/drive.h"
 
 #include "buildings/building.h"
+#include "display/display.h"
 #include "editor/mapedit.h"
 #include "houses/house.h"
 #include "houses/team.h"
@@ -15,8 +16,6 @@
 #include "shell/soundfx.h"
 #include "terrain/overlay.h"
 #include "units/unit.h"
-
-bool ResponseVoiceEnabled = false;
 
 namespace {
 
@@ -61,7 +60,7 @@ bool Is_Mobile_Target(TARGET target)
 void Play_Voice(const DriveClass& object, const int* effects, int count)
 {
     int effect = effects[NonSyncRandom(0, count - 1)];
-    if (ResponseVoiceEnabled) Sound_Effect_At(effect, 1, -(object.ID + 1));
+    if (SelectionVoiceOn) Sound_Effect_At(effect, 1, -(object.ID + 1));
 }
 
 }  // namespace

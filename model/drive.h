@@ -9,11 +9,6 @@
 
 #include "model/foot.h"
 
-// Set by the commands that select or order a group before they go through
-// it, and cleared once the first object has answered, so that one voice
-// answers for the group.
-extern bool ResponseVoiceEnabled;
-
 class DriveClass : public FootClass {
 public:
     ~DriveClass() override = default;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "display/display.h"
 #include "model/drivetrack.h"
 #include "model/movefixture.h"
 #include "model/saveload.h"
@@ -85,7 +86,7 @@ protected:
         EditorMode = false;
         ScenarioInitDepth = 0;
         SavedLand = LandTable[LAND_CLEAR];
-        SavedVoice = ResponseVoiceEnabled;
+        SavedVoice = SelectionVoiceOn;
         Entries.clear();
         UnitTypeClass* type = UnitTypeClass::Type_By_Index(0);
         type->MaxSpeed = 100;
@@ -98,7 +99,7 @@ protected:
         Unselect_All();
         GameRunning = false;
         LandTable[LAND_CLEAR] = SavedLand;
-        ResponseVoiceEnabled = SavedVoice;
+        SelectionVoiceOn = SavedVoice;
     }
 
     // A test vehicle placed at the centre of a cell with a body facing.
@@ -579,7 +580,7 @@ TEST_F(Driving, VoicesDrawFromTheLocalRandomsOnly)
 {
     UnitClass* unit = new UnitClass(0, 1);
     for (bool enabled : {false, true}) {
-        ResponseVoiceEnabled = enabled;
+        SelectionVoiceOn = enabled;
         RandomClass sync = CurrentScenario.SyncRandom;
         RandomClass local = NonSyncRandom;
         unit->Response_Select();
