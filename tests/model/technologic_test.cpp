@@ -211,7 +211,7 @@ TEST_F(TechnoLogic, AFlagCarrierCannotStayCloaked)
 {
     UnitClass* unit = Placed_Unit(0, 1, Cell_At(30, 30));
     unit->CanCloak = 1;
-    unit->Flagged = 3;
+    unit->FlagOwner = 3;
     unit->Start_Cloak();
     EXPECT_EQ(Frames_Until(unit, UNCLOAKING, 60), 38);
 }
