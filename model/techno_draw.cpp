@@ -41,6 +41,7 @@ constexpr int WINDOW_BOLT = 2;
 constexpr int PIP_EMPTY = 0;
 constexpr int PIP_FULL = 1;
 constexpr int PIP_PRIMARY = 2;
+constexpr int PIP_SECOND_KIND = 6;
 constexpr int PIP_DIGIT_0 = 8;
 constexpr int PIP_FAKE = 18;
 constexpr int PIP_FORMATION = 19;
@@ -228,8 +229,27 @@ void TechnoClass::Draw_Pips(int x, int y, int window) const
 
     if (type.Passenger_Capacity() < 1) {
         int fill = Pip_Fill_Count();
+        // A harvester's full pips show gold first, then gems, each kind by
+        // its share of a full load; what rounding leaves goes to the larger
+        // kind.
+        int gold = fill;
+        if (What_Am_I() == RTTI_UNIT && type.ID == UNIT_HARVESTER) {
+            const UnitClass* harvester = static_cast<const UnitClass*>(this);
+            int full = Rules.BailCount > 0 ? Rules.BailCount : 1;
+            gold = int((int64_t(harvester->GoldBails) * 256 / full * fill + 128) >> 8);
+            int gems = int((int64_t(harvester->GemBails) * 256 / full * fill + 128) >> 8);
+            while (gold + gems < fill) {
+                if (harvester->GoldBails < harvester->GemBails) {
+                    ++gems;
+                } else {
+                    ++gold;
+                }
+            }
+        }
         for (int i = 0; i < count; ++i) {
-            Draw_Shape_Frame(PipShapes, i < fill ? PIP_FULL : PIP_EMPTY, x + 3 * i, y, window, PIP_FLAGS);
+            int pip = PIP_EMPTY;
+            if (i < fill) pip = i < gold ? PIP_FULL : PIP_SECOND_KIND;
+            Draw_Shape_Frame(PipShapes, pip, x + 3 * i, y, window, PIP_FLAGS);
         }
     } else {
         const ObjectClass* passenger = Cargo.First_Object();

@@ -22,8 +22,6 @@ namespace {
 constexpr int CLOAK_STAGES = 38;
 // "SUBSHOW1", played as an object cloaks or uncloaks.
 constexpr int VOC_CLOAK = 109;
-// The mine layer, refilled at once by a repair step.
-constexpr int UNIT_MINELAYER = 5;
 
 constexpr FixedClass FULL_HEALTH = FixedClass::From_Raw(256);
 

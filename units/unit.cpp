@@ -43,6 +43,13 @@ bool UnitTypeClass::Create_At_Cell(CELL cell, HousesType house) const
     return Place_New_At_Cell(cell, house);
 }
 
+int UnitTypeClass::Pip_Count() const
+{
+    if (ID == UNIT_HARVESTER) return 7;
+    if (ID == UNIT_MINELAYER) return MaxAmmo;
+    return Passenger_Capacity();
+}
+
 UnitClass::UnitClass(int type, int house) : DriveClass(RTTI_UNIT, Units.ID(this), house), Class(UnitTypeClass::Type_By_Index(type))
 {
     if (Class.Is_Valid()) Strength = int16_t(Class->MaxStrength);
@@ -60,6 +67,20 @@ bool UnitClass::Start_Driver(COORDINATE& coord)
     if (!DriveClass::Start_Driver(coord)) return false;
     Mark_Track(StepCoord, true);
     return true;
+}
+
+int UnitClass::Pip_Fill_Count() const
+{
+    const UnitTypeClass& type = *Class;
+    if (type.Passenger_Capacity() > 0) return Cargo.How_Many();
+    if (type.ID == UNIT_MINELAYER && Ammo > 0 && type.MaxAmmo > 0) {
+        int count = type.Pip_Count();
+        int ratio = int(int64_t(Ammo) * 256 / type.MaxAmmo);
+        int fill = int((int64_t(count) * ratio + 128) >> 8);
+        return fill < 1 ? 1 : fill;
+    }
+    if (type.ID == UNIT_HARVESTER) return (GoldBails + GemBails) / 4;
+    return 0;
 }
 
 const ObjectTypeClass& UnitClass::Type_Class() const

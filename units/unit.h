@@ -9,6 +9,7 @@
 
 constexpr int UNIT_NONE = -1;
 constexpr int UNIT_COUNT = 14;
+constexpr int UNIT_MINELAYER = 5;  // "MNLY"
 constexpr int UNIT_HARVESTER = 7;  // "HARV"
 
 // The ground vehicle types.
@@ -37,6 +38,9 @@ public:
     // A vehicle of the type for the house placed at the centre of the cell;
     // false (and nothing left over) when it could not be made or placed.
     bool Create_At_Cell(CELL cell, HousesType house) const override;
+    // 7 for the harvester, the mines for the mine layer, else the places
+    // for passengers.
+    int Pip_Count() const override;
 
     HEAP_ALLOCATION(UnitTypes)
 
@@ -66,6 +70,9 @@ public:
     void Walk(RecordWalker& w);
     static constexpr int RecordSize = DriveClass::RecordSize + 1;
     void Decode_Pointers() override;
+    // Full pips: passengers aboard, the share of mines left (at least one
+    // while any), or the harvester's load by fours of bails.
+    int Pip_Fill_Count() const override;
 
     QVPtr<UnitTypeClass> Class;
     // The house type whose flag the vehicle carries, -1 none: it drives at
@@ -73,6 +80,9 @@ public:
     int8_t FlagOwner = -1;
     // A harvester unloading at its refinery: it does not scatter meanwhile.
     bool IsDumping = false;
+    // A harvester's load: bails of gold ore and of gems (0..31 each).
+    uint8_t GoldBails = 0;
+    uint8_t GemBails = 0;
 
     HEAP_ALLOCATION(Units)
 };

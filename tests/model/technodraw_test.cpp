@@ -356,3 +356,57 @@ TEST_F(TechnoDrawing, PipsMarkersAndTheSpiedMoney)
     delete silo;
     delete refinery;
 }
+
+TEST_F(TechnoDrawing, AHarvestersPipsShowItsTwoKindsOfOre)
+{
+    std::vector<datakit::Picture> frames;
+    for (int f = 0; f < 21; ++f) frames.push_back(datakit::Picture(1, 1, uint8_t(f + 1)));
+    std::vector<uint8_t> pips = datakit::Write_Keyframes(frames, std::vector<datakit::FrameKind>(21, datakit::FrameKind::KEY));
+    const void* saved = PipShapes;
+    PipShapes = pips.data();
+    int saved_bails = Rules.BailCount;
+    Rules.BailCount = 28;
+
+    // Gold and gem bails, and the frames of the seven pips (0 empty, 1
+    // gold, 6 gems).
+    struct Load {
+        int Gold, Gems;
+        int Frames[7];
+    };
+    const Load loads[] = {
+        {28, 0, {1, 1, 1, 1, 1, 1, 1}},
+        {0, 28, {6, 6, 6, 6, 6, 6, 6}},
+        {14, 14, {1, 1, 1, 1, 6, 6, 6}},
+        {12, 8, {1, 1, 1, 1, 6, 0, 0}},
+        {8, 12, {1, 6, 6, 6, 6, 0, 0}},
+        {3, 0, {0, 0, 0, 0, 0, 0, 0}},
+    };
+    UnitClass* harvester = new UnitClass(UNIT_HARVESTER, 1);
+    for (const Load& load : loads) {
+        Clear_View_Locked(HiddenPage, 0);
+        harvester->GoldBails = uint8_t(load.Gold);
+        harvester->GemBails = uint8_t(load.Gems);
+        harvester->Draw_Pips(100, 100, 0);
+        for (int i = 0; i < 7; ++i) EXPECT_EQ(Pixel(100 + 3 * i, 100), load.Frames[i] + 1) << load.Gold << "/" << load.Gems << " pip " << i;
+    }
+
+    // A mine layer shows its mines left, at least one while it has any.
+    UnitTypeClass* layer_type = UnitTypeClass::Type_By_Index(UNIT_MINELAYER);
+    int saved_ammo = layer_type->MaxAmmo;
+    layer_type->MaxAmmo = 5;
+    UnitClass* layer = new UnitClass(UNIT_MINELAYER, 1);
+    const int fills[][2] = {{5, 5}, {3, 3}, {1, 1}, {0, 0}};
+    for (const auto& fill : fills) {
+        layer->Ammo = fill[0];
+        EXPECT_EQ(layer->Pip_Fill_Count(), fill[1]) << fill[0];
+    }
+    layer_type->MaxAmmo = 300;
+    layer->Ammo = 1;
+    EXPECT_EQ(layer->Pip_Fill_Count(), 1);
+
+    layer_type->MaxAmmo = saved_ammo;
+    Rules.BailCount = saved_bails;
+    PipShapes = saved;
+    delete layer;
+    delete harvester;
+}
