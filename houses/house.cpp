@@ -414,6 +414,13 @@ int HouseClass::Region_Threat(int region) const
 
 // --- queries ---
 
+TeamTypeClass* HouseClass::Suggest_New_Team(bool alerted) const
+{
+    GAME_ASSERT(IsActive);
+    return TeamTypeClass::Choose_Team_Type(this, AircraftTypesOwned, UnitTypesOwned, InfantryTypesOwned,
+                                           VesselTypesOwned, alerted);
+}
+
 BuildingClass* HouseClass::Find_Building(int type, int zone) const
 {
     GAME_ASSERT(IsActive);

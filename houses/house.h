@@ -24,6 +24,7 @@ class DebugScreenClass;
 class FactoryClass;
 class ObjectClass;
 class TechnoClass;
+class TeamTypeClass;
 class TechnoTypeClass;
 
 // The houses heap has one slot more than there are house types.
@@ -184,6 +185,10 @@ public:
     void Add_Region_Threat(int region, int amount);
     // The house's threat in a region; 0 outside the grid.
     int Region_Threat(int region) const;
+
+    // The team type the house should make a team of next, chosen by what
+    // it owns; alerted asks for the autocreated kind. Null for none.
+    TeamTypeClass* Suggest_New_Team(bool alerted) const;
 
     // The first of its buildings of the type that is on the map, in the base
     // zone unless the zone is -1; a type with a bit of its own must be

@@ -8,6 +8,7 @@
 #include "model/heap.h"
 #include "model/qvptr.h"
 
+class HouseClass;
 class TeamTypeClass;
 extern TypedHeapClass<TeamTypeClass> TeamTypes;
 
@@ -23,6 +24,18 @@ public:
     }
 
     HEAP_ALLOCATION(TeamTypes)
+
+    // The team type a house should make a team of next: among the house's
+    // own team types that have room for another team (autocreate types only
+    // when asked for those, else only the others), the one of the greatest
+    // priority, halved for a type none of whose members is of a type in the
+    // house's masks. A team type holds no room for a team until its limit
+    // is set, and the team types take no limit yet, so none is chosen.
+    static TeamTypeClass* Choose_Team_Type(const HouseClass* /*house*/, uint32_t /*aircraft*/, uint32_t /*vehicles*/,
+                                           uint32_t /*infantry*/, uint32_t /*ships*/, bool /*autocreate*/)
+    {
+        return nullptr;
+    }
 
     uint32_t IsActive : 1;
     int8_t House = -1;  // the house type number of its teams, -1 none

@@ -437,6 +437,21 @@ TEST_F(Houses_, DeleteEverythingTakesTheHouseAndAllItHas)
     EXPECT_EQ(PlayerPtr, nullptr);
 }
 
+TEST_F(Houses_, NoTeamIsSuggestedOfATypeWithoutRoomForATeam)
+{
+    HouseClass* house = HouseClass::Create(HOUSE_USSR);
+    ASSERT_NE(house, nullptr);
+    EXPECT_EQ(house->Suggest_New_Team(false), nullptr);  // no team types at all
+    TeamTypeClass* type = new TeamTypeClass("full");
+    ASSERT_NE(type, nullptr);
+    type->House = HOUSE_USSR;
+    ASSERT_NE(new UnitClass(0, HOUSE_USSR), nullptr);
+    Recount_House_Objects();
+    // A new team type allows no teams until its limit is set.
+    EXPECT_EQ(house->Suggest_New_Team(false), nullptr);
+    EXPECT_EQ(house->Suggest_New_Team(true), nullptr);
+}
+
 TEST_F(Houses_, DetachForgetsTheCaptureTargetAndTheTrigger)
 {
     HouseClass* house = HouseClass::Create(HOUSE_BAD);
