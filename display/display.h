@@ -21,6 +21,12 @@ extern BitVectorClass CellRedraw;
 // The placement squares ("TRANS.ICN") and the flag ("FLAGFLY.SHP").
 extern const void* TransIcons;
 extern const void* FlagShapes;
+// The ghost tables effects are drawn through: the translucent one, the
+// white translucent one and the shadow set, built from a theater's palette;
+// null while none is built (the pictures are then drawn plainly).
+extern const uint8_t* TranslucentTable;
+extern const uint8_t* WhiteTranslucentTable;
+extern const uint8_t* ShadowTable;
 // The open archive of the current theater.
 extern MixArchiveClass* TheaterArchive;
 // Views of the debug and editor kinds: each cell drawn with its number and

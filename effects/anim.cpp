@@ -17,6 +17,7 @@
 #include "shell/palettes.h"
 #include "shell/rules.h"
 #include "shell/scenario.h"
+#include "shell/shapedraw.h"
 #include "terrain/smudge.h"
 #include "ui/options.h"
 #include "library/mix.h"
@@ -531,9 +532,16 @@ bool AnimClass::Render(bool forced)
 void AnimClass::Draw_At(int x, int y, int window) const
 {
     if (IsInvisible || !Class.Is_Valid() || Class->ImageData == nullptr) return;
-    (void)x;
-    (void)y;
-    (void)window;
+    const uint8_t* ghost = nullptr;
+    if (Class->IsWhiteTrans) {
+        ghost = WhiteTranslucentTable;
+    } else if (Class->IsTranslucent) {
+        ghost = TranslucentTable;
+    }
+    if (Class->Type == ANIM_ATOM_BLAST) ghost = ShadowTable;
+    // A table the theater has not built yet leaves the picture plain.
+    uint32_t flags = SHAPE_CENTER | 0x10 | (ghost != nullptr ? SHAPE_GHOST : 0);
+    Draw_Shape_Frame(Class->ImageData, Class->Start + Stage, x, y, window, flags, nullptr, ghost, 0, 256);
 }
 
 void AnimClass::Walk(RecordWalker& w)

@@ -7,6 +7,9 @@
 
 #include <cstddef>
 
+#include "model/facing.h"
+#include "model/flight.h"
+#include "model/fuse.h"
 #include "model/heap.h"
 #include "model/object.h"
 #include "model/qvptr.h"
@@ -84,40 +87,85 @@ public:
 };
 QVPTR_HEAP(BulletTypeClass);
 
-// A projectile in flight. For now every projectile hits at once: on its
-// first frame it hands its damage and warhead to the explosion at its aim
-// point and is gone; the flight of each projectile type comes later.
+// A projectile in flight: the moving part of a shot. Launched from its
+// firer toward the aim point of its target, it flies each frame as its type
+// says (straight, homing, on a ballistic arc, dropping from above, under
+// water), bursts once (its damage and warhead handed to the explosion at
+// the impact point, the explosion animation started) and deletes itself.
+// A shot that leaves the map is simply gone.
 class BulletClass;
 class TechnoClass;
 extern TypedHeapClass<BulletClass> Bullets;
 
+// The size of BulletClass's saved record.
+constexpr int BULLET_RECORD_SIZE = OBJECT_RECORD_SIZE + 36;
+
 class BulletClass : public ObjectClass {
 public:
     BulletClass() : ObjectClass(RTTI_BULLET, Bullets.ID(this)) {}
+    explicit BulletClass(NoInitClass x) : ObjectClass(RTTI_BULLET, x) {}
     // A shot of the projectile type at the target, credited to the firer
     // (payback, may be null), carrying the strength (its damage) and the
-    // warhead at the weapon's speed; in limbo at height 256.
+    // warhead at the weapon's speed (255 strikes at once); in limbo at
+    // height 256.
     BulletClass(int type, TARGET target, TechnoClass* payback, int strength, int warhead, int speed);
+    // While a game runs: a dog that leapt with the shot is put back near
+    // where it came down, and the shot leaves the map.
+    ~BulletClass() override;
 
     HEAP_ALLOCATION(Bullets)
 
     const ObjectTypeClass& Type_Class() const override;
-    // Launches the shot from the coordinate in the direction; false when it
-    // cannot be placed (its creator deletes it then).
+    // Launches the shot from the coordinate in the direction: the aim point
+    // (scattered when the shot is inaccurate), the fuse, the flight speed
+    // and, for arcing and dropping types, the fall. False when the target
+    // has no coordinate or the shot cannot be placed (its creator deletes
+    // it then).
     bool Unlimbo(COORDINATE coord, int facing = 0) override;
-    // The hit: an explosion at the aim point with the shot's damage and
-    // warhead, then the projectile leaves the map and its heap.
+    // One frame of flight, and the burst when it comes.
     void Per_Tick_Logic() override;
-    // Forgets a firer or a target that leaves the game.
+    // Forgets a firer that leaves the game (a dog that leapt stays with its
+    // shot), and a target that does: the shot flies on to its aim point.
     void Detach(TARGET target, bool everything = true) override;
+    // The cells its picture touches (REFRESH_EOL ended), in one buffer that
+    // the next call overwrites; the placement argument is ignored.
+    const int16_t* Occupy_List(bool placement = false) const override;
+    virtual const int16_t* Occupy_List_Default() const { return Occupy_List(); }
+    // The object marking; then the cells the picture touches are redrawn.
+    bool Mark_On_Map(MarkType mark) override;
+    void Draw_At(int x, int y, int window) const override;
+    virtual void Set_Target(TARGET target) { Target = target; }
+    // The picture: the one of the facing (none for a type that does not
+    // rotate) plus the animation frame of the moment.
+    int Shape_Number() const;
 
+    // Frees every projectile at once, without destructors (scenario clear).
+    static void Clear_All();
+
+    static constexpr int RecordSize = BULLET_RECORD_SIZE;
+    void Walk(RecordWalker& w);
+    void Decode_Pointers() override;
+
+    FlightClass Flight;              // horizontal motion
+    BulletFuseClass Fuse;            // the fuse; its target is the aim point
     QVPtr<BulletTypeClass> Class;    // the projectile type
     TechnoClass* Payback = nullptr;  // the firer, credited with the damage
-    uint8_t Facing = 0;              // the direction of flight
+    FacingClass Facing;              // the direction of flight and of the image
     uint32_t IsInaccurateShot : 1 = 0;  // fired on the move: scattered at launch
+    uint32_t IsTrailTick : 1 = 0;       // a trail puff is left on the frames it is set
     TARGET Target = 0;               // what it was fired at; 0 none
-    COORDINATE AimCoord = 0;         // where it strikes
-    int32_t Speed = 0;               // the weapon's speed; 255 hits at once
+    int32_t Speed = 0;               // the weapon's speed; 255 strikes at once
     int8_t Warhead = -1;             // warhead number, -1 none
+
+private:
+    // The burst at the cell reached this frame; by_fuse when the fuse set
+    // it off (not the landing, a wall, the water or the air burst).
+    void Detonate(CELL cell, bool by_fuse);
+    // A satellite leaving or bursting: its firer's house sees everything.
+    void Satellite_Reveal();
+    // The dog that leapt with the shot comes down at the impact.
+    void Put_Back_Canine();
+    // The firer is a dog carried by the shot.
+    bool Carries_Canine() const;
 };
 QVPTR_HEAP(BulletClass);

@@ -109,6 +109,22 @@ TEST_F(KitData, EveryWeaponFindsItsWarheadProjectileSoundAndFlash)
         EXPECT_TRUE(QVFileClass(file.c_str()).Exists()) << file;
     }
     EXPECT_TRUE(QVFileClass("SUBSHOW1.AUD").Exists());
+    EXPECT_TRUE(QVFileClass("SATTACT2.AUD").Exists());  // the satellite's report
+    // Each kind of flight is some weapon's, and the atom bomb's warhead
+    // explodes as the atom blast.
+    bool arcing = false, dropped = false, chuted = false, homing = false, torpedo = false, anti_air = false;
+    for (int number = 0; number < WEAPON_COUNT; ++number) {
+        const BulletTypeClass* bullet = WeaponTypeClass::Type_By_Index(number)->Projectile;
+        if (bullet == nullptr) continue;
+        arcing |= bullet->IsArcing;
+        dropped |= bullet->IsDropping && !bullet->IsParachuted;
+        chuted |= bullet->IsParachuted;
+        homing |= bullet->ROT > 0;
+        torpedo |= bullet->IsUnderWater;
+        anti_air |= bullet->IsAntiAir;
+    }
+    EXPECT_TRUE(arcing && dropped && chuted && homing && torpedo && anti_air);
+    EXPECT_EQ(WarheadTypeClass::Type_By_Index(WarheadTypeClass::Type_From_Name("Nuke"))->Explosion, 6);
 }
 
 TEST_F(KitData, EveryAnimationAndVisibleProjectileHasItsShape)

@@ -83,6 +83,8 @@ public:
         Cannon->ROT = 0;
         Cannon->IsAntiGround = 1;
         Cannon->IsAntiAir = 0;
+        // An invisible shot at speed 255 strikes its aim on its first frame.
+        Cannon->IsInviso = 1;
 
         Rifle = Arm(0, 15, 3 * 256, 20, Small);
         Gun = Arm(1, 40, 5 * 256, 50, Blast);

@@ -160,8 +160,8 @@ TEST_F(Firing, AShotCarriesTheScaledStrengthAndCountsItsAmmunition)
     EXPECT_FALSE(bullet->IsInLimbo);
     EXPECT_EQ(Shooter->Ammo, 1);
     // A shot toward the east leaves eastward.
-    EXPECT_GE(bullet->Facing, 56);
-    EXPECT_LE(bullet->Facing, 72);
+    EXPECT_GE(bullet->Facing.Current, 56);
+    EXPECT_LE(bullet->Facing.Current, 72);
 
     // Healing is not scaled; unlimited ammunition stays unlimited.
     World.Rifle->Damage = -20;

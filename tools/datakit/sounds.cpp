@@ -266,6 +266,7 @@ std::vector<SoundEntry> Sound_Table()
         {"HEAL2.AUD", Fmt(SoundCoding::IMA, true), [r] { return Synth_Noise(0.3, r, 127, 16000, 4.0); }},
         {"TESLA1.AUD", Fmt(SoundCoding::IMA, true), [r] { return Synth_Sweep(1800, 300, 0.4, r, 12000); }},
         {"SUBSHOW1.AUD", Fmt(SoundCoding::IMA, true), [r] { return Synth_Sweep(120, 480, 0.7, r, 12000); }},
+        {"SATTACT2.AUD", Fmt(SoundCoding::IMA, true), [r] { return Synth_Sweep(2400, 600, 0.6, r, 12000); }},
         // The vehicles' answers when picked and ordered, and the till of a sale.
         {"VEHIC1.AUD", Fmt(SoundCoding::IMA, true), [] { return Voice(150, {1, 2}, 61); }},
         {"YESSIR1.AUD", Fmt(SoundCoding::IMA, true), [] { return Voice(145, {1, 4}, 62); }},
