@@ -233,6 +233,57 @@ TEST_F(Animations, TheLastFireToEndPutsTheObjectOut)
     EXPECT_FALSE(tree->IsAnimAttached);
 }
 
+TEST_F(Animations, ABurningObjectTakesFireDamageAndGoesOutOnceWhenTheLastFireEnds)
+{
+    // The burn of a tree: "BURN-L" 21 and "BURN-M" 20 ride on it and play to
+    // their ends, as though their shapes had 70 and 66 frames.
+    AnimTypeClass::Type_By_Index(21)->Stages = 70;
+    AnimTypeClass::Type_By_Index(20)->Stages = 66;
+    void* slot = Units.Alloc();
+    ASSERT_NE(slot, nullptr);
+    Units.Free(static_cast<UnitClass*>(slot));
+    BurningUnit* tree = ::new (Units.Alloc()) BurningUnit(0, 1);
+    ASSERT_TRUE(tree->Unlimbo(FightWorld::Centre(27, 27), 0));
+    tree->Strength = 30000;
+    BurningUnit::FiresOut = 0;
+    AnimClass* large = new AnimClass(21, tree->Center_Coord(), 0, 1);
+    AnimClass* medium = new AnimClass(20, tree->Center_Coord(), 0, 1);
+    large->Attach_To(tree);
+    medium->Attach_To(tree);
+    const int large_id = large->ID, medium_id = medium->ID;
+    // Each stage adds its type's damage; a whole point is dealt as it is
+    // reached. Worked out apart: 4 passes (0-61, then 30-61 twice, then 30
+    // to the end) of 62 + 32 + 32 + 40 = 166 stages, and 162 for the other.
+    auto points = [](int stages, int per_stage) {
+        int accum = 0, dealt = 0;
+        for (int stage = 0; stage < stages; ++stage) {
+            accum += per_stage;
+            if (accum >= 256) {
+                int damage = (accum + 128) >> 8;
+                accum -= damage << 8;
+                dealt += damage;
+            }
+        }
+        return dealt;
+    };
+    int expected = points(166, FixedClass(1, 10).Raw()) + points(162, FixedClass(1, 16).Raw());
+    int outs_while_burning = -1;
+    for (int pass = 0; pass < 5000 && (Alive(large, large_id) || Alive(medium, medium_id)); ++pass) {
+        Logic.Process();
+        ++Frame;
+        if (Alive(large, large_id) != Alive(medium, medium_id) && outs_while_burning == -1) {
+            outs_while_burning = BurningUnit::FiresOut;
+        }
+    }
+    EXPECT_FALSE(Alive(large, large_id));
+    EXPECT_FALSE(Alive(medium, medium_id));
+    EXPECT_EQ(30000 - tree->Strength, expected);
+    EXPECT_EQ(BurningUnit::FiresOut, 1);
+    EXPECT_FALSE(tree->IsAnimAttached);
+    EXPECT_TRUE(tree->IsActive);
+    EXPECT_EQ(outs_while_burning, 0);  // not while the other still burned
+}
+
 TEST_F(Animations, TheBigBurnBecomesSmokeOnItsCarrier)
 {
     UnitClass* unit = World.Place_Unit(0, 1, 22, 22);

@@ -6,14 +6,20 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "effects/anim.h"
 #include "effects/bullet.h"
+#include "library/buffer.h"
 #include "library/buffpipe.h"
 #include "library/buffstraw.h"
+#include "library/draw.h"
+#include "library/keyframe.h"
+#include "library/textwin.h"
 #include "model/fightfixture.h"
 #include "terrain/smudge.h"
+#include "tools/datakit/shapewriter.h"
 #include "ui/options.h"
 
 namespace {
@@ -779,4 +785,104 @@ TEST_F(Projectiles, ALoadedShotIsCheckedField)
         image->IsInLimbo = 1;
         image->Payback = nullptr;
     }
+}
+
+namespace {
+
+// A page of 64 x 48 pixels drawn into through window 5 (the whole page), and
+// a shape of 16 x 16 frames each filled with its own colour (frame n: 20 + n).
+class EffectDrawing : public Projectiles {
+protected:
+    void SetUp() override
+    {
+        Projectiles::SetUp();
+        Page = std::make_unique<PixelBufferClass>(64, 48, static_cast<unsigned>(0));
+        View = std::make_unique<ViewPortClass>(Page.get(), 0, 0, 64, 48);
+        Old = Set_Draw_Page(View.get());
+        for (int i = 0; i < WINDOW_FIELDS; ++i) Saved[i] = TextWindowTable[5][i];
+        TextWindowTable[5][WINDOWX] = 0;
+        TextWindowTable[5][WINDOWY] = 0;
+        TextWindowTable[5][WINDOWWIDTH] = 64;
+        TextWindowTable[5][WINDOWHEIGHT] = 48;
+        std::vector<datakit::Picture> frames;
+        for (int n = 0; n < 4; ++n) {
+            datakit::Picture frame(16, 16);
+            for (int y = 0; y < 16; ++y) {
+                for (int x = 0; x < 16; ++x) frame.Set(x, y, uint8_t(20 + n));
+            }
+            frames.push_back(frame);
+        }
+        Shape = datakit::Write_Keyframes(frames, std::vector<datakit::FrameKind>(4, datakit::FrameKind::KEY));
+        Reset_Keyframe_Cache();
+    }
+    void TearDown() override
+    {
+        for (int i = 0; i < WINDOW_FIELDS; ++i) TextWindowTable[5][i] = Saved[i];
+        Set_Draw_Page(Old);
+        View.reset();
+        Page.reset();
+        Reset_Keyframe_Cache();
+        Projectiles::TearDown();
+    }
+    int At(int x, int y) { return Get_View_Pixel(*Page, x, y); }
+    void Clear() { Clear_View_Locked(*Page, 0); }
+
+    std::vector<uint8_t> Shape;
+    std::unique_ptr<PixelBufferClass> Page;
+    std::unique_ptr<ViewPortClass> View;
+    ViewPortClass* Old = nullptr;
+    int32_t Saved[WINDOW_FIELDS];
+};
+
+}  // namespace
+
+TEST_F(EffectDrawing, AnAnimationShowsItsStageFrameCentredUnlessInvisible)
+{
+    AnimTypeClass* type = AnimTypeClass::Type_By_Index(0);
+    type->ImageData = Shape.data();
+    type->Stages = 4;
+    type->LoopEnd = 4;
+    AnimClass* anim = new AnimClass(0, FightWorld::Centre(10, 10), 0, 1);
+    ASSERT_NE(anim, nullptr);
+    anim->Stage = 2;
+    Clear();
+    anim->Draw_At(32, 24, 5);
+    EXPECT_EQ(At(32, 24), 22);
+    EXPECT_EQ(At(24, 16), 22);  // centred: 8 pixels each way
+    EXPECT_EQ(At(23, 24), 0);
+    Clear();
+    anim->IsInvisible = 1;
+    anim->Draw_At(32, 24, 5);
+    EXPECT_EQ(At(32, 24), 0);
+    type->ImageData = nullptr;
+}
+
+TEST_F(EffectDrawing, AShotHighUpIsDrawnAboveItsShadow)
+{
+    Shot->ImageData = Shape.data();
+    Shot->IsShadow = 1;
+    BulletClass* bullet = Launch(FightWorld::Centre(20, 20), Cell_As_Target(FightWorld::Cell(30, 20)), 20);
+    ASSERT_NE(bullet, nullptr);
+    // On the ground: the picture at its place.
+    Clear();
+    bullet->Draw_At(32, 30, 5);
+    EXPECT_EQ(At(32, 30), 20);
+    // 256 leptons up: raised by 24 pixels, a shadow left at its place.
+    bullet->Height = 256;
+    Clear();
+    bullet->Draw_At(32, 30, 5);
+    EXPECT_EQ(At(32, 6), 20);
+    EXPECT_EQ(At(32, 20), 0);  // between the two
+    // Without a shadow it stays at its ground place whatever its height.
+    Shot->IsShadow = 0;
+    Clear();
+    bullet->Draw_At(32, 30, 5);
+    EXPECT_EQ(At(32, 30), 20);
+    EXPECT_EQ(At(32, 6), 0);
+    // Invisible types are never drawn.
+    Shot->IsInviso = 1;
+    Clear();
+    bullet->Draw_At(32, 30, 5);
+    EXPECT_EQ(At(32, 30), 0);
+    Shot->ImageData = nullptr;
 }
