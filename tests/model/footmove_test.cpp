@@ -439,6 +439,85 @@ TEST_F(FootLayer, EnteringAsksThePartnerToLoad)
     EXPECT_EQ(Log.Idles, 2);
 }
 
+TEST_F(FootLayer, DefenderRatings)
+{
+    // A defender is worth its threat, lessened by the steps it needs to
+    // bring its weapon within reach of the attacker.
+    UnitTypeClass* type = UnitTypeClass::Type_By_Index(0);
+    int threat_points = type->ThreatPoints;
+    int max_speed = type->MaxSpeed;
+    type->ThreatPoints = 20;
+    UnitClass* attacker = new UnitClass(0, 2);
+    Place(attacker, XY(30, 20));  // 2,560 leptons east
+    struct Case {
+        const char* name;
+        int threat, range, speed, rating;
+    } cases[] = {
+        {"within reach: its whole worth", 20, 2560, 32, 20 * 256},
+        {"2,048 leptons short at 32 a step", 20, 512, 32, 20 * 256 / 64},
+        {"a speed below 2 counts as 1", 20, 512, 0, 20 * 256 / 2048},
+        {"never less than 1", 1, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        type->ThreatPoints = c.threat;
+        Log.Range = c.range;
+        type->MaxSpeed = c.speed;
+        EXPECT_EQ(Unit->Defender_Rating(attacker), c.rating);
+    }
+    type->ThreatPoints = 20;
+    Log.Range = 2560;
+    EXPECT_EQ(Unit->Defender_Rating(nullptr), 0);
+
+    // Fighting the attacker already: minus its worth.
+    Unit->Assign_Target(As_Target(attacker));
+    EXPECT_EQ(Unit->Defender_Rating(attacker), -20);
+    // Busy with another armed target: none. An unarmed one does not count.
+    UnitClass* other = new UnitClass(1, 2);
+    Place(other, XY(25, 25));
+    UnitTypeClass* other_type = UnitTypeClass::Type_By_Index(1);
+    Unit->Assign_Target(As_Target(other));
+    EXPECT_EQ(Unit->Defender_Rating(attacker), 20 * 256);
+    other_type->Primary = WeaponTypeClass::Type_By_Index(0);
+    EXPECT_EQ(Unit->Defender_Rating(attacker), 0);
+    other_type->Primary = nullptr;
+    Unit->Assign_Target(TARGET_NONE);
+    // Harvesting, serving a team, or no threat at all: none.
+    Unit->Mission = MISSION_HARVEST;
+    EXPECT_EQ(Unit->Defender_Rating(attacker), 0);
+    Unit->Mission = MISSION_GUARD;
+    TeamClass* team = new TeamClass();
+    Unit->Team = team;
+    EXPECT_EQ(Unit->Defender_Rating(attacker), 0);
+    team->Remove_Member(Unit);
+    delete team;
+    type->ThreatPoints = 0;
+    EXPECT_EQ(Unit->Defender_Rating(attacker), 0);
+
+    type->ThreatPoints = threat_points;
+    type->MaxSpeed = max_speed;
+}
+
+TEST_F(FootLayer, StandingToFireOnceTheTargetIsInRange)
+{
+    // In range of its target, a ground mover gives up its destination; out
+    // of range, or off the map, it goes on.
+    UnitClass* enemy = new UnitClass(0, 2);
+    Place(enemy, XY(25, 20));
+    Unit->Assign_Target(As_Target(enemy));
+    TARGET there = Cell_As_Target(XY(24, 20));
+    struct Case {
+        bool in_range, limbo, keeps;
+    } cases[] = {{false, false, true}, {true, true, true}, {true, false, false}};
+    for (const Case& c : cases) {
+        Log.InRange = c.in_range;
+        Unit->IsInLimbo = c.limbo;
+        Unit->Assign_Destination(there);
+        Unit->Per_Tick_Logic();
+        EXPECT_EQ(Unit->Destination == there, c.keeps) << c.in_range << c.limbo;
+    }
+}
+
 TEST_F(FootLayer, RecruitableAndBusy)
 {
     TeamClass* team = new TeamClass();
