@@ -79,6 +79,18 @@ TEST_F(MenuScreens, WithoutTheExpansionSixButtonsStand24PixelsApart)
     }
 }
 
+TEST_F(MenuScreens, InputRestartsTheTimeOut)
+{
+    // The menu takes one event a pass and a pass takes at least a
+    // millisecond of the manual clock: eighty letters, which choose
+    // nothing, keep a menu of two ticks (33 ms) open until the last.
+    for (int i = 0; i < 80; ++i) Press_Key(SCAN_A);
+    uint32_t start = platform::Clock_Milliseconds();
+    EXPECT_EQ(Main_Menu(2), MENU_TIMED_OUT);
+    EXPECT_GE(platform::Clock_Milliseconds() - start, 80u);
+    EXPECT_EQ(Peek_Key_Event(), 0);
+}
+
 TEST_F(MenuScreens, WithTheExpansionSevenButtonsStand20PixelsApart)
 {
     std::ofstream("EXPAND.DAT") << "x";
