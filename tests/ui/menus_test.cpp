@@ -11,6 +11,10 @@
 #include "library/keyboard.h"
 #include "library/textwin.h"
 #include "platform/timer.h"
+#include "library/palette.h"
+#include "net/chatlink.h"
+#include "shell/choose.h"
+#include "shell/palettes.h"
 #include "shell/textstring.h"
 #include "shell/theme.h"
 #include "ui/button.h"
@@ -134,6 +138,26 @@ TEST_F(MenuScreens, AClickOnAButtonChoosesIt)
     Button(false, 300, 231);
     EXPECT_EQ(Main_Menu(), MENU_LOAD);
     Drain();
+}
+
+TEST_F(MenuScreens, GameSelectionShowsTheMenuOverTheTitleAndExitFadesToBlack)
+{
+    Set_Palette(BlackPalette);
+    // Up from the new campaign wraps to Exit.
+    Press_Key(SCAN_UP);
+    Press_Key(SCAN_RETURN);
+    EXPECT_FALSE(Choose_Game(1));
+    EXPECT_TRUE(ChatLink.Is_Listening());
+    EXPECT_TRUE(GamePalette == InterfacePalette);
+    EXPECT_FALSE(InterfacePalette == BlackPalette);
+    EXPECT_TRUE(ActivePalette == BlackPalette);
+    EXPECT_EQ(ThemePlayer.What_Is_Playing(), THEME_NONE);
+    // The menu stood over the title: five raised buttons above Exit, drawn
+    // pressed by Return.
+    std::vector<Rect> raised = Raised_Buttons();
+    ASSERT_EQ(raised.size(), 5u);
+    EXPECT_EQ(raised[0].Y, 174);
+    EXPECT_EQ(raised[4].Y, 270);
 }
 
 TEST_F(MenuScreens, TheListMenuChoosesByKeyLetterAndClickAndRemembersItsPlace)
