@@ -331,10 +331,10 @@ void Size_Object_Heaps()
     SpeechBuffer = new uint8_t[SPEECH_BUFFER_SIZE];
 }
 
-void Size_Rules_Type_Heaps()
+void Size_Rules_Type_Heaps(const RulesClass& rules)
 {
-    WarheadTypes.Set_Capacity(Rules.MaxWarhead, nullptr);
-    WeaponTypes.Set_Capacity(Rules.MaxWeapon, nullptr);
+    WarheadTypes.Set_Capacity(rules.MaxWarhead, nullptr);
+    WeaponTypes.Set_Capacity(rules.MaxWeapon, nullptr);
 }
 
 std::string Check_Heap_Shortages()

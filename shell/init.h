@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "shell/rules.h"
+
 class MixArchiveClass;
 
 // The eleven fonts, in the order they are loaded; null when absent.
@@ -64,7 +66,7 @@ void Size_Object_Heaps();
 // When the rules are read: gives the warhead and weapon type heaps their
 // [Maximums] capacities ("Warhead", "Weapon"), before the rules create the
 // types in them.
-void Size_Rules_Type_Heaps();
+void Size_Rules_Type_Heaps(const RulesClass& rules = Rules);
 // The shortages of heap slots that the rules maxima cause and that nothing
 // else reports: fewer warhead or weapon slots than the rules create types,
 // and no trigger type slots at all. Each shortage is one line of the

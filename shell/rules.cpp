@@ -233,8 +233,7 @@ bool RulesClass::Read_Maximums(const QVINIClass& ini)
     }
     // With or without the section the warhead and weapon types exist, as
     // many as their pools hold.
-    WarheadTypes.Set_Capacity(MaxWarhead, nullptr);
-    WeaponTypes.Set_Capacity(MaxWeapon, nullptr);
+    Size_Rules_Type_Heaps(*this);
     WarheadTypeClass::Create_All();
     WeaponTypeClass::Create_All();
     return present;
