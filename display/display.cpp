@@ -34,6 +34,7 @@
 #include "terrain/smudge.h"
 #include "terrain/template.h"
 #include "terrain/theater.h"
+#include "ui/options.h"
 
 LayerClass DisplayLayers[LAYER_COUNT];
 BitVectorClass CellRedraw;
@@ -156,6 +157,8 @@ void DisplayClass::Set_Theater(int theater)
     if (palette != nullptr && palette_size >= int(PALETTE_BYTES)) {
         Palette_From_Memory(palette, PALETTE_BYTES, GamePalette);
         OriginalPalette = GamePalette;
+        // The player's picture settings apply to every theater's colours.
+        PlayerOptions.Apply_Palette_Settings();
     }
     Make_Fading_Table(GamePalette, PassabilityTints[TINT_FAST], 3, 110);
     Make_Fading_Table(GamePalette, PassabilityTints[TINT_SLOW], 5, 140);

@@ -79,6 +79,7 @@ RandomStrawClass KeyRandomSource;
 DynamicVectorClass<ObjectClass*> CurrentObject;
 VersionClass VersionInfo;
 ScenarioClass CurrentScenario;
+int ScenarioNumber = 0;
 PlayerOptionsClass PlayerOptions;
 LogicClass Logic;
 int ScenarioInitDepth = 0;

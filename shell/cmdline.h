@@ -6,6 +6,6 @@
 // accepted for now: no switch changes anything yet.
 bool Read_Command_Line(int argc, char* argv[]);
 
-// The quiet switch: no sound effects are cached and movies play silent.
-// Off until a switch turns it on.
+// "-XQ": no sound effects, speech or music, and the effects' archive is not
+// cached. No switch sets it yet: every run has sound.
 extern bool QuietMode;

@@ -286,6 +286,7 @@ void Register_Archives()
     Open_Archive("VANTREL.MIX");
     if (MixArchiveClass::Find_By_Name("GENERAL.MIX") == nullptr) GeneralArchive = Open_Archive("GENERAL.MIX");
     if (MixArchiveClass::Find_By_Name("MOVIES.MIX") == nullptr) MoviesArchive = Open_Archive("MOVIES.MIX");
+    ScoresPresent = true;
     ScoresArchive = Open_Archive("SCORES.MIX");
     ThemePlayer.Check_Files();
     Open_Archive("SPEECH.MIX");

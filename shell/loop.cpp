@@ -31,6 +31,7 @@
 #include "shell/rules.h"
 #include "shell/scenario.h"
 #include "shell/select.h"
+#include "shell/speech.h"
 #include "shell/startup.h"
 #include "shell/theme.h"
 #include "shell/utility.h"
@@ -234,7 +235,7 @@ bool Main_Loop()
     if (static_cast<uint32_t>(Frame) >= Session.WatchFrame) Session.Find_Watched_Object();
     uint32_t process_start = TickClock.Elapsed();
     if (Benchmarks != nullptr) Benchmarks[BENCH_FRAME].Start();
-    if (SoundAvailable && !ThemePlayer.Still_Playing()) ThemePlayer.Queue_Theme(-2);
+    if (SoundAvailable && !ThemePlayer.Is_Theme_Playing()) ThemePlayer.Queue_Theme(THEME_PICK);
     FrameTimer.Set(Frame_Ticks());
     if (!Session.Play && PendingDialog == 0 && HasFocus) Input_And_Render();
     DisplayLayers[LAYER_GROUND].Sort();
@@ -317,6 +318,7 @@ void Background_Service()
     if (SoundAvailable) {
         Service_Sound();
         ThemePlayer.Service();
+        Speech_Service();
     }
 }
 

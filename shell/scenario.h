@@ -63,3 +63,7 @@ public:
 extern int ScenarioInitDepth;
 
 extern ScenarioClass CurrentScenario;
+
+// The campaign scenario being played (the music's rotation starts some
+// themes from a scenario on).
+extern int ScenarioNumber;

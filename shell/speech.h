@@ -1,7 +1,8 @@
-// The announcer's speech lines by number. One line waits at a time: asking
-// for another while one waits drops the new one. Playing the lines from the
-// sound archives comes with the sound tables; until then a request only
-// waits in the queue.
+// The announcer's speech lines by number: one line waits at a time and one
+// plays, from a buffer filled from the speech archive. A line asked for
+// while another waits is dropped; one asked for while another plays waits
+// until it ends. A line played again from the buffer does not count as
+// playing, so asking for it once more is heard once more.
 #pragma once
 
 #include <cstdint>
@@ -23,11 +24,24 @@ constexpr int VOX_UNIT_SOLD = 87;          // "UNITSLD1"
 constexpr int VOX_ABOMB_PREPPING = 109;    // "APREP1"
 constexpr int VOX_COUNT = 116;
 
-// The line waiting to be spoken, VOX_NONE for none.
-extern int QueuedSpeech;
+// The base names, by speech number.
+extern const char* const SpeechNames[VOX_COUNT];
 
-// Queues a speech line unless one already waits; VOX_NONE and numbers
-// outside the table do nothing.
+// The line waiting to start, the line last started from its file (it may
+// still play) and the line the buffer holds; VOX_NONE for none.
+extern int QueuedSpeech;
+extern int PlayingSpeech;
+extern int BufferedSpeech;
+
+// The base name; "none" for VOX_NONE and numbers outside the table.
+const char* Speech_Name(int speech);
+// Asks for a line; nothing in quiet mode, at effect volume 0, without a
+// sound system, for a number outside the table, for the line already
+// waiting or playing from its file, or while another waits.
 void Speak(int speech);
-// Drops the waiting line.
+// Starts the waiting line once the buffer's sound has ended; once a frame.
+void Speech_Service();
+// Drops the waiting line and stops the buffer's sound.
 void Silence_Speech();
+// Runs the service; true while a line waits or the buffer's sound plays.
+bool Speech_Busy();

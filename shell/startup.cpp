@@ -231,7 +231,7 @@ void Windows_Procedure(const platform::WindowMessage& message)
 
 void Handle_Focus_Loss()
 {
-    ThemePlayer.Suspend();
+    ThemePlayer.Interrupt();
     if (MoviePlaying) {
         // A movie's clock is its sound: stopping the device now would stop
         // the movie before its next frame sees the loss. The frame callback

@@ -8,6 +8,7 @@
 #include "shell/rules.h"
 #include "shell/special.h"
 #include "shell/speech.h"
+#include "support/announcer.h"
 
 namespace {
 
@@ -19,21 +20,16 @@ protected:
         SavedFlags = SpecialFlags;
         Frame = 1000;
         SpecialFlags &= ~SPECIAL_INSTANT_RECHARGE;
-        Silence_Speech();
+        ASSERT_TRUE(Announcer.Busy());
     }
     void TearDown() override
     {
         Frame = SavedFrame;
         SpecialFlags = SavedFlags;
-        Silence_Speech();
     }
     // The line the weapon asked for, and the queue emptied for the next.
-    static int Spoken()
-    {
-        int speech = QueuedSpeech;
-        Silence_Speech();
-        return speech;
-    }
+    static int Spoken() { return testsupport::BusyAnnouncer::Take(); }
+    testsupport::BusyAnnouncer Announcer;
     int32_t SavedFrame = 0;
     uint32_t SavedFlags = 0;
 };

@@ -14,6 +14,7 @@
 #include "shell/rules.h"
 #include "shell/scenario.h"
 #include "shell/speech.h"
+#include "support/announcer.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ protected:
     void SetUp() override
     {
         Log = ProbeLog{};
-        Silence_Speech();
+        ASSERT_TRUE(Announcer.Busy());
         Unit = new Probe();
         Unit->Mission = MISSION_SLEEP;
         Place(Unit, XY(20, 20));
@@ -97,7 +98,6 @@ protected:
     void TearDown() override
     {
         Rules = RulesClass();
-        Silence_Speech();
         Log = ProbeLog{};
     }
     static void Place(ObjectClass* object, CELL cell)
@@ -107,6 +107,7 @@ protected:
     }
 
     MoveWorld World;
+    testsupport::BusyAnnouncer Announcer;
     Probe* Unit = nullptr;
 };
 
@@ -862,7 +863,7 @@ TEST_F(FootLayer, SellingAtADepotAndLosses)
     Unit->Sell_Back(1);
     EXPECT_EQ(Units.Count(), count - 1);
     EXPECT_EQ(World.World.Player->Credits, credits + refund);
-    EXPECT_EQ(QueuedSpeech, VOX_UNIT_SOLD);
+    EXPECT_EQ(testsupport::BusyAnnouncer::Take(), VOX_UNIT_SOLD);
 
     struct Loss {
         FootClass* object;
@@ -873,9 +874,9 @@ TEST_F(FootLayer, SellingAtADepotAndLosses)
         {new UnitClass(0, 2), VOX_NONE},
     };
     for (const Loss& l : losses) {
-        Silence_Speech();
+        testsupport::BusyAnnouncer::Take();
         l.object->Death_Announcement(nullptr);
-        EXPECT_EQ(QueuedSpeech, l.speech) << int(l.object->What_Am_I());
+        EXPECT_EQ(testsupport::BusyAnnouncer::Take(), l.speech) << int(l.object->What_Am_I());
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -174,8 +175,13 @@ TEST(Initialisation, TheDataSetStartsWithItsTypesRulesAndSchemes)
     EXPECT_EQ(GamePalette, InterfacePalette);
     EXPECT_FALSE(InterfacePalette == BlackPalette);
     // The title faded in from white: it stands on the screen with the
-    // interface palette as the hardware's.
-    EXPECT_EQ(ActivePalette, InterfacePalette);
+    // interface palette as the hardware's, through the player's picture
+    // settings (neutral here: at most a step off by the colour conversion).
+    for (int i = 0; i < PALETTE_COLORS; ++i) {
+        EXPECT_LE(std::abs(ActivePalette[i].Red - InterfacePalette[i].Red), 1) << i;
+        EXPECT_LE(std::abs(ActivePalette[i].Green - InterfacePalette[i].Green), 1) << i;
+        EXPECT_LE(std::abs(ActivePalette[i].Blue - InterfacePalette[i].Blue), 1) << i;
+    }
     PixelBufferClass title(640, 400, nullptr);
     Load_PCX_Into_View("TITLE.PCX", title, nullptr);
     int differing = 0;

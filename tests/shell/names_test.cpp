@@ -28,7 +28,7 @@ TEST(NameLookups, ShellTables)
     }
     EXPECT_STREQ(Sound_Effect_Name(-1), "none");
     EXPECT_STREQ(Sound_Effect_Name(72), "SCOLDY1");
-    EXPECT_STREQ(Sound_Effect_Name(131), SoundEffectNames[VOC_COUNT - 1]);
+    EXPECT_STREQ(Sound_Effect_Name(131), SoundEffects[VOC_COUNT - 1].Name);
 }
 
 TEST(NameLookups, OwnerBits)

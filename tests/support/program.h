@@ -92,20 +92,28 @@ struct Child {
     std::string Directory;
     bool Headless;
 
-    Child(const std::string& directory, bool headless, const std::string& display = "")
+    // Extra variables go to the program too; one naming VANTREL_AUDIO
+    // replaces the headless sound device the program gets otherwise.
+    Child(const std::string& directory, bool headless, const std::string& display = "",
+          const std::vector<std::string>& extra = {})
         : Directory(directory), Headless(headless)
     {
         Output = directory + "/stdout.txt";
         std::vector<std::string> variables;
         for (char** entry = environ; *entry != nullptr; ++entry) {
             std::string variable = *entry;
-            if (variable.rfind("VANTREL_VIDEO=", 0) == 0) continue;
+            if (variable.rfind("VANTREL_VIDEO=", 0) == 0 || variable.rfind("VANTREL_AUDIO=", 0) == 0) continue;
             if (!display.empty() && variable.rfind("DISPLAY=", 0) == 0) continue;
             variables.push_back(variable);
         }
         if (headless) variables.push_back("VANTREL_VIDEO=headless");
         if (!display.empty()) variables.push_back("DISPLAY=" + display);
-        variables.push_back("VANTREL_AUDIO=headless");
+        bool own_audio = false;
+        for (const std::string& variable : extra) {
+            own_audio |= variable.rfind("VANTREL_AUDIO=", 0) == 0;
+            variables.push_back(variable);
+        }
+        if (!own_audio) variables.push_back("VANTREL_AUDIO=headless");
         std::vector<char*> env;
         for (std::string& variable : variables) env.push_back(variable.data());
         env.push_back(nullptr);

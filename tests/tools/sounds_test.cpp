@@ -4,9 +4,18 @@
 #include <cstdio>
 #include <fstream>
 #include <initializer_list>
+#include <filesystem>
 #include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "library/mix.h"
 #include "library/sounddec.h"
+#include "model/qvfile.h"
+#include "shell/soundfx.h"
+#include "shell/speech.h"
+#include "shell/theme.h"
 #include "tests/library/ima_vectors.h"
 #include "tests/library/sound_support.h"
 #include "tests/support/testsupport.h"
@@ -91,31 +100,79 @@ TEST(SoundWriter, DeltaFilesDecodeCloseToTheirSource)
     EXPECT_LT(file.size(), pcm.size());  // it does compress
 }
 
-// Each named file of the data set decodes to a real sound.
-void Expect_Sounds_In_Data_Set(std::initializer_list<const char*> names)
-{
-    for (const char* name : names) {
-        SCOPED_TRACE(name);
-        std::ifstream in(testsupport::Data_Dir() + "/" + name, std::ios::binary);
-        ASSERT_TRUE(in.good());
-        Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        SampleHeader header{};
-        Bytes decoded = Decode_File(file, header);
-        EXPECT_EQ(decoded.size(), header.UncompressedSize);
-        EXPECT_GT(decoded.size(), 1000u);
+// The data set's archives open as the game has them: a file is read through
+// the game's file class, from the disk or from the archive that holds it.
+class DataSetSounds : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Old = std::filesystem::current_path();
+        std::filesystem::current_path(testsupport::Data_Dir());
+        for (const char* name : {"MAIN.MIX", "SOUNDS.MIX", "SPEECH.MIX", "SCORES.MIX"}) {
+            Archives.push_back(std::make_unique<MixArchiveClass>(name, nullptr));
+            ASSERT_TRUE(Archives.back()->Is_Listed()) << name;
+        }
     }
+    void TearDown() override
+    {
+        Archives.clear();
+        std::filesystem::current_path(Old);
+    }
+    // Each named file decodes to a real sound.
+    static void Expect_Sounds(std::initializer_list<std::string> names)
+    {
+        for (const std::string& name : names) {
+            SCOPED_TRACE(name);
+            QVFileClass file(name.c_str());
+            ASSERT_TRUE(file.Exists());
+            Bytes data(size_t(file.Size()));
+            ASSERT_TRUE(file.Open(READ));
+            ASSERT_EQ(file.Read(data.data(), int(data.size())), int(data.size()));
+            file.Close();
+            SampleHeader header{};
+            Bytes decoded = Decode_File(data, header);
+            EXPECT_EQ(decoded.size(), header.UncompressedSize);
+            EXPECT_GT(decoded.size(), 1000u);
+        }
+    }
+    // The archive of the main archive's that holds the file.
+    static std::string Holder(const char* name)
+    {
+        MixArchiveClass* archive = nullptr;
+        if (!MixArchiveClass::Locate(name, nullptr, &archive)) return "";
+        std::string path = archive->Get_Filename();
+        return path.substr(path.find_last_of('/') + 1);
+    }
+    std::filesystem::path Old;
+    std::vector<std::unique_ptr<MixArchiveClass>> Archives;
+};
+
+TEST_F(DataSetSounds, StartUpAndTheMenusHaveTheirSounds)
+{
+    Expect_Sounds({"INTRO.AUD", "CRUS226M.AUD", "BIGF226M.AUD", "MAP.AUD", "SCORE.AUD", "KVBEEP1.AUD", "KVMENU1.AUD",
+                   "BEEPSLCT.AUD", "BRIEFING.AUD", "MISNWON1.AUD"});
 }
 
-TEST(SoundWriter, TheDataSetHoldsTheSoundsOfStartUpAndTheMenus)
+TEST_F(DataSetSounds, EveryRowOfTheGamesTablesHasItsFileInItsArchive)
 {
-    Expect_Sounds_In_Data_Set({"INTRO.AUD", "CRUS226M.AUD", "BIGF226M.AUD", "MAP.AUD", "SCORE.AUD", "KVBEEP1.AUD",
-                               "KVMENU1.AUD", "BEEPSLCT.AUD", "BRIEFING.AUD", "MISNWON1.AUD"});
-}
-
-TEST(SoundWriter, TheDataSetHoldsTheVehiclesVoicesAndTheirLossAndSale)
-{
-    Expect_Sounds_In_Data_Set({"VEHIC1.AUD", "YESSIR1.AUD", "AWAIT1.AUD", "MOVOUT1.AUD", "ACKNO.AUD", "AFFIRM1.AUD",
-                               "SCOLDY1.AUD", "UNITLST1.AUD", "NAVYLST1.AUD", "UNITSLD1.AUD", "CASHTURN.AUD"});
+    char name[32];
+    for (int effect = 0; effect < VOC_COUNT; ++effect) {
+        if (std::string(SoundEffects[effect].Name) == "none") continue;
+        for (int variation : {-1, -2, 1, 2}) {
+            ASSERT_TRUE(Sound_Effect_File_Name(effect, variation, name, sizeof name));
+            EXPECT_EQ(Holder(name), "SOUNDS.MIX") << name;
+        }
+    }
+    for (int speech = 0; speech < VOX_COUNT; ++speech) {
+        if (std::string(Speech_Name(speech)) == "none") continue;
+        std::snprintf(name, sizeof name, "%s.AUD", Speech_Name(speech));
+        EXPECT_EQ(Holder(name), "SPEECH.MIX") << name;
+    }
+    for (int theme = 0; theme < THEME_COUNT; ++theme) {
+        EXPECT_EQ(Holder(ThemePlayer.Audio_File_Name(theme)), "SCORES.MIX") << theme;
+    }
+    Expect_Sounds({"ACKNO.V00", "VEHIC1.V03", "SCOLDY1.AUD", "UNITLST1.AUD", "NAVYLST1.AUD", "UNITSLD1.AUD",
+                   "CASHTURN.AUD", "DOGW5.AUD", "LOAD1.AUD", "VECTOR1A.AUD"});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "tools/datakit/mixwriter.h"
+#include "tools/datakit/sounds.h"
 
 namespace datakit {
 
@@ -74,6 +75,8 @@ bool Name_Matches(const char* pattern, const std::string& name)
 
 std::string Archive_For(const std::string& name)
 {
+    std::string sound = Sound_Archive_For(name);
+    if (!sound.empty()) return sound;
     for (const PackRule& rule : PackRules) {
         if (Name_Matches(rule.Pattern, name)) {
             return rule.Archive;

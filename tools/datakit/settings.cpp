@@ -1,31 +1,8 @@
 #include "tools/datakit/settings.h"
 
+#include "ui/options.h"
+
 namespace datakit {
-
-namespace {
-
-// The 48 hot keys in table order with their default key codes.
-struct HotKey {
-    const char* Name;
-    int Code;
-};
-const HotKey HotKeys[] = {
-    {"KeyForceMove1", 0x1012}, {"KeyForceMove2", 0x1012}, {"KeyForceAttack1", 0x1011},
-    {"KeyForceAttack2", 0x1011}, {"KeySelect1", 0x1010}, {"KeySelect2", 0x1010}, {"KeyScatter", 0x78},
-    {"KeyStop", 0x73}, {"KeyGuard", 0x67}, {"KeyNext", 0x6E}, {"KeyFormation", 0x66}, {"KeyHome1", 0x1024},
-    {"KeyHome2", 0x1024}, {"KeyBase", 0x68}, {"KeyResign", 0x72}, {"KeyAlliance", 0x61},
-    {"KeyBookmark1", 0x1076}, {"KeyBookmark2", 0x1077}, {"KeyBookmark3", 0}, {"KeyBookmark4", 0x1079},
-    {"KeySelectView", 0x65}, {"KeyRepairToggle", 0x74}, {"KeyRepairOn", 0}, {"KeyRepairOff", 0},
-    {"KeySellToggle", 0x79}, {"KeySellOn", 0}, {"KeySellOff", 0}, {"KeyMapToggle", 0x75},
-    {"KeySidebarUp", 0x1026}, {"KeySidebarDown", 0x1028}, {"KeyOption1", 0x101B}, {"KeyOption2", 0x20},
-    {"KeyScrollLeft", 0}, {"KeyScrollRight", 0}, {"KeyScrollUp", 0}, {"KeyScrollDown", 0},
-    {"KeyQueueMove1", 0x1012}, {"KeyQueueMove2", 0x1012}, {"KeyTeam1", 0x21}, {"KeyTeam2", 0x40},
-    {"KeyTeam3", 0x23}, {"KeyTeam4", 0x24}, {"KeyTeam5", 0x25}, {"KeyTeam6", 0x5E}, {"KeyTeam7", 0x26},
-    {"KeyTeam8", 0x2A}, {"KeyTeam9", 0x28}, {"KeyTeam10", 0x29},
-};
-static_assert(sizeof(HotKeys) / sizeof(HotKeys[0]) == 48);
-
-}  // namespace
 
 IniWriter Settings_Ini()
 {
@@ -48,9 +25,11 @@ IniWriter Settings_Ini()
         .Entry("HardwareFills", 1)
         .Entry("VideoBackBuffer", 1)
         .Entry("Resolution", 0);
+    // The hot keys in the game's order with its default codes.
     ini.Section("WinHotkeys");
-    for (const HotKey& key : HotKeys) {
-        ini.Entry(key.Name, key.Code);
+    const PlayerOptionsClass defaults;
+    for (const PlayerOptionsClass::HotKeyEntry& key : PlayerOptionsClass::HotKeys) {
+        ini.Entry(key.Name, int(defaults.*key.Field));
     }
     ini.Section("Sound")
         .Entry("Card", "0")

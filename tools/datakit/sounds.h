@@ -48,7 +48,13 @@ std::vector<int16_t> Synth_Sweep(double from_hz, double to_hz, double seconds, i
 std::vector<int16_t> Synth_Noise(double seconds, int rate, uint32_t seed, double amplitude, double decay);
 std::vector<int16_t> Synth_Chord(const std::vector<double>& hz, double seconds, int rate, double amplitude);
 
-// Writes every sound file of the data set into the directory.
+// The archive a sound file of the data set goes into: the effects' rows
+// into "SOUNDS.MIX", the speech lines into "SPEECH.MIX", the themes into
+// "SCORES.MIX"; "" for the sounds the game loads by name from the disk.
+std::string Sound_Archive_For(const std::string& file);
+
+// Writes every sound file of the data set into the directory: the hand-made
+// ones and one for every file the game's tables name.
 bool Write_Sound_Files(const std::string& directory);
 
 }  // namespace datakit
