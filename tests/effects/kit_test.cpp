@@ -36,7 +36,7 @@ protected:
         std::filesystem::current_path(testsupport::Data_Dir());
         DataDir = std::filesystem::current_path();
         for (const char* name : {"KORMVALE.MIX", "LOCAL.MIX", "MAIN.MIX", "VANTREL.MIX", "TEMPERAT.MIX", "SNOW.MIX",
-                                 "INTERIOR.MIX"}) {
+                                 "INTERIOR.MIX", "SOUNDS.MIX"}) {
             Archives.push_back(std::make_unique<MixArchiveClass>(name, nullptr));
             ASSERT_TRUE(Archives.back()->Is_Listed()) << name;
         }
@@ -81,8 +81,9 @@ TEST_F(KitData, EveryWeaponFindsItsWarheadProjectileSoundAndFlash)
         char text[128];
         if (RulesIni.Get_String(weapon->Name(), "Report", "", text, sizeof(text)) > 0) {
             ASSERT_GE(weapon->Report, 0) << weapon->Name() << " " << text;
-            std::string file = std::string(Sound_Effect_Name(weapon->Report)) + ".AUD";
-            EXPECT_TRUE(QVFileClass(file.c_str()).Exists()) << file;
+            char file[32];
+            ASSERT_TRUE(Sound_Effect_File_Name(weapon->Report, 1, file, sizeof file));
+            EXPECT_TRUE(QVFileClass(file).Exists()) << file;
         }
         if (RulesIni.Get_String(weapon->Name(), "Anim", "", text, sizeof(text)) > 0) {
             EXPECT_GE(weapon->Anim, 0) << weapon->Name() << " " << text;

@@ -153,8 +153,9 @@ TEST(Rules, PowerupsLandAndThemes)
     rules.Read_Theme_Control(ini);
     EXPECT_EQ(ThemePlayer.Theme_Scenario(0), 5);
     EXPECT_EQ(ThemePlayer.Theme_Owners(0), 0x204u);
-    EXPECT_EQ(ThemePlayer.Theme_Scenario(1), 1);
-    EXPECT_EQ(ThemePlayer.Theme_Owners(1), 0xFFFFFu);
+    // A theme given no value is not named: it keeps its row's limits.
+    EXPECT_EQ(ThemePlayer.Theme_Scenario(1), 0);
+    EXPECT_EQ(ThemePlayer.Theme_Owners(1), 0x204u);
     std::memcpy(CrateShares, shares, sizeof(shares));
     for (int& value : CrateData) value = 0;
     for (int& anim : CrateAnims) anim = -1;
