@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
 #include "library/keyboard.h"
+#include "library/sound.h"
 #include "library/textwin.h"
 #include "platform/timer.h"
 #include "library/palette.h"
@@ -68,10 +70,18 @@ protected:
 
 TEST_F(MenuScreens, WithoutTheExpansionSixButtonsStand24PixelsApart)
 {
-    // No input: the menu ends after its time-out on the manual clock.
-    ThemePlayer.Queue_Theme(THEME_NONE);
+    // No input: the menu ends after its time-out on the manual clock. It
+    // asks for the intro theme, which the theme player takes while the
+    // sound system runs and the music archive is there.
+    setenv("VANTREL_AUDIO", "headless", 1);
+    ASSERT_TRUE(Init_Sound(nullptr, 16, false, 22050, 0));
+    ScoresPresent = true;
     EXPECT_EQ(Main_Menu(60), MENU_TIMED_OUT);
-    EXPECT_STREQ(ThemePlayer.Base_Name(ThemePlayer.Queued_Theme()), "INTRO");
+    int theme = ThemePlayer.What_Is_Playing() == THEME_NONE ? ThemePlayer.Queued_Theme() : ThemePlayer.What_Is_Playing();
+    EXPECT_STREQ(ThemePlayer.Base_Name(theme), "INTRO");
+    ThemePlayer.Stop();
+    ScoresPresent = false;
+    Shutdown_Sound();
     std::vector<Rect> buttons = Raised_Buttons();
     ASSERT_EQ(buttons.size(), 6u);
     for (int i = 0; i < 6; ++i) {
