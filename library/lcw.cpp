@@ -538,6 +538,7 @@ struct SpreadPortable {
         }
     }
     static void Copy(uint8_t* out, int distance, int count) { Forward_Copy_Wide(out, distance, count); }
+    static void Literal(uint8_t* out, const uint8_t* from, int count) { Copy_Exact(out, from, count); }
     static void Fill(uint8_t* out, uint8_t value)
     {
         Piece16 piece;
@@ -601,6 +602,19 @@ struct SpreadAVX2 {
             i += step;
         } while (i < count);
     }
+    // Literals are read exactly: two pieces of 32 that overlap in the middle.
+    __attribute__((target("avx2"), always_inline)) static inline void Literal(uint8_t* out, const uint8_t* from,
+                                                                             int count)
+    {
+        if (count < 32) {
+            Copy_Exact(out, from, count);
+            return;
+        }
+        const __m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+        const __m256i tail = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + count - 32));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), head);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + count - 32), tail);
+    }
     __attribute__((target("avx2"), always_inline)) static inline void Fill(uint8_t* out, uint8_t value)
     {
         const __m256i piece = _mm256_set1_epi8(char(value));
@@ -638,7 +652,7 @@ struct SpreadAVX2 {
                stream holds, trusting nothing past its end command to \
                be read. */ \
             const int count = command & 0x3F; \
-            Copy_Exact(out + op, in + ip + 1, count); \
+            Spread::Literal(out + op, in + ip + 1, count); \
             ip += 1 + count; \
             op += count; \
         } else if (command < 0xFE) { \

@@ -403,7 +403,7 @@ TEST(LcwUnpack, CommandsNearTheDestinationsEndStayInside)
             probes.push_back({"long copy", {0xFF, uint8_t(count), 0, uint8_t(from), uint8_t(from >> 8)}, count});
         }
     }
-    for (int count : {1, 15, 16, 17, 63}) {
+    for (int count : {1, 15, 16, 17, 31, 32, 33, 63}) {
         Bytes literal{uint8_t(0x80 + count)};
         for (int i = 0; i < count; ++i) literal.push_back(uint8_t(0xA0 + i));
         probes.push_back({"literal", literal, count});
