@@ -7,7 +7,6 @@
 #include <cstring>
 #include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "timing.h"
@@ -42,20 +41,6 @@ Bytes Sample(int size, int kind)
     return data;
 }
 
-// Seconds per call of the reference and of our own code, timed in turns and
-// each at its best of the turns, so that the load of a shared machine falls
-// on both alike.
-template <typename Reference, typename Own>
-std::pair<double, double> Best_Of_Turns(Reference reference, Own own)
-{
-    double best_reference = 1e9, best_own = 1e9;
-    for (int turn = 0; turn < 5; turn++) {
-        best_reference = std::min(best_reference, Seconds_Per_Call(reference, 0.04));
-        best_own = std::min(best_own, Seconds_Per_Call(own, 0.04));
-    }
-    return {best_reference, best_own};
-}
-
 const char* Kind_Name(int kind)
 {
     const char* names[] = {"noise", "runs", "repeats", "dither"};
@@ -70,7 +55,7 @@ void Pack(benchmark::State& state)
     Bytes in = Sample(int(state.range(0)), int(state.range(1)));
     Bytes out(size_t(LCW_Pack_Bound(int(in.size())))), reference(out.size());
     int packed = 0, reference_packed = 0;
-    const auto [exhaustive, chain] = Best_Of_Turns(
+    const auto [exhaustive, chain] = Fastest_In_Turns(
         [&] {
             reference_packed = LCW_Pack_Exhaustive(in.data(), reference.data(), int(in.size()));
             benchmark::DoNotOptimize(reference.data());
@@ -117,7 +102,7 @@ void Unpack(benchmark::State& state)
         benchmark::DoNotOptimize(LCW_Unpack(packed.data(), out.data(), int(out.size()), int(packed.size())));
         benchmark::ClobberMemory();
     };
-    const auto [reference, own] = Best_Of_Turns(
+    const auto [reference, own] = Fastest_In_Turns(
         [&] {
             std::memcpy(copied.data() + 64, in.data(), 65536);
             benchmark::ClobberMemory();

@@ -90,8 +90,7 @@ BENCHMARK(Bare_Compress)->Name("lzo1x_1_compress blocks (reference)");
 
 // The straw and bare liblzo2 over the same blocks, both timed in the same
 // run ("overhead": the straw's extra time over the bare calls), in turns and
-// each at its best of the turns, so that the load of a shared machine falls on
-// both alike. The stream comes from the library's memory straw, which lends
+// each at its fastest (timing.h). The stream comes from the library's memory straw, which lends
 // the coded blocks in place as the bare calls read them. Gets of 300
 // (saved-game records) copy out of the straw's block; gets of a block are
 // expanded straight into the caller's buffer.
@@ -128,11 +127,7 @@ void Straw_Expand(benchmark::State& state)
         straw.Draw_From(&source);
         while (straw.Get(out.data(), get) > 0) benchmark::DoNotOptimize(out.data());
     };
-    double bare = 1e9, own = 1e9;
-    for (int turn = 0; turn < 5; turn++) {
-        bare = std::min(bare, Seconds_Per_Call(bare_expand, 0.05));
-        own = std::min(own, Seconds_Per_Call(expand, 0.05));
-    }
+    const auto [bare, own] = Fastest_In_Turns(bare_expand, expand);
     for (auto _ : state) expand();
     state.SetBytesProcessed(int64_t(state.iterations()) * BODY);
     state.counters["overhead"] = own / bare - 1;
