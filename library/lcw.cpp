@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -538,6 +539,7 @@ struct SpreadPortable {
         }
     }
     static void Copy(uint8_t* out, int distance, int count) { Forward_Copy_Wide(out, distance, count); }
+    static void Copy_64(uint8_t* out, const uint8_t* from, int count) { Forward_Copy_Wide(out, int(out - from), count); }
     static void Literal(uint8_t* out, const uint8_t* from, int count) { Copy_Exact(out, from, count); }
     static void Fill(uint8_t* out, uint8_t value)
     {
@@ -602,6 +604,20 @@ struct SpreadAVX2 {
             i += step;
         } while (i < count);
     }
+    // An absolute copy (3 to 64 bytes): from 64 bytes back or more, two
+    // pieces of 32 whatever its count.
+    __attribute__((target("avx2"), always_inline)) static inline void Copy_64(uint8_t* out, const uint8_t* from,
+                                                                             int count)
+    {
+        if (__builtin_expect(out - from >= 64, 1)) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 32));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), a);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), b);
+            return;
+        }
+        Copy(out, int(out - from), count);
+    }
     // Literals are read exactly: two pieces of 32 that overlap in the middle.
     __attribute__((target("avx2"), always_inline)) static inline void Literal(uint8_t* out, const uint8_t* from,
                                                                              int count)
@@ -623,80 +639,114 @@ struct SpreadAVX2 {
 };
 #endif
 
-// The expander's body, while every command's bytes are inside the source
-// and every wide copy inside the destination. Returns -1 for a corrupt
-// stream, the bytes made at the end command, or -2 to leave the rest (from
-// ip, op) to the exact loop.
-#define LCW_UNPACK_BODY(Spread) \
-    int ip = ip_out; \
-    int op = op_out; \
-    int result = -2; \
-    while (op <= out_size - WIDE_SLACK && ip <= in_size - 65) { \
-        const uint8_t command = in[ip]; \
-        if (command < 0x80) { \
-            const int distance = (command & 0x0F) << 8 | in[ip + 1]; \
-            const int count = ((command >> 4) & 7) + 3; \
-            if (distance == 0 || distance > op) { \
-                result = -1; \
-                break; \
+// One command of the expander's body, absolute copies (the commonest command
+// of most data) tested for first; a large fill or copy goes on at again, the end,
+// a corrupt stream and a fill or copy that does not fit at stop.
+#define LCW_COMMAND(Spread, next) \
+    { \
+        const unsigned command = *ip; \
+        if (__builtin_expect(command >= 0xC0, 1)) { \
+            if (__builtin_expect(command < 0xFE, 1)) { \
+                uint16_t from; \
+                std::memcpy(&from, ip + 1, 2); \
+                if (__builtin_expect(from >= op - out, 0)) { \
+                    result = -1; \
+                    goto stop; \
+                } \
+                const uint8_t* source = out + from; \
+                const int count = int(command & 0x3F) + 3; \
+                ip += 3; \
+                Spread::Copy_64(op, source, count); \
+                op += count; \
+                goto next; \
             } \
-            ip += 2; \
-            Spread::Short_Copy(out + op, distance, count); \
+            /* Fills and long copies up to WIDE_COPY bytes go whole too; \
+               longer ones are exact, and one that does not fit is left to \
+               the exact loop. */ \
+            uint16_t word; \
+            std::memcpy(&word, ip + 1, 2); \
+            const int count = word; \
+            if (command == 0xFE) { \
+                if (count <= WIDE_COPY) { \
+                    Spread::Fill(op, ip[3]); \
+                    ip += 4; \
+                    op += count; \
+                    goto next; \
+                } \
+                if (count > out + out_size - op) goto stop; \
+                std::memset(op, ip[3], size_t(count)); \
+                ip += 4; \
+                op += count; \
+                goto again; \
+            } \
+            std::memcpy(&word, ip + 3, 2); \
+            const int from = word; \
+            if (from >= op - out) { \
+                result = -1; \
+                goto stop; \
+            } \
+            if (count <= WIDE_COPY) { \
+                Spread::Copy(op, int(op - out) - from, count); \
+                ip += 5; \
+                op += count; \
+                goto next; \
+            } \
+            if (count > out + out_size - op) goto stop; \
+            Forward_Copy(out, from, int(op - out), count); \
+            ip += 5; \
             op += count; \
-        } else if (command < 0xC0) { \
+            goto again; \
+        } \
+        if (command >= 0x80) { \
             if (command == 0x80) { \
-                result = op; \
-                break; \
+                result = int(op - out); \
+                goto stop; \
             } \
             /* Read exactly: callers may name more source than the \
                stream holds, trusting nothing past its end command to \
                be read. */ \
-            const int count = command & 0x3F; \
-            Spread::Literal(out + op, in + ip + 1, count); \
+            const int count = int(command & 0x3F); \
+            Spread::Literal(op, ip + 1, count); \
             ip += 1 + count; \
             op += count; \
-        } else if (command < 0xFE) { \
-            const int count = (command & 0x3F) + 3; \
-            const int from = int(in[ip + 1]) | int(in[ip + 2]) << 8; \
-            if (from >= op) { \
-                result = -1; \
-                break; \
-            } \
-            ip += 3; \
-            Spread::Copy(out + op, op - from, count); \
-            op += count; \
-        } else { \
-            /* Fills and long copies up to WIDE_COPY bytes go whole too; \
-               longer ones are exact, and one that does not fit is left to \
-               the exact loop. */ \
-            const int count = int(in[ip + 1]) | int(in[ip + 2]) << 8; \
-            if (command == 0xFE) { \
-                if (count <= WIDE_COPY) { \
-                    Spread::Fill(out + op, in[ip + 3]); \
-                } else { \
-                    if (count > out_size - op) break; \
-                    std::memset(out + op, in[ip + 3], size_t(count)); \
-                } \
-                ip += 4; \
-            } else { \
-                const int from = int(in[ip + 3]) | int(in[ip + 4]) << 8; \
-                if (from >= op) { \
-                    result = -1; \
-                    break; \
-                } \
-                if (count <= WIDE_COPY) { \
-                    Spread::Copy(out + op, op - from, count); \
-                } else { \
-                    if (count > out_size - op) break; \
-                    Forward_Copy(out, from, op, count); \
-                } \
-                ip += 5; \
-            } \
-            op += count; \
+            goto next; \
         } \
+        const int distance = int(command & 0x0F) << 8 | ip[1]; \
+        const int count = int(command >> 4) + 3; \
+        if (distance == 0 || distance > op - out) { \
+            result = -1; \
+            goto stop; \
+        } \
+        ip += 2; \
+        Spread::Short_Copy(op, distance, count); \
+        op += count; \
     } \
-    ip_out = ip; \
-    op_out = op; \
+    next:;
+
+// The expander's body, while every command's bytes are inside the source
+// and every wide copy inside the destination. Returns -1 for a corrupt
+// stream, the bytes made at the end command, or -2 to leave the rest (from
+// ip, op) to the exact loop. Commands go in pairs while there is room for
+// two, so that the room is checked once for both. Absolute copies, the
+// commonest command of most data, are tested for first.
+#define LCW_UNPACK_BODY(Spread) \
+    if (in_size - ip_out < 65 || out_size - op_out < WIDE_SLACK) return -2; \
+    const uint8_t* ip = in + ip_out; \
+    uint8_t* op = out + op_out; \
+    const ptrdiff_t ip_last = in_size - 65; \
+    const ptrdiff_t op_last = out_size - WIDE_SLACK; \
+    int result = -2; \
+again: \
+    while (__builtin_expect(ip - in <= ip_last - 64 && op - out <= op_last - WIDE_COPY, 1)) { \
+        LCW_COMMAND(Spread, first) \
+        LCW_COMMAND(Spread, second) \
+    } \
+    while (ip - in <= ip_last && op - out <= op_last) { \
+        LCW_COMMAND(Spread, single) \
+    } \
+stop: \
+    ip_out = int(ip - in); \
+    op_out = int(op - out); \
     return result;
 
 using BodyRoutine = int (*)(const uint8_t*, int, uint8_t*, int, int&, int&);
@@ -724,6 +774,7 @@ BodyRoutine Choose_Body()
 
 const BodyRoutine UNPACK_BODY = Choose_Body();
 #undef LCW_UNPACK_BODY
+#undef LCW_COMMAND
 
 template <bool Limited>
 int Unpack(const uint8_t* in, int in_size, uint8_t* out, int out_size)
