@@ -148,9 +148,9 @@ BlockStrawClass::BlockStrawClass(const BlockCodec& codec, CompControl control, i
       Counter(0),
       Block(codec, control, block_size, buffer_size),
       SafetyMargin(margin),
-      Size(0),
       Failed(false),
-      CodedBytes(nullptr)
+      CodedBytes(nullptr),
+      Ready(nullptr)
 {
 }
 
@@ -158,9 +158,10 @@ BlockStrawClass::BlockStrawClass(const BlockCodec& codec, CompControl control, i
 // the short way, and the rest goes to Get_Blocks.
 int BlockStrawClass::Get(void* destination, int length)
 {
-    if (length > Counter || destination == nullptr || length <= 0) return Get_Blocks(destination, length);
-    const uint8_t* block = Control == COMP_COMPRESS ? Block.Coded : Block.Buffer;
-    std::memcpy(destination, block + Size - Counter, size_t(length));
+    // From 1 to Counter bytes.
+    if (unsigned(length) - 1u >= unsigned(Counter) || destination == nullptr) return Get_Blocks(destination, length);
+    std::memcpy(destination, Ready, size_t(length));
+    Ready += length;
     Counter -= length;
     return length;
 }
@@ -169,7 +170,6 @@ int BlockStrawClass::Get_Blocks(void* destination, int length)
 {
     if (destination == nullptr || length <= 0) return 0;
     auto* out = static_cast<uint8_t*>(destination);
-    const uint8_t* block = Control == COMP_COMPRESS ? Block.Coded : Block.Buffer;
     int total = 0;
     while (length > 0) {
         if (Counter == 0) {
@@ -195,11 +195,13 @@ int BlockStrawClass::Get_Blocks(void* destination, int length)
                     Fail();
                     break;
                 }
-                Size = Counter = size;
+                Counter = size;
+                Ready = Block.Buffer;
             }
         }
         int take = std::min(Counter, length);
-        std::memcpy(out, block + Size - Counter, size_t(take));
+        std::memcpy(out, Ready, size_t(take));
+        Ready += take;
         Counter -= take;
         out += take;
         length -= take;
@@ -225,7 +227,8 @@ bool BlockStrawClass::Next_Block()
     if (Failed) return false;
     int length = Draw(Block.Buffer, Block.BlockSize);
     if (length == 0) return false;
-    Size = Counter = Block.Compress(Block.Buffer, length);
+    Counter = Block.Compress(Block.Buffer, length);
+    Ready = Block.Coded;
     return true;
 }
 

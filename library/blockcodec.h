@@ -141,7 +141,7 @@ private:
     const uint8_t* Take(uint8_t* to, int length, int& got);
     bool Fail();
 
-    int Size;  // of what the current block hands out
     bool Failed;
     const uint8_t* CodedBytes;  // expanding: the coded bytes of the block at hand, lent or in Block.Coded
+    const uint8_t* Ready;       // the next of the Counter bytes to hand out
 };
