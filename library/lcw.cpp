@@ -144,18 +144,16 @@ public:
         // page faults than a small search.
         const size_t buckets = size_t(1) << bits;
         thread_local std::vector<int32_t> memory;
-        const size_t needed = buckets + 3 * size_t(length);
+        const size_t needed = buckets + 2 * size_t(length);
         if (memory.size() < needed) memory.resize(needed);
         Head = memory.data();
         Previous = Head + buckets;
-        Ahead = Previous + length;
-        Start = Ahead + length;
+        Start = Previous + length;
         std::fill_n(Head, buckets, -1);
         // A position's triple has a period of 1 (three equal bytes), 2 (two
         // values alternating) or none. The positions of one period in a row
         // make a stretch, found whole by one measure of how far the period
-        // holds; Ahead holds how many bytes from a member on keep it (0 off
-        // stretches).
+        // holds; Start holds a member's entry (below) and -1 off stretches.
         thread_local std::vector<Stretch> found;
         found.clear();
         int counts[LIST_COUNT] = {};
@@ -163,19 +161,17 @@ public:
         for (int x = 0; x <= last;) {
             const int period = Period(x);
             if (period == 0) {
-                Ahead[x++] = 0;
+                Start[x++] = -1;
                 continue;
             }
             const int end = x + period + Match_Length(in, length, x, x + period);
             const int stop = end - 3;  // the last member
-            for (int i = x; i <= stop; i++) Ahead[i] = end - i;
             found.push_back({x, end, period});
             counts[List(x, period)]++;
             if (period == 2 && stop > x) counts[List(x + 1, 2)]++;
             x = stop + 1;
         }
-        // The entries by list, each list in order; Start holds a member's
-        // entry.
+        // The entries by list, each list in order.
         thread_local std::vector<int32_t> first_entry, entry_first, entry_end;
         thread_local std::vector<uint64_t> entry_key;
         first_entry.resize(LIST_COUNT + 1);
@@ -208,6 +204,21 @@ public:
                 for (int i = r.Start; i <= stop; i++) Start[i] = ((i - r.Start) & 1) != 0 ? k1 : k0;
             }
         }
+        // Each entry links to the one before it in its list with the same
+        // byte after it.
+        thread_local std::vector<int32_t> same_follow;
+        same_follow.resize(entries);
+        SameFollow = same_follow.data();
+        int32_t latest[257];
+        std::fill_n(latest, 257, -1);
+        for (int l = 0; l < LIST_COUNT; l++) {
+            const int begin = FirstEntry[l];
+            for (int k = begin; k < FirstEntry[l + 1]; k++) {
+                const int follow = int(EntryKey[k] >> 16) & 0x1FF;
+                SameFollow[k] = latest[follow] >= begin ? latest[follow] : -1;
+                latest[follow] = k;
+            }
+        }
     }
 
     Match Find(int p)
@@ -215,8 +226,8 @@ public:
         const int until = std::min(p, Length - 2);  // positions with a triple
         while (Inserted < until) {
             const int x = Inserted;
-            if (Ahead[x] >= 3) {
-                Inserted = std::min(until, x + Ahead[x] - 2);  // past the stretch's members
+            if (Start[x] >= 0) {
+                Inserted = std::min(until, EntryEnd[Start[x]] - 2);  // past the stretch's members
             } else {
                 const uint32_t h = Hash(x);
                 Previous[x] = Head[h];
@@ -262,7 +273,7 @@ private:
     Match Walk_Stretches(int p) const
     {
         const int most = Length - p;
-        const int run = Ahead[p];
+        const int run = EntryEnd[Start[p]] - p;  // bytes from p that keep the period
         const uint64_t pair = Pair(p);
         const int lowest = FirstEntry[List(p, PERIOD)];
         int k = Start[p];
@@ -286,13 +297,18 @@ private:
             }
         }
         if (best.Length >= run && run < most) {
+            // Only entries followed by the byte after p's stretch, which is
+            // the byte after its own entry's, can match further: they are
+            // linked, and those the walk above passed it has weighed.
             const uint64_t low = pair << 32 | uint64_t(In[p + run]) << 16 | uint64_t(run);
             const uint64_t width = 0xFFFFu - uint64_t(run);
-            for (; k >= lowest; k--) {
-                const uint64_t key = EntryKey[k];
+            int e = SameFollow[Start[p]];
+            while (e > k) e = SameFollow[e];
+            for (; e >= lowest; e = SameFollow[e]) {
+                const uint64_t key = EntryKey[e];
                 if (key - low > width) continue;
                 if (PERIOD == 2 && ((key - uint64_t(run)) & 1) != 0) continue;
-                const int candidate = EntryEnd[k] - run;
+                const int candidate = EntryEnd[e] - run;
                 if (In[candidate + best.Length] != In[p + best.Length]) continue;
                 const int known = Match_Length(In, Length, candidate, p);
                 if (known > best.Length) {
@@ -339,11 +355,11 @@ private:
     int Inserted = 0;
     int32_t* Head;      // the latest position of each hash, or -1
     int32_t* Previous;  // the position before each with the same hash, or -1
-    int32_t* Ahead;     // per position with a triple
-    int32_t* Start;     // a stretch member's entry
+    int32_t* Start;     // a stretch member's entry, -1 off stretches
     int32_t* EntryFirst;  // the entry's first member
     int32_t* EntryEnd;    // where its stretch ends
     uint64_t* EntryKey;   // its first two values << 32 | the byte after it << 16 | its length
+    int32_t* SameFollow;  // the entry before it in its list with the same byte after it, or -1
     const int32_t* FirstEntry;  // where each list starts, and one past the last
 };
 
