@@ -1,6 +1,7 @@
 // Blowfish against Nettle's, and modular power against GMP's mpz_powm. Each
-// benchmark times its reference in the same run and reports how many times
-// slower ours is ("vs_ref", 1.0 = as fast).
+// benchmark times its reference in the same run (modular power in turns, each
+// at its fastest, see timing.h) and reports how many times slower ours is
+// ("vs_ref", 1.0 = as fast).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -77,8 +78,8 @@ void BM_Power_Mod(benchmark::State& state)
         XMP_Power_Mod(result.data(), c.Base.data(), c.Exponent.data(), c.Modulus.data(), MAX_UNIT_PRECISION);
         benchmark::DoNotOptimize(result.data());
     };
-    double reference = Seconds_Per_Call([&] { mpz_powm(c.GResult, c.GBase, c.GExponent, c.GModulus); });
-    double own = Seconds_Per_Call(ours);
+    const auto [reference, own] =
+        Fastest_In_Turns([&] { mpz_powm(c.GResult, c.GBase, c.GExponent, c.GModulus); }, ours, 2.0);
     for (auto _ : state) ours();
     state.counters["vs_ref"] = own / reference;
     state.SetLabel("reference: GMP mpz_powm");
