@@ -504,8 +504,8 @@ bool CellClass::Spread_Ore()
         CellClass& neighbour = Adjacent_Cell((start + i) & 7);
         if (&neighbour == this || !neighbour.Can_Take_New_Ore()) continue;
         int gold = CurrentScenario.SyncRandom(5, 8);
-        // The overlay object writes itself into the cell; it is not kept.
-        delete new OverlayClass(gold, neighbour.CellNumber, -1);
+        // The overlay object writes itself into the cell and is gone.
+        new OverlayClass(gold, neighbour.CellNumber, -1);
         neighbour.OverlayData = 0;
         return true;
     }
@@ -754,15 +754,11 @@ void CellClass::Draw_It(int x, int y, bool skip) const
     if (EditorMode && EditCell != 0 && EditCell == CellNumber) Draw_Rect(view, sx, sy, sx + 23, sy + 23, 5);
     if (SmudgeType != CELL_SMUDGE_NONE) {
         const SmudgeTypeClass* smudge = SmudgeTypeClass::From_Index(SmudgeType);
-        if (smudge != nullptr && smudge->ImageData != nullptr) {
-            Draw_Shape_Centred(view, smudge->ImageData, SmudgeData, sx + 12, sy + 12);
-        }
+        if (smudge != nullptr) smudge->Draw_Frame(x, y, SmudgeData);
     }
     if (OverlayType != CELL_OVERLAY_NONE) {
         const OverlayTypeClass* overlay = OverlayTypeClass::From_Index(OverlayType);
-        if (overlay != nullptr && overlay->ImageData != nullptr) {
-            Draw_Shape_Centred(view, overlay->ImageData, OverlayData, sx + 12, sy + 12);
-        }
+        if (overlay != nullptr) overlay->Draw_Frame(x, y, OverlayData);
     }
     if (EditorMode) {
         TriggerClass* trigger = CellTrigger.Is_Valid() ? static_cast<TriggerClass*>(CellTrigger) : nullptr;

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "buildings/building.h"
 #include "editor/mapedit.h"
 #include "effects/anim.h"
 #include "houses/house.h"
@@ -12,7 +14,10 @@
 #include "houses/trigger.h"
 #include "houses/trigtype.h"
 #include "library/buffer.h"
+#include "library/diskfile.h"
 #include "library/draw.h"
+#include "library/font.h"
+#include "library/textwin.h"
 #include "library/iconcache.h"
 #include "library/keyframe.h"
 #include "library/mix.h"
@@ -30,6 +35,13 @@
 #include "shell/loop.h"
 #include "shell/rules.h"
 #include "shell/scenario.h"
+#include "shell/select.h"
+#include "shell/shapedraw.h"
+#include "terrain/terrain.h"
+#include "ui/msglist.h"
+#include "units/infantry.h"
+#include "units/unit.h"
+#include "units/vessel.h"
 #include "terrain/overlay.h"
 #include "terrain/smudge.h"
 #include "terrain/template.h"
@@ -44,6 +56,8 @@ const uint8_t* TranslucentTable = nullptr;
 const uint8_t* WhiteTranslucentTable = nullptr;
 const uint8_t* ShadowTable = nullptr;
 MixArchiveClass* TheaterArchive = nullptr;
+const void* ShadowShapes = nullptr;
+uint8_t* ShroudTable = nullptr;
 bool DebugCellInfo = false;
 bool EditorPassability = false;
 uint8_t PassabilityTints[TINT_COUNT][256];
@@ -88,6 +102,37 @@ COORDINATE View_Start_Coord(CELL home)
     return Cell_Center_Coord(CELL(y * 128 + x));
 }
 
+// "SHADOW.SHP": a loose file in the current directory first, else the
+// archives' copy; a file that is no sound keyframe shape counts as none.
+const void* Load_Shadow_Shapes()
+{
+    static std::unique_ptr<uint8_t[]> loose;
+    DiskFileClass file("SHADOW.SHP");
+    if (file.Exists()) {
+        int size = 0;
+        std::unique_ptr<uint8_t[]> bytes(Load_File_Into_Memory(file, &size));
+        if (bytes != nullptr && Keyframe_Shape_Check(bytes.get(), size_t(size))) {
+            loose = std::move(bytes);
+            return loose.get();
+        }
+    }
+    int size = 0;
+    const void* shapes = Game_Data_File("SHADOW.SHP", &size);
+    if (shapes == nullptr || !Keyframe_Shape_Check(shapes, size_t(size))) return nullptr;
+    return shapes;
+}
+
+// The theater's tables, rebuilt from the game palette.
+void Build_Theater_Tables(int theater)
+{
+    static uint8_t shadow[256 + 256];
+    static uint8_t shroud[256 + 4 * 256];
+    FadingEntry shadow_entry[1] = {{4, 12, uint8_t(theater == THEATER_SNOW ? 75 : 130), 0}};
+    ShadowTable = Make_Translucent_Table_Set(&GamePalette, shadow_entry, 1, shadow);
+    FadingEntry shroud_entries[4] = {{16, 12, 130, 0}, {15, 12, 170, 0}, {14, 12, 250, 0}, {13, 12, 250, 0}};
+    ShroudTable = Build_Fading_Tables(&GamePalette, shroud_entries, 4, shroud);
+}
+
 }  // namespace
 
 DisplayClass::DisplayClass()
@@ -102,6 +147,7 @@ void DisplayClass::Init_Once()
     CellRedraw.Resize(MAP_CELL_TOTAL);
     for (LayerClass& layer : DisplayLayers) layer.Init_Once();
     TransIcons = MixArchiveClass::Retrieve("TRANS.ICN");
+    ShadowShapes = Load_Shadow_Shapes();
     FlagShapes = MixArchiveClass::Retrieve("FLAGFLY.SHP");
     Set_View_Dimensions(0, 16, -1, -1);
 }
@@ -163,6 +209,8 @@ void DisplayClass::Set_Theater(int theater)
     Make_Fading_Table(GamePalette, PassabilityTints[TINT_FAST], 3, 110);
     Make_Fading_Table(GamePalette, PassabilityTints[TINT_SLOW], 5, 140);
     Make_Fading_Table(GamePalette, PassabilityTints[TINT_BLOCKED], 8, 140);
+    Build_Theater_Tables(theater);
+    TerrainTypeClass::Init_Theater(theater);
     TemplateTypeClass::Init_Theater(TheaterType(theater));
     OverlayTypeClass::Init_Theater(theater);
     SmudgeTypeClass::Init_Theater(theater);
@@ -248,6 +296,12 @@ void DisplayClass::Set_View_Dimensions(int x, int y, int width, int height)
     TacLeptonHeight = int16_t(height == -1 ? ((400 - y) / 24) * 256 : height * 256);
     TacPixelX = x;
     TacPixelY = y;
+    // The window objects and smudges are drawn into.
+    TextWindowTable[WINDOW_TACTICAL][WINDOWX] = x;
+    TextWindowTable[WINDOW_TACTICAL][WINDOWY] = y;
+    TextWindowTable[WINDOW_TACTICAL][WINDOWWIDTH] = Lepton_To_Pixels(TacLeptonWidth);
+    TextWindowTable[WINDOW_TACTICAL][WINDOWHEIGHT] = Lepton_To_Pixels(TacLeptonHeight);
+    if (TextWindow == WINDOW_TACTICAL) Select_Text_Window(WINDOW_TACTICAL);
     Set_Tactical_Position(TacticalCoord);
     IsDisplayRedraw = 1;
     Mark_For_Redraw(false);
@@ -552,6 +606,10 @@ void DisplayClass::Redraw_Icons()
             if (c.IsRevealed || ShowWholeMap) {
                 c.Draw_It(px, py);
                 if (!c.IsFullyVisible && !ShowWholeMap) IsShroudEdgePresent = 1;
+            } else {
+                // An unseen cell is filled black by the shroud pass, so
+                // that no stale picture stays under it after a scroll.
+                IsShroudEdgePresent = 1;
             }
         }
     }
@@ -640,10 +698,18 @@ void DisplayClass::Redraw_Shadow()
             int y = oy + row;
             if (x > 127 || y > 127) continue;
             CELL cell = CELL(y * 128 + x);
-            if (!Is_Cell_Marked(cell) || Cells[cell].IsFullyVisible || Cells[cell].IsRevealed) continue;
+            if (!Is_Cell_Marked(cell) || Cells[cell].IsFullyVisible) continue;
             int px = 0;
             int py = 0;
             if (!Coord_To_Pixel(Cell_Center_Coord(cell) & 0xFF00FF00u, px, py)) continue;
+            if (Cells[cell].IsRevealed) {
+                // The edge of what was seen, shaded over the ground.
+                int edge = Shroud_Edge(cell);
+                if (edge >= 0 && ShadowShapes != nullptr) {
+                    Draw_Shape_Frame(ShadowShapes, edge, px, py, WINDOW_TACTICAL, SHAPE_GHOST, nullptr, ShroudTable);
+                }
+                if (edge != -2) continue;
+            }
             // Unseen ground is black, kept inside the view.
             int left = px < 0 ? 0 : px;
             int top = py < 0 ? 0 : py;
@@ -655,26 +721,68 @@ void DisplayClass::Redraw_Shadow()
     }
 }
 
+namespace {
+
+bool Is_Corpse(ObjectClass* object)
+{
+    if (object->What_Am_I() != RTTI_ANIM) return false;
+    const AnimClass* anim = static_cast<const AnimClass*>(object);
+    return anim->Class.Is_Valid() && anim->Class.ID >= 56 && anim->Class.ID <= 58;
+}
+
+}  // namespace
+
 void DisplayClass::Draw_Layer(bool complete)
 {
     MapClass::Draw_Layer(complete);
     if (!IsDisplayRedraw && !complete) return;
     IsDisplayRedraw = 0;
-    // What flies or sits on top is drawn again each time.
+    // The band's outline and what flies or sits on top are drawn again
+    // each time.
+    if (IsBandBox) {
+        int x1 = BandX < BandNewX ? BandX : BandNewX;
+        int x2 = BandX < BandNewX ? BandNewX : BandX;
+        int y1 = BandY < BandNewY ? BandY : BandNewY;
+        int y2 = BandY < BandNewY ? BandNewY : BandY;
+        Mark_View_Rect(x1, y1, x2 + 1, y1 + 1);
+        Mark_View_Rect(x1, y2, x2 + 1, y2 + 1);
+        Mark_View_Rect(x1, y1, x1 + 1, y2 + 1);
+        Mark_View_Rect(x2, y1, x2 + 1, y2 + 1);
+    }
     for (LayerType layer : {LAYER_AIR, LAYER_TOP}) {
         for (int i = 0; i < DisplayLayers[layer].Count(); i++) DisplayLayers[layer][i]->Mark_On_Map(MARK_REDRAW);
+    }
+    // Lines of the message list lie over the view's top rows.
+    if (MessageList.Num_Messages() > 0) {
+        int rows = MessageList.Num_Messages() >= 2 ? 3 : 2;
+        int columns = TacLeptonWidth / 256 + 1;
+        int ox = Coord_X(TacticalCoord) >> 8;
+        int oy = Coord_Y(TacticalCoord) >> 8;
+        for (int row = 0; row < rows; row++) {
+            for (int column = 0; column <= columns; column++) {
+                if (ox + column <= 127 && oy + row <= 127) Mark_Cell_For_Redraw(CELL((oy + row) * 128 + ox + column));
+            }
+        }
     }
     Move_View(complete);
     if (complete && CellRedraw.Length() > 0) CellRedraw.Set_All();
     IsShroudEdgePresent = 0;
     Redraw_Icons();
+    // Corpses lie under everything else.
+    for (int i = 0; i < Anims.Count(); i++) {
+        AnimClass* anim = Anims.Active_Ptr(i);
+        if (anim->IsActive && !anim->IsInLimbo && Is_Corpse(anim)) anim->Render(complete);
+    }
     for (LayerClass& layer : DisplayLayers) {
         for (int i = 0; i < layer.Count(); i++) {
             GAME_ASSERT(layer[i]->IsActive);
-            layer[i]->Render(complete);
+            if (!Is_Corpse(layer[i])) layer[i]->Render(complete);
         }
     }
     if (IsShroudEdgePresent) Redraw_Shadow();
+    if (IsBandBox && DrawPage != nullptr) {
+        Draw_Rect(*DrawPage, TacPixelX + BandX, TacPixelY + BandY, TacPixelX + BandNewX, TacPixelY + BandNewY, 15);
+    }
     if (CellRedraw.Length() > 0) CellRedraw.Clear();
 }
 
@@ -722,4 +830,241 @@ void DisplayClass::Walk(RecordWalker& w)
         PendingObject = nullptr;
         PendingObjectPtr = nullptr;
     }
+}
+
+CELL DisplayClass::Click_Cell(int x, int y) const
+{
+    int lx = ((x - TacPixelX) * 256 + 12) / 24;
+    int ly = ((y - TacPixelY) * 256 + 12) / 24;
+    if (x < TacPixelX || y < TacPixelY || lx >= TacLeptonWidth || ly >= TacLeptonHeight) return -1;
+    // The view's corner brought to whole pixels first.
+    int ox = Pixels_To_Lepton(Lepton_To_Pixels(Coord_X(TacticalCoord)));
+    int oy = Pixels_To_Lepton(Lepton_To_Pixels(Coord_Y(TacticalCoord)));
+    int column = (ox + lx) >> 8;
+    int row = (oy + ly) >> 8;
+    if (column > 127 || row > 127) return -1;
+    return CELL(row * 128 + column);
+}
+
+bool DisplayClass::Scroll_Map(int facing, int& distance, bool really)
+{
+    if (distance == 0) return false;
+    int direction = ((facing + 16) / 32) & 7;
+    int x = Coord_X(TacticalCoord);
+    int y = Coord_Y(TacticalCoord);
+    int left = PlayfieldX * 256;
+    int top = PlayfieldY * 256;
+    int right = (PlayfieldX + PlayfieldWidth) * 256 - TacLeptonWidth;
+    int bottom = (PlayfieldY + PlayfieldHeight) * 256 - TacLeptonHeight;
+    // A diagonal along an edge the view touches runs along the edge.
+    if (x <= left && direction == 7) direction = 0;
+    if (x <= left && direction == 5) direction = 4;
+    if (y <= top && direction == 1) direction = 2;
+    if (y <= top && direction == 7) direction = 6;
+    if (x >= right && direction == 3) direction = 4;
+    if (x >= right && direction == 1) direction = 0;
+    if (y >= bottom && direction == 5) direction = 6;
+    if (y >= bottom && direction == 3) direction = 2;
+    static const int DX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+    static const int DY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+    int nx = x + DX[direction] * distance;
+    int ny = y + DY[direction] * distance;
+    int cx = nx < left ? left : nx > right ? right : nx;
+    int cy = ny < top ? top : ny > bottom ? bottom : ny;
+    if (cx != nx || cy != ny) {
+        int moved_x = cx - x < 0 ? x - cx : cx - x;
+        int moved_y = cy - y < 0 ? y - cy : cy - y;
+        distance = moved_x > moved_y ? moved_x : moved_y;
+    }
+    if (distance == 0 || (cx == x && cy == y)) return false;
+    if (!really) return true;
+    Set_Tactical_Position(XY_Coord(uint16_t(cx), uint16_t(cy)));
+    IsDisplayRedraw = 1;
+    Mark_For_Redraw(false);
+    for (LayerType layer : {LAYER_TOP, LAYER_AIR}) {
+        for (int i = 0; i < DisplayLayers[layer].Count(); i++) DisplayLayers[layer][i]->Mark_On_Map(MARK_REDRAW);
+    }
+    return true;
+}
+
+bool DisplayClass::Clip_Line_To_View(COORDINATE& start, COORDINATE& end) const
+{
+    if (start == 0 || end == 0) return false;
+    int left = Coord_X(TacticalCoord);
+    int top = Coord_Y(TacticalCoord);
+    int right = left + TacLeptonWidth;
+    int bottom = top + TacLeptonHeight;
+    int sx = Coord_X(start), sy = Coord_Y(start), ex = Coord_X(end), ey = Coord_Y(end);
+    if ((sx < left && ex < left) || (sx > right && ex > right) || (sy < top && ey < top) ||
+        (sy > bottom && ey > bottom)) {
+        return false;
+    }
+    auto clamp = [](int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; };
+    start = XY_Coord(uint16_t(clamp(sx, left, right)), uint16_t(clamp(sy, top, bottom)));
+    end = XY_Coord(uint16_t(clamp(ex, left, right)), uint16_t(clamp(ey, top, bottom)));
+    return true;
+}
+
+ObjectClass* DisplayClass::Cell_Object(CELL cell, int x, int y) const
+{
+    if (!Is_Valid_Cell(cell)) return nullptr;
+    return Cells[cell].Object_At_Point(x, y);
+}
+
+COORDINATE DisplayClass::Closest_Free_Spot(COORDINATE coord, bool any) const
+{
+    if (int16_t(Coord_X(coord)) < 0 || int16_t(Coord_Y(coord)) < 0) return 0x00800080u;
+    CELL cell = Cell_Of_Coord(coord);
+    if (!Is_Valid_Cell(cell)) return 0x00800080u;
+    return Cells[cell].Closest_Free_Spot(coord, any);
+}
+
+bool DisplayClass::Spot_Unoccupied(COORDINATE coord) const
+{
+    if (int16_t(Coord_X(coord)) < 0 || int16_t(Coord_Y(coord)) < 0) return true;
+    CELL cell = Cell_Of_Coord(coord);
+    if (!Is_Valid_Cell(cell)) return true;
+    return Cells[cell].Is_Spot_Free(CellClass::Spot_Index(coord));
+}
+
+const int16_t* DisplayClass::Text_Overlap_List(const char* text, int x, int y) const
+{
+    // The help layer keeps 30 offsets and the end mark.
+    static int16_t list[30 + 2];
+    constexpr int capacity = 30;
+    int n = 0;
+    if (text == nullptr || *text == '\0') {
+        list[0] = REFRESH_EOL;
+        return list;
+    }
+    int width = Font_Text_Width(text) + 24;
+    int view_right = TacPixelX + Lepton_To_Pixels(TacLeptonWidth);
+    bool clipped = false;
+    if (x + width >= view_right) {
+        width = view_right - x;
+        clipped = true;
+    }
+    int bottom = y + 24 > 399 ? 399 : y + 24;
+    int ox = Coord_X(TacticalCoord) & 0xFF00;
+    int oy = Coord_Y(TacticalCoord) & 0xFF00;
+    int fx = Lepton_To_Pixels(Coord_X(TacticalCoord) & 0xFF);
+    int fy = Lepton_To_Pixels(Coord_Y(TacticalCoord) & 0xFF);
+    (void)ox;
+    (void)oy;
+    int first_column = (x - TacPixelX + fx) / 24;
+    int last_column = (x + width - 1 - TacPixelX + fx) / 24;
+    int first_row = (y - 1 - TacPixelY + fy) / 24;
+    int last_row = (bottom - TacPixelY + fy) / 24;
+    if (first_row < 0) first_row = 0;
+    if (first_column < 0) first_column = 0;
+    int cells = (last_column - first_column + 1) * (last_row - first_row + 1);
+    // A text wider than the list holds: the caller redraws the whole view.
+    if (cells + (clipped ? 1 : 0) > capacity) return nullptr;
+    if (clipped) list[n++] = 32766;
+    for (int row = first_row; row <= last_row; row++) {
+        for (int column = first_column; column <= last_column; column++) list[n++] = int16_t(row * 128 + column);
+    }
+    list[n] = REFRESH_EOL;
+    return list;
+}
+
+void DisplayClass::Center_On_Player_Forces()
+{
+    long sum_x = 0;
+    long sum_y = 0;
+    long count = 0;
+    auto add = [&](ObjectClass* object, int weight) {
+        if (object == nullptr || !object->IsActive || object->IsInLimbo || PlayerPtr == nullptr) return;
+        if (object->Owner() != PlayerPtr->Type_Number()) return;
+        CELL cell = Cell_Of_Coord(object->Center_Coord());
+        sum_x += long(cell & 127) * weight;
+        sum_y += long((cell >> 7) & 127) * weight;
+        count += weight;
+    };
+    for (int i = 0; i < Infantry.Count(); i++) add(Infantry.Active_Ptr(i), 1);
+    for (int i = 0; i < Units.Count(); i++) add(Units.Active_Ptr(i), 1);
+    for (int i = 0; i < Vessels.Count(); i++) add(Vessels.Active_Ptr(i), 1);
+    for (int i = 0; i < Buildings.Count(); i++) add(Buildings.Active_Ptr(i), 16);
+    int x = count > 0 ? int(sum_x / count) : 0;
+    int y = count > 0 ? int(sum_y / count) : 0;
+    CELL home = CELL(y * 128 + x);
+    CurrentScenario.Waypoints[WAYPOINT_HOME] = home;
+    for (CELL& bookmark : CurrentScenario.ViewBookmarks) bookmark = home;
+    Set_Tactical_Position(View_Start_Coord(home));
+}
+
+void DisplayClass::Center_Map(COORDINATE coord)
+{
+    if (coord == 0) {
+        if (CurrentObject.Count() == 0) return;
+        long sx = 0;
+        long sy = 0;
+        for (int i = 0; i < CurrentObject.Count(); i++) {
+            COORDINATE centre = CurrentObject[i]->Center_Coord();
+            sx += Coord_X(centre);
+            sy += Coord_Y(centre);
+        }
+        coord = XY_Coord(uint16_t(sx / CurrentObject.Count()), uint16_t(sy / CurrentObject.Count()));
+    }
+    int x = Coord_X(coord) - TacLeptonWidth / 2;
+    int y = Coord_Y(coord) - TacLeptonHeight / 2;
+    Set_Tactical_Position(XY_Coord(uint16_t(x < 0 ? 0 : x), uint16_t(y < 0 ? 0 : y)));
+}
+
+CELL DisplayClass::Calculated_Entry_Cell(int edge, int, int waypoint, int speed) const
+{
+    int width = PlayfieldWidth;
+    int height = PlayfieldHeight;
+    bool sides = false;
+    int fixed = 0;
+    int start = 0;
+    CELL point = waypoint >= 0 && waypoint < WAYPOINT_COUNT ? CurrentScenario.Waypoints[waypoint] : -1;
+    if (point > 0) {
+        int px = (point & 127) - PlayfieldX;
+        int py = ((point >> 7) & 127) - PlayfieldY;
+        int to_side = px < width - 1 - px ? px : width - 1 - px;
+        int to_edge = py < height - 1 - py ? py : height - 1 - py;
+        if (to_side < to_edge) {
+            sides = true;
+            fixed = px < width / 2 ? -1 : width;
+            start = py;
+        } else {
+            fixed = py < height / 2 ? -1 : height;
+            start = px;
+        }
+    } else {
+        switch (edge) {
+        case 1: sides = true; fixed = width; start = CurrentScenario.SyncRandom(0, height - 1); break;
+        case 2: fixed = height; start = CurrentScenario.SyncRandom(0, width - 1); break;
+        case 3: sides = true; fixed = -1; start = CurrentScenario.SyncRandom(0, height - 1); break;
+        default: fixed = -1; start = CurrentScenario.SyncRandom(0, width - 1); break;
+        }
+    }
+    int span = sides ? height : width;
+    if (span < 1) span = 1;
+    if (start < 0) start = 0;
+    if (start >= span) start = span - 1;
+    // The cell at a place along the side, held to the map where the
+    // playfield touches its edge.
+    auto cell_at = [&](int along, int across) {
+        int column = PlayfieldX + (sides ? across : along);
+        int row = PlayfieldY + (sides ? along : across);
+        column = column < 0 ? 0 : column > 127 ? 127 : column;
+        row = row < 0 ? 0 : row > 127 ? 127 : row;
+        return CELL(row * 128 + column);
+    };
+    int inward = fixed < 0 ? 1 : -1;
+    for (int i = 0; i < span; i++) {
+        int along = (start + i) % span;
+        CELL cell = cell_at(along, fixed);
+        CELL inner = cell_at(along, fixed + inward);
+        if (!Is_Valid_Cell(cell) || !Is_Valid_Cell(inner)) continue;
+        const CellClass& c = Cells[cell];
+        if (!c.Is_Clear_To_Move(SpeedType(speed), false) || !Cells[inner].Is_Clear_To_Move(SpeedType(speed), false)) {
+            continue;
+        }
+        if (c.Techno_At_Point(12, 12) != nullptr) continue;
+        return cell;
+    }
+    return cell_at(start, fixed);
 }

@@ -27,8 +27,15 @@ extern const void* FlagShapes;
 extern const uint8_t* TranslucentTable;
 extern const uint8_t* WhiteTranslucentTable;
 extern const uint8_t* ShadowTable;
+// The shroud-edge shapes ("SHADOW.SHP", a loose file in the current
+// directory first), null until Init_Once finds sound ones.
+extern const void* ShadowShapes;
 // The open archive of the current theater.
 extern MixArchiveClass* TheaterArchive;
+// The fading set that draws the shroud edges, rebuilt from each theater's
+// palette with the shadow set above (which overlays, flags and object
+// shadows are drawn through).
+extern uint8_t* ShroudTable;
 // Views of the debug and editor kinds: each cell drawn with its number and
 // zone in place of its ground; the editor's passability tint.
 extern bool DebugCellInfo;
@@ -79,6 +86,12 @@ public:
     // Asks for a help text at a place (text 0 removes it); the help layer
     // shows it, the tactical layer has none.
     virtual void Help_Text(int /*text*/, int /*x*/ = -1, int /*y*/ = -1, int /*color*/ = 14, bool /*quick*/ = false) {}
+    // The cell under a screen pixel; -1 outside the view.
+    virtual CELL Click_Cell(int x, int y) const;
+    // Moves the view a distance (leptons) in a facing, bent along the
+    // playfield edge it touches; the distance becomes what could be moved.
+    // False when nothing moves; with really false only whether it could.
+    virtual bool Scroll_Map(int facing, int& distance, bool really);
     virtual void Set_View_Dimensions(int x, int y, int width = -1, int height = -1);
     virtual void Set_Tactical_Position(COORDINATE coord);
     virtual void Mark_Cell_For_Redraw(CELL cell);
@@ -100,6 +113,27 @@ public:
     // they were, when no part of it lies in the view.
     bool Clip_Line_To_View(COORDINATE& start, COORDINATE& end) const;
     COORDINATE Pixel_To_Coord(int x, int y) const;
+    // Clamps both ends of a line into the view; false (both unchanged)
+    // when either is 0 or both lie beyond one side.
+    bool Clip_Line_To_View(COORDINATE& start, COORDINATE& end) const;
+    ObjectClass* Cell_Object(CELL cell, int x = 0, int y = 0) const;
+    COORDINATE Closest_Free_Spot(COORDINATE coord, bool any = false) const;
+    bool Spot_Unoccupied(COORDINATE coord) const;
+    // The cells under a help text at a pixel, as offsets from the view's
+    // top-left cell ended by REFRESH_EOL (a leading 32766 when the text
+    // reaches the view's right edge). A text too wide for the list gives
+    // no list (null): the caller then redraws the whole view.
+    const int16_t* Text_Overlap_List(const char* text, int x, int y) const;
+    // Home and the view bookmarks become the average cell of the player's
+    // objects on the map, and the view is placed there.
+    void Center_On_Player_Forces();
+    // Centres the view on the coordinate, or for 0 on the selected objects.
+    void Center_Map(COORDINATE coord = 0);
+    // A cell where an arriving object can appear: on the map's edge of the
+    // playfield side nearest the waypoint (-1: the edge given, 0 top, 1
+    // right, 2 bottom, 3 left, at a random place), clear for the movement
+    // kind with a clear inward neighbour; the start cell when none is.
+    CELL Calculated_Entry_Cell(int edge, int ignored, int waypoint, int speed) const;
     void Unmap_Cell(CELL cell);
     void Regrow_Shroud();
     // The player's own discovered combat objects of the ground layer (and
@@ -147,7 +181,8 @@ protected:
     // the view's size makes the draw complete.
     void Move_View(bool& complete);
     void Mark_View_Rect(int left, int top, int right, int bottom);
-    // Unseen cells of the view drawn black.
+    // The shroud over the marked cells of the view: edge shapes over
+    // revealed cells that are not fully visible, black over unseen ones.
     void Redraw_Shadow();
 };
 

@@ -2,11 +2,24 @@
 // screen with the scenario editor's mode on top.
 #pragma once
 
-#include "display/display.h"
+#include <vector>
 
-class MapEditorClass : public DisplayClass {
+#include "display/mouse.h"
+
+class ObjectTypeClass;
+
+class MapEditorClass : public MouseClass {
 public:
     MapEditorClass() = default;
+
+    // The editor's object picker: the types offered for placing, in the
+    // order they were offered. A type is offered once.
+    bool Add_To_Choice_List(const ObjectTypeClass* type);
+    void Clear_Choice_List() { ChoiceList.clear(); }
+    const std::vector<const ObjectTypeClass*>& Choice_List() const { return ChoiceList; }
+
+private:
+    std::vector<const ObjectTypeClass*> ChoiceList;
 };
 
 // The one map of the game.

@@ -159,8 +159,8 @@ void Damage_Area(COORDINATE coord, uint16_t radius, int damage, TechnoClass* sou
 
             if (warhead == WARHEAD_FIRE && cell_damage > 100 && Smudges.Count() < Smudges.Length()) {
                 int type = CurrentScenario.SyncRandom(6, 11);
-                SmudgeClass* mark = new SmudgeClass(type, centre, -1);
-                delete mark;
+                // The mark lays itself into the cell and is gone.
+                new SmudgeClass(type, centre, -1);
             }
         }
     }

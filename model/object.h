@@ -66,7 +66,7 @@ enum ActionType : int8_t {
 
 
 // The window the tactical view draws objects into.
-constexpr int WINDOW_TACTICAL = 0;
+constexpr int WINDOW_TACTICAL = 2;
 
 // What Exit_Object answers.
 constexpr int EXIT_FAILED = 0;

@@ -1,13 +1,18 @@
 #include "terrain/template.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "editor/mapedit.h"
 #include "library/iconcache.h"
 #include "library/iconset.h"
 #include "library/mix.h"
+#include "library/buffer.h"
+#include "library/textwin.h"
 #include "model/names.h"
+#include "shell/gameassert.h"
+#include "shell/loop.h"
 
 namespace {
 
@@ -109,7 +114,7 @@ void TemplateTypeClass::Init_Theater(TheaterType theater)
         if ((type->TheaterMask & (1 << theater)) == 0) continue;
         char name[40];
         std::snprintf(name, sizeof name, "%s.%s", type->IniName, Theaters[theater].Suffix);
-        const void* set = MixArchiveClass::Retrieve(name);
+        const void* set = Find_Icon_Set(name);
         type->ImageData = set;
         if (set != nullptr) {
             Add_Icon_Set_To_Cache(set, true);
@@ -119,6 +124,14 @@ void TemplateTypeClass::Init_Theater(TheaterType theater)
             type->Columns = 0;
             type->Rows = 0;
         }
+    }
+}
+
+void TemplateTypeClass::Add_All_To_Choice_List()
+{
+    for (int i = 0; i < TemplateTypes.Count(); i++) {
+        TemplateTypeClass* type = TemplateTypes.Active_Ptr(i);
+        if (type->ImageData != nullptr) Map.Add_To_Choice_List(type);
     }
 }
 
@@ -139,29 +152,134 @@ int TemplateTypeClass::Icon_Map_Entry(int icon) const
     return Icon_Set_Map(ImageData)[icon];
 }
 
-bool TemplateTypeClass::Create_At_Cell(CELL cell, int) const
+const int16_t* TemplateTypeClass::Occupied_Cells(bool) const
 {
-    TemplateClass* painter = new TemplateClass();
-    if (painter == nullptr) return false;
-    if (ImageData != nullptr && Map.Is_Valid_Cell(cell)) {
-        for (int r = 0; r < Rows; r++) {
-            for (int c = 0; c < Columns; c++) {
-                int at = cell + 128 * r + c;
-                if (at < 0 || at >= MAP_CELL_TOTAL || !Map.In_Playfield(at) || !Map.Is_Valid_Cell(at)) continue;
-                int position = c + r * Columns;
-                if (Icon_Map_Entry(position) == 255) continue;
-                CellClass& target = Map[CELL(at)];
-                target.TemplateType = Type == 0 ? TEMPLATE_NONE : Type;
-                target.TemplateIcon = Type == 0 ? 0 : uint8_t(position);
+    // 13 x 8 is the largest template the icon map may hold a byte for; the
+    // buffer takes any map of up to 255 positions.
+    static int16_t list[256 + 1];
+    int n = 0;
+    if (ImageData != nullptr && Columns > 0) {
+        for (int i = 0; i < Columns * Rows && n < 256; i++) {
+            if (Icon_Map_Entry(i) != 255) list[n++] = int16_t((i % Columns) + 128 * (i / Columns));
+        }
+    }
+    list[n] = REFRESH_EOL;
+    return list;
+}
+
+bool TemplateTypeClass::Create_At_Cell(CELL cell, HousesType) const
+{
+    if (new TemplateClass(Type, cell) == nullptr) return false;
+    return TemplateClass::Painted;
+}
+
+ObjectClass* TemplateTypeClass::Create_Object(HouseClass*) const { return new TemplateClass(Type, -1); }
+
+void TemplateTypeClass::Draw_Icon(int x, int y, int window, HousesType) const
+{
+    if (ImageData == nullptr || DrawPage == nullptr || window < 0 || window >= TEXT_WINDOWS) return;
+    int w = Columns < 1 ? 1 : Columns > 13 ? 13 : Columns;
+    int h = Rows < 1 ? 1 : Rows > 8 ? 8 : Rows;
+    bool half = w > 3 || h > 3;
+    int size = half ? 12 : 24;
+    int left = x - (w * 24) / (half ? 4 : 2) + TextWindowTable[window][WINDOWX];
+    int top = y - (h * 24) / (half ? 4 : 2) + TextWindowTable[window][WINDOWY];
+    // Each icon is drawn whole into a scratch square first, then copied,
+    // every other pixel at half size.
+    static uint8_t square[24 * 24];
+    PixelBufferClass scratch(24, 24, square, int32_t(sizeof square));
+    ViewPortClass& page = *DrawPage;
+    if (!page.Lock()) return;
+    for (int i = 0; i < w * h; i++) {
+        if (Icon_Map_Entry(i) == 255) continue;
+        std::memset(square, 0, sizeof square);
+        ::Draw_Icon(scratch, ImageData, i, 0, 0, nullptr, 0, 0, 24, 24);
+        int gx = left + (i % w) * size;
+        int gy = top + (i / w) * size;
+        uint8_t* base = page.Get_Offset();
+        for (int row = 0; row < size; row++) {
+            int py = gy + row;
+            if (py < 0 || py >= page.Get_Height()) continue;
+            for (int column = 0; column < size; column++) {
+                int px = gx + column;
+                if (px < 0 || px >= page.Get_Width()) continue;
+                int step = half ? 2 : 1;
+                base[size_t(py) * size_t(page.Stride()) + size_t(px)] = square[(row * step) * 24 + column * step];
+            }
+        }
+    }
+    page.Unlock();
+}
+
+namespace {
+
+bool Cell_In_Map_Playfield(int cell) { return cell >= 0 && cell < MAP_CELL_TOTAL && Map.In_Playfield(cell); }
+
+}  // namespace
+
+bool TemplateClass::NoLift = false;
+bool TemplateClass::Painted = false;
+
+TemplateClass::TemplateClass(int type, CELL cell) : TemplateClass()
+{
+    Class = TemplateTypeClass::From_Index(type);
+    if (cell == -1) return;
+    Painted = false;
+    if (Class.Is_Valid()) Unlimbo(Cell_Center_Coord(cell), 0);
+    // A template that could not be painted is not kept: it would hold the
+    // heap's one slot and every later template would fail.
+    if (IsActive) delete this;
+}
+
+TemplateClass::~TemplateClass()
+{
+    if (GameRunning && IsActive && Class.Is_Valid()) Limbo();
+    Class = QVPtr<TemplateTypeClass>();
+}
+
+const ObjectTypeClass& TemplateClass::Type_Class() const
+{
+    if (!Class.Is_Valid()) return ObjectClass::Type_Class();
+    return *Class;
+}
+
+bool TemplateClass::Mark_On_Map(MarkType mark)
+{
+    GAME_ASSERT(Templates.ID(this) == ID);
+    GAME_ASSERT(IsActive);
+    const TemplateTypeClass* type = Class;
+    if (type == nullptr || Image_Data() == nullptr) return false;
+    if (!ObjectClass::Mark_On_Map(mark)) return false;
+    CELL origin = Cell_Of_Coord(Coord);
+    for (int r = 0; r < type->Rows; r++) {
+        for (int c = 0; c < type->Columns; c++) {
+            int cell = uint16_t(origin + 128 * r + c);
+            if (!Cell_In_Map_Playfield(cell) || !Map.Is_Valid_Cell(cell)) continue;
+            int position = c + r * type->Columns;
+            if (type->Icon_Map_Entry(position) == 255) continue;
+            CellClass& target = Map[CELL(cell)];
+            if (mark == MARK_LIFT && !NoLift) {
+                if (target.TemplateType == type->Type && target.TemplateIcon == position) {
+                    target.TemplateType = TEMPLATE_NONE;
+                    target.TemplateIcon = 0;
+                }
+            } else if (mark == MARK_PLACE) {
+                target.TemplateType = type->Type == 0 ? TEMPLATE_NONE : type->Type;
+                target.TemplateIcon = type->Type == 0 ? 0 : uint8_t(position);
                 target.OverlayType = CELL_OVERLAY_NONE;
                 target.OverlayData = 0;
                 target.SmudgeType = CELL_SMUDGE_NONE;
                 target.SmudgeData = 0;
-                target.Redraw_Objects();
-                target.Recalc_Land_Type();
             }
+            target.Redraw_Objects();
+            target.Recalc_Land_Type();
         }
     }
-    delete painter;
+    if (mark == MARK_PLACE) {
+        Painted = true;
+        NoLift = true;
+        delete this;
+        NoLift = false;
+    }
     return true;
 }

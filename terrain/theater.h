@@ -3,6 +3,7 @@
 // ("%s.MIX", "%s.PAL") and the extension of theater-specific shape files.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 enum TheaterType : int8_t {
@@ -25,3 +26,12 @@ extern const TheaterDataType Theaters[THEATER_COUNT];
 // loaders share it and load nothing for it. THEATER_NONE at start, and
 // setting THEATER_NONE forces the next theater load to load again.
 extern int LastTheater;
+
+// A theater loader's look-up of a file in the cached archives, checked
+// before anything reads it in place: an icon set whose header, tables and
+// icon map do not lie within the file, or a keyframe shape whose frame
+// table or frames do not, counts as missing (null).
+const void* Find_Icon_Set(const char* name);
+const void* Find_Keyframe_Shape(const char* name);
+// The same check on a block of memory of the given size.
+bool Keyframe_Shape_Check(const void* shape, size_t size);

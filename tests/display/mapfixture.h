@@ -13,6 +13,7 @@
 #include "model/heapfixture.h"
 #include "model/ini.h"
 #include "model/tables.h"
+#include "shell/loop.h"
 #include "shell/scenario.h"
 
 class MapFixture {
@@ -33,12 +34,15 @@ public:
         Map.Clear_State();
         Map.Set_Map_Dimensions(1, 1, 126, 126);
         CurrentScenario = ScenarioClass();
+        // Objects go onto the map only while a game runs.
+        GameRunning = true;
     }
     ~MapFixture()
     {
         for (LandRowClass& row : LandTable) row = LandRowClass{};
         for (LayerClass& layer : DisplayLayers) layer.Clear();
         ScenarioInitDepth = 0;
+        GameRunning = SavedRunning;
         Invalidate_Icon_Cache();
         delete TheaterArchive;
         TheaterArchive = nullptr;
@@ -49,6 +53,7 @@ public:
 
 private:
     GameHeaps Heaps;
+    bool SavedRunning = GameRunning;
 };
 
 // INI text parsed as a scenario file would be.

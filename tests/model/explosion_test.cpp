@@ -7,6 +7,7 @@
 
 #include "model/combat.h"
 #include "model/fightfixture.h"
+#include "model/tables.h"
 #include "shell/special.h"
 #include "terrain/overlay.h"
 
@@ -206,6 +207,9 @@ TEST_F(Explosions, AreaStopsAtTheMapAndThePlayfield)
 TEST_F(Explosions, FireScorchesWhereItIsStrong)
 {
     SmudgeTypeClass::Populate_Heap();
+    // Marks are laid only on ground tracked vehicles can cross.
+    LandRowClass saved = LandTable[LAND_CLEAR];
+    LandTable[LAND_CLEAR].Speed[SPEED_TRACK] = FixedClass::From_Raw(255);
     Damage_Area(FightWorld::Centre(70, 70), 256, 101, nullptr, 3);
     int scorched = 0;
     for (int i = -1; i <= 1; ++i) {
@@ -223,6 +227,7 @@ TEST_F(Explosions, FireScorchesWhereItIsStrong)
     // At 100 or below nothing scorches.
     Damage_Area(FightWorld::Centre(80, 80), 256, 100, nullptr, 3);
     EXPECT_EQ(Map[FightWorld::Cell(80, 80)].SmudgeType, CELL_SMUDGE_NONE);
+    LandTable[LAND_CLEAR] = saved;
 }
 
 TEST(ExplosionAnim, ByKindDamageAndLand)

@@ -12,6 +12,7 @@
 #include "tools/datakit/settings.h"
 #include "tools/datakit/shapewriter.h"
 #include "tools/datakit/sounds.h"
+#include "tools/datakit/terrainart.h"
 
 namespace datakit {
 
@@ -60,6 +61,7 @@ bool Build_Data_Set(const std::string& directory)
     if (!Write_Effect_Shapes(directory)) return false;
     if (!Write_Dialog_Shapes(directory)) return false;
     if (!Write_Map_Data(directory)) return false;
+    if (!Write_Terrain_Data(directory)) return false;
     DataSet set;
     if (!Add_Texts_And_Rules(set)) return false;
     if (!set.Collect_Loose_Files(directory)) return false;

@@ -173,57 +173,6 @@ std::vector<uint8_t> Bridge_Icons(int stage)
     return Write_Icon_Set(d);
 }
 
-// Ore: gold in 12 densities, gems in 3, more and bigger nuggets as the
-// density rises.
-std::vector<uint8_t> Ore_Shapes(bool gem, int variant)
-{
-    std::vector<std::vector<uint8_t>> shapes;
-    int frames = gem ? 3 : 12;
-    for (int frame = 0; frame < frames; frame++) {
-        Picture p(24, 24);
-        int nuggets = 2 + frame * (gem ? 4 : 1);
-        uint32_t state = uint32_t(variant * 977 + frame * 131 + 7);
-        for (int n = 0; n < nuggets; n++) {
-            state = state * 1103515245u + 12345u;
-            int cx = 3 + int((state >> 8) % 18);
-            int cy = 3 + int((state >> 16) % 18);
-            uint8_t colour = gem ? uint8_t(0xB0 + (n & 3)) : uint8_t(0x70 + (n & 3));
-            for (int dy = -1; dy <= 1; dy++) {
-                for (int dx = -1; dx <= 1; dx++) p.Set(cx + dx, cy + dy, colour);
-            }
-        }
-        shapes.push_back(Write_Shape(p, true));
-    }
-    return Write_Shape_Set(shapes);
-}
-
-// A wall piece: for each damage stage the 16 connection frames (bit 1
-// north, 2 east, 4 south, 8 west), the wall reaching toward each
-// connected side, more broken at each stage.
-std::vector<uint8_t> Wall_Shapes(int stages, uint8_t colour)
-{
-    std::vector<std::vector<uint8_t>> shapes;
-    for (int stage = 0; stage <= stages; stage++) {
-        for (int bits = 0; bits < 16; bits++) {
-            Picture p(24, 24);
-            auto block = [&](int x0, int y0, int x1, int y1) {
-                for (int y = y0; y < y1; y++) {
-                    for (int x = x0; x < x1; x++) {
-                        if (((x * 7 + y * 3) % 5) >= stage) p.Set(x, y, colour);
-                    }
-                }
-            };
-            block(7, 7, 17, 17);
-            if (bits & 1) block(8, 0, 16, 8);
-            if (bits & 2) block(16, 8, 24, 16);
-            if (bits & 4) block(8, 16, 16, 24);
-            if (bits & 8) block(0, 8, 8, 16);
-            shapes.push_back(Write_Shape(p, true));
-        }
-    }
-    return Write_Shape_Set(shapes);
-}
-
 bool Checked_Shapes(const std::string& path, const std::vector<uint8_t>& set, int frames)
 {
     if (!Shape_Set_Check(set.data(), set.size()) || Shape_Frame_Count(set.data()) != frames) {
@@ -244,29 +193,6 @@ bool Write_Map_Data(const std::string& directory)
         return false;
     }
     if (!Write_File(directory + "/TRANS.ICN", icons)) return false;
-    // The overlays: ore per theater, walls in every theater.
-    for (const char* ext : {"TEM", "SNO", "INT"}) {
-        for (int i = 1; i <= 4; i++) {
-            char gold[32];
-            char gem[32];
-            std::snprintf(gold, sizeof gold, "GOLD%02d.%s", i, ext);
-            std::snprintf(gem, sizeof gem, "GEM%02d.%s", i, ext);
-            if (!Checked_Shapes(directory + "/" + gold, Ore_Shapes(false, i), 12)) return false;
-            if (!Checked_Shapes(directory + "/" + gem, Ore_Shapes(true, i), 3)) return false;
-        }
-    }
-    struct Wall {
-        const char* Name;
-        int Stages;
-        uint8_t Colour;
-    };
-    for (const Wall& wall : {Wall{"SBAG", 1, 0x57}, Wall{"CYCL", 2, GREY}, Wall{"BRIK", 3, 0x94},
-                             Wall{"BARB", 1, DARK}, Wall{"WOOD", 1, 0x65}, Wall{"FENC", 2, WHITE}}) {
-        if (!Checked_Shapes(directory + "/" + wall.Name + ".SHP", Wall_Shapes(wall.Stages, wall.Colour),
-                            16 * (wall.Stages + 1))) {
-            return false;
-        }
-    }
     static const char* const bridges[3] = {"BRIDGE1", "BRIDGE1H", "BRIDGE1D"};
     for (const char* ext : {"TEM", "SNO"}) {
         for (int stage = 0; stage < 3; stage++) {

@@ -38,10 +38,7 @@ namespace datakit {
 
 // Writes the map display's pictures into the directory: "TRANS.ICN" (the
 // placement squares: 0 allowed, 1 the editor's, 2 refused) and
-// "FLAGFLY.SHP" (a flag in 14 frames), the ore overlays of each theater
-// ("GOLD01".."GOLD04" in 12 densities, "GEM01".."GEM04" in 3) and the six
-// walls ("SBAG.SHP" ...: 16 connection frames a damage stage), the
-// temperate and snow icon sets of
+// "FLAGFLY.SHP" (a flag in 14 frames), the temperate and snow icon sets of
 // the large bridge in its three states ("BRIDGE1", "BRIDGE1H" damaged,
 // "BRIDGE1D" fallen), and the scenario "SCG01EA.INI".
 bool Write_Map_Data(const std::string& directory);

@@ -1,0 +1,11 @@
+// The layer of the screen chain for the power bar beside the sidebar. Until
+// that part of the screen is built the layer adds nothing: every operation is
+// the layer below's.
+#pragma once
+
+#include "display/radar.h"
+
+class PowerClass : public RadarClass {
+public:
+    PowerClass() = default;
+};

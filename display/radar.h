@@ -1,0 +1,11 @@
+// The layer of the screen chain for the radar window with its zoom, jamming
+// and button. Until that part of the screen is built the layer adds nothing:
+// every operation is the layer below's.
+#pragma once
+
+#include "display/display.h"
+
+class RadarClass : public DisplayClass {
+public:
+    RadarClass() = default;
+};

@@ -1,0 +1,11 @@
+// The layer of the screen chain for scrolling the view at the screen edges.
+// Until that part of the screen is built the layer adds nothing: every
+// operation is the layer below's.
+#pragma once
+
+#include "display/help.h"
+
+class ScrollClass : public HelpClass {
+public:
+    ScrollClass() = default;
+};

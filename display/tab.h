@@ -1,0 +1,11 @@
+// The layer of the screen chain for the tab bar with the options tab, credits
+// and mission timer. Until that part of the screen is built the layer adds
+// nothing: every operation is the layer below's.
+#pragma once
+
+#include "display/sidebar.h"
+
+class TabClass : public SidebarClass {
+public:
+    TabClass() = default;
+};
