@@ -628,7 +628,8 @@ void DisplayClass::Mark_View_Rect(int left, int top, int right, int bottom)
             int x = ox + column;
             int y = oy + row;
             if (column < 0 || row < 0 || x > 127 || y > 127) continue;
-            Mark_Cell_For_Redraw(CELL(y * 128 + x));
+            // The objects on the cell are drawn again over it.
+            Cells[CELL(y * 128 + x)].Redraw_Objects();
         }
     }
 }
@@ -732,6 +733,33 @@ bool Is_Corpse(ObjectClass* object)
 
 }  // namespace
 
+void DisplayClass::Spread_Redraw()
+{
+    // An object drawn again needs the ground under its whole picture drawn
+    // first, and every other object over that ground drawn again after, in
+    // its order; the marks spread until no new cell is marked.
+    for (int pass = 0; pass < 16; pass++) {
+        bool spread = false;
+        for (LayerClass& layer : DisplayLayers) {
+            for (int i = 0; i < layer.Count(); i++) {
+                ObjectClass* object = layer[i];
+                if (!object->NeedsRedraw || !object->IsDown || object->IsInLimbo) continue;
+                CELL cell = Cell_Of_Coord(object->Coord);
+                for (const int16_t* list : {object->Occupy_List(), object->Overlap_List()}) {
+                    for (int n = 0; list != nullptr && list[n] != REFRESH_EOL && n < 64; n++) {
+                        int at = cell + list[n];
+                        if (at < 0 || at >= MAP_CELL_TOTAL || !Is_Valid_Cell(at) || Is_Cell_Marked(CELL(at))) continue;
+                        if (!In_View(CELL(at))) continue;
+                        Cells[CELL(at)].Redraw_Objects();
+                        spread = true;
+                    }
+                }
+            }
+        }
+        if (!spread) break;
+    }
+}
+
 void DisplayClass::Draw_Layer(bool complete)
 {
     MapClass::Draw_Layer(complete);
@@ -766,6 +794,7 @@ void DisplayClass::Draw_Layer(bool complete)
     }
     Move_View(complete);
     if (complete && CellRedraw.Length() > 0) CellRedraw.Set_All();
+    if (!complete) Spread_Redraw();
     IsShroudEdgePresent = 0;
     Redraw_Icons();
     // Corpses lie under everything else.

@@ -181,6 +181,9 @@ protected:
     // the view's size makes the draw complete.
     void Move_View(bool& complete);
     void Mark_View_Rect(int left, int top, int right, int bottom);
+    // The cells under every object to be drawn again are marked, and the
+    // objects on those cells too.
+    void Spread_Redraw();
     // The shroud over the marked cells of the view: edge shapes over
     // revealed cells that are not fully visible, black over unseen ones.
     void Redraw_Shadow();

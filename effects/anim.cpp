@@ -460,13 +460,12 @@ void AnimClass::Middle()
 
     if (type->IsScorcher) {
         // The smudge comes first: a full heap draws no number.
-        SmudgeClass* mark = new SmudgeClass(random.Range(SMUDGE_SCORCH_FIRST, SMUDGE_SCORCH_LAST), centre, -1);
-        delete mark;
+        // The mark lays itself into its cell and is gone.
+        new SmudgeClass(random.Range(SMUDGE_SCORCH_FIRST, SMUDGE_SCORCH_LAST), centre, -1);
     }
     if (type->IsCraterForming) {
         if (Map.Is_Valid_Cell(cell)) Map[cell].Take_Ore(ATOM_ORE_TAKEN);
-        SmudgeClass* crater = new SmudgeClass(SMUDGE_CRATER, centre, -1);
-        delete crater;
+        new SmudgeClass(SMUDGE_CRATER, centre, -1);
     }
 
     if (type->Type >= ANIM_NAPALM1 && type->Type <= ANIM_NAPALM3) {

@@ -289,17 +289,18 @@ bool OverlayClass::Read_Scenario_Section(INIClass& ini)
             platform::Debug_Printf("[OverlayPack] does not decode: no overlays laid from it\n");
             whole = false;
         }
-        // The older list too only under a section spelled exactly so.
-        const INIClass::Section* list = ini.Find_Section("Overlay");
-        if (list == nullptr || list->Name != "Overlay") return whole;
     }
-    int count = ini.Entry_Count("OVERLAY");
+    // The older list: after a pack only under a section spelled exactly
+    // "Overlay" (section names are told apart by their letter case).
+    const char* list = format > 1 ? "Overlay" : "OVERLAY";
+    if (format > 1 && !ini.Is_Present(list)) return whole;
+    int count = ini.Entry_Count(list);
     for (int i = 0; i < count; i++) {
-        const char* entry = ini.Get_Entry("OVERLAY", i);
+        const char* entry = ini.Get_Entry(list, i);
         if (entry == nullptr) continue;
         int cell = Leading_Number(entry);
         char name[129] = {};
-        ini.Get_String("OVERLAY", entry, "", name, sizeof name);
+        ini.Get_String(list, entry, "", name, sizeof name);
         int type = OverlayTypeClass::Type_From_Name(name);
         if (type == OVERLAY_NONE) continue;
         if (Session.Type != GAME_NORMAL && OverlayTypeClass::From_Index(type)->IsCrate) continue;

@@ -189,6 +189,8 @@ TEST(FrameCapture, KeepsMovieTimeOfFramesThenWritesThemAndTurnsOff)
     CaptureFrames = true;
     for (int frame = 0; frame < 4; ++frame) {
         Fill_View_Rect(VisibleView, 0, 0, 639, 399, 10 + frame);
+        // Nothing asks the screen to be drawn: what is shown stays.
+        Map.RedrawAll = Map.RedrawChanged = 0;
         EXPECT_FALSE(Main_Loop());
         EXPECT_EQ(CaptureFrames, frame < 3) << frame;
     }

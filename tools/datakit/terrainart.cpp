@@ -221,13 +221,17 @@ struct TerrainShape {
     int Mask;
     int Columns;
     int Rows;
+    // The cells the picture may cover (its occupied and overlapped cells),
+    // as column + 8 * row; empty: the whole rectangle.
+    std::vector<int> Cells = {};
 };
 
 const TerrainShape TerrainShapes[] = {
-    {"T01", 3, 2, 2},  {"T02", 3, 2, 2},  {"T03", 3, 2, 2},  {"T05", 3, 2, 2},  {"T06", 3, 2, 2},  {"T07", 3, 2, 2},
-    {"T08", 3, 2, 1},  {"T10", 3, 2, 2},  {"T11", 3, 2, 2},  {"T12", 3, 2, 2},  {"T13", 3, 2, 2},  {"T14", 3, 2, 2},
-    {"T15", 3, 2, 2},  {"T16", 3, 2, 2},  {"T17", 3, 2, 2},  {"TC01", 3, 3, 2}, {"TC02", 3, 3, 2}, {"TC03", 3, 3, 2},
-    {"TC04", 3, 4, 3}, {"TC05", 3, 4, 3}, {"ICE01", 2, 2, 2}, {"ICE02", 2, 1, 2}, {"ICE03", 2, 2, 1},
+    {"T01", 3, 2, 2, {8, 0, 9}},  {"T02", 3, 2, 2, {8, 0, 9}},  {"T03", 3, 2, 2, {8, 0, 9}},  {"T05", 3, 2, 2, {8, 0, 9}},  {"T06", 3, 2, 2, {8, 0, 9}},  {"T07", 3, 2, 2, {8, 0, 9}},
+    {"T08", 3, 2, 1},  {"T10", 3, 2, 2},  {"T11", 3, 2, 2},  {"T12", 3, 2, 2, {8, 0, 9}},  {"T13", 3, 2, 2},  {"T14", 3, 2, 2},
+    {"T15", 3, 2, 2},  {"T16", 3, 2, 2, {8, 0, 9}},  {"T17", 3, 2, 2, {8, 0, 9}},  {"TC01", 3, 3, 2, {8, 9, 0, 1, 10}}, {"TC02", 3, 3, 2, {1, 8, 9, 0, 2, 10}},
+    {"TC03", 3, 3, 2, {0, 1, 8, 9, 2}},
+    {"TC04", 3, 4, 3, {8, 9, 10, 16, 0, 1, 2, 11, 17, 18}}, {"TC05", 3, 4, 3, {2, 8, 9, 10, 17, 18, 0, 1, 11, 16, 19}}, {"ICE01", 2, 2, 2}, {"ICE02", 2, 1, 2}, {"ICE03", 2, 2, 1},
     {"ICE04", 2, 1, 1}, {"ICE05", 2, 1, 1}, {"BOXES01", 4, 1, 1}, {"BOXES02", 4, 1, 1}, {"BOXES03", 4, 1, 1},
     {"BOXES04", 4, 1, 1}, {"BOXES05", 4, 1, 1}, {"BOXES06", 4, 1, 1}, {"BOXES07", 4, 1, 1}, {"BOXES08", 4, 1, 1},
     {"BOXES09", 4, 1, 1},
@@ -256,6 +260,10 @@ std::vector<uint8_t> Terrain_Frames(const TerrainShape& shape, int theater)
                 int dx = x - cx;
                 int dy = y - cy;
                 if (dx * dx * ry * ry + dy * dy * rx * rx > rx * rx * ry * ry) continue;
+                if (!shape.Cells.empty() &&
+                    std::find(shape.Cells.begin(), shape.Cells.end(), x / 24 + 8 * (y / 24)) == shape.Cells.end()) {
+                    continue;
+                }
                 int ramp = ice ? 3 : tree ? (theater == 1 ? 1 : 7) : 9;
                 int step = 6 + ((x * 3 + y * 5) % 5) - (f >= 1 ? 2 : 0) - (f >= 2 ? f : 0);
                 if (f == 1 && (x + y) % 4 == 0) continue;
@@ -265,7 +273,11 @@ std::vector<uint8_t> Terrain_Frames(const TerrainShape& shape, int theater)
         if (tree) {
             // The trunk down into the occupied cell below.
             for (int y = cy; y < height - 4 - shrink; y++) {
-                for (int x = cx - 2; x <= cx + 2; x++) p.Set(x, y, Ramp_Colour(9, 3));
+                for (int x = cx - 2; x <= cx + 2; x++) {
+                    bool inside = shape.Cells.empty() || std::find(shape.Cells.begin(), shape.Cells.end(),
+                                                                   x / 24 + 8 * (y / 24)) != shape.Cells.end();
+                    if (inside) p.Set(x, y, Ramp_Colour(9, 3));
+                }
             }
         }
         frames.push_back(p);
