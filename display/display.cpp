@@ -916,24 +916,6 @@ bool DisplayClass::Scroll_Map(int facing, int& distance, bool really)
     return true;
 }
 
-bool DisplayClass::Clip_Line_To_View(COORDINATE& start, COORDINATE& end) const
-{
-    if (start == 0 || end == 0) return false;
-    int left = Coord_X(TacticalCoord);
-    int top = Coord_Y(TacticalCoord);
-    int right = left + TacLeptonWidth;
-    int bottom = top + TacLeptonHeight;
-    int sx = Coord_X(start), sy = Coord_Y(start), ex = Coord_X(end), ey = Coord_Y(end);
-    if ((sx < left && ex < left) || (sx > right && ex > right) || (sy < top && ey < top) ||
-        (sy > bottom && ey > bottom)) {
-        return false;
-    }
-    auto clamp = [](int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; };
-    start = XY_Coord(uint16_t(clamp(sx, left, right)), uint16_t(clamp(sy, top, bottom)));
-    end = XY_Coord(uint16_t(clamp(ex, left, right)), uint16_t(clamp(ey, top, bottom)));
-    return true;
-}
-
 ObjectClass* DisplayClass::Cell_Object(CELL cell, int x, int y) const
 {
     if (!Is_Valid_Cell(cell)) return nullptr;

@@ -113,9 +113,6 @@ public:
     // they were, when no part of it lies in the view.
     bool Clip_Line_To_View(COORDINATE& start, COORDINATE& end) const;
     COORDINATE Pixel_To_Coord(int x, int y) const;
-    // Clamps both ends of a line into the view; false (both unchanged)
-    // when either is 0 or both lie beyond one side.
-    bool Clip_Line_To_View(COORDINATE& start, COORDINATE& end) const;
     ObjectClass* Cell_Object(CELL cell, int x = 0, int y = 0) const;
     COORDINATE Closest_Free_Spot(COORDINATE coord, bool any = false) const;
     bool Spot_Unoccupied(COORDINATE coord) const;

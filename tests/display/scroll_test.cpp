@@ -185,4 +185,24 @@ TEST_F(BusyView, EntryCellsStayOnTheMapAndHelpTextsStayInTheirList)
     Set_Font(old_font);
 }
 
+TEST_F(BusyView, UnseenGroundIsBlackAndTheSeenEdgeIsShaded)
+{
+    Place(XY_Coord(2 * 256, 2 * 256));
+    // Cell (3, 10) is unseen; cell (9, 10) is seen beside unseen ground.
+    auto block = [&](int x, int y) {
+        std::vector<uint8_t> out;
+        int px = (x - 2) * 24;
+        int py = (y - 2) * 24;
+        for (int row = 0; row < 24; row++) {
+            for (int col = 0; col < 24; col++) out.push_back(Pixels[size_t((16 + py + row) * 640 + px + col)]);
+        }
+        return out;
+    };
+    EXPECT_EQ(block(3, 10), std::vector<uint8_t>(24 * 24, 12));
+    ASSERT_GE(Map.Shroud_Edge(TerrainWorld::Cell(9, 10)), 0);
+    std::vector<uint8_t> shaded = block(9, 10);
+    Map[TerrainWorld::Cell(9, 10)].Draw_It((9 - 2) * 24, (10 - 2) * 24);
+    EXPECT_NE(block(9, 10), shaded);
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include "library/keyframe.h"
 #include "library/textwin.h"
 #include "model/fightfixture.h"
+#include "model/tables.h"
 #include "terrain/smudge.h"
 #include "tools/datakit/shapewriter.h"
 #include "ui/options.h"
@@ -555,6 +556,9 @@ TEST_F(Projectiles, AFiredShotFliesHurtsAndLeavesItsMark)
     World.Gun->Damage = 40;
     World.Blast->Explosion = 5;
     if (SmudgeTypes.Count() == 0) SmudgeTypeClass::Populate_Heap();
+    // Craters form only on ground tracked vehicles can cross.
+    LandRowClass clear = LandTable[LAND_CLEAR];
+    LandTable[LAND_CLEAR].Speed[SPEED_TRACK] = FixedClass::From_Raw(255);
     // As though "VEH-HIT1" had a shape of 10 frames.
     AnimTypeClass::Type_By_Index(3)->Stages = 10;
     AnimTypeClass::Type_By_Index(3)->LoopEnd = 10;
@@ -585,11 +589,15 @@ TEST_F(Projectiles, AFiredShotFliesHurtsAndLeavesItsMark)
     }
     ASSERT_NE(blast, nullptr);
     CELL cell = Cell_Of_Coord(blast->Center_Coord());
+    // A crater forms only in a cell no vehicle stands in: the hit one
+    // drives off.
+    if (Map[cell].Cell_Occupier() == target) target->Limbo();
     for (int frame = 0; frame < 100 && Map[cell].SmudgeType == 255; ++frame) {
         Logic.Process();
         ++Frame;
     }
     EXPECT_EQ(Map[cell].SmudgeType, 0);  // "CR1"
+    LandTable[LAND_CLEAR] = clear;
 }
 
 TEST_F(Projectiles, FullHeapsDropTheEffectButNotTheAtomBlast)
