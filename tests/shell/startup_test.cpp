@@ -414,6 +414,13 @@ TEST(Program, OnANearlyFullDiskTheWarningIsAskedAndNoEndsWith255)
     std::string small = dir.File("small");
     fs::create_directory(small);
     std::string data = testsupport::Data_Dir();
+    // Room for the data set and 4 MB more: well below the 8 MB the warning
+    // asks for, however large the data set grows.
+    uintmax_t bytes = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data)) {
+        if (entry.is_regular_file()) bytes += entry.file_size();
+    }
+    std::string size = "size=" + std::to_string(bytes / 1024 + 4096) + "k";
     uid_t uid = getuid();
     gid_t gid = getgid();
     pid_t child = fork();
@@ -423,7 +430,7 @@ TEST(Program, OnANearlyFullDiskTheWarningIsAskedAndNoEndsWith255)
         Write_Proc("/proc/self/setgroups", "deny");
         if (!Write_Proc("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
             !Write_Proc("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1") ||
-            mount("tmpfs", small.c_str(), "tmpfs", 0, "size=6m") != 0) {
+            mount("tmpfs", small.c_str(), "tmpfs", 0, size.c_str()) != 0) {
             _exit(SKIPPED);
         }
         fs::copy(data, small, fs::copy_options::recursive);
