@@ -247,10 +247,13 @@ TEST_F(Projectiles, ScatterDrawsAsOrderedAndStaysInItsLimits)
     EXPECT_EQ(bullet->Fuse.TargetCoord, unit->Target_Coord());
 }
 
-TEST_F(Projectiles, EveryFastLobBurstsNearItsAimPoint)
+TEST_F(Projectiles, EveryFastLobAlongARowBurstsNearItsAimPoint)
 {
-    // Lobs whose speed would pass one byte: 1 to 30 cells, stored speeds up
-    // to 255. Each bursts within a step of flight and the fuse's 16 leptons.
+    // Lobs whose speed would pass one byte: 1 to 30 cells along a row,
+    // stored speeds up to 255. Each bursts within a step of flight and the
+    // fuse's 16 leptons. (Along a column or a diagonal the arc's rise,
+    // truncated before the gravity multiplies it, and the lepton distance
+    // can end the arc up to two steps off: that follows the arc's rules.)
     Shot->IsArcing = 1;
     Rules.Gravity = 3;
     int lobs = 0;
