@@ -5,8 +5,6 @@
 #include "houses/trigtype.h"
 #include "model/saveload.h"
 
-DynamicVectorClass<TriggerClass*> HouseTriggers[20];
-
 TriggerClass::~TriggerClass()
 {
     Detach_From_All(As_Target());

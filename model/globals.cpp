@@ -96,6 +96,7 @@ PaletteClass BlackPalette;
 PaletteClass WhitePalette(RGBClass(63, 63, 63));
 PaletteClass OriginalPalette;
 PaletteClass ScorePalette;
+DynamicVectorClass<TriggerClass*> HouseTriggers[20];
 DynamicVectorClass<TriggerClass*> MapTriggers;
 DynamicVectorClass<TriggerClass*> LogicTriggers;
 SessionClass Session;
