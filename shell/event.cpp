@@ -72,3 +72,5 @@ bool Queue_Formation_Mission_Event(TARGET whom, MissionType mission, TARGET targ
 {
     return OutList.Add(EventClass(whom, mission, target, destination, speed, max_speed));
 }
+
+void Process_Event_Queue() {}

@@ -127,3 +127,9 @@ extern EventRingClass<OUT_LIST_SIZE> OutList;
 bool Queue_Mission_Event(TARGET whom, MissionType mission, TARGET target, TARGET destination);
 bool Queue_Formation_Mission_Event(TARGET whom, MissionType mission, TARGET target, TARGET destination,
                                    uint8_t speed, uint8_t max_speed);
+
+// The frame's step that exchanges and executes the command events, at one
+// fixed place of the frame on every machine alike. The queue comes with the
+// lockstep protocol; until then the pass does nothing and the events wait in
+// OutList.
+void Process_Event_Queue();

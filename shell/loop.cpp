@@ -22,7 +22,7 @@
 #include "net/session.h"
 #include "platform/window.h"
 #include "shell/choose.h"
-#include "shell/events.h"
+#include "shell/event.h"
 #include "shell/globals.h"
 #include "shell/hotkeys.h"
 #include "shell/init.h"

@@ -1,3 +1,0 @@
-#include "shell/events.h"
-
-void Process_Event_Queue() {}
