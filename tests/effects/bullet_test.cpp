@@ -165,7 +165,9 @@ TEST_F(Projectiles, LaunchSetsFuseSpeedAndFallAsTheRulesSay)
             EXPECT_EQ(bullet->Height, 0);
         }
         int east = Facing256_Between(Coord_X(from), Coord_Y(from), Coord_X(aim), Coord_Y(aim));
-        if (!c.Dropping) EXPECT_EQ(int(bullet->Facing.Current), east);  // toward the aim
+        if (!c.Dropping) {
+            EXPECT_EQ(int(bullet->Facing.Current), east);  // toward the aim
+        }
         EXPECT_EQ(bullet->Facing.Desired, bullet->Facing.Current);
         EXPECT_NE(Logic.Find(bullet), -1);
         EXPECT_NE(DisplayLayers[bullet->Display_Layer()].Find(bullet), -1);
@@ -447,7 +449,9 @@ TEST_F(Projectiles, DroppedAndParachutedBombsFallOntoTheirAim)
             speed = chute ? std::max(speed - 1, -3) : std::max(speed - 3, -100);
         }
         EXPECT_EQ(flown.Frames, frames);
-        if (chute) EXPECT_TRUE(Anims.Count() == 0 || Anims.Active_Ptr(0)->IsToDelete);  // the chute goes with it
+        if (chute) {
+            EXPECT_TRUE(Anims.Count() == 0 || Anims.Active_Ptr(0)->IsToDelete);  // the chute goes with it
+        }
         ground->Limbo();
         delete ground;
         Clear_Anims();
