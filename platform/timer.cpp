@@ -37,6 +37,11 @@ std::mutex TableLock;
 std::map<TimerId, std::shared_ptr<RealTimer>> RealTimers;
 std::map<TimerId, ManualTimer> ManualTimers;
 TimerId NextId = 1;
+// The manual timer whose callback is running (0 when none) and its thread:
+// a stop from another thread waits for that callback to end.
+TimerId ManualRunning = 0;
+std::thread::id ManualRunner;
+std::condition_variable ManualDone;  // with TableLock
 int LastError = 0;
 int PendingFailure = 0;
 
@@ -100,8 +105,15 @@ void Timer_Stop(TimerId id)
 {
     std::shared_ptr<RealTimer> timer;
     {
-        std::lock_guard<std::mutex> guard(TableLock);
-        if (ManualTimers.erase(id) != 0) return;
+        std::unique_lock<std::mutex> guard(TableLock);
+        if (ManualTimers.erase(id) != 0) {
+            // The callback may be running on the thread advancing the clock:
+            // what it touches must outlive it.
+            if (ManualRunner != std::this_thread::get_id()) {
+                ManualDone.wait(guard, [id] { return ManualRunning != id; });
+            }
+            return;
+        }
         auto it = RealTimers.find(id);
         if (it == RealTimers.end()) return;
         timer = it->second;
@@ -164,6 +176,7 @@ void Manual_Clock_Advance(unsigned ms)
     for (;;) {
         ManualTimer due{};
         TimerId due_id = 0;
+        TimerId outer = 0;  // a callback that advances the clock runs others inside it
         {
             std::lock_guard<std::mutex> guard(TableLock);
             for (auto& [id, timer] : ManualTimers) {
@@ -174,11 +187,19 @@ void Manual_Clock_Advance(unsigned ms)
             }
             if (due_id == 0) break;
             ManualTimers[due_id].Due += due.Period;
+            outer = ManualRunning;
+            ManualRunning = due_id;
+            ManualRunner = std::this_thread::get_id();
         }
         if (due.Due > ManualNow.load()) ManualNow.store(due.Due);
         ++TimerThreadDepth;
         due.Callback(due.User);
         --TimerThreadDepth;
+        {
+            std::lock_guard<std::mutex> guard(TableLock);
+            ManualRunning = outer;
+        }
+        ManualDone.notify_all();
     }
     {
         std::lock_guard<std::mutex> guard(WaitLock);

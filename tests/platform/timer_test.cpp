@@ -63,6 +63,50 @@ bool Eventually(Done done)
     return true;
 }
 
+// A callback running on the thread that advances the clock, while another
+// thread stops its timer and then frees what the callback uses.
+struct Busy {
+    std::atomic<bool> Entered{false};
+    std::atomic<bool> Stopping{false};
+    std::atomic<bool> Finished{false};
+    platform::TimerId Id = 0;
+    bool StopItself = false;
+};
+
+void Busy_Callback(void* user)
+{
+    auto* busy = static_cast<Busy*>(user);
+    if (busy->StopItself) {
+        platform::Timer_Stop(busy->Id);  // must not wait for itself
+        busy->Finished = true;
+        return;
+    }
+    busy->Entered = true;
+    while (!busy->Stopping) std::this_thread::yield();
+    // Linger a little past the stop call, as real work would.
+    for (int i = 0; i < 20000; ++i) std::this_thread::yield();
+    busy->Finished = true;
+}
+
+TEST_F(ManualClock, AStopWaitsForTheRunningCallbackUnlessItIsThatCallback)
+{
+    Busy busy;
+    busy.Id = platform::Timer_Start(16, Busy_Callback, &busy);
+    ASSERT_NE(busy.Id, 0);
+    std::thread clock([] { platform::Manual_Clock_Advance(16); });
+    while (!busy.Entered) std::this_thread::yield();
+    busy.Stopping = true;
+    platform::Timer_Stop(busy.Id);
+    EXPECT_TRUE(busy.Finished);
+    clock.join();
+
+    Busy itself;
+    itself.StopItself = true;
+    itself.Id = platform::Timer_Start(16, Busy_Callback, &itself);
+    platform::Manual_Clock_Advance(48);
+    EXPECT_TRUE(itself.Finished);
+}
+
 TEST_F(ManualClock, WaitsEndWhenAnotherThreadHasAdvancedTheClockOrOnStop)
 {
     std::atomic<bool> stop{false};
