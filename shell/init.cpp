@@ -421,6 +421,11 @@ void Load_Remap_Tables()
         scheme.TextColor = Grid(4, i);
         const int columns[8] = {10, 9, 8, 4, 6, 0, 0, 6};
         for (int k = 0; k < 8; ++k) scheme.FontColors[k] = Grid(columns[k], i);
+        // The same eight are the box colours (shadow, fill, corners, highlight,
+        // frame, the two bright and the second frame colour), as the tenth and
+        // the ninth scheme have theirs; without them every box is black.
+        uint8_t* boxes = &scheme.ShadowColor;
+        for (int k = 0; k < 8; ++k) boxes[k] = Grid(columns[k], i);
         for (int k = 0; k < 6; ++k) scheme.FontColors[10 + k] = Grid(2 + k, i);
     }
     ColorScheme& metal = ColorSchemes[SCHEME_METAL];

@@ -130,8 +130,11 @@ TEST(Initialisation, TheColourSchemesComeFromTheColourGrid)
         for (int k = 0; k < 16; ++k) {
             EXPECT_EQ(scheme.FontColors[k], k == 8 || k == 9 ? 0 : 16 * i + fonts[k]) << k;
         }
-        EXPECT_EQ(scheme.ShadowColor, 0);
-        EXPECT_EQ(scheme.ExtraFrameColor, 0);
+        // The box colours: shadow, fill, corners, highlight, frame, bright
+        // text, extra bright and extra frame.
+        const uint8_t boxes[8] = {10, 9, 8, 4, 6, 0, 0, 6};
+        const uint8_t* box = &scheme.ShadowColor;
+        for (int k = 0; k < 8; ++k) EXPECT_EQ(box[k], 16 * i + boxes[k]) << k;
     }
     const ColorScheme& eight = ColorSchemes[8];
     EXPECT_EQ(eight.BrightColor, 15);
