@@ -8,6 +8,8 @@
 #include "model/qvptr.h"
 #include "model/techno.h"
 
+class INIClass;
+
 class BuildingClass;
 extern TypedHeapClass<BuildingClass> Buildings;
 
@@ -37,6 +39,14 @@ public:
     bool IsJamming = false;
     // The house type of its last attacker; -1 while none attacked it.
     int8_t LastAttackerHouse = -1;
+
+    // A scenario is cleared: every building goes from its heap.
+    static void Clear_All() { Buildings.Release_All(); }
+    // The scenario's [STRUCTURES] section. No buildings are read from it or written
+    // to it yet: the reader places none and the writer leaves the section
+    // as the file has it.
+    static void Read_Scenario_Section(INIClass& /*ini*/) {}
+    static void Write_Scenario_Section(INIClass& /*ini*/) {}
 
     HEAP_ALLOCATION(Buildings)
 };

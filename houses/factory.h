@@ -22,6 +22,11 @@ public:
         Keep_Slot_Stores();
     }
 
+    // A scenario is cleared: every factory goes, newest first.
+    static void Clear_All()
+    {
+        while (Factories.Count() > 0) delete Factories.Active_Ptr(Factories.Count() - 1);
+    }
     HEAP_ALLOCATION(Factories)
 
     // One production step, once a frame. A factory does not hold its

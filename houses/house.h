@@ -23,6 +23,7 @@ class BuildingClass;
 class DebugScreenClass;
 class FactoryClass;
 class ObjectClass;
+class QVINIClass;
 class TechnoClass;
 class TeamTypeClass;
 class TechnoTypeClass;
@@ -129,6 +130,13 @@ public:
     // Frees every house and empties the houses' trigger lists (the scenario
     // is cleared).
     static void Clear_All();
+    // The scenario's house sections: reading makes the twenty houses, one
+    // a house type, each with its section's settings (absent keys keep
+    // their defaults) and its allies; writing puts back the sections of the
+    // houses that exist, only the keys that differ from the defaults (the
+    // multiplayer houses' sections are removed and stay empty).
+    static void Read_Scenario_Section(const QVINIClass& ini);
+    static void Write_Scenario_Section(QVINIClass& ini);
 
     // The colour scheme, the side it acts like and its money (multiplayer
     // set-up, and after a load). A scheme that does not exist or a side

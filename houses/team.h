@@ -35,6 +35,11 @@ public:
         return true;
     }
 
+    // A scenario is cleared: every team goes, newest first.
+    static void Clear_All()
+    {
+        while (Teams.Count() > 0) delete Teams.Active_Ptr(Teams.Count() - 1);
+    }
     HEAP_ALLOCATION(Teams)
 };
 QVPTR_HEAP(TeamClass);

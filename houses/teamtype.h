@@ -8,6 +8,8 @@
 #include "model/heap.h"
 #include "model/qvptr.h"
 
+class INIClass;
+
 class HouseClass;
 class TeamTypeClass;
 extern TypedHeapClass<TeamTypeClass> TeamTypes;
@@ -23,6 +25,16 @@ public:
         Keep_Slot_Stores();
     }
 
+    // A scenario is cleared: every team type goes, newest first.
+    static void Clear_All()
+    {
+        while (TeamTypes.Count() > 0) delete TeamTypes.Active_Ptr(TeamTypes.Count() - 1);
+    }
+    // The scenario's [TeamTypes] section. No team type is read from it or
+    // written to it yet: the reader makes none and the writer leaves the
+    // section as the file has it.
+    static void Read_Scenario_Section(INIClass& /*ini*/) {}
+    static void Write_Scenario_Section(INIClass& /*ini*/) {}
     HEAP_ALLOCATION(TeamTypes)
 
     // The team type a house should make a team of next: among the house's

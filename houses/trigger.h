@@ -64,6 +64,11 @@ public:
     // objects that carry it and by the logic pass's list.
     ~TriggerClass();
 
+    // A scenario is cleared: every trigger goes, newest first.
+    static void Clear_All()
+    {
+        while (Triggers.Count() > 0) delete Triggers.Active_Ptr(Triggers.Count() - 1);
+    }
     HEAP_ALLOCATION(Triggers)
 
     // Offers the trigger an event (with the object and the cell concerned,

@@ -10,6 +10,8 @@
 #include "model/heap.h"
 #include "model/qvptr.h"
 
+class INIClass;
+
 class TriggerTypeClass;
 extern TypedHeapClass<TriggerTypeClass> TriggerTypes;
 
@@ -29,6 +31,20 @@ public:
     TriggerTypeClass(const TriggerTypeClass&) = delete;
     TriggerTypeClass& operator=(const TriggerTypeClass&) = delete;
 
+    // A scenario is cleared: every trigger type goes, newest first.
+    static void Clear_All()
+    {
+        while (TriggerTypes.Count() > 0) delete TriggerTypes.Active_Ptr(TriggerTypes.Count() - 1);
+    }
+    // The scenario's [Trigs] section. No trigger type is read from it or
+    // written to it yet: the reader makes none and the writer leaves the
+    // section as the file has it.
+    static void Read_Scenario_Section(INIClass& /*ini*/) {}
+    static void Write_Scenario_Section(INIClass& /*ini*/) {}
+    // Where the type's trigger is attached: 0x04 to cells, 0x08 to its
+    // house, 0x10 to the logic pass. A type without events attaches to
+    // nothing, and no type has events yet.
+    int Attaches_To() const { return 0; }
     HEAP_ALLOCATION(TriggerTypes)
 
     // The existing trigger type of that name, ignoring case, the oldest

@@ -1,19 +1,487 @@
 #include "shell/lifecycle.h"
 
-#include "shell/loop.h"
+#include <cstdio>
+#include <cstring>
 
-// No scenario follows and none is read again: each end ends the game.
+#include "buildings/building.h"
+#include "display/display.h"
+#include "editor/mapedit.h"
+#include "effects/anim.h"
+#include "effects/bullet.h"
+#include "houses/base.h"
+#include "houses/factory.h"
+#include "houses/house.h"
+#include "houses/team.h"
+#include "houses/teamtype.h"
+#include "houses/trigger.h"
+#include "houses/trigtype.h"
+#include "library/buffer.h"
+#include "library/cursor.h"
+#include "library/keyboard.h"
+#include "library/palette.h"
+#include "library/timer.h"
+#include "model/cargo.h"
+#include "model/logic.h"
+#include "model/qvfile.h"
+#include "net/session.h"
+#include "platform/debug.h"
+#include "platform/timer.h"
+#include "platform/window.h"
+#include "shell/briefing.h"
+#include "shell/disc.h"
+#include "shell/loop.h"
+#include "shell/movies.h"
+#include "shell/palettes.h"
+#include "shell/scenario.h"
+#include "shell/scenfile.h"
+#include "shell/select.h"
+#include "shell/speech.h"
+#include "shell/startup.h"
+#include "shell/theme.h"
+#include "terrain/overlay.h"
+#include "terrain/smudge.h"
+#include "terrain/template.h"
+#include "terrain/terrain.h"
+#include "ui/dialog.h"
+#include "ui/msgbox.h"
+#include "ui/options.h"
+#include "ui/score.h"
+#include "units/aircraft.h"
+#include "units/infantry.h"
+#include "units/unit.h"
+#include "units/vessel.h"
+
+#include <cstdlib>
+
+int32_t E7LostNow = 0;
+int32_t E7LostAtStart = 0;
+CarryoverClass* Carryovers = nullptr;
+
+namespace {
+
+constexpr int TXT_YES = 13;
+constexpr int TXT_NO = 14;
+constexpr int TXT_ACCOMPLISHED = 15;
+constexpr int TXT_FAILED = 16;
+constexpr int TXT_OK = 23;
+constexpr int TXT_UNABLE_READ_SCENARIO = 179;
+constexpr int TXT_MISSION = 303;
+constexpr int TXT_REPLAY_MISSION = 309;
+constexpr int TXT_RESTARTING = 356;
+constexpr int VOX_ACCOMPLISHED = 0;  // "MISNWON1"
+constexpr int VOX_FAIL = 1;          // "MISNLST1"
+constexpr int FADE_TICKS = 7;
+constexpr int END_MESSAGE_TICKS = 180;
+constexpr int RESTART_TICKS = 60;
+// The timing statistics' stopwatch of scenario reading.
+constexpr int BENCH_SCENARIO = 21;
+
+// A briefing movie that cannot be found leaves the briefing to its text.
+bool Movie_Available(int movie)
+{
+    if (movie < 0 || movie >= MOVIE_COUNT) return false;
+    char name[64];
+    std::snprintf(name, sizeof name, "%s.VQA", MovieNames[movie]);
+    QVFileClass file(name);
+    return file.Exists();
+}
+
+// Nothing moves the system ticks without a running system timer: a wait
+// then ends at once rather than never.
+bool Ticks_Run() { return TheSystemTimer != nullptr && TheSystemTimer->Is_Running(); }
+
+void Wait_Ticks(CountdownClass<SystemTickSource>& countdown)
+{
+    while (countdown.Value() > 0 && Ticks_Run()) {
+        Background_Service();
+        platform::Sleep_Milliseconds(1);
+    }
+}
+
+void Free_Carryovers()
+{
+    while (Carryovers != nullptr) {
+        CarryoverClass* next = static_cast<CarryoverClass*>(Carryovers->Next);
+        delete Carryovers;
+        Carryovers = next;
+    }
+}
+
+void Add_Carryover(TechnoClass* object)
+{
+    if (object == nullptr || !object->IsActive || object->IsInLimbo || object->Strength <= 0) return;
+    CarryoverClass* record = new CarryoverClass(object);
+    if (Carryovers == nullptr) {
+        Carryovers = record;
+    } else {
+        record->Add_Tail(*Carryovers);
+    }
+}
+
+// The survivors of the won mission, whoever owns them: buildings, then
+// vehicles, infantry and ships, in heap order.
+void Record_Carryovers()
+{
+    Free_Carryovers();
+    for (int i = 0; i < Buildings.Count(); ++i) Add_Carryover(Buildings.Active_Ptr(i));
+    for (int i = 0; i < Units.Count(); ++i) Add_Carryover(Units.Active_Ptr(i));
+    for (int i = 0; i < Infantry.Count(); ++i) Add_Carryover(Infantry.Active_Ptr(i));
+    for (int i = 0; i < Vessels.Count(); ++i) Add_Carryover(Vessels.Active_Ptr(i));
+}
+
+// The end of a scenario told over the tactical view: "Mission" and the
+// outcome, then the announcer, while the game waits for them.
+void Announce_End(int outcome, int speech)
+{
+    if (Game_Boxes_Ready()) {
+        ViewPortClass* old = Set_Draw_Page(&VisibleView);
+        int x = Map.TacPixelX + ((Map.TacLeptonWidth * 24 + 128) >> 8) / 2;
+        Print_Text_Number_In_Color(TXT_MISSION, x, 60, 15, 0, 0x105);
+        Print_Text_Number_In_Color(outcome, x, 90, 15, 0, 0x105);
+        Set_Draw_Page(old);
+    }
+    CountdownClass<SystemTickSource> message(END_MESSAGE_TICKS);
+    Speak(speech);
+    Wait_Ticks(message);
+}
+
+// The steps every end starts with: the default cursor, hidden, and the
+// announcement unless a single-player scenario skips its score.
+void Begin_End(int outcome, int speech)
+{
+    Map.Set_Default_Mouse(0, false);
+    Hide_Mouse_Cursor();
+    if (Session.Type != GAME_NORMAL || !CurrentScenario.IsSkipScore) Announce_End(outcome, speech);
+}
+
+// A multiplayer game is over for this machine.
+void End_Multiplayer()
+{
+    if (!Session.Play) {
+        Session.GamesPlayed++;
+        Show_Multiplayer_Score();
+    }
+    GameRunning = false;
+    Show_Mouse_Cursor();
+}
+
+void Fade_In()
+{
+    GamePalette.Set_Gradually(FADE_TICKS, Background_Service);
+    Show_Mouse_Cursor();
+}
+
+}  // namespace
+
+int Scenario_Message(int text, int button1, int button2)
+{
+    if (Game_Boxes_Ready()) {
+        int caption = 0;
+        return Message_Box_Text_Number(caption, text, button1, button2);
+    }
+    const char* message = Text_Of_Number(text);
+    if (button1 == 0) {
+        platform::Debug_Printf("%s\n", message != nullptr ? message : "");
+        return 0;
+    }
+    unsigned style = button2 != 0 ? platform::MB_YESNO : platform::MB_OK;
+    int answer = platform::Message_Box("Kormvale", message != nullptr ? message : "", style);
+    return answer == platform::IDYES || answer == platform::IDOK ? 0 : 1;
+}
+
+bool Begin_Scenario(const char* name, bool play_movies)
+{
+    E7LostNow = E7LostAtStart;
+    if (!Prepare_Scenario(name)) return false;
+    ThemePlayer.Queue_Theme(-3);
+    ScenarioClass& s = CurrentScenario;
+    if (play_movies) {
+        Play_Movie_By_Number(s.IntroMovie, -1, true);
+        Play_Movie_By_Number(s.BriefMovie, -1, true);
+    }
+    if (Session.Type == GAME_NORMAL && (s.BriefMovie == -1 || !Movie_Available(s.BriefMovie))) {
+        while (Mouse_Hide_Count() > 0) Show_Mouse_Cursor();
+        Present_Briefing(s.ScenarioFileName, TXT_OK, 0);
+    }
+    if (play_movies) Play_Movie_By_Number(s.ActionMovie, s.ScenarioTheme, true);
+    if (s.ScenarioTheme == -1) ThemePlayer.Queue_Theme(0);
+    PlayerOptions.Reapply_Settings();
+    return true;
+}
+
+bool Prepare_Scenario(const char* name)
+{
+    if (Benchmarks != nullptr) Benchmarks[BENCH_SCENARIO].Start();
+    Clear_Scenario();
+    ++ScenarioInitDepth;
+    if (!Read_Scenario_INI(name)) {
+        --ScenarioInitDepth;
+        Fade_In();
+        Scenario_Message(TXT_UNABLE_READ_SCENARIO, TXT_OK);
+        Hide_Mouse_Cursor();
+        if (Benchmarks != nullptr) Benchmarks[BENCH_SCENARIO].Stop();
+        return false;
+    }
+    Finish_Scenario_Setup();
+    --ScenarioInitDepth;
+    if (Benchmarks != nullptr) Benchmarks[BENCH_SCENARIO].Stop();
+    return true;
+}
+
+void Clear_Scenario()
+{
+    ScenarioClass& s = CurrentScenario;
+    s.MissionTimer = 0;
+    s.MissionTimer.Stop();
+    s.ElapsedTime.Set(0);
+    s.ElapsedTime.Start();
+    s.ShroudTimer = 0;
+    s.IntroMovie = s.BriefMovie = s.WinMovie = s.LoseMovie = s.ActionMovie = -1;
+    s.ScenarioTheme = -1;
+    // Whether objects are inherited holds until a scenario file says.
+    s.IsToCarryOver = s.IsCivEvac = s.IsEndOfGame = s.IsTimerInherit = 0;
+    s.IsNoSpyPlane = s.IsSkipScore = s.IsOneTimeOnly = s.IsSkipMapSelect = 0;
+    s.CarryOverMoney = FixedClass();
+    s.CarryOverCap = 0;
+    for (int32_t& flag : s.GlobalFlags) flag = 0;
+    MapTriggers.Clear();
+    LogicTriggers.Clear();
+    Map.Clear_State();
+    Logic.Init();
+
+    HouseClass::Clear_All();
+    Clear_Current_Objects();
+    TeamTypeClass::Clear_All();
+    TeamClass::Clear_All();
+    TriggerClass::Clear_All();
+    TriggerTypeClass::Clear_All();
+    AircraftClass::Clear_All();
+    AnimClass::Clear_All();
+    BuildingClass::Clear_All();
+    BulletClass::Clear_All();
+    InfantryClass::Clear_All();
+    UnitClass::Clear_All();
+    VesselClass::Clear_All();
+    FactoryClass::Clear_All();
+    BasePlan.Clear();
+    CurrentObject.Clear();
+    for (CELL& waypoint : s.Waypoints) waypoint = -1;
+}
+
+void Finish_Scenario_Setup()
+{
+    ++ScenarioInitDepth;
+    Map.Mark_For_Redraw(true);
+    if (Session.Type == GAME_NORMAL) Map.Zone_Reset();
+    if (!EditorMode) {
+        CELL home = CurrentScenario.Waypoints[WAYPOINT_HOME];
+        int x = (home & 127) - 10;
+        int y = ((home >> 7) & 127) - 8;
+        Map.Set_Tactical_Position(Cell_Center_Coord(CELL((y < 0 ? 0 : y) * 128 + (x < 0 ? 0 : x))));
+        for (CELL& bookmark : CurrentScenario.ViewBookmarks) bookmark = home;
+    }
+    for (int i = 0; i < TriggerTypes.Count(); ++i) {
+        TriggerTypeClass* type = TriggerTypes.Active_Ptr(i);
+        int attach = type->Attaches_To();
+        if (attach == 0) continue;
+        TriggerClass* trigger = TriggerClass::Instance_Of(type);
+        if (trigger == nullptr) continue;
+        if (attach & 0x04) MapTriggers.Add(trigger);
+        if (attach & 0x10) LogicTriggers.Add(trigger);
+        if ((attach & 0x08) && Is_House_Number(type->House)) HouseTriggers[type->House].Add(trigger);
+    }
+    --ScenarioInitDepth;
+
+    // The ring of cells just outside the playfield is seen, so that its
+    // edge shows no shroud; a ring cell beyond the map's edge is none.
+    int left = Map.PlayfieldX - 1;
+    int top = Map.PlayfieldY - 1;
+    int right = Map.PlayfieldX + Map.PlayfieldWidth;
+    int bottom = Map.PlayfieldY + Map.PlayfieldHeight;
+    auto reveal = [](int x, int y) {
+        if (x < 0 || y < 0 || x >= MAP_CELL_W || y >= MAP_CELL_H) return;
+        CellClass& cell = Map[CELL(y * 128 + x)];
+        cell.IsRevealed = 1;
+        cell.IsFullyVisible = 1;
+    };
+    for (int x = left; x <= right; ++x) {
+        reveal(x, top);
+        reveal(x, bottom);
+    }
+    for (int y = top + 1; y < bottom; ++y) {
+        reveal(left, y);
+        reveal(right, y);
+    }
+
+    if (CurrentScenario.IsToInherit) {
+        for (LinkClass* node = Carryovers; node != nullptr; node = node->Next) {
+            static_cast<CarryoverClass*>(node)->Create_Object();
+        }
+    }
+    CurrentScenario.IntactBridges = Map.Count_Intact_Bridges();
+}
+
+void Update_Bridge_Count() { CurrentScenario.IntactBridges = Map.Count_Intact_Bridges(); }
+
 void Win_Scenario()
 {
-    GameRunning = false;
+    ScenarioClass& s = CurrentScenario;
+    Begin_End(TXT_ACCOMPLISHED, VOX_ACCOMPLISHED);
+    if (Session.Type != GAME_NORMAL) {
+        End_Multiplayer();
+        return;
+    }
+    if (RequiredDisc != -2) RequiredDisc = 0;
+    Play_Movie_By_Number(s.WinMovie, -1, true);
+    Flush_Key_Events();
+    E7LostAtStart = E7LostNow;
+    uint32_t mission_time = s.MissionTimer.Value();
+
+    if (!Session.Play) {
+        if (s.IsOneTimeOnly) {
+            Flush_Key_Events();
+            Show_Score_Screen();
+            GameRunning = false;
+            Show_Mouse_Cursor();
+            return;
+        }
+        if (s.IsEndOfGame) {
+            Ending_Placeholder();
+            Release_System_Objects();
+            std::exit(0);
+        }
+        Flush_Key_Events();
+        if (!s.IsSkipScore) Show_Score_Screen();
+        if (s.IsSkipMapSelect) {
+            s.ScenarioFileName[6] = 'B';
+        } else {
+            s.Set_Scenario_Name(Map_Selection_Screen());
+        }
+        Flush_Key_Events();
+    }
+    if (PlayerPtr != nullptr) s.CarriedMoney = PlayerPtr->Credits;
+    if (s.IsToCarryOver) Record_Carryovers();
+
+    char next[sizeof s.ScenarioFileName];
+    std::memcpy(next, s.ScenarioFileName, sizeof next);
+    if (!Begin_Scenario(next, true)) {
+        // The next mission cannot be read: the campaign ends here.
+        GameRunning = false;
+        Show_Mouse_Cursor();
+        return;
+    }
+    if (s.IsTimerInherit) {
+        s.MissionTimer = mission_time;
+        s.MissionTimer.Start();
+    }
+    Map.Render();
+    Fade_In();
 }
 
 void Lose_Scenario()
 {
-    GameRunning = false;
+    ScenarioClass& s = CurrentScenario;
+    Begin_End(TXT_FAILED, VOX_FAIL);
+    if (Session.Type != GAME_NORMAL) {
+        End_Multiplayer();
+        return;
+    }
+    Play_Movie_By_Number(s.LoseMovie, -1, true);
+    Set_Palette(GamePalette);
+    Show_Mouse_Cursor();
+    if (Session.Play) {
+        GameRunning = false;
+    } else {
+        if (Scenario_Message(TXT_REPLAY_MISSION, TXT_YES, TXT_NO) == 0) {
+            Hide_Mouse_Cursor();
+            Flush_Key_Events();
+            char name[sizeof s.ScenarioFileName];
+            std::memcpy(name, s.ScenarioFileName, sizeof name);
+            if (!Begin_Scenario(name, false)) GameRunning = false;
+            Map.Render();
+        } else {
+            GameRunning = false;
+        }
+    }
+    Fade_In();
 }
 
 void Restart_Scenario()
 {
-    GameRunning = false;
+    ScenarioClass& s = CurrentScenario;
+    CountdownClass<SystemTickSource> pause(RESTART_TICKS);
+    Scenario_Message(TXT_RESTARTING, 0);
+    Map.Set_Default_Mouse(0, false);
+    Flush_Key_Events();
+    char name[sizeof s.ScenarioFileName];
+    std::memcpy(name, s.ScenarioFileName, sizeof name);
+    if (!Begin_Scenario(name, false)) GameRunning = false;
+    Wait_Ticks(pause);
+    Flush_Key_Events();
+    Map.Render();
+}
+
+void Make_Scenario_Name(int scenario, int player, int direction, int variant)
+{
+    ScenarioNumber = scenario;
+    int side = player >= 0 && player <= 2 ? player : player == 3 ? HOUSE_SPECIAL : HOUSE_MULTI1;
+    const HouseTypeClass* type = HouseTypeClass::By_Index(side);
+    char letter = type != nullptr ? char(type->Letter) : 'M';
+    char way = direction == 0 ? 'E' : direction == 1 ? 'W' : (CurrentScenario.SyncRandom.Range(0, 99) < 50 ? 'W' : 'E');
+    auto name_of = [&](char v, char* out, size_t size) {
+        std::snprintf(out, size, "SC%c%02d%c%c.INI", letter, scenario, way, v);
+    };
+    char v = 'L';
+    if (variant >= 0 && variant <= 3) {
+        v = char('A' + variant);
+    } else if (variant == 255) {
+        int count = 0;
+        for (; count < 4; ++count) {
+            char candidate[32];
+            name_of(char('A' + count), candidate, sizeof candidate);
+            QVFileClass file(candidate);
+            if (!file.Exists()) break;
+        }
+        v = count == 0 ? 'X' : char('A' + CurrentScenario.SyncRandom.Range(0, count - 1));
+    }
+    name_of(v, CurrentScenario.ScenarioFileName, sizeof CurrentScenario.ScenarioFileName);
+}
+
+void Parse_Scenario_Name(const char* name, int& scenario, int& player, int& direction, int& variant)
+{
+    if (name == nullptr) return;
+    size_t length = std::strlen(name);
+    auto at = [&](size_t i) { return i < length ? name[i] : '\0'; };
+    scenario = (at(3) - '0') * 10 + (at(4) - '0');
+    player = 1;
+    for (int side = 0; side <= 2; ++side) {
+        const HouseTypeClass* type = HouseTypeClass::By_Index(side);
+        if (type != nullptr && at(2) == char(type->Letter)) {
+            player = side;
+            break;
+        }
+    }
+    direction = at(5) == 'E' ? 0 : 1;
+    variant = at(6) - 'A';
+}
+
+void ScenarioClass::Set_Scenario_Name(const char* name)
+{
+    if (name == nullptr) return;
+    std::strncpy(ScenarioFileName, name, sizeof ScenarioFileName - 1);
+    ScenarioFileName[sizeof ScenarioFileName - 1] = '\0';
+    size_t length = std::strlen(ScenarioFileName);
+    int tens = length > 3 ? ScenarioFileName[3] - '0' : 0;
+    int ones = length > 4 ? ScenarioFileName[4] - '0' : 0;
+    ScenarioNumber = tens * 10 + ones;
+}
+
+int ScenarioClass::Set_Global_Flag(int index, int value)
+{
+    if (unsigned(index) >= 30) return 0;
+    int previous = GlobalFlags[index];
+    if (previous == value) return previous;
+    GlobalFlags[index] = value;
+    IsGlobalChanged = 1;
+    return previous;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "library/fixed.h"
 #include "library/random.h"
 #include "library/timer.h"
 #include "model/coord.h"
@@ -52,6 +53,45 @@ public:
 
     int8_t Theater = -1;
     CELL Waypoints[WAYPOINT_COUNT];
+
+    // The file of the scenario being played; after a win, the next one's.
+    // Taking a name sets ScenarioNumber from its fourth and fifth
+    // characters; null is ignored.
+    void Set_Scenario_Name(const char* name);
+    char ScenarioFileName[512] = {};
+    // [Basic] "Name".
+    char Description[44] = {};
+    // Movie numbers of [Basic], -1 none.
+    int8_t IntroMovie = -1;
+    int8_t BriefMovie = -1;
+    int8_t WinMovie = -1;
+    int8_t LoseMovie = -1;
+    int8_t ActionMovie = -1;
+    char BriefingText[1024] = {};
+    int8_t ScenarioTheme = -1;
+    // The share (at most 1) of the money carried from the last won mission
+    // that the player receives, and the most received (-1: no limit).
+    FixedClass CarryOverMoney;
+    int32_t CarriedMoney = 0;
+    int32_t CarryOverCap = 0;
+    int32_t Percent = 0;
+
+    // Sets a global flag 0..29 (any other number changes nothing and
+    // answers 0); a change marks IsGlobalChanged and resets the trigger
+    // events that test that flag. Answers the previous value.
+    int Set_Global_Flag(int index, int value);
+    int32_t GlobalFlags[30] = {};
+
+    // The [Basic] flags.
+    uint16_t IsToCarryOver : 1 = 0;
+    uint16_t IsToInherit : 1 = 0;
+    uint16_t IsCivEvac : 1 = 0;
+    uint16_t IsEndOfGame : 1 = 0;
+    uint16_t IsTimerInherit : 1 = 0;
+    uint16_t IsNoSpyPlane : 1 = 0;
+    uint16_t IsSkipScore : 1 = 0;
+    uint16_t IsOneTimeOnly : 1 = 0;
+    uint16_t IsSkipMapSelect : 1 = 0;
     // Four saved view positions (cells).
     CELL ViewBookmarks[4] = {};
     // Intact bridge pieces on the map, for the bridge trigger events.

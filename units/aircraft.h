@@ -64,6 +64,9 @@ public:
 
     QVPtr<AircraftTypeClass> Class;
 
+    // A scenario is cleared: every aircraft goes from its heap.
+    static void Clear_All() { Aircraft.Release_All(); }
+
     HEAP_ALLOCATION(Aircraft)
 };
 QVPTR_HEAP(AircraftClass);

@@ -7,6 +7,8 @@
 #include "model/heap.h"
 #include "model/qvptr.h"
 
+class INIClass;
+
 constexpr int INFANTRY_NONE = -1;
 constexpr int INFANTRY_COUNT = 24;
 constexpr int INFANTRY_ENGINEER = 4;  // "E6"
@@ -80,6 +82,14 @@ public:
 
     QVPtr<InfantryTypeClass> Class;
     uint32_t IsCrewSurvivor : 1 = 0;  // set only through Set_Crew_Survivor
+
+    // A scenario is cleared: every soldier goes from its heap.
+    static void Clear_All() { Infantry.Release_All(); }
+    // The scenario's [INFANTRY] section. No soldiers are read from it or written
+    // to it yet: the reader places none and the writer leaves the section
+    // as the file has it.
+    static void Read_Scenario_Section(INIClass& /*ini*/) {}
+    static void Write_Scenario_Section(INIClass& /*ini*/) {}
 
     HEAP_ALLOCATION(Infantry)
 };

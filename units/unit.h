@@ -7,6 +7,8 @@
 #include "model/heap.h"
 #include "model/qvptr.h"
 
+class INIClass;
+
 constexpr int UNIT_NONE = -1;
 constexpr int UNIT_COUNT = 14;
 constexpr int UNIT_MINELAYER = 5;  // "MNLY"
@@ -83,6 +85,14 @@ public:
     // A harvester's load: bails of gold ore and of gems (0..31 each).
     uint8_t GoldBails = 0;
     uint8_t GemBails = 0;
+
+    // A scenario is cleared: every vehicle goes from its heap.
+    static void Clear_All() { Units.Release_All(); }
+    // The scenario's [UNITS] section. No vehicles are read from it or written
+    // to it yet: the reader places none and the writer leaves the section
+    // as the file has it.
+    static void Read_Scenario_Section(INIClass& /*ini*/) {}
+    static void Write_Scenario_Section(INIClass& /*ini*/) {}
 
     HEAP_ALLOCATION(Units)
 };

@@ -7,6 +7,8 @@
 #include "model/heap.h"
 #include "model/qvptr.h"
 
+class INIClass;
+
 constexpr int VESSEL_NONE = -1;
 constexpr int VESSEL_COUNT = 5;
 
@@ -65,6 +67,14 @@ public:
     void Decode_Pointers() override;
 
     QVPtr<VesselTypeClass> Class;
+
+    // A scenario is cleared: every ship goes from its heap.
+    static void Clear_All() { Vessels.Release_All(); }
+    // The scenario's [SHIPS] section. No ships are read from it or written
+    // to it yet: the reader places none and the writer leaves the section
+    // as the file has it.
+    static void Read_Scenario_Section(INIClass& /*ini*/) {}
+    static void Write_Scenario_Section(INIClass& /*ini*/) {}
 
     HEAP_ALLOCATION(Vessels)
 };

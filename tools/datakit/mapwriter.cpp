@@ -92,6 +92,7 @@ std::string Scenario_Text()
 #include "library/iconset.h"
 #include "library/shape.h"
 #include "tools/datakit/dataset.h"
+#include "tools/datakit/scenarios.h"
 #include "tools/datakit/shapewriter.h"
 
 namespace datakit {
@@ -199,8 +200,7 @@ bool Write_Map_Data(const std::string& directory)
             if (!Write_File(directory + "/" + bridges[stage] + "." + ext, Bridge_Icons(stage))) return false;
         }
     }
-    std::string text = Scenario_Text();
-    return Write_File(directory + "/SCG01EA.INI", std::vector<uint8_t>(text.begin(), text.end()));
+    return Write_Campaign_Scenarios(directory);
 }
 
 }  // namespace datakit

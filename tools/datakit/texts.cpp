@@ -15,6 +15,8 @@ const NumberedText MainTexts[] = {
     {3, "Error loading %s."},
     {13, "Yes"},
     {14, "No"},
+    {15, "Accomplished"},
+    {16, "Failed"},
     {17, "New Campaign"},
     {18, "Intro Movie"},
     {19, "Cancel"},
@@ -87,13 +89,17 @@ const NumberedText MainTexts[] = {
     {176, "Wooden Crate"},
     {177, "Floating Crate"},
     {178, "Flag Place"},
+    {179, "Unable to read the scenario."},
     {294, "Commander"},
+    {303, "Mission"},
+    {309, "Would you like to replay this mission?"},
     {312, "Do you really want to give up this game?"},
     // Alliances: this house's player name, then the other house's.
     {324, "%s has allied with %s."},
     {325, "%s has declared war on %s."},
     {337, "Please insert a Vantrel data disc."},
     {338, "Please insert data disc %d (%s)."},
+    {356, "Restarting the mission..."},
     {360, "Anti-Vehicle Mine"},
     {361, "Anti-Personnel Mine"},
     {362, "Expansion Missions"},
@@ -169,6 +175,7 @@ const NumberedText MainTexts[] = {
 // the logic page of the debug screen.
 const NumberedText DebugTexts[] = {
     {0, ""},
+    {31, "This scenario file has been changed since it was saved. It is played as it now stands."},
     {32,
      " Frames   LF   Idle%  Logic  Cells  Targs  Other  Paths\n"
      "\n"

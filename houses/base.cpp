@@ -1,0 +1,3 @@
+#include "houses/base.h"
+
+BaseClass BasePlan;

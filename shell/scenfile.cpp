@@ -1,0 +1,234 @@
+#include "shell/scenfile.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "buildings/building.h"
+#include "display/display.h"
+#include "editor/mapedit.h"
+#include "houses/base.h"
+#include "houses/house.h"
+#include "houses/teamtype.h"
+#include "houses/trigtype.h"
+#include "library/diskfile.h"
+#include "model/qvfile.h"
+#include "model/qvini.h"
+#include "net/session.h"
+#include "platform/debug.h"
+#include "shell/debug.h"
+#include "shell/disc.h"
+#include "shell/globals.h"
+#include "shell/lifecycle.h"
+#include "shell/loop.h"
+#include "shell/rules.h"
+#include "shell/scenario.h"
+#include "shell/startup.h"
+#include "terrain/overlay.h"
+#include "terrain/smudge.h"
+#include "terrain/terrain.h"
+#include "units/infantry.h"
+#include "units/unit.h"
+#include "units/vessel.h"
+
+#include <cstdlib>
+
+int NewINIFormat = 0;
+
+namespace {
+
+constexpr int TXT_OK = 23;
+constexpr int TXT_SCENARIO_ALTERED = 1031;
+constexpr const char* BASIC = "Basic";
+constexpr int WRITTEN_FORMAT = 3;
+
+// The scenario read so far is undone to the clear state's depth.
+struct InitDepth {
+    InitDepth() { ++ScenarioInitDepth; }
+    ~InitDepth() { --ScenarioInitDepth; }
+};
+
+void Read_Basic(const QVINIClass& ini)
+{
+    ScenarioClass& s = CurrentScenario;
+    ini.Get_String(BASIC, "Name", "<none>", s.Description, sizeof s.Description);
+    s.IntroMovie = int8_t(ini.Get_Movie(BASIC, "Intro", -1));
+    s.BriefMovie = int8_t(ini.Get_Movie(BASIC, "Brief", -1));
+    s.WinMovie = int8_t(ini.Get_Movie(BASIC, "Win", -1));
+    s.LoseMovie = int8_t(ini.Get_Movie(BASIC, "Lose", -1));
+    s.ActionMovie = int8_t(ini.Get_Movie(BASIC, "Action", -1));
+    s.IsToCarryOver = ini.Get_Bool(BASIC, "ToCarryOver", false);
+    // Without the key the last scenario's choice stands.
+    s.IsToInherit = ini.Get_Bool(BASIC, "ToInherit", s.IsToInherit);
+    s.IsTimerInherit = ini.Get_Bool(BASIC, "TimerInherit", false);
+    s.IsEndOfGame = ini.Get_Bool(BASIC, "EndOfGame", false);
+    s.IsCivEvac = ini.Get_Bool(BASIC, "CivEvac", false);
+    s.ScenarioTheme = int8_t(ini.Get_Theme(BASIC, "Theme", -1));
+    NewINIFormat = ini.Get_Int(BASIC, "NewINIFormat", 0);
+    FixedClass share = ini.Get_Fixed(BASIC, "CarryOverMoney", FixedClass());
+    s.CarryOverMoney = share.Raw() > 256 ? FixedClass(1, 1) : share;
+    // The cap is in whole credits, as the writer puts it.
+    s.CarryOverCap = ini.Get_Int(BASIC, "CarryOverCap", 0);
+    s.IsNoSpyPlane = ini.Get_Bool(BASIC, "NoSpyPlane", false);
+    s.IsSkipScore = ini.Get_Bool(BASIC, "SkipScore", false);
+    s.IsOneTimeOnly = ini.Get_Bool(BASIC, "OneTimeOnly", false);
+    s.IsSkipMapSelect = ini.Get_Bool(BASIC, "SkipMapSelect", false);
+}
+
+void Write_Basic(QVINIClass& ini)
+{
+    const ScenarioClass& s = CurrentScenario;
+    ini.Clear(BASIC);
+    ini.Put_String(BASIC, "Name", s.Description);
+    ini.Put_Movie(BASIC, "Intro", s.IntroMovie);
+    ini.Put_Movie(BASIC, "Brief", s.BriefMovie);
+    ini.Put_Movie(BASIC, "Win", s.WinMovie);
+    ini.Put_Movie(BASIC, "Lose", s.LoseMovie);
+    ini.Put_Movie(BASIC, "Action", s.ActionMovie);
+    if (PlayerPtr != nullptr) ini.Put_House_Type(BASIC, "Player", PlayerPtr->Type_Number());
+    ini.Put_Theme(BASIC, "Theme", s.ScenarioTheme);
+    ini.Put_Fixed(BASIC, "CarryOverMoney", s.CarryOverMoney);
+    ini.Put_Bool(BASIC, "ToCarryOver", s.IsToCarryOver);
+    ini.Put_Bool(BASIC, "ToInherit", s.IsToInherit);
+    ini.Put_Bool(BASIC, "TimerInherit", s.IsTimerInherit);
+    ini.Put_Bool(BASIC, "CivEvac", s.IsCivEvac);
+    ini.Put_Int(BASIC, "NewINIFormat", WRITTEN_FORMAT);
+    ini.Put_Int(BASIC, "CarryOverCap", s.CarryOverCap);
+    ini.Put_Bool(BASIC, "EndOfGame", s.IsEndOfGame);
+    ini.Put_Bool(BASIC, "NoSpyPlane", s.IsNoSpyPlane);
+    ini.Put_Bool(BASIC, "SkipScore", s.IsSkipScore);
+    ini.Put_Bool(BASIC, "OneTimeOnly", s.IsOneTimeOnly);
+    ini.Put_Bool(BASIC, "SkipMapSelect", s.IsSkipMapSelect);
+}
+
+// The player's house of a single-player scenario, with its handicap and
+// the money carried over from the mission before.
+void Set_Up_Player(const QVINIClass& ini)
+{
+    int player = ini.Get_House_Type(BASIC, "Player", HOUSE_GREECE);
+    PlayerPtr = HouseClass::Find_By_Type(player);
+    if (PlayerPtr == nullptr) {
+        platform::Debug_Printf("[Basic] Player names no house: the player takes house %d\n", HOUSE_GREECE);
+        PlayerPtr = HouseClass::Find_By_Type(HOUSE_GREECE);
+    }
+    if (PlayerPtr == nullptr) return;
+    PlayerPtr->Assign_Handicap(CurrentScenario.Difficulty);
+
+    const ScenarioClass& s = CurrentScenario;
+    uint64_t carried = (uint64_t(uint32_t(s.CarriedMoney)) * s.CarryOverMoney.Raw() + 128) >> 8;
+    int64_t amount = int64_t(carried > INT32_MAX ? INT32_MAX : carried);
+    if (s.CarryOverCap != -1 && amount > s.CarryOverCap) amount = s.CarryOverCap;
+    auto grow = [amount](int32_t& money) {
+        int64_t sum = int64_t(money) + amount;
+        money = int32_t(sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : sum);
+    };
+    grow(PlayerPtr->Credits);
+    grow(PlayerPtr->Settings.InitialCredits);
+}
+
+}  // namespace
+
+void Read_Scenario_Rules(const QVINIClass& ini)
+{
+    Rules.Read_General(ini);
+    Rules.Read_Recharge(ini);
+    Rules.Read_AI(ini);
+    Rules.Read_Powerups(ini);
+    Rules.Read_Land(ini);
+    Rules.Read_Theme_Control(ini);
+    Rules.Read_IQ(ini);
+    Rules.Read_Type_Sections(ini);
+    Rules.Read_Difficulties(ini);
+}
+
+bool Read_Scenario_INI(const char* name)
+{
+    InitDepth depth;
+    Clear_Scenario();
+
+    if (RequiredDisc != -2) RequiredDisc = -1;
+    if (!Require_Disc(RequiredDisc)) {
+        Release_System_Objects();
+        std::exit(255);
+    }
+
+    QVINIClass ini;
+    QVFileClass file(name);
+    int loaded = ini.Load(file, true);
+    if (loaded == QVINIClass::LOAD_FAILED) {
+        platform::Debug_Printf("Scenario \"%s\" cannot be read\n", name != nullptr ? name : "");
+        return false;
+    }
+    if (loaded == QVINIClass::LOAD_BAD_DIGEST && !DebugEnabled) {
+        Scenario_Message(TXT_SCENARIO_ALTERED, TXT_OK);
+    }
+
+    // The rules file first, so that what an earlier scenario changed is
+    // undone, then this scenario's changes on top.
+    Read_Scenario_Rules(RulesINI);
+    Read_Scenario_Rules(ini);
+
+    Read_Basic(ini);
+    HouseClass::Read_Scenario_Section(ini);
+    Background_Service();
+    TeamTypeClass::Read_Scenario_Section(ini);
+    Background_Service();
+
+    // The multiplayer houses and their players come with the multiplayer
+    // set-up; until then every scenario is played from its "Player" house.
+    Set_Up_Player(ini);
+    if (PlayerPtr != nullptr) {
+        PlayerPtr->IsHuman = 1;
+        PlayerPtr->IsPlayerControl = 1;
+    }
+
+    TriggerTypeClass::Read_Scenario_Section(ini);
+    Background_Service();
+    if (!Map.Read_Scenario_Section(ini)) return false;
+    Background_Service();
+    Background_Service();
+    UnitClass::Read_Scenario_Section(ini);
+    Background_Service();
+    VesselClass::Read_Scenario_Section(ini);
+    Background_Service();
+    InfantryClass::Read_Scenario_Section(ini);
+    Background_Service();
+    BuildingClass::Read_Scenario_Section(ini);
+    Background_Service();
+    BasePlan.Read_Scenario_Section(ini);
+    Background_Service();
+    Background_Service();
+    Background_Service();
+
+    std::memset(CurrentScenario.BriefingText, 0, sizeof CurrentScenario.BriefingText);
+    ini.Get_Text_Block("Briefing", CurrentScenario.BriefingText, int(sizeof CurrentScenario.BriefingText));
+
+    Map.Settle_Ore_Total();
+    Background_Service();
+    return true;
+}
+
+bool Write_Scenario_INI(const char* name)
+{
+    QVINIClass ini;
+    {
+        // What an existing file holds beyond the writers' sections stays.
+        QVFileClass existing(name);
+        if (existing.Exists()) ini.Load(existing, true);
+    }
+    Write_Basic(ini);
+    HouseClass::Write_Scenario_Section(ini);
+    TeamTypeClass::Write_Scenario_Section(ini);
+    TriggerTypeClass::Write_Scenario_Section(ini);
+    Map.Write_Map_Sections(ini);
+    UnitClass::Write_Scenario_Section(ini);
+    VesselClass::Write_Scenario_Section(ini);
+    InfantryClass::Write_Scenario_Section(ini);
+    BuildingClass::Write_Scenario_Section(ini);
+    BasePlan.Write_Scenario_Section(ini);
+    if (CurrentScenario.BriefingText[0] != '\0') {
+        ini.Clear("Briefing");
+        ini.Put_Text_Block("Briefing", CurrentScenario.BriefingText);
+    }
+    DiskFileClass file(name);
+    return ini.Save(file, true) > 0;
+}

@@ -1,0 +1,24 @@
+// The scenario file: one INI text read into the game state section by
+// section, each section by the class that owns it, and written back.
+#pragma once
+
+class QVINIClass;
+
+// The format level of the scenario being read: below 2 the team types and
+// triggers use their older entries and the overlays their older list,
+// below 3 the map pack interleaves each cell's template and icon. The
+// writer always writes 3.
+extern int NewINIFormat;
+
+// Reads the named scenario into the cleared game state; false when the
+// file cannot be read or its map cannot be used. A file whose digest does
+// not match its text is used all the same after a message.
+bool Read_Scenario_INI(const char* name);
+// Writes the scenario as the game holds it into the named file, keeping
+// the sections of an existing file of that name that no writer produces
+// (the scenario's rules above all); the file gets a digest.
+bool Write_Scenario_INI(const char* name);
+
+// The rules that a scenario may change, read from an INI: every rules
+// section but the multiplayer defaults and the heap maxima.
+void Read_Scenario_Rules(const QVINIClass& ini);

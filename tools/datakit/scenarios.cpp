@@ -1,0 +1,85 @@
+#include "tools/datakit/scenarios.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "library/buffstraw.h"
+#include "library/diskfile.h"
+#include "model/qvini.h"
+#include "tools/datakit/iniwriter.h"
+#include "tools/datakit/mapwriter.h"
+
+namespace datakit {
+
+namespace {
+
+constexpr int Cell(int x, int y) { return y * 128 + x; }
+
+// The sides of a mission: the player's house and its friend, the enemy and
+// its friend, and the vehicle types each side drives.
+struct Sides {
+    const char* Player;
+    const char* Friend;
+    const char* Enemy;
+    const char* EnemyFriend;
+    const char* PlayerTypes[4];
+    const char* EnemyTypes[4];
+};
+
+const Sides AlliedSides = {"Greece", "England", "USSR", "BadGuy",
+                           {"2TNK", "2TNK", "JEEP", "APC"}, {"3TNK", "V2RL", "4TNK", "3TNK"}};
+const Sides SovietSides = {"USSR", "BadGuy", "Greece", "England",
+                           {"3TNK", "3TNK", "V2RL", "APC"}, {"2TNK", "ARTY", "1TNK", "2TNK"}};
+
+void Put_Units(IniWriter& ini, const Sides& sides)
+{
+    ini.Section("UNITS");
+    int n = 0;
+    auto add = [&](const char* house, const char* type, int cell, int facing) {
+        ini.Entry(std::to_string(n++), std::string(house) + "," + type + ",256," + std::to_string(cell) + "," +
+                                           std::to_string(facing) + ",Guard,None");
+    };
+    for (int i = 0; i < 4; i++) add(sides.Player, sides.PlayerTypes[i], KIT_PLAYER_CELLS[i], 64);
+    for (int i = 0; i < 4; i++) add(sides.Enemy, sides.EnemyTypes[i], KIT_ENEMY_CELLS[i], 192);
+}
+
+}  // namespace
+
+std::string Campaign_Scenario_Text(bool soviet)
+{
+    const Sides& sides = soviet ? SovietSides : AlliedSides;
+    IniWriter ini;
+    ini.Section(sides.Player).Entry("Credits", 50).Entry("Allies", sides.Friend);
+    ini.Section(sides.Friend).Entry("Allies", sides.Player);
+    ini.Section(sides.Enemy).Entry("Credits", 30).Entry("IQ", 3).Entry("Edge", soviet ? "West" : "East").Entry(
+        "Allies", sides.EnemyFriend);
+    ini.Section(sides.EnemyFriend).Entry("Allies", sides.Enemy);
+    Put_Units(ini, sides);
+    ini.Section("Briefing")
+        .Entry("1", soviet ? "Hold the shore road. Allied armour guards the ridge to the east"
+                           : "Take the landing ground. Soviet armour guards the ridge to the east")
+        .Entry("2", "and the far side of the bridge.");
+    return Scenario_Text() + ini.Text();
+}
+
+bool Write_Campaign_Scenarios(const std::string& directory)
+{
+    for (bool soviet : {false, true}) {
+        std::string text = Campaign_Scenario_Text(soviet);
+        QVINIClass ini;
+        BufferStrawClass straw(text.data(), int(text.size()));
+        if (ini.Load_Checked(straw, false) != QVINIClass::LOAD_OK) return false;
+        const Sides& sides = soviet ? SovietSides : AlliedSides;
+        if (soviet) ini.Put_String("Basic", "Name", "Iron Shore");
+        ini.Put_String("Basic", "Player", sides.Player);
+        ini.Put_String("Basic", "CarryOverMoney", "50%");
+        ini.Put_Int("Basic", "CarryOverCap", -1);
+        ini.Put_Bool("Basic", "ToCarryOver", true);
+        std::string path = directory + (soviet ? "/SCU01EA.INI" : "/SCG01EA.INI");
+        DiskFileClass file(path.c_str());
+        if (ini.Save(file, true) <= 0) return false;
+    }
+    return true;
+}
+
+}  // namespace datakit
