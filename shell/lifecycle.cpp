@@ -260,6 +260,10 @@ void Clear_Scenario()
     BuildingClass::Clear_All();
     BulletClass::Clear_All();
     InfantryClass::Clear_All();
+    OverlayClass::Clear_All();
+    SmudgeClass::Clear_All();
+    TemplateClass::Clear_All();
+    TerrainClass::Clear_All();
     UnitClass::Clear_All();
     VesselClass::Clear_All();
     FactoryClass::Clear_All();

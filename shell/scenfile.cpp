@@ -185,6 +185,7 @@ bool Read_Scenario_INI(const char* name)
     Background_Service();
     if (!Map.Read_Scenario_Section(ini)) return false;
     Background_Service();
+    TerrainClass::Read_Scenario_Section(ini);
     Background_Service();
     UnitClass::Read_Scenario_Section(ini);
     Background_Service();
@@ -196,7 +197,9 @@ bool Read_Scenario_INI(const char* name)
     Background_Service();
     BasePlan.Read_Scenario_Section(ini);
     Background_Service();
+    OverlayClass::Read_Scenario_Section(ini);
     Background_Service();
+    SmudgeClass::Read_Scenario_Section(ini);
     Background_Service();
 
     std::memset(CurrentScenario.BriefingText, 0, sizeof CurrentScenario.BriefingText);
@@ -220,11 +223,14 @@ bool Write_Scenario_INI(const char* name)
     TeamTypeClass::Write_Scenario_Section(ini);
     TriggerTypeClass::Write_Scenario_Section(ini);
     Map.Write_Map_Sections(ini);
+    TerrainClass::Write_Scenario_Section(ini);
     UnitClass::Write_Scenario_Section(ini);
     VesselClass::Write_Scenario_Section(ini);
     InfantryClass::Write_Scenario_Section(ini);
     BuildingClass::Write_Scenario_Section(ini);
     BasePlan.Write_Scenario_Section(ini);
+    OverlayClass::Write_Scenario_Section(ini);
+    SmudgeClass::Write_Scenario_Section(ini);
     if (CurrentScenario.BriefingText[0] != '\0') {
         ini.Clear("Briefing");
         ini.Put_Text_Block("Briefing", CurrentScenario.BriefingText);

@@ -21,6 +21,7 @@
 #include "shell/scenario.h"
 #include "shell/scenfile.h"
 #include "shellfixture.h"
+#include "terrain/terrain.h"
 #include "tools/datakit/scenarios.h"
 
 namespace {
@@ -132,6 +133,17 @@ TEST(KitScenario, TheAlliedMissionReadsAsWritten)
     EXPECT_FALSE(Map[CELL(50 * 128 + 50)].IsRevealed);
     EXPECT_EQ(s.IntactBridges, Map.Count_Intact_Bridges());
     EXPECT_EQ(ScenarioInitDepth, 0);
+
+    // Roads east of home and south to the bridge, trees, ore, gems and walls.
+    EXPECT_EQ(Map[CELL(44 * 128 + 25)].LandType, LAND_ROAD);
+    EXPECT_EQ(Map[CELL(52 * 128 + 31)].LandType, LAND_ROAD);
+    EXPECT_EQ(Terrains.Count(), 7);
+    EXPECT_GE(Map[CELL(37 * 128 + 46)].OverlayType, 5);
+    EXPECT_LE(Map[CELL(37 * 128 + 46)].OverlayType, 8);
+    EXPECT_GE(Map[CELL(34 * 128 + 75)].OverlayType, 9);
+    EXPECT_EQ(Map[CELL(42 * 128 + 68)].OverlayType, 0);
+    EXPECT_EQ(Map[CELL(42 * 128 + 68)].LandType, LAND_WALL);
+    EXPECT_EQ(Map[CELL(44 * 128 + 66)].OverlayType, 2);
 }
 
 TEST(KitScenario, TheSovietMissionPlaysFromTheUSSR)
@@ -162,6 +174,8 @@ TEST(KitScenario, WrittenThenReadGivesTheScenarioBack)
     EXPECT_FALSE(written.Is_Present("Greece", "PlayerControl"));
     EXPECT_FALSE(written.Is_Present("Greece", "TechLevel"));
     EXPECT_EQ(written.Entry_Count("Multi2"), 0);
+    EXPECT_EQ(written.Entry_Count("TERRAIN"), 7);
+    EXPECT_TRUE(written.Is_Present("OverlayPack"));
 
     char waypoints[WAYPOINT_COUNT * 2];
     std::memcpy(waypoints, CurrentScenario.Waypoints, sizeof waypoints);
@@ -183,6 +197,9 @@ TEST(KitScenario, WrittenThenReadGivesTheScenarioBack)
     EXPECT_EQ(enemy->IQ, 3);
     EXPECT_EQ(enemy->Settings.Edge, 1);
     EXPECT_EQ(Map.PlayfieldWidth, 64);
+    EXPECT_EQ(Terrains.Count(), 7);
+    EXPECT_EQ(Map[CELL(42 * 128 + 68)].OverlayType, 0);
+    EXPECT_EQ(Map[CELL(44 * 128 + 25)].LandType, LAND_ROAD);
 }
 
 TEST(ScenarioFile, AnAlteredFileIsToldOfAndStillRead)
@@ -419,6 +436,21 @@ TEST(ScenarioEnds, ALostMissionRestartsFromTheBoxAsItBegan)
     Boxes::Answer = platform::IDNO;
     Lose_Scenario();
     EXPECT_FALSE(GameRunning);
+}
+
+TEST(ScenarioEnds, TheGameLoopPlaysTheScenarioAndRestartsIt)
+{
+    Game game;
+    ASSERT_TRUE(game.Begin("SCG01EA.INI"));
+    int32_t frame = Frame;
+    for (int i = 0; i < 3; i++) EXPECT_FALSE(Main_Loop());
+    EXPECT_EQ(Frame, frame + 3);
+    PlayerPtr->Credits = 17;
+    PlayerRestarts = true;
+    EXPECT_FALSE(Main_Loop());
+    EXPECT_TRUE(GameRunning);
+    ASSERT_NE(PlayerPtr, nullptr);
+    EXPECT_EQ(PlayerPtr->Credits, 5000);
 }
 
 TEST(ScenarioEnds, ARestartReadsTheScenarioAgain)

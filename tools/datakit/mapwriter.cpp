@@ -2,6 +2,7 @@
 
 #include "library/base64.h"
 #include "library/lcw.h"
+#include "tools/datakit/terrainart.h"
 
 namespace datakit {
 
@@ -80,6 +81,23 @@ std::string Scenario_Text()
         for (int x = 40; x < 50; x += 2) cells.Paint(y * 128 + x, 2, 2, 2);
     }
     for (int cell : {33 * 128 + 22, 60 * 128 + 70, 45 * 128 + 61}) cells.Paint(cell, 1, 1, 1);
+    // Roads: east from the home waypoint along row 44, and south along
+    // column 31 to the bridge's deck, in road pieces one cell high and one
+    // cell wide.
+    auto road_piece = [](bool across, int& columns, int& rows) {
+        for (const TemplateName& row : Template_Names()) {
+            if (row.Name.size() != 3 || row.Name[0] != 'D' || (row.Mask & 1) == 0) continue;
+            Template_Size(row.Number, columns, rows);
+            if (across ? rows == 1 : columns == 1) return row.Number;
+        }
+        return -1;
+    };
+    int columns = 0;
+    int rows = 0;
+    int piece = road_piece(true, columns, rows);
+    for (int x = 22; piece >= 0 && x + columns <= 40; x += columns) cells.Paint(44 * 128 + x, uint16_t(piece), columns, 1);
+    piece = road_piece(false, columns, rows);
+    for (int y = 45; piece >= 0 && y + rows <= 60; y += rows) cells.Paint(y * 128 + 31, uint16_t(piece), 1, rows);
     Put_Base64_Section(ini, "MapPack", Pack_Map(cells));
     return ini.Text();
 }

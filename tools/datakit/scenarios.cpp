@@ -8,6 +8,7 @@
 #include "model/qvini.h"
 #include "tools/datakit/iniwriter.h"
 #include "tools/datakit/mapwriter.h"
+#include "tools/datakit/terrainart.h"
 
 namespace datakit {
 
@@ -43,6 +44,22 @@ void Put_Units(IniWriter& ini, const Sides& sides)
     for (int i = 0; i < 4; i++) add(sides.Enemy, sides.EnemyTypes[i], KIT_ENEMY_CELLS[i], 192);
 }
 
+// Gold by the road's end, gems in the east, sandbags and a brick wall
+// before the enemy's ground.
+std::vector<uint8_t> Overlays()
+{
+    std::vector<uint8_t> overlays(MAP_CELLS, 0xFF);
+    for (int y = 36; y < 40; y++) {
+        for (int x = 45; x < 51; x++) overlays[size_t(Cell(x, y))] = uint8_t(5 + (x + y) % 4);
+    }
+    for (int y = 34; y < 36; y++) {
+        for (int x = 75; x < 78; x++) overlays[size_t(Cell(x, y))] = uint8_t(9 + (x + y) % 4);
+    }
+    for (int x = 66; x < 73; x++) overlays[size_t(Cell(x, 42))] = 0;
+    for (int y = 43; y < 47; y++) overlays[size_t(Cell(66, y))] = 2;
+    return overlays;
+}
+
 }  // namespace
 
 std::string Campaign_Scenario_Text(bool soviet)
@@ -55,6 +72,14 @@ std::string Campaign_Scenario_Text(bool soviet)
         "Allies", sides.EnemyFriend);
     ini.Section(sides.EnemyFriend).Entry("Allies", sides.Enemy);
     Put_Units(ini, sides);
+    Put_Terrain(ini, {{Cell(24, 33), "T01"},
+                      {Cell(26, 48), "T02"},
+                      {Cell(36, 36), "T03"},
+                      {Cell(52, 34), "T05"},
+                      {Cell(60, 40), "T06"},
+                      {Cell(66, 70), "T07"},
+                      {Cell(75, 55), "TC01"}});
+    Put_Overlay_Pack(ini, Overlays());
     ini.Section("Briefing")
         .Entry("1", soviet ? "Hold the shore road. Allied armour guards the ridge to the east"
                            : "Take the landing ground. Soviet armour guards the ridge to the east")

@@ -1,6 +1,7 @@
 // The data set's two first campaign missions, "SCG01EA.INI" for the allied
-// side and "SCU01EA.INI" for the soviet side: one temperate map with a
-// lake and a bridged river, the house sections, the player's four vehicles by the home waypoint and enemy
+// side and "SCU01EA.INI" for the soviet side: one temperate map with roads,
+// a lake, a bridged river, trees, ore and gems and walls, the house
+// sections, the player's four vehicles by the home waypoint and enemy
 // vehicles on guard (one a short drive east of home), each file saved
 // with its digest.
 #pragma once
