@@ -754,6 +754,8 @@ BulletClass* TechnoClass::Fire_At(TARGET target, int which)
         FiringStage.Rate = 0;
         if (What_Am_I() == RTTI_BUILDING && Ammo <= 1) static_cast<BuildingClass*>(this)->IsCharged = false;
         if (hit != nullptr) hit->Set_Flash(4);
+        // A tick for the bolt to be seen before the map is drawn over it.
+        Delay_Ticks(1);
         if (drawn) Map.Mark_For_Redraw(true);
     }
 

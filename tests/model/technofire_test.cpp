@@ -207,6 +207,20 @@ TEST_F(Firing, MuzzleFlashFacesTheWayTheObjectDoesAndRecoils)
     EXPECT_EQ(Shooter->ArmTimer.Value(), 0u);
 }
 
+TEST_F(Firing, AnElectricShotRestartsTheFiringStagesAndFlashesTheVictim)
+{
+    World.Rifle->IsCharged = 1;
+    Shooter->FiringStage.Step = 3;
+    Shooter->FiringStage.Rate = 5;
+    Shooter->FiringStage.Timer = 5;
+    ASSERT_NE(Shooter->Fire_At(As_Target(Victim), 0), nullptr);
+    EXPECT_EQ(Shooter->FiringStage.Step, 0);
+    EXPECT_EQ(Shooter->FiringStage.Rate, 0);
+    EXPECT_EQ(Shooter->FiringStage.Timer.Value(), 0u);
+    EXPECT_EQ(int(Victim->Flasher.FlashCount), 4);
+    World.Rifle->IsCharged = 0;
+}
+
 TEST_F(Firing, TheSecondaryOnlyWhenStrictlyBetter)
 {
     TARGET victim = As_Target(Victim);
