@@ -12,6 +12,8 @@
 #include "library/mono.h"
 #include "model/ini.h"
 #include "model/names.h"
+#include "model/savetimer.h"
+#include "model/target.h"
 #include "shell/gameassert.h"
 #include "shell/loop.h"
 #include "shell/remaps.h"
@@ -184,6 +186,30 @@ TerrainClass::~TerrainClass()
 {
     if (GameRunning && IsActive && Class.Is_Valid()) TerrainClass::Limbo();
     Class = QVPtr<TerrainTypeClass>();
+}
+
+void TerrainClass::Walk(RecordWalker& w)
+{
+    ObjectClass::Walk(w);
+    w.Int("AnimStage", AnimStage, 4);
+    Walk_Countdown(w, "StageTimer", StageTimer);
+    w.Int("StageDelay", StageDelay, 4);
+    w.Int("Class", Class.ID, 4, 0, TERRAIN_COUNT - 1);
+    w.Bits(
+        "Flags", [&] { return uint32_t(IsOnFire) | uint32_t(IsCrumbling) << 1; },
+        [&](uint32_t v) {
+            IsOnFire = v & 1;
+            IsCrumbling = (v >> 1) & 1;
+        },
+        1);
+}
+
+void TerrainClass::Decode_Pointers()
+{
+    ObjectClass::Decode_Pointers();
+    if (!TerrainTypes.Is_Allocated(Class.ID)) {
+        Decode_Failed("Class", Build_Target(RTTI_TERRAINTYPE, uint32_t(Class.ID)));
+    }
 }
 
 const ObjectTypeClass& TerrainClass::Type_Class() const

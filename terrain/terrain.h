@@ -68,9 +68,14 @@ QVPTR_HEAP(TerrainTypeClass);
 class TerrainClass;
 extern TypedHeapClass<TerrainClass> Terrains;
 
+// The object part, then the crumble step, its timer and delay, the type and
+// the fire and crumble flags.
+constexpr int TERRAIN_RECORD_SIZE = OBJECT_RECORD_SIZE + 22;
+
 class TerrainClass : public ObjectClass {
 public:
     TerrainClass() : ObjectClass(RTTI_TERRAIN, Terrains.ID(this)) {}
+    explicit TerrainClass(NoInitClass x) : ObjectClass(RTTI_TERRAIN, x) {}
     // A terrain object of the type with the type's strength, placed at the
     // cell unless it is -1; one that may not stand there deletes itself.
     TerrainClass(int type, CELL cell);
@@ -106,6 +111,10 @@ public:
     // The 3 x 3 radar pixels of the part of the picture over the cell; null
     // outside the picture.
     const uint8_t* Radar_Icon_Of_Cell(CELL cell) const;
+
+    static constexpr int RecordSize = TERRAIN_RECORD_SIZE;
+    void Walk(RecordWalker& w);
+    void Decode_Pointers() override;
 
     static void Clear_All() { Terrains.Release_All(); }
     // Reads "TERRAIN" (cell=type name); the types of other theaters are not

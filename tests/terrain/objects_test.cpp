@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
 
 #include <memory>
 #include <string>
@@ -6,6 +8,8 @@
 
 #include "editor/mapedit.h"
 #include "effects/anim.h"
+#include "library/pipe.h"
+#include "library/straw.h"
 #include "model/ini.h"
 #include "model/tables.h"
 #include "net/session.h"
@@ -276,6 +280,82 @@ TEST_F(TerrainFight, PlacementBlocksAndRefuses)
     EXPECT_EQ(floe->Radar_Icon_Of_Cell(World::Cell(50, 49)), nullptr);
     EXPECT_EQ(floe->Radar_Icon_Of_Cell(World::Cell(51, 50)), nullptr);
     EXPECT_EQ(floe->Radar_Icon_Of_Cell(World::Cell(50, 52)), nullptr);
+}
+
+class RecordPipe : public PipeClass {
+public:
+    int Put(const void* source, int length) override
+    {
+        const uint8_t* bytes = static_cast<const uint8_t*>(source);
+        Bytes.insert(Bytes.end(), bytes, bytes + length);
+        return length;
+    }
+    std::vector<uint8_t> Bytes;
+};
+
+class RecordStraw : public StrawClass {
+public:
+    explicit RecordStraw(const std::vector<uint8_t>& bytes) : Bytes(bytes) {}
+    int Get(void* destination, int length) override
+    {
+        int given = std::min(length, int(Bytes.size()) - Position);
+        if (given > 0) std::memcpy(destination, Bytes.data() + Position, size_t(given));
+        Position += std::max(given, 0);
+        return std::max(given, 0);
+    }
+    const std::vector<uint8_t>& Bytes;
+    int Position = 0;
+};
+
+int32_t Word_At(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return int32_t(uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+                   uint32_t(bytes[at + 3]) << 24);
+}
+
+TEST_F(TerrainFight, ACrumblingFireSurvivesASaveAndABadTypeIsRefused)
+{
+    TerrainClass* tree = new TerrainClass(3, World::Cell(30, 30));
+    ASSERT_EQ(Terrains.Count(), 1);
+    int slot = tree->ID;
+    tree->AnimStage = 3;
+    tree->StageDelay = 2;
+    tree->StageTimer = 5;
+    tree->IsOnFire = 1;
+    tree->IsCrumbling = 1;
+    RecordPipe pipe;
+    ASSERT_TRUE(Terrains.Save(pipe));
+    // The count, the slot, then the object part and the terrain fields.
+    ASSERT_EQ(pipe.Bytes.size(), size_t(8 + TERRAIN_RECORD_SIZE));
+    size_t own = 8 + OBJECT_RECORD_SIZE;
+    EXPECT_EQ(Word_At(pipe.Bytes, own), 3);
+    EXPECT_EQ(pipe.Bytes[own + 4], 0);  // the timer's source
+    EXPECT_EQ(Word_At(pipe.Bytes, own + 5), Frame);
+    EXPECT_EQ(Word_At(pipe.Bytes, own + 9), 5);
+    EXPECT_EQ(Word_At(pipe.Bytes, own + 13), 2);
+    EXPECT_EQ(Word_At(pipe.Bytes, own + 17), 3);
+    EXPECT_EQ(pipe.Bytes[own + 21], 3);
+
+    ASSERT_TRUE(Terrains.Release_All());
+    RecordStraw straw(pipe.Bytes);
+    std::string why;
+    ASSERT_TRUE(Terrains.Load(straw, &why)) << why;
+    ASSERT_TRUE(Terrains.Decode_Pointers());
+    TerrainClass* back = Terrains.Raw_Ptr(slot);
+    EXPECT_EQ(back->AnimStage, 3);
+    EXPECT_EQ(back->StageDelay, 2);
+    EXPECT_EQ(back->StageTimer.Value(), 5u);
+    EXPECT_TRUE(back->IsOnFire);
+    EXPECT_TRUE(back->IsCrumbling);
+    EXPECT_EQ(back->Class.ID, 3);
+    EXPECT_EQ(back->Strength, 800);
+
+    std::vector<uint8_t> bad = pipe.Bytes;
+    bad[own + 17] = TERRAIN_COUNT;
+    ASSERT_TRUE(Terrains.Release_All());
+    RecordStraw bad_straw(bad);
+    EXPECT_FALSE(Terrains.Load(bad_straw, &why));
+    EXPECT_EQ(Terrains.Count(), 0);
 }
 
 // The sections read back what the data kit writes, and the game writes the
