@@ -1,4 +1,5 @@
 #include "display/display.h"
+#include "display/tactical.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -302,6 +303,7 @@ void DisplayClass::Set_View_Dimensions(int x, int y, int width, int height)
     TextWindowTable[WINDOW_TACTICAL][WINDOWWIDTH] = Lepton_To_Pixels(TacLeptonWidth);
     TextWindowTable[WINDOW_TACTICAL][WINDOWHEIGHT] = Lepton_To_Pixels(TacLeptonHeight);
     if (TextWindow == WINDOW_TACTICAL) Select_Text_Window(WINDOW_TACTICAL);
+    Fit_Tactical_Gadget(x, y, Lepton_To_Pixels(TacLeptonWidth), Lepton_To_Pixels(TacLeptonHeight));
     Set_Tactical_Position(TacticalCoord);
     IsDisplayRedraw = 1;
     Mark_For_Redraw(false);

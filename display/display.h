@@ -13,6 +13,7 @@ class INIClass;
 class MixArchiveClass;
 class ObjectClass;
 class ObjectTypeClass;
+enum ActionType : int8_t;
 
 // The three object layers: 0 ground (kept sorted), 1 air, 2 top.
 extern LayerClass DisplayLayers[LAYER_COUNT];
@@ -71,6 +72,9 @@ public:
 
     void Init_Once() override;
     void Clear_State() override;
+    // The root's, then the map's gadget joins the screen's (not in the
+    // editor).
+    void Init_Buttons() override;
     void Set_Theater(int theater) override;
     void Draw_Layer(bool complete) override;
     bool Decode_Pointers() override;
@@ -141,6 +145,31 @@ public:
     // The record of this layer, after the map's.
     void Walk(RecordWalker& w);
 
+    // The mouse over the view: the action the selection (or, with nothing
+    // selected, the display) takes on a cell and the object in it, and what
+    // each kind of input does with it.
+    ActionType Mouse_Action(CELL cell, bool shrouded, ObjectClass* object) const;
+    void On_Left_Up(CELL cell, bool shrouded, ObjectClass* object, ActionType action, bool small);
+    void On_Left_Press(int x, int y);
+    void On_Left_Held(int x, int y);
+    void On_Left_Release(CELL cell, int x, int y, ObjectClass* object, ActionType action, bool small);
+    void On_Right_Press();
+    // Selects the player's objects whose centres lie between two corners
+    // (offsets from the view's corner, inclusive).
+    void Select_These(COORDINATE corner1, COORDINATE corner2);
+    // The placement footprint (offsets ended by REFRESH_EOL, null none) and
+    // the cell it follows (-1: under the mouse); the previous cell returned.
+    void Set_Cursor_Shape(const int16_t* list);
+    CELL Set_Cursor_Pos(CELL cell = -1);
+    bool Passes_Proximity_Check(const ObjectTypeClass* type) const;
+    // -1 toggles, 0 off, 1 on.
+    void Sell_Mode_Control(int mode);
+    void Repair_Mode_Control(int mode);
+    // The player's next or previous selectable object of the ground layer
+    // after or before the one given (the first or last for null).
+    ObjectClass* Next_Object(ObjectClass* current) const;
+    ObjectClass* Prev_Object(ObjectClass* current) const;
+
     COORDINATE TacticalCoord = 0;
     int16_t TacLeptonWidth = 0;
     int16_t TacLeptonHeight = 0;
@@ -173,6 +202,7 @@ protected:
     void Jammed_Around(CELL cell, HouseClass* house) override;
     void Unjam_Cell(CELL cell, HouseClass* house) override;
     void Redraw_Icons();
+    void Mark_Footprint(CELL cell, bool on);
     // Takes up the desired view position: the page's picture that stays in
     // view moves with it and the uncovered strips are marked; a move past
     // the view's size makes the draw complete.

@@ -62,7 +62,7 @@ void MouseClass::Reset_Shapes()
 void MouseClass::Show_Frame(int frame, int shape)
 {
     if (CursorShapes == nullptr || frame < 0 || frame >= Shape_Frame_Count(CursorShapes)) return;
-    Set_Cursor_Shape(MouseControl[shape].X, MouseControl[shape].Y, Shape_From_Set(CursorShapes, frame));
+    ::Set_Cursor_Shape(MouseControl[shape].X, MouseControl[shape].Y, Shape_From_Set(CursorShapes, frame));
 }
 
 void MouseClass::Init_Once()

@@ -43,6 +43,34 @@ EventClass::EventClass(TARGET whom, MissionType mission, TARGET target, TARGET d
     Data[19 - 5] = max_speed;
 }
 
+EventClass::EventClass(EventType type, TARGET whom)
+{
+    Stamp(type);
+    Put_Word(5, whom);
+}
+
+EventClass::EventClass(EventType type, int16_t cell)
+{
+    Stamp(type);
+    Data[0] = uint8_t(cell);
+    Data[1] = uint8_t(uint16_t(cell) >> 8);
+}
+
+EventClass::EventClass(EventType type, int8_t kind, int32_t value)
+{
+    Stamp(type);
+    Data[0] = uint8_t(kind);
+    Put_Word(6, uint32_t(value));
+}
+
+EventClass::EventClass(EventType type, int32_t weapon, int16_t cell)
+{
+    Stamp(type);
+    Put_Word(5, uint32_t(weapon));
+    Data[9 - 5] = uint8_t(cell);
+    Data[10 - 5] = uint8_t(uint16_t(cell) >> 8);
+}
+
 void EventClass::Encode(uint8_t (&bytes)[SIZE]) const
 {
     bytes[0] = Type;

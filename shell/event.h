@@ -61,6 +61,16 @@ public:
     EventClass(TARGET whom, MissionType mission, TARGET target, TARGET destination, uint8_t speed,
                uint8_t max_speed);
 
+    // An order naming one object (IDLE, SCATTER, PRIMARY, REPAIR, SELL).
+    EventClass(EventType type, TARGET whom);
+    // A cell alone (SELLCELL).
+    EventClass(EventType type, int16_t cell);
+    // An object kind and a value (PRODUCE, SUSPEND, ABANDON; PLACE with
+    // the cell in the value's low 16 bits).
+    EventClass(EventType type, int8_t kind, int32_t value);
+    // A special weapon and a cell (SPECIAL_PLACE).
+    EventClass(EventType type, int32_t weapon, int16_t cell);
+
     // The record as it travels and is recorded: the type byte, the
     // little-endian word of frame (bits 0-26), sender (27-30) and executed
     // bit (31), then the data bytes.
