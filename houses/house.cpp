@@ -452,6 +452,34 @@ int HouseClass::Which_Zone(const ObjectClass*) const
     return -1;
 }
 
+bool HouseClass::Set_Defeated()
+{
+    if (!IsWinning && !IsDying && !IsLosing) {
+        IsDying = true;
+        EndTimer = Minutes_To_Frames(Rules.SavourDelay);
+    }
+    return IsDying;
+}
+
+bool HouseClass::Set_Winner()
+{
+    if (!IsWinning && !IsDying && !IsLosing) {
+        IsWinning = true;
+        EndTimer = Minutes_To_Frames(Rules.SavourDelay);
+    }
+    return IsWinning;
+}
+
+bool HouseClass::Set_Loser()
+{
+    IsWinning = false;
+    if (!IsDying && !IsLosing) {
+        IsLosing = true;
+        EndTimer = Minutes_To_Frames(Rules.SavourDelay);
+    }
+    return IsLosing;
+}
+
 void HouseClass::Per_Tick_Logic()
 {
     if (IsBaseBuilding || IQ >= Rules.IQProduction) {

@@ -215,6 +215,15 @@ public:
     // The house's fields on a debug screen.
     void Debug_Dump(DebugScreenClass* mono) const;
 
+    // --- end states ---
+    // A house defeated, winning or losing: the state is taken once (the
+    // first of them stands, but losing overrides a win not yet savoured)
+    // and the end timer runs the rules' savour delay before the scenario
+    // ends. Each answers whether the house is now in that state.
+    bool Set_Defeated();
+    bool Set_Winner();
+    bool Set_Loser();
+
     // --- alliances ---
     // By house, by house type number, by an object's owner. A house is
     // allied with itself; 255 and every number outside 0..19 is no ally.

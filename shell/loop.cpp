@@ -7,6 +7,7 @@
 #include "display/display.h"
 #include "editor/mapedit.h"
 #include "effects/vortex.h"
+#include "houses/house.h"
 #include "library/buffer.h"
 #include "library/bufffile.h"
 #include "library/cursor.h"
@@ -153,6 +154,12 @@ void Handle_Pending_Dialog()
     switch (PendingDialog) {
     case 1:
         Between_Frames([] { Options_Menu(PlayerOptions); });
+        break;
+    case 2:
+        // The player's surrender: asked, then the player's house loses.
+        Between_Frames([] {
+            if (Confirm_Dialog() && PlayerPtr != nullptr) PlayerPtr->Set_Loser();
+        });
         break;
     case 3:
         Between_Frames([] { Special_Options_Dialog(); });

@@ -10,6 +10,7 @@
 #include "editor/mapedit.h"
 #include "model/logic.h"
 #include "shell/format.h"
+#include "shell/rules.h"
 #include "ui/msglist.h"
 #include "units/unit.h"
 
@@ -172,6 +173,25 @@ TEST_F(Alliances, TheMessageFormatsOnlyTakeTwoTexts)
     Red->Make_Ally(HOUSE_MULTI2);
     ASSERT_EQ(MessageList.Num_Messages(), 1);
     EXPECT_STREQ(MessageList.Get_Message(0)->Text, "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Alliances, TheFirstEndStateStandsButLosingOverridesAWin)
+{
+    Rules.SavourDelay = FixedClass(1, 1);  // a minute: 900 frames
+    EXPECT_TRUE(Red->Set_Winner());
+    EXPECT_EQ(Red->EndTimer.Value(), 900u);
+    EXPECT_FALSE(Red->Set_Defeated());  // already winning
+    EXPECT_TRUE(Red->Set_Loser());       // the surrender takes the win away
+    EXPECT_FALSE(Red->IsWinning);
+    EXPECT_FALSE(Red->Set_Winner());
+    EXPECT_TRUE(Blue->Set_Defeated());
+    EXPECT_FALSE(Blue->Set_Loser());  // a house already dying does not lose as well
+    EXPECT_FALSE(Blue->IsLosing);
+    Rules = RulesClass();
 }
 
 }  // namespace
