@@ -1,6 +1,7 @@
 #include "shell/cmdline.h"
 
 bool QuietMode = false;
+bool MonoOutputEnabled = false;
 
 bool Read_Command_Line(int argc, char* argv[])
 {

@@ -9,3 +9,6 @@ bool Read_Command_Line(int argc, char* argv[]);
 // "-XQ": no sound effects, speech or music, and the effects' archive is not
 // cached. No switch sets it yet: every run has sound.
 extern bool QuietMode;
+// "-XM": the monochrome debug screen shows the debug status pages. No
+// switch sets it yet.
+extern bool MonoOutputEnabled;

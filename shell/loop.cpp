@@ -23,6 +23,7 @@
 #include "net/session.h"
 #include "platform/window.h"
 #include "shell/choose.h"
+#include "shell/debug.h"
 #include "shell/event.h"
 #include "shell/globals.h"
 #include "shell/hotkeys.h"
@@ -241,6 +242,7 @@ bool Main_Loop()
     Grow_Keyframe_Cache();
     if (static_cast<uint32_t>(Frame) >= Session.WatchFrame) Session.Find_Watched_Object();
     uint32_t process_start = TickClock.Elapsed();
+    Update_Debug_Status();
     if (Benchmarks != nullptr) Benchmarks[BENCH_FRAME].Start();
     if (SoundAvailable && !ThemePlayer.Is_Theme_Playing()) ThemePlayer.Queue_Theme(THEME_PICK);
     FrameTimer.Set(Frame_Ticks());
