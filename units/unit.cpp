@@ -5,16 +5,106 @@
 #include "model/names.h"
 #include "shell/gameassert.h"
 #include "shell/scenario.h"
+#include "shell/shapedraw.h"
+#include "effects/typeshape.h"
+#include "library/keyframe.h"
+#include "library/mix.h"
+#include "model/facing.h"
+#include "model/qvini.h"
+#include "model/savetimer.h"
+
+#include "buildings/building.h"
+#include "buildings/buildingtype.h"
+#include "display/cell.h"
+#include "editor/mapedit.h"
+#include "effects/anim.h"
+#include "effects/bullet.h"
+#include "effects/weapon.h"
+#include "houses/housetype.h"
+#include "houses/team.h"
+#include "houses/trigger.h"
+#include "houses/trigtype.h"
+#include "model/combat.h"
+#include "model/tables.h"
+#include "net/session.h"
+#include "platform/debug.h"
+#include "shell/loop.h"
+#include "shell/rules.h"
+#include "shell/soundfx.h"
+#include "terrain/overlay.h"
+#include "units/infantry.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
+constexpr bool Y = true;
+constexpr bool N = false;
+
+// type, name, text, turret, muzzle height, primary forward and sideways,
+// secondary forward and sideways, crusher, harvester, dish, large image,
+// jammer, gap generator, explosion.
 const UnitTypeClass UnitTypeTable[UNIT_COUNT] = {
-    {0, "4TNK", 66}, {1, "3TNK", 64}, {2, "2TNK", 65},  {3, "1TNK", 63},  {4, "APC", 78},
-    {5, "MNLY", 429}, {6, "JEEP", 68}, {7, "HARV", 70}, {8, "ARTY", 71},  {9, "MRJ", 364},
-    {10, "MGG", 395}, {11, "MCV", 125}, {12, "V2RL", 426}, {13, "TRUK", 422},
+    {0, "4TNK", 66, Y, 32, 192, 40, 8, 64, Y, N, N, Y, N, N, 6},
+    {1, "3TNK", 64, Y, 64, 128, 24, 128, 24, Y, N, N, Y, N, N, 2},
+    {2, "2TNK", 65, Y, 48, 192, 0, 192, 0, Y, N, N, Y, N, N, 2},
+    {3, "1TNK", 63, Y, 32, 192, 0, 0, 0, Y, N, N, N, N, N, 2},
+    {4, "APC", 78, N, 48, 48, 0, 48, 0, Y, N, N, N, N, N, 2},
+    {5, "MNLY", 429, N, 0, 0, 0, 0, 0, Y, N, N, N, N, N, 2},
+    {6, "JEEP", 68, Y, 48, 48, 0, 48, 0, N, N, N, N, N, N, 2},
+    {7, "HARV", 70, N, 0, 0, 0, 0, 0, Y, Y, N, Y, N, N, 0},
+    {8, "ARTY", 71, N, 64, 96, 0, 0, 0, N, N, N, N, N, N, 6},
+    {9, "MRJ", 364, N, 0, 0, 0, 0, 0, Y, N, Y, N, Y, N, 2},
+    {10, "MGG", 395, N, 0, 0, 0, 0, 0, Y, N, Y, Y, N, Y, 2},
+    {11, "MCV", 125, N, 0, 0, 0, 0, 0, Y, N, N, Y, N, N, 0},
+    {12, "V2RL", 426, N, 0, 0, 0, 0, 0, Y, N, N, Y, N, N, 2},
+    {13, "TRUK", 422, N, 0, 0, 0, 0, 0, N, N, N, N, N, N, 2},
+};
+
+// Pixel offsets by the 32-step frame of a facing: the gap generator's dish,
+// and the kick-back of a recoiling body or turret.
+const int8_t DishOffset[32][2] = {
+    {1, 2},   {-1, 1},  {-2, 0},  {-3, 0},  {-3, 1},  {-4, -1}, {-4, -1}, {-5, -2}, {-5, -3}, {-5, -3}, {-3, -3},
+    {-3, -4}, {-3, -4}, {-3, -5}, {-2, -5}, {-1, -5}, {0, -5},  {1, -6},  {2, -5},  {3, -5},  {4, -5},  {6, -4},
+    {6, -3},  {6, -3},  {6, -3},  {5, -1},  {5, -1},  {4, 0},   {3, 0},   {2, 0},   {2, 1},   {1, 2},
+};
+const int8_t RecoilOffset[32][2] = {
+    {0, 1},   {0, 1},   {0, 1},   {-1, 1},  {-1, 1},  {-1, 1},  {-1, 0},  {-1, 0},  {-1, 0},  {-1, 0},  {-1, -1},
+    {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {0, -1},  {0, -1},  {0, -1},  {0, -1},  {1, -1},  {1, -1},  {1, -1},
+    {1, -1},  {1, 0},   {1, 0},   {1, 0},   {1, 0},   {1, 1},   {1, 1},   {1, 1},   {1, 1},   {0, 1},
 };
 
 }  // namespace
+
+const void* WakeShape = nullptr;
+const void* TurretShape = nullptr;
+const void* SamShape = nullptr;
+const void* GunShape = nullptr;
+
+UnitTypeClass::UnitTypeClass(int id, const char* ini_name, int full_name, bool turret, int height,
+                             int primary_forward, int primary_sideways, int secondary_forward,
+                             int secondary_sideways, bool crusher, bool harvester, bool dish, bool large, bool jammer,
+                             bool gapper, int explosion)
+    : TechnoTypeClass(RTTI_UNITTYPE, id, full_name, ini_name,
+                      uint8_t(id == UNIT_HARVESTER || id == UNIT_MCV ? 2 : 1), height, primary_forward,
+                      primary_sideways, secondary_forward, secondary_sideways, false, false, turret, true, 32,
+                      SPEED_WHEEL, true, true, false, false, true, id == UNIT_JAMMER),
+      IsCrateGoodie(id != UNIT_JAMMER && id != UNIT_GAPPER && id != UNIT_TRUCK),
+      IsCrusher(crusher),
+      IsHarvester(harvester),
+      HasDish(dish),
+      IsLargeImage(large),
+      IsJammer(jammer),
+      IsGapper(gapper),
+      NoMovingFire(0),
+      Type(int8_t(id)),
+      ExplosionAnim(int8_t(explosion))
+{
+}
 
 int UnitTypeClass::Type_From_Name(const char* name)
 {
@@ -43,6 +133,71 @@ bool UnitTypeClass::Create_At_Cell(CELL cell, HousesType house) const
     return Place_New_At_Cell(cell, house);
 }
 
+void UnitTypeClass::Pixel_Size(int& width, int& height) const
+{
+    int side = ImageSize - ImageSize / 4;
+    if (side > 48) side = 48;
+    width = height = side;
+}
+
+void UnitTypeClass::Draw_Icon(int x, int y, int window, HousesType) const
+{
+    if (IconData != nullptr) {
+        Draw_Shape_Frame(IconData, 0, x, y, window, 0x30, nullptr, nullptr, 0, 256);
+    } else if (ImageData != nullptr) {
+        Draw_Shape_Frame(ImageData, FacingFrames / 6, x, y, window, 0x30, nullptr, nullptr, 0, 256);
+    }
+}
+
+bool UnitTypeClass::Read_Rules_Section(const QVINIClass& ini)
+{
+    if (!TechnoTypeClass::Read_Rules_Section(ini)) return false;
+    NoMovingFire = ini.Get_Bool(IniName, "NoMovingFire", NoMovingFire) ? 1 : 0;
+    MovementKind = ini.Get_Bool(IniName, "Tracked", MovementKind == SPEED_TRACK) ? SPEED_TRACK : SPEED_WHEEL;
+    return true;
+}
+
+void UnitTypeClass::Init_Once()
+{
+    for (int number = 0; number < UnitTypes.Count(); ++number) {
+        UnitTypeClass* type = UnitTypes.Active_Ptr(number);
+        const char* graphic = type->ImageName[0] != '\0' ? type->ImageName : type->IniName;
+        char filename[sizeof(type->ImageName) + 12];
+        std::snprintf(filename, sizeof(filename), "%sICON.SHP", graphic);
+        type->IconData = Load_Type_Shape(filename);
+        std::snprintf(filename, sizeof(filename), "%s.SHP", graphic);
+        type->ImageData = Load_Type_Shape(filename);
+        int size = 8;
+        if (type->ImageData != nullptr) {
+            size = std::max(Keyframe_Width(type->ImageData), Keyframe_Height(type->ImageData));
+            if (size < 8) size = 8;
+        }
+        type->ImageSize = size;
+    }
+    if (WakeShape == nullptr) WakeShape = MixArchiveClass::Retrieve("WAKE.SHP");
+    if (TurretShape == nullptr) TurretShape = MixArchiveClass::Retrieve("TURR.SHP");
+    if (SamShape == nullptr) SamShape = MixArchiveClass::Retrieve("SSAM.SHP");
+    if (GunShape == nullptr) GunShape = MixArchiveClass::Retrieve("MGUN.SHP");
+}
+
+void UnitTypeClass::Turret_Adjust(int type, int facing, int& x, int& y)
+{
+    if (type == UNIT_JEEP) {
+        y -= 4;
+    } else if (type == UNIT_GAPPER) {
+        int frame = Facing32[facing & 0xFF];
+        x += DishOffset[frame][0];
+        y += DishOffset[frame][1];
+    }
+}
+
+void UnitTypeClass::Recoil_Adjust(int facing, int& x, int& y)
+{
+    int frame = Facing32[facing & 0xFF];
+    x += RecoilOffset[frame][0];
+    y += RecoilOffset[frame][1];
+}
+
 int UnitTypeClass::Pip_Count() const
 {
     if (ID == UNIT_HARVESTER) return 7;
@@ -52,7 +207,14 @@ int UnitTypeClass::Pip_Count() const
 
 UnitClass::UnitClass(int type, int house) : DriveClass(RTTI_UNIT, Units.ID(this), house), Class(UnitTypeClass::Type_By_Index(type))
 {
-    if (Class.Is_Valid()) Strength = int16_t(Class->MaxStrength);
+    ReloadTimer = 0;
+    TurretFacing = PrimaryFacing;
+    if (Class.Is_Valid()) {
+        Strength = int16_t(Class->MaxStrength);
+        Ammo = Class->MaxAmmo;
+        CanCloak = Class->IsCloakable;
+        IsRightBarrel = !Class->Is_Two_Shooter();
+    }
     Track_New_Object(this);
 }
 
@@ -93,10 +255,768 @@ void UnitClass::Walk(RecordWalker& w)
 {
     DriveClass::Walk(w);
     w.Int("Class", Class.ID, 1, 0, UNIT_COUNT - 1);
+    w.Int("FlagOwner", FlagOwner, 1, -1, HOUSE_COUNT - 1);
+    w.Bits("UnitFlags",
+           [&] {
+               return uint32_t(IsDumping | (GoldBails & 31) << 1 | (GemBails & 31) << 6 | ScatterWhenIdle << 11);
+           },
+           [&](uint32_t v) {
+               IsDumping = v & 1;
+               GoldBails = uint8_t((v >> 1) & 31);
+               GemBails = uint8_t((v >> 6) & 31);
+               ScatterWhenIdle = (v >> 11) & 1;
+           },
+           2);
+    w.Int("Bails", Bails, 4);
+    w.Int("ShroudMask", ShroudMask, 4);
+    w.Int("ShroudCell", ShroudCell, 2, 0, MAP_CELL_TOTAL - 1);
+    Walk_Countdown(w, "ReloadTimer", ReloadTimer);
+    w.Int("TurretFacing.Current", TurretFacing.Current, 1);
+    w.Int("TurretFacing.Desired", TurretFacing.Desired, 1);
 }
 
 void UnitClass::Decode_Pointers()
 {
     DriveClass::Decode_Pointers();
     if (UnitTypeClass::Type_By_Index(Class.ID) == nullptr) Decode_Failed("Class", Build_Target(RTTI_UNITTYPE, uint32_t(Class.ID)));
+}
+
+namespace {
+
+// The mine buildings: they never block a vehicle and explode under an
+// enemy one.
+int Mine_Type(bool anti_vehicle)
+{
+    static const int minv = BuildingTypeClass::Type_From_Name("MINV");
+    static const int minp = BuildingTypeClass::Type_From_Name("MINP");
+    return anti_vehicle ? minv : minp;
+}
+
+bool Is_Mine(const ObjectClass* object)
+{
+    if (object == nullptr || object->What_Am_I() != RTTI_BUILDING) return false;
+    int type = static_cast<const BuildingClass*>(object)->Techno_Type_Class().ID;
+    return type == Mine_Type(true) || type == Mine_Type(false);
+}
+
+bool Is_Combat_Kind(RTTIType kind)
+{
+    return kind == RTTI_AIRCRAFT || kind == RTTI_BUILDING || kind == RTTI_INFANTRY || kind == RTTI_UNIT ||
+           kind == RTTI_VESSEL;
+}
+
+bool Is_Foot_Kind(RTTIType kind)
+{
+    return kind == RTTI_AIRCRAFT || kind == RTTI_INFANTRY || kind == RTTI_UNIT || kind == RTTI_VESSEL;
+}
+
+// The facing from one coordinate to another.
+int Facing_Between(COORDINATE from, COORDINATE to)
+{
+    return Facing256_Between(Coord_X(from), Coord_Y(from), Coord_X(to), Coord_Y(to));
+}
+
+constexpr int RELOAD_FRAMES = 450;
+constexpr int ANIM_NAPALM3 = 9;
+constexpr int ANIM_CORPSE1 = 56;
+constexpr int VOC_SQUISH = 71;
+constexpr int VOC_WALL_KILL = 106;
+constexpr int INFANTRY_SPY = 6;
+
+}  // namespace
+
+MoveResult UnitClass::Can_Enter_Cell(CELL cell, int) const
+{
+    GAME_ASSERT(IsActive);
+    if (cell < 0 || cell >= MAP_CELL_TOTAL || !Map.Is_Valid_Cell(cell)) return MOVE_NO;
+    if (ScenarioInitDepth <= 0 && !Is_Team_Busy() && !Map.In_Playfield(cell)) return MOVE_NO;
+    const UnitTypeClass& type = *Class;
+    const CellClass& at = Map[cell];
+    const HouseClass* house = House.Is_Valid() ? &*House : nullptr;
+    bool human = house != nullptr && house->IsHuman;
+    int result = MOVE_OK;
+    bool wall_exception = false;
+
+    // Overlays: crates keep the computer away, walls block but may be
+    // crushed or shot through.
+    if (const OverlayTypeClass* overlay = OverlayTypeClass::From_Index(at.OverlayType)) {
+        if (overlay->IsCrate && !human && Session.Type == GAME_NORMAL) return MOVE_NO;
+        if (overlay->IsWall) {
+            const WeaponTypeClass* weapon = type.Primary;
+            if (weapon == nullptr) return MOVE_NO;
+            bool owner_ally = house != nullptr && at.OwnerHouse >= 0 && house->Is_Ally(int(at.OwnerHouse));
+            if (overlay->IsCrushable && type.IsCrusher) {
+                result = human || owner_ally ? MOVE_OK : MOVE_DESTROYABLE;
+                wall_exception = !owner_ally;
+            } else {
+                const WarheadTypeClass* warhead = weapon->Warhead;
+                bool breaks = warhead != nullptr &&
+                              (warhead->IsWallBreaker || (warhead->IsWoodBreaker && overlay->IsWooden));
+                if (!breaks || human || owner_ally) return MOVE_NO;
+                result = MOVE_DESTROYABLE;
+            }
+        }
+    }
+
+    // What stands in the cell.
+    bool crushable_noted = false;
+    for (const ObjectClass* object = at.Cell_Occupier(); object != nullptr; object = object->Next) {
+        if (object == this) continue;
+        if (Is_Mine(object)) {
+            if (!(Rules.IsMineAware && house != nullptr && house->Is_Ally(object))) return MOVE_OK;
+        }
+        if (object == Contact_With_Whom()) {
+            if (IsTethered) return MOVE_OK;
+            if (object->What_Am_I() == RTTI_BUILDING &&
+                static_cast<const TechnoClass*>(object)->Techno_Type_Class().ID == BUILDING_FIX) {
+                return MOVE_OK;
+            }
+        }
+        if (Mission == MISSION_ENTER && IsTethered && As_Target(object) == Destination) return MOVE_OK;
+        RTTIType kind = object->What_Am_I();
+        if (house != nullptr && house->Is_Ally(object)) {
+            bool moving = false;
+            if (Is_Foot_Kind(kind)) {
+                const FootClass* foot = static_cast<const FootClass*>(object);
+                moving = foot->Destination != TARGET_NONE || foot->IsDriving;
+                if (moving) {
+                    int mine = (PrimaryFacing.Current_Facing() + 16) >> 5;
+                    int theirs = (foot->PrimaryFacing.Current_Facing() + 16) >> 5;
+                    if (((mine - theirs) & 7) == 4 && Distance_Between(foot->Target_Coord(), Center_Coord()) < 512) {
+                        return MOVE_NO;
+                    }
+                    result = std::max(result, int(MOVE_MOVING_BLOCK));
+                }
+            }
+            if (!moving) {
+                if (kind == RTTI_BUILDING) return MOVE_NO;
+                CELL own = Cell_Of_Coord(Center_Coord());
+                if (Map.Is_Valid_Cell(own) && Map[own].ZoneNumber != at.ZoneNumber) return MOVE_NO;
+                result = std::max(result, int(MOVE_TEMP));
+            }
+        } else {
+            if (Is_Combat_Kind(kind) && static_cast<const TechnoClass*>(object)->CloakState == CLOAKED) {
+                result = std::max(result, int(MOVE_CLOAK));
+            } else if (type.IsCrusher && object->Type_Class().IsCrushable) {
+                crushable_noted = true;
+            } else {
+                if (type.Primary == nullptr || kind == RTTI_TERRAIN) return MOVE_NO;
+                result = std::max(result, int(MOVE_DESTROYABLE));
+            }
+        }
+    }
+
+    // The land itself.
+    if (!wall_exception && result != MOVE_DESTROYABLE) {
+        int kind = type.MovementKind < LAND_SPEED_COUNT ? type.MovementKind : int(SPEED_WHEEL);
+        if (at.LandType >= LAND_COUNT || LandTable[at.LandType].Speed[kind].Raw() == 0) return MOVE_NO;
+    }
+
+    // Infantry spots and reservations not told by the occupier list.
+    if (result == MOVE_OK && !crushable_noted && at.OccupancyBits != 0) {
+        if ((at.OccupancyBits & OCCUPY_VEHICLE) != 0 ||
+            (house != nullptr && at.InfantryHouse >= 0 && house->Is_Ally(int(at.InfantryHouse)))) {
+            return MOVE_MOVING_BLOCK;
+        }
+        if (!type.IsCrusher) {
+            if (type.Primary == nullptr) return MOVE_NO;
+            const BulletTypeClass* projectile = type.Primary->Projectile;
+            return projectile != nullptr && projectile->IsAntiGround ? MOVE_DESTROYABLE : MOVE_NO;
+        }
+    }
+
+    if (crushable_noted && (at.OccupancyBits & OCCUPY_VEHICLE) != 0) {
+        const ObjectClass* vehicle = nullptr;
+        for (const ObjectClass* object = at.Cell_Occupier(); object != nullptr; object = object->Next) {
+            if (object != this && object->What_Am_I() == RTTI_UNIT) vehicle = object;
+        }
+        if (vehicle == nullptr || !vehicle->Type_Class().IsCrushable) return MOVE_MOVING_BLOCK;
+    }
+    return MoveResult(result);
+}
+
+bool UnitClass::Unlimbo(COORDINATE coord, int facing)
+{
+    GAME_ASSERT(IsActive);
+    int direction = (facing + 16) & 0xE0;
+    if (!FootClass::Unlimbo(coord, direction)) return false;
+    TurretFacing.Set_Current(uint8_t(direction));
+    TurretFacing.Set_Desired(uint8_t(direction));
+    if (House.Is_Valid() && Class.Is_Valid()) {
+        House->UnitTypesOwned |= 1u << Class->ID;
+        House->UnitTypesActive |= 1u << Class->ID;
+    }
+    if (CanCloak && !HasEnteredMap) CloakState = CLOAKED;
+    FiringStage = StageCounter();
+    return true;
+}
+
+void UnitClass::Per_Tick_Logic()
+{
+    GAME_ASSERT(IsActive);
+    if (Height == 0 && !IsDumping && !IsDriving && Door.Is_Door_Closed()) Start_Queued_Mission();
+    DriveClass::Per_Tick_Logic();
+    if (!IsActive || IsInLimbo || Height != 0) return;
+    const UnitTypeClass& type = *Class;
+
+    // Firing.
+    if (Target != TARGET_NONE && type.Primary != nullptr) {
+        int which = Choose_Weapon(Target);
+        switch (Can_Fire(Target, which)) {
+        case FIRE_OK:
+            Mark_On_Map(MARK_OVERLAP_UP);
+            IsFiring = 0;
+            Mark_On_Map(MARK_OVERLAP_DOWN);
+            Fire_At(Target, which);
+            break;
+        case FIRE_FACING:
+            TurretFacing.Set_Desired(uint8_t(Facing_Between(Center_Coord(), As_Coord(Target))));
+            break;
+        case FIRE_CLOAKED:
+            Mark_On_Map(MARK_OVERLAP_UP);
+            IsFiring = 0;
+            Mark_On_Map(MARK_OVERLAP_DOWN);
+            Start_Uncloak();
+            break;
+        default:
+            break;
+        }
+    }
+    if (!IsActive) return;
+
+    // Aiming: the turret, the dish or (tracked, turretless) the body.
+    if (Target != TARGET_NONE && !IsRotating) {
+        int dir = Facing_Between(Center_Coord(), As_Coord(Target));
+        if (type.HasTurret) {
+            TurretFacing.Set_Desired(uint8_t(dir));
+        } else if (type.MovementKind == SPEED_TRACK && Destination == TARGET_NONE && !IsDriving &&
+                   PrimaryFacing.Current_Facing() != dir) {
+            PrimaryFacing.Set_Desired(uint8_t(dir));
+        }
+    }
+    if (type.HasDish) {
+        Mark_On_Map(MARK_FORCE_REDRAW);
+        uint8_t next = uint8_t(TurretFacing.Current_Facing() + 8);
+        TurretFacing.Set_Current(next);
+        TurretFacing.Set_Desired(next);
+        Mark_On_Map(MARK_FORCE_REDRAW);
+    } else {
+        IsRotating = 0;
+        if (type.HasTurret) {
+            if (IsTurretLocked) TurretFacing.Set_Desired(PrimaryFacing.Current_Facing());
+            if (TurretFacing.Desired_Facing() != TurretFacing.Current_Facing()) {
+                Mark_On_Map(MARK_REDRAW);
+                if (TurretFacing.Turn_Toward(type.ROT + 1)) Mark_On_Map(MARK_REDRAW);
+                IsRotating = TurretFacing.Desired_Facing() != TurretFacing.Current_Facing();
+            }
+            if (!IsRotating && !IsTurretLocked && Target == TARGET_NONE) {
+                if (Destination != TARGET_NONE) {
+                    TurretFacing.Set_Desired(uint8_t(Facing_Between(Center_Coord(), As_Coord(Destination))));
+                } else {
+                    TurretFacing.Set_Desired(PrimaryFacing.Current_Facing());
+                }
+            }
+        }
+    }
+
+    // Leaving the map.
+    if (Mission == MISSION_GUARD && HasEnteredMap && !Map.In_Playfield(Cell_Of_Coord(Center_Coord()))) {
+        Halt_All_Activity();
+        delete this;
+        return;
+    }
+
+    // The rocket launcher reloads standing still.
+    if (type.ID == UNIT_V2 && Ammo < type.MaxAmmo) {
+        if (IsDriving) {
+            ReloadTimer = ReloadTimer.Value() + 1;
+        } else if (ReloadTimer.Value() == 0) {
+            ++Ammo;
+            if (Ammo < type.MaxAmmo) ReloadTimer = RELOAD_FRAMES;
+            Mark_On_Map(MARK_REDRAW);
+        }
+    }
+
+    // A transport shuts its door unless someone is boarding.
+    if (type.Passengers > 0 && !Door.Is_Door_Closed() && Mission != MISSION_UNLOAD) {
+        if (Transmit_Message(RADIO_TRYING_TO_LOAD) != RADIO_ROGER) Door.Start_Closing(10, 2);
+    }
+
+    if (!IsDumping && !IsDriving && Door.Is_Door_Closed()) Start_Queued_Mission();
+    if (CloakState == CLOAKED && FlagOwner != -1) Force_Uncloak();
+}
+
+FireErrorType UnitClass::Can_Fire(TARGET target, int which) const
+{
+    GAME_ASSERT(IsActive);
+    FireErrorType answer = TechnoClass::Can_Fire(target, which);
+    if (answer != FIRE_OK) return answer;
+    const UnitTypeClass& type = *Class;
+    if (type.NoMovingFire && Destination != TARGET_NONE) return FIRE_CANT;
+    const WeaponTypeClass* weapon = which == 0 ? type.Primary : type.Secondary;
+    int rot = weapon != nullptr && weapon->Projectile != nullptr ? weapon->Projectile->ROT : 0;
+    if (IsRotating && !IsFiring && rot == 0) return FIRE_ROTATING;
+    int dir = Facing_Between(Center_Coord(), As_Coord(target));
+    int facing = type.HasTurret ? TurretFacing.Current_Facing() : PrimaryFacing.Current_Facing();
+    int d = std::abs(int(int8_t(uint8_t(dir - facing))));
+    if (rot != 0) d /= 4;
+    if (d > 7) return FIRE_FACING;
+    return FIRE_OK;
+}
+
+BulletClass* UnitClass::Fire_At(TARGET target, int which)
+{
+    GAME_ASSERT(IsActive);
+    const UnitTypeClass& type = *Class;
+    const WeaponTypeClass* weapon = which == 0 ? type.Primary : type.Secondary;
+    if (weapon == nullptr || Can_Fire(target, which) != FIRE_OK) return nullptr;
+    BulletClass* bullet = TechnoClass::Fire_At(target, which);
+    if (type.ID == UNIT_V2 && ReloadTimer.Value() == 0) ReloadTimer = RELOAD_FRAMES;
+    return bullet;
+}
+
+bool UnitClass::Aim_Turret(int)
+{
+    return true;
+}
+
+int UnitClass::Turret_Facing() const
+{
+    GAME_ASSERT(IsActive);
+    return Class->HasTurret ? TurretFacing.Current_Facing() : PrimaryFacing.Current_Facing();
+}
+
+int UnitClass::Fire_Direction() const
+{
+    GAME_ASSERT(IsActive);
+    return Class->HasTurret ? TurretFacing.Current_Facing() : TechnoClass::Fire_Direction();
+}
+
+TARGET UnitClass::Find_Best_Target(ThreatType threat) const
+{
+    GAME_ASSERT(IsActive);
+    const UnitTypeClass& type = *Class;
+    if (type.Primary != nullptr) threat |= type.Primary->Allowed_Threats();
+    if (type.Secondary != nullptr) threat |= type.Secondary->Allowed_Threats();
+    if (House.Is_Valid() && House->IsHuman) threat &= ThreatType(~THREAT_BUILDINGS);
+    return FootClass::Find_Best_Target(threat);
+}
+
+void UnitClass::Halt_All_Activity()
+{
+    GAME_ASSERT(IsActive);
+    // The houses do not plant capture-the-flag flags yet: a carrier that
+    // halts keeps its flag.
+    FootClass::Halt_All_Activity();
+}
+
+void UnitClass::Enter_Idle_Mode(bool initial)
+{
+    GAME_ASSERT(IsActive);
+    if (ScatterWhenIdle) {
+        ScatterWhenIdle = false;
+        Scatter(0, true);
+    }
+    if (Mission == MISSION_MOVE && Destination == TARGET_NONE) Transmit_Message(RADIO_OVER_OUT);
+    Next_Queued_Destination();
+    const UnitTypeClass& type = *Class;
+    MissionType order;
+    if (Destination != TARGET_NONE) {
+        order = MISSION_MOVE;
+    } else if (Is_Weapon_Equipped()) {
+        if (Mission == MISSION_SLEEP || Mission == MISSION_GUARD || Mission == MISSION_STICKY ||
+            Mission == MISSION_GUARD_AREA || Mission == MISSION_HARMLESS) {
+            return;
+        }
+        order = MISSION_GUARD_AREA;
+        if ((House.Is_Valid() && House->IQ < Rules.IQGuardArea) || Team.Is_Valid()) order = MISSION_GUARD;
+    } else if (type.IsHarvester) {
+        if (In_Radio_Contact() || Mission == MISSION_HARVEST || MissionQueue == MISSION_HARVEST) return;
+        Assign_Target(TARGET_NONE);
+        Assign_Destination(TARGET_NONE);
+        order = MISSION_HARVEST;
+        CELL cell = Cell_Of_Coord(Center_Coord());
+        if (!initial && House.Is_Valid() && House->IsHuman && Map.Is_Valid_Cell(cell) &&
+            Map[cell].LandType != LAND_ORE) {
+            order = MISSION_GUARD;
+        }
+    } else {
+        Assign_Target(TARGET_NONE);
+        Assign_Destination(TARGET_NONE);
+        order = MISSION_GUARD;
+    }
+    Assign_Mission(order);
+}
+
+int UnitClass::Mission_Guard()
+{
+    GAME_ASSERT(IsActive);
+    return FootClass::Mission_Guard();
+}
+
+int UnitClass::Mission_Move()
+{
+    GAME_ASSERT(IsActive);
+    IsHarvesting = 0;
+    if (Door.Is_Door_Open()) Door.Start_Closing(10, 2);
+    return FootClass::Mission_Move();
+}
+
+int UnitClass::Mission_Hunt()
+{
+    GAME_ASSERT(IsActive);
+    return FootClass::Mission_Hunt();
+}
+
+int UnitClass::Mission_Harvest()
+{
+    GAME_ASSERT(IsActive);
+    // Ore runs only need refineries to pay into; until a house can own one
+    // a harvester stands guard.
+    if (!Class->IsHarvester) return 450;
+    Assign_Mission(MISSION_GUARD);
+    return 15;
+}
+
+int UnitClass::Mission_Unload()
+{
+    GAME_ASSERT(IsActive);
+    return 15;
+}
+
+bool UnitClass::Should_Crush(const TechnoClass* source) const
+{
+    GAME_ASSERT(IsActive);
+    const UnitTypeClass& type = *Class;
+    if (!type.IsCrusher || source == nullptr || !source->Type_Class().IsCrushable) return false;
+    if (Distance_Between(source->Target_Coord(), Center_Coord()) >= Rules.Crush) return false;
+    if (!House.Is_Valid() || House->IsHuman || House->Difficulty == 2) return false;
+    if (type.Primary != nullptr && type.Primary->Warhead != nullptr && type.Primary->Warhead->IsWoodBreaker) {
+        return false;
+    }
+    if (House->IQ < Rules.IQCrush) return false;
+    if (source->What_Am_I() == RTTI_INFANTRY && source->Techno_Type_Class().ID == INFANTRY_SPY) return false;
+    return true;
+}
+
+void UnitClass::Crush_Cell(CELL cell, bool warning)
+{
+    GAME_ASSERT(IsActive);
+    if (!Class->IsCrusher || !Map.Is_Valid_Cell(cell)) return;
+    CellClass& at = Map[cell];
+    if (warning) {
+        if ((at.OccupancyBits & OCCUPY_SPOTS) != 0) at.Scatter_Occupants(Center_Coord(), true, false);
+        return;
+    }
+    bool crushed = false;
+    ObjectClass* object = at.Cell_Occupier();
+    while (object != nullptr) {
+        ObjectClass* next = object->Next;
+        if (object != this && object->Type_Class().IsCrushable && House.Is_Valid() && !House->Is_Ally(object) &&
+            Distance_Between(Center_Coord(), object->Center_Coord()) < 128) {
+            Sound_Effect_At(VOC_SQUISH, Center_Coord());
+            new AnimClass(ANIM_CORPSE1, object->Center_Coord());
+            object->Record_Kill(this);
+            object->Mark_On_Map(MARK_LIFT);
+            object->Limbo();
+            delete object;
+            crushed = true;
+        }
+        object = next;
+    }
+    if (crushed) Start_Uncloak();
+}
+
+void UnitClass::Cell_Entry_Process(int stage)
+{
+    GAME_ASSERT(IsActive);
+    CELL cell = Cell_Of_Coord(Center_Coord());
+    if (!Map.Is_Valid_Cell(cell)) {
+        DriveClass::Cell_Entry_Process(stage);
+        return;
+    }
+    const UnitTypeClass& type = *Class;
+    if (stage == 2) {
+        // Off the playfield on guard: the vehicle has left the map.
+        if (Mission == MISSION_GUARD && HasEnteredMap && !Map.In_Playfield(cell)) {
+            Halt_All_Activity();
+            delete this;
+            return;
+        }
+        if (NeedsFullLook) {
+            NeedsFullLook = 0;
+            Look_Around(false);
+        } else {
+            Look_Around(true);
+        }
+        if (!IsDumping) Start_Queued_Mission();
+        if (type.NoMovingFire && Destination == TARGET_NONE && Path[0] == FACING_NONE_PATH) {
+            ArmTimer = uint32_t(Rearm_Delay(true) / 4);
+        }
+        // An enemy mine goes off under the vehicle.
+        for (ObjectClass* object = Map[cell].Cell_Occupier(); object != nullptr; object = object->Next) {
+            if (!Is_Mine(object) || (House.Is_Valid() && House->Is_Ally(object))) continue;
+            bool anti_vehicle = static_cast<TechnoClass*>(object)->Techno_Type_Class().ID == Mine_Type(true);
+            int anim = Choose_Explosion_Anim(Rules.AVMineDamage, 1, Map[cell].LandType);
+            if (anim != ANIM_NONE) new AnimClass(anim, object->Center_Coord());
+            object->Limbo();
+            delete object;
+            if (anti_vehicle) {
+                int damage = Rules.AVMineDamage;
+                Take_Damage(damage, 0, 1, nullptr);
+                if (!IsActive) return;
+            }
+            break;
+        }
+    }
+    // A tracked vehicle flattens a crushable wall.
+    if (type.MovementKind == SPEED_TRACK) {
+        const OverlayTypeClass* overlay = OverlayTypeClass::From_Index(Map[cell].OverlayType);
+        if (overlay != nullptr && overlay->IsCrushable) {
+            Sound_Effect_At(VOC_WALL_KILL, Cell_Center_Coord(cell));
+            for (int blow = 0; blow < 6; ++blow) Map[cell].Damage_Wall(100);
+        }
+    }
+    Crush_Cell(cell, false);
+    if (!IsActive) return;
+    DriveClass::Cell_Entry_Process(stage);
+}
+
+ResultType UnitClass::Take_Damage(int& damage, int distance, int warhead, TechnoClass* source, bool forced)
+{
+    GAME_ASSERT(IsActive);
+    const UnitTypeClass& type = *Class;
+    ResultType result = FootClass::Take_Damage(damage, distance, warhead, source, forced);
+    if (result != DAMAGE_DESTROYED) {
+        if (!IsActive) return result;
+        if (Health_Ratio() <= Rules.ConditionYellow && !IsAnimAttached) {
+            AnimClass* smoke = new AnimClass(ANIM_SMOKE_M, XY_Coord(Coord_X(Coord), uint16_t(Coord_Y(Coord) - 84)));
+            if (smoke != nullptr) smoke->Attach_To(this);
+        }
+        if (!Team.Is_Valid() && source != nullptr && !IsTethered && House.Is_Valid() && !House->Is_Ally(source) &&
+            (!House->IsHuman || Rules.IsAutoCrush)) {
+            if (Should_Crush(source)) {
+                Assign_Destination(As_Target(source));
+                Assign_Mission(MISSION_MOVE);
+            }
+        }
+        if (type.IsHarvester && House.Is_Valid() && !House->IsHuman && source != nullptr) Rally_Defenders(source);
+        return result;
+    }
+    if (!IsActive) return result;
+    Death_Announcement(source);
+    int anim = type.ExplosionAnim;
+    if (type.ID == UNIT_V2 && Ammo > 0) anim = ANIM_NAPALM3;
+    if (anim != ANIM_NONE) new AnimClass(anim, Coord);
+    if (type.MaxStrength > 400) Shake_Screen(3);
+    Mark_On_Map(MARK_LIFT);
+    // The crew and the passengers leave through the combat layer's own
+    // death handling.
+    delete this;
+    return result;
+}
+
+const int16_t* UnitClass::Overlap_List(bool) const
+{
+    GAME_ASSERT(IsActive);
+    int size = 24;
+    if (IsSelected || IsFiring || Class->IsLargeImage || IsAnimAttached) size = 48;
+    return Overlap_Cell_List(Coord, size);
+}
+
+int UnitClass::Shape_Number() const
+{
+    GAME_ASSERT(IsActive);
+    const UnitTypeClass& type = *Class;
+    int base = (32 - Facing32[PrimaryFacing.Current_Facing()]) % 32;
+    if (type.IsHarvester && IsHarvesting && PrimaryFacing.Current_Facing() == PrimaryFacing.Desired_Facing() &&
+        Destination == TARGET_NONE && !IsDriving) {
+        int stage = FiringStage.Step;
+        return 32 + ((base + 2) / 4) * 8 + (stage >= 0 && stage < 8 ? stage : 0);
+    }
+    if (type.IsHarvester && IsDumping) {
+        static const int back[7] = {6, 5, 4, 3, 2, 1, 0};
+        int stage = FiringStage.Step;
+        return 96 + (stage >= 0 && stage < 15 ? stage : stage < 22 ? back[stage - 15] : 0);
+    }
+    if (!Door.Is_Door_Closed() && (PrimaryFacing.Current_Facing() == 32 || PrimaryFacing.Current_Facing() == 224)) {
+        return (PrimaryFacing.Current_Facing() == 32 ? 32 : 35) + Door.Current_Stage();
+    }
+    if (type.ID == UNIT_V2 && Ammo == 0) base += 32;
+    return base;
+}
+
+void UnitClass::Draw_At(int x, int y, int window) const
+{
+    GAME_ASSERT(IsActive);
+    const UnitTypeClass& type = *Class;
+    const void* shape = type.ImageData;
+    if (Cloak_Draw_Mode(false) == 5) return;
+    // Without a body shape only the overlays (selection, pips) show.
+    if (shape == nullptr) {
+        TechnoClass::Draw_At(x, y, window);
+        return;
+    }
+    int bx = x;
+    int by = y;
+    if (type.ID == UNIT_ARTILLERY && IsRecoiling) UnitTypeClass::Recoil_Adjust(PrimaryFacing.Current_Facing(), bx, by);
+    Draw_Techno_Shape(shape, Shape_Number(), bx, by, window);
+    if (type.HasDish) {
+        if (type.ID == UNIT_GAPPER) {
+            int dx = x;
+            int dy = y;
+            UnitTypeClass::Turret_Adjust(type.ID, PrimaryFacing.Current_Facing(), dx, dy);
+            Draw_Techno_Shape(shape, 32 + int(Frame % 8), dx, dy, window);
+        } else {
+            Draw_Techno_Shape(shape, 32 + int(Frame % 32), x, y - 5, window);
+        }
+    } else if (type.HasTurret) {
+        int tx = x;
+        int ty = y;
+        int facing = TurretFacing.Current_Facing();
+        if (IsRecoiling) UnitTypeClass::Recoil_Adjust(facing, tx, ty);
+        UnitTypeClass::Turret_Adjust(type.ID, PrimaryFacing.Current_Facing(), tx, ty);
+        Draw_Techno_Shape(shape, (32 - Facing32[facing]) % 32 + 32, tx, ty, window);
+    }
+    TechnoClass::Draw_At(x, y, window);
+}
+
+bool UnitClass::Flag_Attach(int house)
+{
+    GAME_ASSERT(IsActive);
+    if (house == -1 || FlagOwner != -1) return false;
+    FlagOwner = int8_t(house);
+    Mark_On_Map(MARK_REDRAW);
+    return true;
+}
+
+bool UnitClass::Flag_Remove()
+{
+    GAME_ASSERT(IsActive);
+    if (FlagOwner == -1) return false;
+    FlagOwner = -1;
+    Mark_On_Map(MARK_REDRAW);
+    return true;
+}
+
+namespace {
+
+// The next field of a scenario entry: up to the first of the separators,
+// which is skipped; null when the text has run out.
+char* Next_Field(char*& text, const char* separators)
+{
+    if (text == nullptr || *text == '\0') return nullptr;
+    char* field = text;
+    size_t length = std::strcspn(text, separators);
+    if (text[length] == '\0') {
+        text += length;
+    } else {
+        text[length] = '\0';
+        text += length + 1;
+    }
+    return field;
+}
+
+bool Whole_Number(const char* text, long& value)
+{
+    if (text == nullptr) return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtol(text, &end, 10);
+    return end != text && errno == 0;
+}
+
+}  // namespace
+
+void UnitClass::Read_Scenario_Section(const INIClass& ini)
+{
+    static const char section[] = "UNITS";
+    int count = ini.Entry_Count(section);
+    for (int index = 0; index < count; ++index) {
+        const char* key = ini.Get_Entry(section, index);
+        if (key == nullptr) continue;
+        char buffer[128] = {};
+        ini.Get_String(section, key, "", buffer, sizeof(buffer));
+        char* text = buffer;
+        const char* values = ",\r\n";
+        char* house_name = Next_Field(text, ",");
+        char* type_name = Next_Field(text, values);
+        char* strength_text = Next_Field(text, values);
+        char* cell_text = Next_Field(text, values);
+        char* facing_text = Next_Field(text, values);
+        char* mission_name = Next_Field(text, values);
+        char* trigger_name = Next_Field(text, values);
+
+        int house = house_name != nullptr ? HouseTypeClass::By_Name(house_name) : -1;
+        int type = UnitTypeClass::Type_From_Name(type_name);
+        if (house < 0 || type < 0) {
+            platform::Debug_Printf("[UNITS] %s skipped: unknown %s\n", key, house < 0 ? "house" : "vehicle type");
+            continue;
+        }
+        long cell = -1;
+        if (!Whole_Number(cell_text, cell) || cell < 0 || cell >= MAP_CELL_TOTAL) {
+            platform::Debug_Printf("[UNITS] %s skipped: cell %s is not on the map\n", key,
+                                   cell_text != nullptr ? cell_text : "(none)");
+            continue;
+        }
+        long fraction = 256;
+        if (!Whole_Number(strength_text, fraction) || fraction < 1 || fraction > 256) {
+            long held = fraction < 1 ? 1 : 256;
+            platform::Debug_Printf("[UNITS] %s: strength %s held to %ld\n", key,
+                                   strength_text != nullptr ? strength_text : "(none)", held);
+            fraction = held;
+        }
+        long facing = 0;
+        if (!Whole_Number(facing_text, facing)) facing = 0;
+        MissionType mission = MISSION_NONE;
+        if (mission_name != nullptr) mission = MissionClass::Mission_From_Name(mission_name);
+        if (mission == MISSION_NONE) {
+            platform::Debug_Printf("[UNITS] %s: unknown mission %s, the vehicle idles\n", key,
+                                   mission_name != nullptr ? mission_name : "(none)");
+        }
+
+        UnitClass* unit = new UnitClass(type, house);
+        if (unit == nullptr) continue;
+        if (trigger_name != nullptr) {
+            if (TriggerTypeClass* trigger_type = TriggerTypeClass::By_Name(trigger_name)) {
+                unit->Attach_Trigger(TriggerClass::Instance_Of(trigger_type));
+            }
+        }
+        if (!unit->Unlimbo(Cell_Center_Coord(CELL(cell)), int(facing & 0xFF))) {
+            delete unit;
+            continue;
+        }
+        int full = unit->Class->MaxStrength;
+        int strength = int((int64_t(full) * fraction + 128) >> 8);
+        if (strength > full - 3) strength = full;
+        if (strength < 1) strength = 1;
+        unit->Strength = int16_t(strength);
+        const HouseClass* owner = unit->House.Is_Valid() ? &*unit->House : nullptr;
+        if (mission == MISSION_NONE || (Session.Type != GAME_NORMAL && owner != nullptr && !owner->IsHuman)) {
+            unit->Enter_Idle_Mode(false);
+        } else {
+            unit->Assign_Mission(mission);
+            unit->Start_Queued_Mission();
+        }
+    }
+}
+
+void UnitClass::Write_Scenario_Section(INIClass& ini)
+{
+    static const char section[] = "UNITS";
+    ini.Clear(section);
+    for (int position = 0; position < Units.Count(); ++position) {
+        UnitClass* unit = Units.Active_Ptr(position);
+        if (unit == nullptr || unit->IsInLimbo) continue;
+        char key[16];
+        std::snprintf(key, sizeof(key), "%d", position);
+        const TriggerTypeClass* trigger = unit->Trigger.Is_Valid() ? unit->Trigger->Class_Of() : nullptr;
+        const HouseTypeClass* house = HouseTypeClass::By_Index(unit->Owner());
+        char value[128];
+        std::snprintf(value, sizeof(value), "%s,%s,%d,%u,%d,%s,%s", house != nullptr ? house->Name() : "None",
+                      unit->Class->IniName, unit->Health_Ratio().Raw(), unsigned(Cell_Of_Coord(unit->Coord)),
+                      int(unit->PrimaryFacing.Current_Facing()), MissionClass::Mission_Name(unit->Mission),
+                      trigger != nullptr ? trigger->Name() : "None");
+        ini.Put_String(section, key, value);
+    }
 }

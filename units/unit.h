@@ -8,11 +8,27 @@
 #include "model/qvptr.h"
 
 class INIClass;
+class QVINIClass;
 
 constexpr int UNIT_NONE = -1;
 constexpr int UNIT_COUNT = 14;
+constexpr int UNIT_APC = 4;        // "APC"
 constexpr int UNIT_MINELAYER = 5;  // "MNLY"
+constexpr int UNIT_JEEP = 6;       // "JEEP"
 constexpr int UNIT_HARVESTER = 7;  // "HARV"
+constexpr int UNIT_ARTILLERY = 8;  // "ARTY"
+constexpr int UNIT_JAMMER = 9;     // "MRJ"
+constexpr int UNIT_GAPPER = 10;    // "MGG"
+constexpr int UNIT_MCV = 11;       // "MCV"
+constexpr int UNIT_V2 = 12;        // "V2RL"
+constexpr int UNIT_TRUCK = 13;     // "TRUK"
+
+// Shapes several kinds draw: the ship's wake, the separate turret, and the
+// missile and gun turrets.
+extern const void* WakeShape;
+extern const void* TurretShape;
+extern const void* SamShape;
+extern const void* GunShape;
 
 // The ground vehicle types.
 class UnitTypeClass;
@@ -20,10 +36,13 @@ extern TypedHeapClass<UnitTypeClass> UnitTypes;
 
 class UnitTypeClass : public TechnoTypeClass {
 public:
-    UnitTypeClass(int id, const char* ini_name, int full_name = 0)
-        : TechnoTypeClass(RTTI_UNITTYPE, id, full_name, ini_name), IsHarvester(id == UNIT_HARVESTER)
-    {
-    }
+    // A prototype: the full-name text, the turret, the muzzle height and the
+    // two weapons' forward and sideways offsets, and the vehicle's own
+    // flags. Every prototype is wheeled and in 32 body facings.
+    UnitTypeClass(int id, const char* ini_name, int full_name = 0, bool turret = false, int height = 0,
+                  int primary_forward = 0, int primary_sideways = 0, int secondary_forward = 0,
+                  int secondary_sideways = 0, bool crusher = false, bool harvester = false, bool dish = false,
+                  bool large = false, bool jammer = false, bool gapper = false, int explosion = -1);
 
     // The type number of an INI name, ignoring case; -1 for none or null.
     static int Type_From_Name(const char* name);
@@ -43,10 +62,35 @@ public:
     // 7 for the harvester, the mines for the mine layer, else the places
     // for passengers.
     int Pip_Count() const override;
+    // A square box three quarters of the image, at most 48 pixels.
+    void Pixel_Size(int& width, int& height) const override;
+    // The sidebar icon, or without one the body's sixth frame.
+    void Draw_Icon(int x, int y, int window, HousesType house) const override;
+    // The techno section, then "NoMovingFire" and "Tracked"; false (the
+    // type untouched) when there is no section.
+    bool Read_Rules_Section(const QVINIClass& ini) override;
+
+    // Loads the icons and body shapes of every type and the shared turret
+    // shapes; the image size follows the body shape.
+    static void Init_Once();
+    // Pixel adjustments of the turret (or dish) drawing for a body facing,
+    // and of a recoiling body or turret for its facing.
+    static void Turret_Adjust(int type, int facing, int& x, int& y);
+    static void Recoil_Adjust(int facing, int& x, int& y);
 
     HEAP_ALLOCATION(UnitTypes)
 
-    bool IsHarvester;  // gathers ore (the harvester)
+    uint32_t IsCrateGoodie : 1;  // a crate may give one
+    uint32_t IsCrusher : 1;      // drives over crushable enemies and walls
+    uint32_t IsHarvester : 1;    // gathers ore (the harvester)
+    uint32_t HasDish : 1;        // a dish spins on the body
+    uint32_t IsLargeImage : 1;   // the image reaches 48 leptons into the neighbours
+    uint32_t IsJammer : 1;       // jams radar
+    uint32_t IsGapper : 1;       // hides the map around it from the player
+    uint32_t NoMovingFire : 1;   // "NoMovingFire": holds fire while it has a destination
+    int8_t Type;
+    int8_t ExplosionAnim;        // where it is destroyed; -1 none
+    int32_t ImageSize = 0;       // the larger side of the body shape, at least 8; 0 before loading
 };
 QVPTR_HEAP(UnitTypeClass);
 
@@ -70,11 +114,56 @@ public:
     // Heads for the coordinate and reserves the cells of the track there.
     bool Start_Driver(COORDINATE& coord) override;
     void Walk(RecordWalker& w);
-    static constexpr int RecordSize = DriveClass::RecordSize + 1;
+    static constexpr int RecordSize = DriveClass::RecordSize + 25;
     void Decode_Pointers() override;
     // Full pips: passengers aboard, the share of mines left (at least one
     // while any), or the harvester's load by fours of bails.
     int Pip_Fill_Count() const override;
+
+    // Whether the vehicle may drive into the cell, and how it is blocked.
+    MoveResult Can_Enter_Cell(CELL cell, int facing = -1) const override;
+    // Starts the queued mission, drives, fires, aims the turret, leaves
+    // the map, reloads missiles and closes the door.
+    void Per_Tick_Logic() override;
+    // Docking, boarding, looking around, mines, walls and crushing as the
+    // vehicle enters a cell (stage 2: arrived).
+    void Cell_Entry_Process(int stage) override;
+    // On the map with the facing rounded to the eight directions, the
+    // turret along the body.
+    bool Unlimbo(COORDINATE coord, int facing = 0) override;
+    const int16_t* Overlap_List(bool redraw = false) const override;
+    void Draw_At(int x, int y, int window) const override;
+    ResultType Take_Damage(int& damage, int distance, int warhead, TechnoClass* source, bool forced = false) override;
+    int Mission_Guard() override;
+    int Mission_Move() override;
+    int Mission_Hunt() override;
+    int Mission_Harvest() override;
+    int Mission_Unload() override;
+    int Turret_Facing() const override;
+    int Fire_Direction() const override;
+    FireErrorType Can_Fire(TARGET target, int which) const override;
+    TARGET Find_Best_Target(ThreatType threat) const override;
+    BulletClass* Fire_At(TARGET target, int which) override;
+    void Halt_All_Activity() override;
+    void Enter_Idle_Mode(bool initial = false) override;
+    // Crushes the crushable enemies close to the centre (warning: tells
+    // the infantry there to scatter instead).
+    void Crush_Cell(CELL cell, bool warning) override;
+    // Every vehicle counts as aimed.
+    bool Aim_Turret(int facing) override;
+
+    // Whether a computer house's vehicle attacked by the source drives over
+    // it instead.
+    bool Should_Crush(const TechnoClass* source) const;
+    // Takes or gives up a house's capture-the-flag flag.
+    bool Flag_Attach(int house);
+    bool Flag_Remove();
+    // The frame of the body shape for the present facing and state.
+    int Shape_Number() const;
+
+    // The scenario's "UNITS" section: one vehicle an entry.
+    static void Read_Scenario_Section(const INIClass& ini);
+    static void Write_Scenario_Section(INIClass& ini);
 
     QVPtr<UnitTypeClass> Class;
     // The house type whose flag the vehicle carries, -1 none: it drives at
@@ -85,14 +174,16 @@ public:
     // A harvester's load: bails of gold ore and of gems (0..31 each).
     uint8_t GoldBails = 0;
     uint8_t GemBails = 0;
+    // Put ashore by a transport ship: scatters on its first idle.
+    bool ScatterWhenIdle = false;
+    int32_t Bails = 0;              // the whole ore load
+    uint32_t ShroudMask = ~0u;      // the gap generator's hidden cells; all ones: none recorded
+    CELL ShroudCell = 0;            // where that pattern was laid
+    CountdownClass<FrameTickSource> ReloadTimer;  // the rocket launcher's next missile
+    FacingClass TurretFacing;       // the turret, or the dish
 
     // A scenario is cleared: every vehicle goes from its heap.
     static void Clear_All() { Units.Release_All(); }
-    // The scenario's [UNITS] section. No vehicles are read from it or written
-    // to it yet: the reader places none and the writer leaves the section
-    // as the file has it.
-    static void Read_Scenario_Section(INIClass& /*ini*/) {}
-    static void Write_Scenario_Section(INIClass& /*ini*/) {}
 
     HEAP_ALLOCATION(Units)
 };

@@ -611,6 +611,8 @@ TEST_F(Projectiles, FullHeapsDropTheEffectButNotTheAtomBlast)
 {
     COORDINATE from = FightWorld::Centre(80, 80);
     Mark mark = Mark_At(82, 80);
+    // The marked vehicle outlives the blasts: a destroyed one would be gone.
+    As_Unit(mark.Target)->InvulnerabilityTimer = 100000;
     HitRecorderClass* victim = mark.Recorder;
     World.Blast->Explosion = 5;
     while (new AnimClass(ANIM_SMOKE_M, FightWorld::Centre(10, 10), 0, 1) != nullptr) {

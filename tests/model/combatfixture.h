@@ -5,6 +5,10 @@
 
 #include "houses/house.h"
 #include "model/heapfixture.h"
+#include "model/tables.h"
+
+#include <algorithm>
+#include <iterator>
 #include "shell/loop.h"
 #include "units/aircraft.h"
 #include "units/infantry.h"
@@ -25,9 +29,16 @@ public:
         for (int type = 0; type < INFANTRY_COUNT; ++type) InfantryTypeClass::Type_By_Index(type)->MaxStrength = 50;
         for (int type = 0; type < VESSEL_COUNT; ++type) VesselTypeClass::Type_By_Index(type)->MaxStrength = 200;
         for (int type = 0; type < AIRCRAFT_COUNT; ++type) AircraftTypeClass::Type_By_Index(type)->MaxStrength = 60;
+        // Every land at full speed for every kind of movement, as though
+        // the rules said nothing else.
+        std::copy(std::begin(LandTable), std::end(LandTable), SavedLand);
+        for (LandRowClass& row : LandTable) {
+            for (FixedClass& speed : row.Speed) speed = FixedClass::From_Raw(255);
+        }
     }
     ~CombatWorld()
     {
+        std::copy(std::begin(SavedLand), std::end(SavedLand), LandTable);
         Frame = SavedFrame;
         PlayerPtr = SavedPlayer;
     }
@@ -39,6 +50,7 @@ public:
     HouseClass* Enemy;
 
 private:
+    LandRowClass SavedLand[LAND_COUNT];
     int32_t SavedFrame;
     HouseClass* SavedPlayer;
 };

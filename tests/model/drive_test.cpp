@@ -53,6 +53,9 @@ public:
         Entries.push_back({stage, TrackIndex, Cell_Of_Coord(Coord)});
         TestVehicle::Cell_Entry_Process(stage);
     }
+    // The drive layer alone: a vehicle without a destination keeps the
+    // mission the test gave it.
+    void Enter_Idle_Mode(bool) override {}
 };
 static_assert(sizeof(TrackMover) == sizeof(UnitClass));
 
@@ -110,6 +113,7 @@ protected:
         unit->PrimaryFacing.Set_Current(uint8_t(facing));
         unit->PrimaryFacing.Set_Desired(uint8_t(facing));
         unit->Mission = MISSION_GUARD;
+        unit->MissionQueue = MISSION_NONE;
         return unit;
     }
     // Off the map (when it stands there) and gone.
@@ -839,6 +843,8 @@ TEST_F(Driving, NoMoveLeavesTheMap)
     }
     // A curve ending on the edge does not run on into a cell off the map.
     TrackMover* unit = Place(XY(126, 41), 0);
+    // On guard it would count as leaving the map and be gone.
+    unit->Mission = MISSION_MOVE;
     unit->Set_Speed(255);
     Give_Path(unit, {0, 2, 1});
     EXPECT_FALSE(unit->Start_Of_Move());
@@ -877,8 +883,8 @@ TEST_F(Driving, TheDriveRecordKeepsTheTrackAndRefusesStepsBeyondIt)
     EXPECT_TRUE(back.IsTeleported);
     EXPECT_EQ(back.TeleportOrigin, unit->TeleportOrigin);
 
-    // The track entry and step are the last two fields before the type.
-    const int track_at = UnitClass::RecordSize - 1 - 8;
+    // The track entry and step are the last two fields of the drive part.
+    const int track_at = DriveClass::RecordSize - 8;
     struct Case {
         int offset;
         int32_t value;

@@ -40,12 +40,13 @@ int Blast_Share_Damage(int r, int i, int j, int damage)
 TEST_F(Explosions, ReachEveryoneWithinACellAndAHalfButTheSource)
 {
     COORDINATE point = FightWorld::Centre(20, 20);
+    // The vehicle first: it may not drive into a cell the recorder holds.
+    UnitClass* source = World.Place_Unit(0, 1, 20, 20);
     HitRecorderClass* centre = World.Place_Recorder(point);
     HitRecorderClass* east = World.Place_Recorder(FightWorld::Centre(21, 20));           // 256 away
     HitRecorderClass* corner = World.Place_Recorder(FightWorld::Centre(21, 21));         // 384 away: out
     HitRecorderClass* near_corner = World.Place_Recorder(FightWorld::Centre(21, 21) - 0x00010001);  // 382
     HitRecorderClass* far = World.Place_Recorder(FightWorld::Centre(22, 20));            // not a neighbour
-    UnitClass* source = World.Place_Unit(0, 1, 20, 20);
     ASSERT_TRUE(centre && east && corner && near_corner && far && source);
 
     Damage_At_Coord(point, 90, source, 1);

@@ -59,9 +59,12 @@ FightResult Run_Fight(int local_house, GameType session)
         bystander->IsDiscoveredByPlayer = 1;
     }
 
+    // A destroyed vehicle leaves its slot: its strength is then 0.
+    const int target_id = target->ID;
+    auto target_strength = [&] { return Units.Is_Allocated(target_id) ? int(target->Strength) : 0; };
     FightResult result{};
     result.Armor = prey->Armor;
-    for (int frame = 0; frame < 200 && target->Strength > 0; ++frame) {
+    for (int frame = 0; frame < 200 && target_strength() > 0; ++frame) {
         if (shooter->Target == TARGET_NONE) {
             shooter->Assign_Target(shooter->Find_Best_Target(THREAT_IN_RANGE | THREAT_VEHICLES));
         }
@@ -75,18 +78,18 @@ FightResult Run_Fight(int local_house, GameType session)
             }
             ++result.ShotsFired;
         }
-        int before = target->Strength;
+        int before = target_strength();
         Logic.Process();  // the projectile strikes on its first frame
-        if (target->Strength != before) result.Hits.push_back(before - target->Strength);
+        if (target_strength() != before) result.Hits.push_back(before - target_strength());
         ++Frame;
-        result.Frames.push_back({CurrentScenario.SyncRandom.Seed, shooter->Strength, target->Strength,
+        result.Frames.push_back({CurrentScenario.SyncRandom.Seed, shooter->Strength, target_strength(),
                                  shooter->Target, shooter->ArmTimer.Value(), shooter->Ammo, Bullets.Count()});
     }
     result.Kills = world.Player->UnitsDestroyed[2];
     result.Losses = world.Enemy->UnitsLost;
     result.Points = world.Player->PointTotal;
     result.EnemyPoints = world.Enemy->PointTotal;
-    EXPECT_EQ(target->Strength, 0);
+    EXPECT_EQ(target_strength(), 0);
     EXPECT_EQ(bystander->Strength, 100);
     return result;
 }

@@ -42,9 +42,16 @@ TEST(ObjectDamage, ResultsByStrength)
         ASSERT_NE(unit, nullptr);
         unit->Strength = int16_t(c.strength);
         int damage = c.damage;
-        EXPECT_EQ(unit->Take_Damage(damage, 0, WARHEAD_HE, nullptr, false), c.result) << c.strength << "/" << c.damage;
-        EXPECT_EQ(unit->Strength, c.left) << c.strength << "/" << c.damage;
+        const int id = unit->ID;
+        ResultType result = unit->Take_Damage(damage, 0, WARHEAD_HE, nullptr, false);
+        EXPECT_EQ(result, c.result) << c.strength << "/" << c.damage;
         EXPECT_EQ(damage, c.taken) << c.strength << "/" << c.damage;
+        // A destroyed vehicle deletes itself.
+        if (result == DAMAGE_DESTROYED) {
+            EXPECT_FALSE(Units.Is_Allocated(id));
+            continue;
+        }
+        EXPECT_EQ(unit->Strength, c.left) << c.strength << "/" << c.damage;
         delete unit;
     }
 }
@@ -129,7 +136,7 @@ TEST(ObjectDamage, DestroyedObjectLeavesTheTeleportPickAndEveryHolder)
     EXPECT_EQ(unit->Take_Damage(damage, 0, WARHEAD_HE, hunter, false), DAMAGE_DESTROYED);
     EXPECT_EQ(world.Player->ChronoObject, TARGET_NONE);
     EXPECT_EQ(hunter->Target, TARGET_NONE);  // detached from every object
-    delete unit;
+    // The destroyed vehicle deleted itself.
     delete hunter;
 }
 

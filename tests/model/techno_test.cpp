@@ -350,7 +350,7 @@ TEST_F(Technos, DamagedRecordFieldsAreRefused)
         {"house 21", techno + 86 - 4, 21},
         {"cloak state 4", techno + 86, 4},
         {"track 14", DriveClass::RecordSize - 8, 14},
-        {"vehicle type 14", UnitClass::RecordSize - 1, 14},
+        {"vehicle type 14", DriveClass::RecordSize, 14},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

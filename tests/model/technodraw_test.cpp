@@ -24,6 +24,8 @@ class TechnoDrawing : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // A vehicle image of 13 pixels: a selection box of 10 by 10.
+        UnitTypeClass::Type_By_Index(0)->ImageSize = 13;
         HiddenPage.Init(640, 400, nullptr, 0, 0);
         for (int i = 0; i < WINDOW_FIELDS; ++i) SavedWindow[i] = TextWindowTable[0][i];
         TextWindowTable[0][WINDOWX] = 0;

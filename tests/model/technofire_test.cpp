@@ -17,6 +17,10 @@ protected:
         Type = UnitTypeClass::Type_By_Index(2);
         Type->Primary = World.Rifle;
         Type->Secondary = nullptr;
+        // The combat layer alone: no turret and the muzzle at the centre.
+        Type->HasTurret = 0;
+        Type->MuzzleHeight = Type->PrimaryForward = Type->PrimarySideways = 0;
+        Type->SecondaryForward = Type->SecondarySideways = 0;
         Shooter = World.Place_Unit(2, 1, 20, 20);
         Victim = World.Place_Unit(3, 2, 23, 20);  // 3 cells: the rifle's reach
         ASSERT_NE(Shooter, nullptr);
@@ -65,26 +69,26 @@ TEST_F(Firing, InRangeOnlyOnceOnTheMapAndToTheWeaponsReach)
 TEST_F(Firing, FireCheckInItsOrder)
 {
     TARGET victim = As_Target(Victim);
-    EXPECT_EQ(Shooter->Can_Fire(TARGET_NONE, 0), FIRE_NO_TARGET);
-    EXPECT_EQ(Shooter->Can_Fire(victim, 1), FIRE_ILLEGAL);  // no such weapon
-    EXPECT_EQ(Shooter->Can_Fire(victim, 0), FIRE_OK);
+    EXPECT_EQ(Shooter->TechnoClass::Can_Fire(TARGET_NONE, 0), FIRE_NO_TARGET);
+    EXPECT_EQ(Shooter->TechnoClass::Can_Fire(victim, 1), FIRE_ILLEGAL);  // no such weapon
+    EXPECT_EQ(Shooter->TechnoClass::Can_Fire(victim, 0), FIRE_OK);
 
     // Each condition, with those before it passing.
     Shooter->CloakState = CLOAKING;
-    EXPECT_EQ(Shooter->Can_Fire(victim, 0), FIRE_CLOAKED);
+    EXPECT_EQ(Shooter->TechnoClass::Can_Fire(victim, 0), FIRE_CLOAKED);
     Shooter->Ammo = 0;
-    EXPECT_EQ(Shooter->Can_Fire(victim, 0), FIRE_NO_AMMO);
+    EXPECT_EQ(Shooter->TechnoClass::Can_Fire(victim, 0), FIRE_NO_AMMO);
     Victim->Coord += 0x100;
-    EXPECT_EQ(Shooter->Can_Fire(victim, 0), FIRE_OUT_OF_RANGE);
+    EXPECT_EQ(Shooter->TechnoClass::Can_Fire(victim, 0), FIRE_OUT_OF_RANGE);
     Shooter->ArmTimer = 5;
-    EXPECT_EQ(Shooter->Can_Fire(victim, 0), FIRE_REARMING);
+    EXPECT_EQ(Shooter->TechnoClass::Can_Fire(victim, 0), FIRE_REARMING);
     Shooter->IsFalling = 1;
-    EXPECT_EQ(Shooter->Can_Fire(victim, 0), FIRE_ILLEGAL);
+    EXPECT_EQ(Shooter->TechnoClass::Can_Fire(victim, 0), FIRE_ILLEGAL);
     Shooter->IsFalling = 0;
     Victim->CloakState = CLOAKED;
-    EXPECT_EQ(Shooter->Can_Fire(victim, 0), FIRE_ILLEGAL);
+    EXPECT_EQ(Shooter->TechnoClass::Can_Fire(victim, 0), FIRE_ILLEGAL);
     Victim->CloakState = UNCLOAKING;  // shimmering: still a target
-    EXPECT_EQ(Shooter->Can_Fire(victim, 0), FIRE_REARMING);
+    EXPECT_EQ(Shooter->TechnoClass::Can_Fire(victim, 0), FIRE_REARMING);
 }
 
 TEST_F(Firing, OnlyAntiAirWeaponsReachFlyingAircraft)
@@ -94,13 +98,13 @@ TEST_F(Firing, OnlyAntiAirWeaponsReachFlyingAircraft)
     ASSERT_TRUE(plane->Unlimbo(FightWorld::Centre(21, 20)));
     TARGET target = As_Target(plane);
     plane->Height = 0;
-    EXPECT_EQ(Shooter->Can_Fire(target, 0), FIRE_OK);  // landed
+    EXPECT_EQ(Shooter->TechnoClass::Can_Fire(target, 0), FIRE_OK);  // landed
     plane->Height = 256;
     Shooter->HasEnteredMap = 1;
     World.Rifle->Range = 2000;
-    EXPECT_EQ(Shooter->Can_Fire(target, 0), FIRE_ILLEGAL);
+    EXPECT_EQ(Shooter->TechnoClass::Can_Fire(target, 0), FIRE_ILLEGAL);
     World.Cannon->IsAntiAir = 1;
-    EXPECT_EQ(Shooter->Can_Fire(target, 0), FIRE_OK);
+    EXPECT_EQ(Shooter->TechnoClass::Can_Fire(target, 0), FIRE_OK);
 }
 
 TEST_F(Firing, RearmDelaysAndTheTwoBarrels)
@@ -115,7 +119,7 @@ TEST_F(Firing, RearmDelaysAndTheTwoBarrels)
     std::vector<int> delays;
     for (int shot = 0; shot < 3; ++shot) {
         Shooter->ArmTimer = 0;
-        ASSERT_NE(Shooter->Fire_At(victim, 0), nullptr);
+        ASSERT_NE(Shooter->TechnoClass::Fire_At(victim, 0), nullptr);
         delays.push_back(int(Shooter->ArmTimer.Value()));
     }
     EXPECT_EQ(delays, (std::vector<int>{full, full, full}));
@@ -128,7 +132,7 @@ TEST_F(Firing, RearmDelaysAndTheTwoBarrels)
     for (int shot = 0; shot < 4; ++shot) {
         Shooter->ArmTimer = 0;
         barrels.push_back(Shooter->IsRightBarrel);
-        ASSERT_NE(Shooter->Fire_At(victim, 0), nullptr);
+        ASSERT_NE(Shooter->TechnoClass::Fire_At(victim, 0), nullptr);
         delays.push_back(int(Shooter->ArmTimer.Value()));
     }
     EXPECT_EQ(delays, (std::vector<int>{full, 3, full, 3}));
@@ -150,7 +154,7 @@ TEST_F(Firing, AShotCarriesTheScaledStrengthAndCountsItsAmmunition)
     Shooter->FirepowerBias = FixedClass::From_Raw(384);  // 1.5
     World.Player->FirepowerBias = FixedClass::From_Raw(512);
     Shooter->Ammo = 2;
-    BulletClass* bullet = Shooter->Fire_At(victim, 0);
+    BulletClass* bullet = Shooter->TechnoClass::Fire_At(victim, 0);
     ASSERT_NE(bullet, nullptr);
     EXPECT_EQ(bullet->Strength, (512 * ((15 * 384 + 128) >> 8) + 128) >> 8);  // 15 -> 23 -> 46
     EXPECT_EQ(bullet->Target, victim);
@@ -167,16 +171,16 @@ TEST_F(Firing, AShotCarriesTheScaledStrengthAndCountsItsAmmunition)
     World.Rifle->Damage = -20;
     Shooter->Ammo = -1;
     Shooter->ArmTimer = 0;
-    bullet = Shooter->Fire_At(victim, 0);
+    bullet = Shooter->TechnoClass::Fire_At(victim, 0);
     ASSERT_NE(bullet, nullptr);
     EXPECT_EQ(bullet->Strength, -20);
     EXPECT_EQ(Shooter->Ammo, -1);
 
     // Nothing without the weapon, a target, or in the editor.
-    EXPECT_EQ(Shooter->Fire_At(victim, 1), nullptr);
-    EXPECT_EQ(Shooter->Fire_At(TARGET_NONE, 0), nullptr);
+    EXPECT_EQ(Shooter->TechnoClass::Fire_At(victim, 1), nullptr);
+    EXPECT_EQ(Shooter->TechnoClass::Fire_At(TARGET_NONE, 0), nullptr);
     EditorMode = true;
-    EXPECT_EQ(Shooter->Fire_At(victim, 0), nullptr);
+    EXPECT_EQ(Shooter->TechnoClass::Fire_At(victim, 0), nullptr);
     EditorMode = false;
 }
 
@@ -187,7 +191,7 @@ TEST_F(Firing, MuzzleFlashFacesTheWayTheObjectDoesAndRecoils)
     Shooter->PrimaryFacing.Set_Current(64);
     Type->HasTurret = 1;
     int before = Anims.Count();
-    ASSERT_NE(Shooter->Fire_At(victim, 0), nullptr);
+    ASSERT_NE(Shooter->TechnoClass::Fire_At(victim, 0), nullptr);
     ASSERT_EQ(Anims.Count(), before + 1);
     AnimClass* flash = Anims.Active_Ptr(Anims.Count() - 1);
     EXPECT_EQ(flash->Class->Type, 25 + 2);
@@ -199,10 +203,10 @@ TEST_F(Firing, MuzzleFlashFacesTheWayTheObjectDoesAndRecoils)
     Shooter->ArmTimer = 0;
     Shooter->Ammo = 4;
     int capacity = Bullets.Length();
-    while (Bullets.Count() < capacity) ASSERT_NE(Shooter->Fire_At(victim, 0), nullptr);
+    while (Bullets.Count() < capacity) ASSERT_NE(Shooter->TechnoClass::Fire_At(victim, 0), nullptr);
     Shooter->ArmTimer = 0;
     Shooter->Ammo = 4;
-    EXPECT_EQ(Shooter->Fire_At(victim, 0), nullptr);
+    EXPECT_EQ(Shooter->TechnoClass::Fire_At(victim, 0), nullptr);
     EXPECT_EQ(Shooter->Ammo, 4);
     EXPECT_EQ(Shooter->ArmTimer.Value(), 0u);
 }

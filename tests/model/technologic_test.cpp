@@ -274,13 +274,16 @@ TEST_F(TechnoLogic, AComputerHouseDropsItsFriendsAsTargets)
     UnitClass* own = Placed_Unit(0, 1, Cell_At(36, 30));
     computer->Assign_Target(As_Target(friend_unit));
     player->Assign_Target(As_Target(own));
-    computer->Per_Tick_Logic();
-    player->Per_Tick_Logic();
+    // Asleep, so that no mission sends the vehicles back to idle.
+    computer->Mission = player->Mission = MISSION_SLEEP;
+    computer->MissionQueue = player->MissionQueue = MISSION_NONE;
+    computer->TechnoClass::Per_Tick_Logic();
+    player->TechnoClass::Per_Tick_Logic();
     EXPECT_EQ(computer->Target, TARGET_NONE);
     EXPECT_EQ(player->Target, As_Target(own));  // the player may mean it
 
     player->IsRecoiling = 1;
-    player->Per_Tick_Logic();
+    player->TechnoClass::Per_Tick_Logic();
     EXPECT_FALSE(player->IsRecoiling);
 }
 

@@ -19,6 +19,10 @@ protected:
         Hunter_Type = UnitTypeClass::Type_By_Index(2);
         Hunter_Type->Primary = World.Rifle;
         Hunter_Type->Secondary = nullptr;
+        // The combat layer alone: no turret and the muzzle at the centre.
+        Hunter_Type->HasTurret = 0;
+        Hunter_Type->MuzzleHeight = Hunter_Type->PrimaryForward = Hunter_Type->PrimarySideways = 0;
+        Hunter_Type->SecondaryForward = Hunter_Type->SecondarySideways = 0;
         Hunter_Type->GuardRange = 0;
         for (int type = 3; type <= 5; ++type) {
             UnitTypeClass* prey = UnitTypeClass::Type_By_Index(type);
@@ -135,21 +139,21 @@ TEST_F(Threats, RingSearchReturnsEarlyAtAQuarterAndAHalf)
 
     UnitClass* near = Prey(3, 1, 0);  // worth 30 at 1 cell: 480000
     UnitClass* better = Prey(5, 0, 2);  // worth 50 at 2 cells: 533333, never reached
-    EXPECT_EQ(Hunter->Find_Best_Target(threat), As_Target(near));
+    EXPECT_EQ(Hunter->FootClass::Find_Best_Target(threat), As_Target(near));
     near->Limbo();
     // Ring 2 ends without a return; ring 3 holds one worth less: the one of
     // ring 2 stays best and is returned at ring 3.
     UnitClass* later = Prey(4, -3, 3);  // worth 40 at 3 cells: 320000
-    EXPECT_EQ(Hunter->Find_Best_Target(threat), As_Target(better));
+    EXPECT_EQ(Hunter->FootClass::Find_Best_Target(threat), As_Target(better));
     better->Limbo();
-    EXPECT_EQ(Hunter->Find_Best_Target(threat), As_Target(later));
+    EXPECT_EQ(Hunter->FootClass::Find_Best_Target(threat), As_Target(later));
     later->Limbo();
     // Ring 4 is no return point, ring 5 the last.
     UnitClass* far = Prey(3, 4, 0);
-    EXPECT_EQ(Hunter->Find_Best_Target(threat), As_Target(far));
+    EXPECT_EQ(Hunter->FootClass::Find_Best_Target(threat), As_Target(far));
     far->Limbo();
     Prey(3, 6, 0);  // beyond the rings
-    EXPECT_EQ(Hunter->Find_Best_Target(threat), TARGET_NONE);
+    EXPECT_EQ(Hunter->FootClass::Find_Best_Target(threat), TARGET_NONE);
 }
 
 TEST_F(Threats, AWallEndsTheSearchAtItsRingForAComputerHouse)
@@ -164,17 +168,17 @@ TEST_F(Threats, AWallEndsTheSearchAtItsRingForAComputerHouse)
     Map[cell].OverlayType = uint8_t(wall);
     Map[cell].OwnerHouse = 1;
     UnitClass* behind = Prey(3, 3, 0);
-    EXPECT_EQ(Hunter->Find_Best_Target(threat), Cell_As_Target(cell));
+    EXPECT_EQ(Hunter->FootClass::Find_Best_Target(threat), Cell_As_Target(cell));
     // A wall of its own side, a human hunter, or a warhead that breaks no
     // walls: the object behind.
     Map[cell].OwnerHouse = 2;
-    EXPECT_EQ(Hunter->Find_Best_Target(threat), As_Target(behind));
+    EXPECT_EQ(Hunter->FootClass::Find_Best_Target(threat), As_Target(behind));
     Map[cell].OwnerHouse = 1;
     World.Blast->IsWallBreaker = 0;
-    EXPECT_EQ(Hunter->Find_Best_Target(threat), As_Target(behind));
+    EXPECT_EQ(Hunter->FootClass::Find_Best_Target(threat), As_Target(behind));
     World.Blast->IsWallBreaker = 1;
     World.Enemy->IsHuman = 1;
-    EXPECT_EQ(Hunter->Find_Best_Target(threat), As_Target(behind));
+    EXPECT_EQ(Hunter->FootClass::Find_Best_Target(threat), As_Target(behind));
 }
 
 TEST_F(Threats, TheWholeMapSearchTakesTheStrictlyBest)
@@ -182,11 +186,11 @@ TEST_F(Threats, TheWholeMapSearchTakesTheStrictlyBest)
     // Two equal candidates: the first in the layer's order stays.
     UnitClass* first = Prey(3, 30, 0);
     Prey(3, 0, 30);
-    EXPECT_EQ(Hunter->Find_Best_Target(THREAT_VEHICLES), As_Target(first));
+    EXPECT_EQ(Hunter->FootClass::Find_Best_Target(THREAT_VEHICLES), As_Target(first));
     UnitClass* worth_more = Prey(5, 20, 20);
-    EXPECT_EQ(Hunter->Find_Best_Target(THREAT_VEHICLES), As_Target(worth_more));
+    EXPECT_EQ(Hunter->FootClass::Find_Best_Target(THREAT_VEHICLES), As_Target(worth_more));
     // Infantry are not asked for.
-    EXPECT_EQ(Hunter->Find_Best_Target(THREAT_INFANTRY), TARGET_NONE);
+    EXPECT_EQ(Hunter->FootClass::Find_Best_Target(THREAT_INFANTRY), TARGET_NONE);
 }
 
 TEST_F(Threats, FriendlyFireCountsAlliedBuildingsNearTheTarget)
