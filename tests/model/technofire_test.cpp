@@ -217,7 +217,7 @@ TEST_F(Firing, AnElectricShotRestartsTheFiringStagesAndFlashesTheVictim)
     Shooter->FiringStage.Step = 3;
     Shooter->FiringStage.Rate = 5;
     Shooter->FiringStage.Timer = 5;
-    ASSERT_NE(Shooter->Fire_At(As_Target(Victim), 0), nullptr);
+    ASSERT_NE(Shooter->TechnoClass::Fire_At(As_Target(Victim), 0), nullptr);
     EXPECT_EQ(Shooter->FiringStage.Step, 0);
     EXPECT_EQ(Shooter->FiringStage.Rate, 0);
     EXPECT_EQ(Shooter->FiringStage.Timer.Value(), 0u);
