@@ -43,16 +43,16 @@ TEST_F(ShapeData, MouseShapesHoldEveryCursorFrame)
     ASSERT_TRUE(Shape_Set_Check(set.data(), set.size()));
     ASSERT_GE(Shape_Frame_Count(set.data()), 214);
     for (const datakit::CursorDesign& c : datakit::CursorTable) {
-        for (int first : {c.First, c.Small}) {
+        for (int first : {int(c.Frame), int(c.Small)}) {
             if (first < 0) continue;
             for (int i = 0; i < c.Count; ++i) {
                 auto* shape = static_cast<uint8_t*>(Shape_From_Set(set.data(), first + i));
                 ASSERT_NE(shape, nullptr) << first + i;
                 EXPECT_LE(Shape_Width(shape), 48);
                 EXPECT_LE(Shape_Full_Height(shape), 48);
-                EXPECT_GT(c.HotX, -1);
-                EXPECT_LT(c.HotX, Shape_Width(shape));
-                EXPECT_LT(c.HotY, Shape_Full_Height(shape));
+                EXPECT_GT(c.X, -1);
+                EXPECT_LT(c.X, Shape_Width(shape));
+                EXPECT_LT(c.Y, Shape_Full_Height(shape));
                 // Something is drawn in every frame.
                 std::vector<uint8_t> data(static_cast<size_t>(Shape_Data_Length(shape)));
                 ASSERT_EQ(LCW_Unpack(shape + SHAPE_HEADER_SIZE, data.data(), static_cast<int>(data.size()), 1 << 16),

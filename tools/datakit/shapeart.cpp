@@ -14,21 +14,6 @@
 
 namespace datakit {
 
-// First frame, frames, rate, small variant's first frame, hot spot.
-const CursorDesign CursorTable[41] = {
-    {0, 1, 0, 80, 0, 0},      {1, 1, 0, -1, 14, 0},     {2, 1, 0, -1, 29, 0},     {3, 1, 0, -1, 29, 11},
-    {4, 1, 0, -1, 29, 23},    {5, 1, 0, -1, 14, 23},    {6, 1, 0, -1, 0, 23},     {7, 1, 0, -1, 0, 11},
-    {8, 1, 0, -1, 0, 0},      {124, 1, 0, -1, 14, 0},   {125, 1, 0, -1, 29, 0},   {126, 1, 0, -1, 29, 11},
-    {127, 1, 0, -1, 29, 23},  {128, 1, 0, -1, 14, 23},  {129, 1, 0, -1, 0, 23},   {130, 1, 0, -1, 0, 11},
-    {131, 1, 0, -1, 0, 0},    {14, 1, 0, 33, 14, 11},   {10, 4, 4, 29, 14, 11},   {113, 3, 4, 142, 14, 11},
-    {59, 9, 4, -1, 14, 11},   {15, 6, 4, -1, 14, 11},   {21, 8, 4, 134, 14, 11},  {68, 12, 2, -1, 14, 11},
-    {148, 12, 2, -1, 14, 11}, {35, 24, 2, -1, 14, 11},  {120, 1, 0, -1, 14, 11},  {119, 1, 0, -1, 14, 11},
-    {81, 1, 0, 146, 0, 0},    {97, 16, 2, -1, 14, 11},  {90, 7, 4, -1, 14, 11},   {82, 8, 2, -1, 14, 11},
-    {116, 3, 4, 121, 14, 11}, {147, 1, 0, 146, 14, 11}, {160, 4, 4, 194, 14, 11}, {164, 3, 4, 167, 14, 11},
-    {170, 24, 2, -1, 14, 11}, {195, 8, 4, 203, 14, 11}, {211, 1, 0, -1, 14, 11},  {212, 1, 0, -1, 14, 11},
-    {213, 1, 0, -1, 14, 11},
-};
-
 namespace {
 
 // Colours of the theater palettes' interface range.
@@ -97,8 +82,8 @@ Picture Scroll_Arrow(int d, bool blocked)
     double angle = d * M_PI / 4;
     double dx = std::sin(angle);
     double dy = -std::cos(angle);
-    double tipx = c.HotX + 0.5 - dx * 0.5;
-    double tipy = c.HotY + 0.5 - dy * 0.5;
+    double tipx = c.X + 0.5 - dx * 0.5;
+    double tipy = c.Y + 0.5 - dy * 0.5;
     double back = 11;
     double half = 7;
     double bx = tipx - dx * back;
@@ -163,7 +148,7 @@ std::vector<uint8_t> Mouse_Shapes()
     place(81, Arrow(0.8));
     for (int shape = 17; shape < 41; ++shape) {
         const CursorDesign& c = CursorTable[shape];
-        for (int i = 0; i < c.Count; ++i) place(c.First + i, Centred(shape, i, c.Count, false));
+        for (int i = 0; i < c.Count; ++i) place(c.Frame + i, Centred(shape, i, c.Count, false));
     }
     for (int shape = 0; shape < 41; ++shape) {
         const CursorDesign& c = CursorTable[shape];

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "display/mouse.h"
+
 namespace datakit {
 
 // A picture of palette indices, row by row; 0 is transparent in shapes.
@@ -70,12 +72,10 @@ std::vector<uint8_t> Write_Animation(const std::vector<Picture>& frames, int x, 
 // A PCX picture with a 6-bit palette.
 std::vector<uint8_t> Write_PCX(const Picture& picture, const uint8_t* palette);
 
-// The cursor shapes: first frame, frame count, hot spot of each of the 41
-// cursors the mouse layer picks from, and their small variants.
-struct CursorDesign {
-    int First, Count, Rate, Small, HotX, HotY;
-};
-extern const CursorDesign CursorTable[41];
+// The cursor shapes are drawn for the mouse layer's own table of the 41
+// cursors: first frame, frame count, rate, small variant, hot spot.
+using CursorDesign = MouseShapeRow;
+inline const MouseShapeRow (&CursorTable)[MOUSE_COUNT] = MouseControl;
 constexpr int MOUSE_FRAME_COUNT = 214;
 
 // Writes "MOUSE.SHP", "TITLE.PCX" and the first theater tiles into the
