@@ -51,12 +51,6 @@ const OverlayTypeClass* Overlay_Of(const CellClass& cell)
     return OverlayTypeClass::From_Index(cell.OverlayType);
 }
 
-bool Is_Combat_Kind(RTTIType rtti)
-{
-    return rtti == RTTI_AIRCRAFT || rtti == RTTI_BUILDING || rtti == RTTI_INFANTRY || rtti == RTTI_UNIT ||
-           rtti == RTTI_VESSEL;
-}
-
 uint32_t Occupancy_Bit(RTTIType rtti)
 {
     switch (rtti) {

@@ -119,12 +119,6 @@ constexpr int VOX_DEPLOY_REFUSED = 6;
 // A band must be dragged further than this on one axis, in pixels.
 constexpr int BAND_THRESHOLD = 4;
 
-bool Is_Foot(RTTIType kind)
-{
-    return kind == RTTI_AIRCRAFT || kind == RTTI_INFANTRY || kind == RTTI_UNIT || kind == RTTI_VESSEL;
-}
-bool Is_Combat(RTTIType kind) { return kind == RTTI_BUILDING || Is_Foot(kind); }
-
 constexpr int Pixels_To_Leptons(int pixels) { return (pixels * 256 + 12) / 24; }
 
 HouseClass* House_Of(const ObjectClass* object)
@@ -176,7 +170,7 @@ void Queue_Display_Event(const EventClass& event) { OutList.Add(event); }
 // the ground layer's order.
 bool Cycles_To(const ObjectClass* object)
 {
-    if (object == nullptr || !object->IsActive || !Is_Foot(object->What_Am_I())) return false;
+    if (object == nullptr || !object->IsActive || !Is_Foot_Kind(object->What_Am_I())) return false;
     if (!static_cast<const TechnoClass*>(object)->IsDiscoveredByPlayer) return false;
     return object->Type_Class().IsSelectable && Is_Player_Owned(object);
 }
@@ -281,7 +275,7 @@ void DisplayClass::On_Left_Up(CELL cell, bool shrouded, ObjectClass* object, Act
     bool aircraft_leads = CurrentObject.Count() > 0 && CurrentObject[0]->What_Am_I() == RTTI_AIRCRAFT;
     bool lone_in_range = false;
     if (action == ACTION_ATTACK && object != nullptr && CurrentObject.Count() == 1
-        && Is_Combat(CurrentObject[0]->What_Am_I())) {
+        && Is_Combat_Kind(CurrentObject[0]->What_Am_I())) {
         const TechnoClass* lone = static_cast<const TechnoClass*>(CurrentObject[0]);
         lone_in_range = lone->In_Range_Of_Object(object, lone->Choose_Weapon(As_Target(object)));
     }
@@ -303,7 +297,7 @@ void DisplayClass::On_Left_Up(CELL cell, bool shrouded, ObjectClass* object, Act
         }
         int text = object->Full_Name();
         bool enemy = house != nullptr && PlayerPtr != nullptr && !PlayerPtr->Is_Ally(house);
-        if (enemy && Is_Combat(object->What_Am_I())) {
+        if (enemy && Is_Combat_Kind(object->What_Am_I())) {
             const TechnoClass* techno = static_cast<const TechnoClass*>(object);
             if (!techno->Techno_Type_Class().IsGenericName) {
                 switch (object->What_Am_I()) {
@@ -417,7 +411,7 @@ void DisplayClass::On_Left_Release(CELL cell, int x, int y, ObjectClass* object,
             int group = -1;
             for (int i = 0; i < CurrentObject.Count() && FormMove; ++i) {
                 ObjectClass* member = CurrentObject[i];
-                if (!Is_Foot(member->What_Am_I())) {
+                if (!Is_Foot_Kind(member->What_Am_I())) {
                     FormMove = false;
                     break;
                 }
@@ -431,7 +425,7 @@ void DisplayClass::On_Left_Release(CELL cell, int x, int y, ObjectClass* object,
             if (FormMove) {
                 for (int i = 0; i < Logic.Count(); ++i) {
                     ObjectClass* other = Logic[i];
-                    if (other == nullptr || other->IsSelected || !Is_Foot(other->What_Am_I())) continue;
+                    if (other == nullptr || other->IsSelected || !Is_Foot_Kind(other->What_Am_I())) continue;
                     if (Is_Player_Owned(other) && static_cast<const FootClass*>(other)->Group == group) {
                         FormMove = false;
                         break;
@@ -453,7 +447,7 @@ void DisplayClass::On_Left_Release(CELL cell, int x, int y, ObjectClass* object,
             if (!member->IsActive) continue;
             if (object == nullptr) {
                 CELL target = cell;
-                if (action == ACTION_MOVE && real_group && Is_Foot(member->What_Am_I())) {
+                if (action == ACTION_MOVE && real_group && Is_Foot_Kind(member->What_Am_I())) {
                     // The member's own formation flag changes only when its
                     // order is executed; here it only chooses the cell.
                     FootClass* foot = static_cast<FootClass*>(member);
@@ -493,7 +487,7 @@ void DisplayClass::On_Left_Release(CELL cell, int x, int y, ObjectClass* object,
 
 void DisplayClass::On_Right_Press()
 {
-    if (PendingObjectPtr != nullptr && Is_Combat(PendingObjectPtr->What_Am_I())) {
+    if (PendingObjectPtr != nullptr && Is_Combat_Kind(PendingObjectPtr->What_Am_I())) {
         PendingObjectPtr = nullptr;
         PendingObject = nullptr;
         PendingHouse = -1;

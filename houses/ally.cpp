@@ -54,12 +54,6 @@ void Show_Alliance_Message(const HouseClass& house, int other, int text, int tim
     Map.Mark_For_Redraw(true);
 }
 
-bool Is_Combat_Kind(RTTIType kind)
-{
-    return kind == RTTI_AIRCRAFT || kind == RTTI_BUILDING || kind == RTTI_INFANTRY || kind == RTTI_UNIT ||
-           kind == RTTI_VESSEL;
-}
-
 }  // namespace
 
 bool HouseClass::Is_Ally(int house) const

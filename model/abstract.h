@@ -50,6 +50,14 @@ enum RTTIType : uint8_t {
     RTTI_COUNT = 32,
 };
 
+// The moving kinds: aircraft, infantry, vehicles and ships.
+constexpr bool Is_Foot_Kind(RTTIType kind)
+{
+    return kind == RTTI_AIRCRAFT || kind == RTTI_INFANTRY || kind == RTTI_UNIT || kind == RTTI_VESSEL;
+}
+// The combat kinds: the moving kinds and buildings.
+constexpr bool Is_Combat_Kind(RTTIType kind) { return kind == RTTI_BUILDING || Is_Foot_Kind(kind); }
+
 // The answer of Can_Enter_Cell: larger is worse.
 enum MoveResult : uint8_t {
     MOVE_OK = 0,        // free

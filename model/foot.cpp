@@ -612,12 +612,6 @@ bool FootClass::Is_Recruitable(const HouseClass* house) const
 
 namespace {
 
-bool Is_Combat_Kind(RTTIType kind)
-{
-    return kind == RTTI_AIRCRAFT || kind == RTTI_BUILDING || kind == RTTI_INFANTRY || kind == RTTI_UNIT ||
-           kind == RTTI_VESSEL;
-}
-
 // The cell of the zone nearest to the cell, in square rings of radius 0 to
 // 15 (each ring row by row from the top, its side rows whole, the others at
 // their two ends); -1 when none lies in the playfield.

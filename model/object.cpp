@@ -70,13 +70,6 @@ const int16_t EmptyCellList[] = {REFRESH_EOL};
 // The colour of the trigger names the editor prints over objects.
 constexpr int TRIGGER_NAME_COLOUR = 15;
 
-// The combat kinds: aircraft, buildings, infantry, vehicles and ships.
-bool Is_Combat_Kind(RTTIType kind)
-{
-    return kind == RTTI_AIRCRAFT || kind == RTTI_BUILDING || kind == RTTI_INFANTRY || kind == RTTI_UNIT ||
-           kind == RTTI_VESSEL;
-}
-
 }  // namespace
 
 // ObjectTypeClass ------------------------------------------------------------

@@ -75,14 +75,6 @@ int Building_Reach(const BuildingClass* building)
 
 constexpr uint32_t Kind_Bit(RTTIType kind) { return uint32_t{1} << kind; }
 
-bool Is_Foot_Kind(RTTIType kind)
-{
-    return kind == RTTI_AIRCRAFT || kind == RTTI_INFANTRY || kind == RTTI_UNIT || kind == RTTI_VESSEL;
-}
-
-// The combat kinds: the foot kinds and buildings.
-bool Is_Techno_Kind(RTTIType kind) { return kind == RTTI_BUILDING || Is_Foot_Kind(kind); }
-
 void Walk_Fixed(RecordWalker& w, const char* name, FixedClass& value)
 {
     w.Bits(name, [&] { return value.Raw(); }, [&](uint32_t v) { value = FixedClass::From_Raw(uint16_t(v)); }, 2);
@@ -669,7 +661,7 @@ TARGET TechnoClass::Find_Best_Target(ThreatType threat) const
     const LayerClass& ground = DisplayLayers[LAYER_GROUND];
     for (int index = 0; index < ground.Count(); ++index) {
         ObjectClass* object = ground[index];
-        if (object == nullptr || object == this || !Is_Techno_Kind(object->What_Am_I())) continue;
+        if (object == nullptr || object == this || !Is_Combat_Kind(object->What_Am_I())) continue;
         TechnoClass* candidate = static_cast<TechnoClass*>(object);
         int value = 0;
         if (Evaluate_Object(threat, kinds, -1, candidate, value, zone) && value > best_value) {
@@ -919,7 +911,7 @@ bool TechnoClass::Evaluate_Cell(ThreatType threat, uint32_t kinds, CELL cell, in
 
     int damage = Average_Damage(-1);
     for (ObjectClass* occupier = place.OccupierPtr; occupier != nullptr; occupier = occupier->Next) {
-        if (occupier == this || !Is_Techno_Kind(occupier->What_Am_I())) continue;
+        if (occupier == this || !Is_Combat_Kind(occupier->What_Am_I())) continue;
         TechnoClass* techno = static_cast<TechnoClass*>(occupier);
         bool ally = House.Is_Valid() && House->Is_Ally(techno);
         if ((damage > 0 && !ally) || (damage < 0 && ally && techno->Health_Ratio() < FixedClass(1, 1))) {

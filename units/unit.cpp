@@ -299,17 +299,6 @@ bool Is_Mine(const ObjectClass* object)
     return type == Mine_Type(true) || type == Mine_Type(false);
 }
 
-bool Is_Combat_Kind(RTTIType kind)
-{
-    return kind == RTTI_AIRCRAFT || kind == RTTI_BUILDING || kind == RTTI_INFANTRY || kind == RTTI_UNIT ||
-           kind == RTTI_VESSEL;
-}
-
-bool Is_Foot_Kind(RTTIType kind)
-{
-    return kind == RTTI_AIRCRAFT || kind == RTTI_INFANTRY || kind == RTTI_UNIT || kind == RTTI_VESSEL;
-}
-
 // The facing from one coordinate to another.
 int Facing_Between(COORDINATE from, COORDINATE to)
 {
