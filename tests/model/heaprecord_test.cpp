@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/bytepipes.h"
 #include "houses/trigger.h"
 #include "library/buffstraw.h"
 #include "library/timer.h"
@@ -84,34 +85,6 @@ TypedHeapClass<ThingClass> Things;
 
 namespace {
 
-// Collects what a pipe is given.
-class VectorPipe : public PipeClass {
-public:
-    int Put(const void* source, int length) override
-    {
-        const uint8_t* bytes = static_cast<const uint8_t*>(source);
-        Bytes.insert(Bytes.end(), bytes, bytes + length);
-        return length;
-    }
-    std::vector<uint8_t> Bytes;
-};
-
-// Delivers bytes and counts what was asked of it.
-class CountingStraw : public StrawClass {
-public:
-    explicit CountingStraw(const std::vector<uint8_t>& bytes) : Bytes(bytes) {}
-    int Get(void* destination, int length) override
-    {
-        int left = int(Bytes.size()) - Position;
-        int given = length < left ? length : left;
-        if (given > 0) std::memcpy(destination, Bytes.data() + Position, size_t(given));
-        Position += given;
-        return given;
-    }
-    std::vector<uint8_t> Bytes;
-    int Position = 0;
-};
-
 std::vector<uint8_t> Save_Things()
 {
     Things.Code_Pointers();
@@ -123,7 +96,7 @@ std::vector<uint8_t> Save_Things()
 bool Load_Things(const std::vector<uint8_t>& bytes, std::string* why = nullptr)
 {
     Things.Release_All();
-    CountingStraw straw(bytes);
+    VectorStraw straw(bytes);
     std::string error;
     if (!Things.Load(straw, &error)) {
         if (why != nullptr) *why = error;
@@ -219,7 +192,7 @@ TEST_F(HeapRecord, CountAboveTheCapacityIsRefusedBeforeAnyElementIsRead)
 {
     std::vector<uint8_t> bytes(size_t(4 + 9 * (4 + ThingClass::RecordSize)), 0);
     bytes[0] = 9;  // 9 into 8 slots
-    CountingStraw straw(bytes);
+    VectorStraw straw(bytes);
     std::string why;
     EXPECT_FALSE(Things.Load(straw, &why));
     EXPECT_EQ(straw.Position, 4);
@@ -227,7 +200,7 @@ TEST_F(HeapRecord, CountAboveTheCapacityIsRefusedBeforeAnyElementIsRead)
     EXPECT_EQ(Things.Count(), 0);
 
     Things.Set_Capacity(500);
-    CountingStraw more({0xF5, 0x01, 0, 0});  // 501 into 500
+    VectorStraw more({0xF5, 0x01, 0, 0});  // 501 into 500
     EXPECT_FALSE(Things.Load(more));
     EXPECT_EQ(more.Position, 4);
 }
@@ -235,7 +208,7 @@ TEST_F(HeapRecord, CountAboveTheCapacityIsRefusedBeforeAnyElementIsRead)
 TEST_F(HeapRecord, LoadingRefusesAHeapThatIsNotEmpty)
 {
     new ThingClass;
-    CountingStraw straw({0, 0, 0, 0});
+    VectorStraw straw({0, 0, 0, 0});
     EXPECT_FALSE(Things.Load(straw));
 }
 
@@ -309,12 +282,12 @@ TEST(SavedHeaps, EmptyHeapsSaveAsSeventeenZeroCountsAndLoadBack)
     ASSERT_TRUE(Save_Heaps(pipe));
     EXPECT_EQ(pipe.Bytes, std::vector<uint8_t>(17 * 4, 0));
     std::string why;
-    CountingStraw straw(pipe.Bytes);
+    VectorStraw straw(pipe.Bytes);
     EXPECT_TRUE(Load_Heaps(straw, why)) << why;
     EXPECT_EQ(straw.Position, 17 * 4);
     // One count missing: refused, and the heap it names is given.
     std::vector<uint8_t> cut(pipe.Bytes.begin(), pipe.Bytes.end() - 4);
-    CountingStraw short_straw(cut);
+    VectorStraw short_straw(cut);
     EXPECT_FALSE(Load_Heaps(short_straw, why));
     EXPECT_NE(why.find("Vessels"), std::string::npos) << why;
 }
@@ -337,7 +310,7 @@ TEST(TriggerRecord, RoundTripsAndRefusesACellOffTheMap)
     ASSERT_TRUE(Triggers.Save(pipe));
     ASSERT_EQ(pipe.Bytes.size(), size_t(4 + 2 * (4 + TriggerClass::RecordSize)));
     Triggers.Release_All();
-    CountingStraw straw(pipe.Bytes);
+    VectorStraw straw(pipe.Bytes);
     ASSERT_TRUE(Triggers.Load(straw));
     ASSERT_EQ(Triggers.Count(), 2);
     EXPECT_EQ(Triggers.Active_Ptr(0)->ID, 1);
@@ -348,7 +321,7 @@ TEST(TriggerRecord, RoundTripsAndRefusesACellOffTheMap)
     std::vector<uint8_t> bad = pipe.Bytes;
     bad[8 + 13 + 1] = 0x40;  // the first record's cell: 16,384 + 1000
     Triggers.Release_All();
-    CountingStraw bad_straw(bad);
+    VectorStraw bad_straw(bad);
     EXPECT_FALSE(Triggers.Load(bad_straw));
     EXPECT_EQ(Triggers.Count(), 0);
     Triggers.Clear();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/bytepipes.h"
 #include "heapfixture.h"
 #include "library/buffstraw.h"
 #include "library/mono.h"
@@ -209,22 +210,10 @@ TEST_F(ObjectTest, RecordIsTheAbstractAndObjectFieldsInOrder)
 
 namespace {
 
-// Collects what a pipe is given.
-class BytesPipe : public PipeClass {
-public:
-    int Put(const void* source, int length) override
-    {
-        const uint8_t* bytes = static_cast<const uint8_t*>(source);
-        Bytes.insert(Bytes.end(), bytes, bytes + length);
-        return length;
-    }
-    std::vector<uint8_t> Bytes;
-};
-
 std::vector<uint8_t> Save_Test_Objects()
 {
     TestObjects.Code_Pointers();
-    BytesPipe pipe;
+    VectorPipe pipe;
     EXPECT_TRUE(TestObjects.Save(pipe));
     return pipe.Bytes;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/bytepipes.h"
 #include "editor/mapedit.h"
 #include "buildings/building.h"
 #include "houses/house.h"
@@ -21,36 +22,10 @@
 
 namespace {
 
-class BodyPipe : public PipeClass {
-public:
-    int Put(const void* source, int length) override
-    {
-        const uint8_t* bytes = static_cast<const uint8_t*>(source);
-        Bytes.insert(Bytes.end(), bytes, bytes + length);
-        return length;
-    }
-    std::vector<uint8_t> Bytes;
-};
-
-class BodyStraw : public StrawClass {
-public:
-    explicit BodyStraw(const std::vector<uint8_t>& bytes) : Bytes(bytes) {}
-    int Get(void* destination, int length) override
-    {
-        int left = int(Bytes.size()) - Position;
-        int given = length < left ? length : left;
-        if (given > 0) std::memcpy(destination, Bytes.data() + Position, size_t(given));
-        Position += given;
-        return given;
-    }
-    const std::vector<uint8_t>& Bytes;
-    int Position = 0;
-};
-
 std::vector<uint8_t> Save_Body()
 {
     Code_Heap_Pointers();
-    BodyPipe pipe;
+    VectorPipe pipe;
     EXPECT_TRUE(Save_Heaps(pipe));
     std::string why;
     // The saved game's decode pass after writing: play goes on untouched.
@@ -113,7 +88,7 @@ TEST_F(SavedBody, ObjectsReturnToTheirSlotsWithTheirReferencesResolved)
 
     Release_Saved_Heaps();
     ASSERT_EQ(Live_Objects(), 0);
-    BodyStraw straw(body);
+    VectorStraw straw(body);
     std::string why;
     ASSERT_TRUE(Load_Heaps(straw, why)) << why;
     EXPECT_EQ(straw.Position, int(body.size()));
@@ -160,7 +135,7 @@ TEST_F(SavedBody, ObjectsReturnToTheirSlotsWithTheirReferencesResolved)
     // Saving what was loaded, and loading that again, gives the same bytes.
     std::vector<uint8_t> again = Save_Body();
     Release_Saved_Heaps();
-    BodyStraw again_straw(again);
+    VectorStraw again_straw(again);
     ASSERT_TRUE(Load_Heaps(again_straw, why)) << why;
     EXPECT_EQ(Save_Body(), again);
     // The next vehicle takes the lowest free slot, the one used once before.
@@ -180,7 +155,7 @@ TEST_F(SavedBody, DamagedBodiesAreRefusedOrSurvivedNeverHalfLoaded)
             if (damaged[at] == value) continue;
             damaged[at] = value;
             Release_Saved_Heaps();
-            BodyStraw straw(damaged);
+            VectorStraw straw(damaged);
             std::string why;
             if (!Load_Heaps(straw, why)) {
                 ++refused;
@@ -194,7 +169,7 @@ TEST_F(SavedBody, DamagedBodiesAreRefusedOrSurvivedNeverHalfLoaded)
     for (size_t length : {size_t(0), size_t(3), body.size() / 2, body.size() - 1}) {
         std::vector<uint8_t> cut(body.begin(), body.begin() + long(length));
         Release_Saved_Heaps();
-        BodyStraw straw(cut);
+        VectorStraw straw(cut);
         std::string why;
         EXPECT_FALSE(Load_Heaps(straw, why)) << length;
         EXPECT_EQ(Live_Objects(), 0);
@@ -210,7 +185,7 @@ TEST_F(SavedBody, AReferenceToSomethingNotSavedRefusesTheLoad)
     delete lone;  // gone, but the tank was never told
     std::vector<uint8_t> body = Save_Body();
     Release_Saved_Heaps();
-    BodyStraw straw(body);
+    VectorStraw straw(body);
     std::string why;
     EXPECT_FALSE(Load_Heaps(straw, why));
     EXPECT_NE(why.find("Target"), std::string::npos) << why;
@@ -251,21 +226,21 @@ TEST_F(SavedBody, CellOccupiersAndTheLogicLayerComeBackToTheLoadedObjects)
     Map[cell].Walk(cell_record);
     ASSERT_TRUE(cell_record.Ok());
     Logic.Code_Pointers();
-    BodyPipe layer;
+    VectorPipe layer;
     ASSERT_TRUE(Logic.Save(layer));
 
     Release_Saved_Heaps();
     Map[cell].OccupierPtr = nullptr;
     Logic.Clear();
 
-    BodyStraw straw(body);
+    VectorStraw straw(body);
     std::string why;
     ASSERT_TRUE(Load_Heaps(straw, why)) << why;
     RecordReader reader(cell_record.Data().data(), cell_record.Size());
     Map[cell].Walk(reader);
     ASSERT_TRUE(reader.Ok()) << reader.Error_Text();
     ASSERT_TRUE(Map[cell].Decode_Pointers());
-    BodyStraw layer_straw(layer.Bytes);
+    VectorStraw layer_straw(layer.Bytes);
     ASSERT_TRUE(Logic.Load(layer_straw, Units.Length() + Infantry.Length()));
     ASSERT_TRUE(Logic.Decode_Pointers());
 

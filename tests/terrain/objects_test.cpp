@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/bytepipes.h"
 #include "editor/mapedit.h"
 #include "effects/anim.h"
 #include "library/pipe.h"
@@ -282,31 +283,6 @@ TEST_F(TerrainFight, PlacementBlocksAndRefuses)
     EXPECT_EQ(floe->Radar_Icon_Of_Cell(World::Cell(50, 52)), nullptr);
 }
 
-class RecordPipe : public PipeClass {
-public:
-    int Put(const void* source, int length) override
-    {
-        const uint8_t* bytes = static_cast<const uint8_t*>(source);
-        Bytes.insert(Bytes.end(), bytes, bytes + length);
-        return length;
-    }
-    std::vector<uint8_t> Bytes;
-};
-
-class RecordStraw : public StrawClass {
-public:
-    explicit RecordStraw(const std::vector<uint8_t>& bytes) : Bytes(bytes) {}
-    int Get(void* destination, int length) override
-    {
-        int given = std::min(length, int(Bytes.size()) - Position);
-        if (given > 0) std::memcpy(destination, Bytes.data() + Position, size_t(given));
-        Position += std::max(given, 0);
-        return std::max(given, 0);
-    }
-    const std::vector<uint8_t>& Bytes;
-    int Position = 0;
-};
-
 int32_t Word_At(const std::vector<uint8_t>& bytes, size_t at)
 {
     return int32_t(uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
@@ -323,7 +299,7 @@ TEST_F(TerrainFight, ACrumblingFireSurvivesASaveAndABadTypeIsRefused)
     tree->StageTimer = 5;
     tree->IsOnFire = 1;
     tree->IsCrumbling = 1;
-    RecordPipe pipe;
+    VectorPipe pipe;
     ASSERT_TRUE(Terrains.Save(pipe));
     // The count, the slot, then the object part and the terrain fields.
     ASSERT_EQ(pipe.Bytes.size(), size_t(8 + TERRAIN_RECORD_SIZE));
@@ -337,7 +313,7 @@ TEST_F(TerrainFight, ACrumblingFireSurvivesASaveAndABadTypeIsRefused)
     EXPECT_EQ(pipe.Bytes[own + 21], 3);
 
     ASSERT_TRUE(Terrains.Release_All());
-    RecordStraw straw(pipe.Bytes);
+    VectorStraw straw(pipe.Bytes);
     std::string why;
     ASSERT_TRUE(Terrains.Load(straw, &why)) << why;
     ASSERT_TRUE(Terrains.Decode_Pointers());
@@ -353,7 +329,7 @@ TEST_F(TerrainFight, ACrumblingFireSurvivesASaveAndABadTypeIsRefused)
     std::vector<uint8_t> bad = pipe.Bytes;
     bad[own + 17] = TERRAIN_COUNT;
     ASSERT_TRUE(Terrains.Release_All());
-    RecordStraw bad_straw(bad);
+    VectorStraw bad_straw(bad);
     EXPECT_FALSE(Terrains.Load(bad_straw, &why));
     EXPECT_EQ(Terrains.Count(), 0);
 }
