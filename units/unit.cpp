@@ -220,6 +220,14 @@ UnitClass::UnitClass(int type, int house) : DriveClass(RTTI_UNIT, Units.ID(this)
 
 UnitClass::~UnitClass()
 {
+    // A vehicle that goes during a game leaves everything that still names
+    // it: its team, the map, the display layers and the logic list; the
+    // passengers still aboard go with it.
+    if (GameRunning && Class.Is_Valid()) {
+        if (Team.Is_Valid()) Team->Remove_Member(this);
+        while (ObjectClass* passenger = Cargo.Detach_First()) delete passenger;
+        if (!IsInLimbo) Limbo();
+    }
     Track_Gone_Object(this);
 }
 
@@ -311,6 +319,9 @@ constexpr int ANIM_CORPSE1 = 56;
 constexpr int VOC_SQUISH = 71;
 constexpr int VOC_WALL_KILL = 106;
 constexpr int INFANTRY_SPY = 6;
+constexpr int INFANTRY_E1 = 0;
+constexpr int INFANTRY_C1 = 11;
+constexpr int INFANTRY_C7 = 17;
 
 }  // namespace
 
@@ -569,6 +580,13 @@ bool UnitClass::Aim_Turret(int)
     return true;
 }
 
+int UnitClass::Crew_Type() const
+{
+    GAME_ASSERT(IsActive);
+    if (Class->Primary != nullptr) return TechnoClass::Crew_Type();
+    return CurrentScenario.SyncRandom(0, 99) >= 50 ? INFANTRY_C7 : INFANTRY_C1;
+}
+
 int UnitClass::Turret_Facing() const
 {
     GAME_ASSERT(IsActive);
@@ -775,6 +793,9 @@ ResultType UnitClass::Take_Damage(int& damage, int distance, int warhead, Techno
 {
     GAME_ASSERT(IsActive);
     const UnitTypeClass& type = *Class;
+    // The player's own selected vehicle hands its selection on to the
+    // survivors; dying unselects it, so that is asked first.
+    bool was_selected = IsSelected && PlayerPtr != nullptr && House == PlayerPtr;
     ResultType result = FootClass::Take_Damage(damage, distance, warhead, source, forced);
     if (result != DAMAGE_DESTROYED) {
         if (!IsActive) return result;
@@ -799,8 +820,21 @@ ResultType UnitClass::Take_Damage(int& damage, int distance, int warhead, Techno
     if (anim != ANIM_NONE) new AnimClass(anim, Coord);
     if (type.MaxStrength > 400) Shake_Screen(3);
     Mark_On_Map(MARK_LIFT);
-    // The crew and the passengers leave through the combat layer's own
-    // death handling.
+    if (type.IsCrewed && type.Passenger_Capacity() == 0) {
+        if (CurrentScenario.SyncRandom(0, 99) < 50) Bail_Out_Crew(was_selected);
+    } else {
+        // Soldiers aboard get out where there is room; anything else aboard
+        // dies with the vehicle.
+        while (ObjectClass* passenger = Cargo.Detach_First()) {
+            if (passenger->What_Am_I() == RTTI_INFANTRY && passenger->Unlimbo(Coord, 0)) {
+                passenger->Scatter(0, true);
+                if (was_selected) passenger->Select();
+                continue;
+            }
+            passenger->Record_Kill(source);
+            delete passenger;
+        }
+    }
     delete this;
     return result;
 }
@@ -868,6 +902,23 @@ void UnitClass::Draw_At(int x, int y, int window) const
         Draw_Techno_Shape(shape, (32 - Facing32[facing]) % 32 + 32, tx, ty, window);
     }
     TechnoClass::Draw_At(x, y, window);
+}
+
+void UnitClass::Bail_Out_Crew(bool select)
+{
+    GAME_ASSERT(IsActive);
+    const bool armed = Class->Primary != nullptr;
+    InfantryClass* crew = new InfantryClass(armed ? INFANTRY_E1 : INFANTRY_C1, Owner());
+    if (crew == nullptr) return;
+    if (!armed) crew->Set_Crew_Survivor(true);
+    if (!crew->Unlimbo(Coord, 0)) {
+        delete crew;
+        return;
+    }
+    crew->Strength = int16_t(CurrentScenario.SyncRandom(5, crew->Class->MaxStrength / 2));
+    crew->Scatter(0, true);
+    crew->Assign_Mission(House.Is_Valid() && House->IsHuman ? MISSION_GUARD : MISSION_HUNT);
+    if (select) crew->Select();
 }
 
 bool UnitClass::Flag_Attach(int house)

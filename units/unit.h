@@ -151,10 +151,15 @@ public:
     void Crush_Cell(CELL cell, bool warning) override;
     // Every vehicle counts as aimed.
     bool Aim_Turret(int facing) override;
+    // An unarmed vehicle's crew is a civilian, of one of two kinds.
+    int Crew_Type() const override;
 
     // Whether a computer house's vehicle attacked by the source drives over
     // it instead.
     bool Should_Crush(const TechnoClass* source) const;
+    // One crew member of a destroyed vehicle gets out: a rifle soldier from
+    // an armed vehicle, else a civilian survivor; selected when asked.
+    void Bail_Out_Crew(bool select);
     // Takes or gives up a house's capture-the-flag flag.
     bool Flag_Attach(int house);
     bool Flag_Remove();

@@ -177,13 +177,13 @@ TEST_F(Deaths, TheCrewLeftBehind)
     EXPECT_EQ(Victim->Crew_Count(), 1);
     // Armed: always a rifle soldier, drawing nothing.
     uint32_t seed = CurrentScenario.SyncRandom.Seed;
-    for (int n = 0; n < 20; ++n) EXPECT_EQ(Victim->Crew_Type(), 0);
+    for (int n = 0; n < 20; ++n) EXPECT_EQ(Victim->TechnoClass::Crew_Type(), 0);
     EXPECT_EQ(CurrentScenario.SyncRandom.Seed, seed);
     // Unarmed: mostly rifle soldiers, else type 17 or 11.
     Type->Primary = nullptr;
     int riflemen = 0;
     for (int n = 0; n < 400; ++n) {
-        int crew = Victim->Crew_Type();
+        int crew = Victim->TechnoClass::Crew_Type();
         EXPECT_TRUE(crew == 0 || crew == 11 || crew == 17) << crew;
         riflemen += crew == 0;
     }
@@ -192,12 +192,12 @@ TEST_F(Deaths, TheCrewLeftBehind)
     // A house that acts as the neutral one leaves civilians.
     World.Enemy->ActLike = HOUSE_NEUTRAL;
     for (int n = 0; n < 50; ++n) {
-        int crew = Victim->Crew_Type();
+        int crew = Victim->TechnoClass::Crew_Type();
         EXPECT_GE(crew, 11);
         EXPECT_LE(crew, 19);
     }
     Type->IsCrewed = 0;
-    EXPECT_EQ(Victim->Crew_Type(), -1);
+    EXPECT_EQ(Victim->TechnoClass::Crew_Type(), -1);
     EXPECT_EQ(Victim->Crew_Count(), 0);
 }
 
