@@ -1,18 +1,28 @@
-// Building types by number and INI name: the type records with their
-// names, copied into the type heap at game start.
+// Building types: the record of every kind of building (its foundation,
+// exits, product, storage, power and animation loops), the table of the 84
+// types copied into the type heap at game start, and the type's own
+// operations (shapes, rules, footprint and placement, prices, icon).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "model/coord.h"
 #include "model/heap.h"
 #include "model/qvptr.h"
 #include "model/technotype.h"
 
+class HouseClass;
+
 constexpr int BUILDING_NONE = -1;
 constexpr int BUILDING_COUNT = 84;
-constexpr int BUILDING_GAP = 7;   // "GAP", the gap generator
-constexpr int BUILDING_FIX = 24;  // "FIX", the service depot
+constexpr int BUILDING_WEAP = 2;   // "WEAP", the weapons factory
+constexpr int BUILDING_GAP = 7;    // "GAP", the gap generator
+constexpr int BUILDING_FACT = 11;  // "FACT", the construction yard
+constexpr int BUILDING_PROC = 12;  // "PROC", the refinery
+constexpr int BUILDING_HPAD = 14;  // "HPAD", the helipad
+constexpr int BUILDING_FIX = 24;   // "FIX", the service depot
+constexpr int BUILDING_WEAF = 32;  // "WEAF", the weapons factory decoy
 
 // Building-type masks (prerequisites, the houses' sets of owned types) are
 // 32 bits: bit n stands for building type n, and only types 0 to 31 have a
@@ -39,18 +49,67 @@ enum BuildingSizeType : int8_t {
     SIZE_COUNT = 9,
 };
 
+// The animation states of a building: each runs its own loop of frames.
+enum BuildingAnimState : int8_t {
+    BANIM_NONE = -1,
+    BANIM_BUILDUP = 0,    // the build-up shape, forward when built, backward when sold
+    BANIM_NORMAL = 1,     // standing idle
+    BANIM_WORKING = 2,    // producing, loading, serving
+    BANIM_UNLOADING = 3,  // the refinery taking ore
+    BANIM_EXTRA1 = 4,
+    BANIM_EXTRA2 = 5,
+    BANIM_COUNT = 6,
+};
+
+// One animation state's frames of the main shape: the first, how many, and
+// the game frames each stays (0: it does not advance).
+struct BuildingAnimControl {
+    int32_t Start;
+    int32_t Count;
+    int32_t Rate;
+};
+
+// The width and height in cells of a foundation size, and the offset in
+// leptons from the top-left corner to the building's centre (255 for even
+// sizes, so the centre stays in the cell left of and above the middle).
+int Building_Size_Width(int size);
+int Building_Size_Height(int size);
+int Building_Size_Center_X(int size);
+int Building_Size_Center_Y(int size);
+
+// A cell-list offset (dx + 128 * dy, as the footprint lists hold them)
+// split back into its column and row steps.
+constexpr int Cell_Offset_X(int offset) { return ((offset % 128) + 192) % 128 - 64; }
+constexpr int Cell_Offset_Y(int offset) { return (offset - Cell_Offset_X(offset)) / 128; }
+// The cell an offset of a list reaches from a cell, by column and row: -1
+// when that lies off the map (never a cell wrapped past the map's edge).
+constexpr CELL Cell_Plus_Offset(int cell, int offset)
+{
+    return Offset_Cell(cell, Cell_Offset_X(offset), Cell_Offset_Y(offset));
+}
+
 class BuildingTypeClass;
 extern TypedHeapClass<BuildingTypeClass> BuildingTypes;
 
+// Shapes every building shares: the weapons factory's door drawn over it,
+// and the electric zap's bolt. Null while not found.
+extern const void* WarFactoryOverlay;
+extern const void* LightningShapes;
+
 class BuildingTypeClass : public TechnoTypeClass {
 public:
-    // A type of a foundation size that produces objects of a kind of type
-    // (RTTI_NONE: not a factory).
-    BuildingTypeClass(int type, const char* ini_name, BuildingSizeType size = SIZE_1X1,
-                      RTTIType product_kind = RTTI_NONE)
-        : TechnoTypeClass(RTTI_BUILDINGTYPE, type, 0, ini_name), ProductKind(product_kind), SizeClass(size)
-    {
-    }
+    // A prototype, as the type table gives it: its number, name text and
+    // INI name, the direction its target point lies in (255 none), where its
+    // products appear, its remap kind and muzzle offsets, its flags, what it
+    // produces, the turret's facing when built, its foundation, and its exit,
+    // occupied and overlapped cells (each a list ended by REFRESH_EOL, or
+    // null).
+    BuildingTypeClass(int type, int full_name, const char* ini_name, uint8_t target_direction,
+                      COORDINATE exit_coord, uint8_t remap_kind, int muzzle_height, int muzzle_forward,
+                      int muzzle_sideways, bool fake, bool speed_scaled_anim, bool civilian, bool wall,
+                      bool selectable, bool targetable, bool insignificant, bool theater_shapes, bool turret,
+                      bool remapped, RTTIType product_kind, uint8_t start_facing, BuildingSizeType size,
+                      const int16_t* exit_list, const int16_t* occupy_list, const int16_t* overlap_list);
 
     // The type number whose INI name equals the text, ignoring case; -1 for
     // none or a null text.
@@ -64,25 +123,79 @@ public:
     // Copies every type's prototype into the type heap, in type order, so
     // that each type's number is its slot. Run once at game start.
     static void Populate_Heap();
+    // Finds every type's icon (buildable types only), build-up and main
+    // shapes, the shared shapes, and sets the animation loops. Run once,
+    // after the rules are read.
+    static void Init_Once();
+    // Finds the theater's shapes of the types that have theater shapes;
+    // nothing when that theater's are loaded already.
+    static void Load_Theater_Images(int theater);
+    // Offers every type with a shape to the scenario editor.
+    static void Add_All_To_Choice_List();
 
     const char* Name() const { return IniName; }
+    // The graphic name: "Image" when set, else the INI name.
+    const char* Graphic_Name() const { return ImageName[0] != '\0' ? ImageName : IniName; }
 
-    // A building of the type for the house, not on the map; null when the
-    // heap is full or there is no house.
+    // The slots of the type chain a building answers itself.
+    COORDINATE Placement_Coord(COORDINATE coord) const override { return coord & 0xFF00FF00u; }
+    int Pip_Count() const override;
+    void Pixel_Size(int& width, int& height) const override;
+    bool Create_At_Cell(CELL cell, HousesType house) const override;
+    int Build_Cost() const override;
+    // A building of the type for the house (Neutral without one), not on
+    // the map; null when the heap is full.
     ObjectClass* Create_Object(HouseClass* house) const override;
+    // The foundation's cells (with the bib's first, when asked and the type
+    // has one), and the cells its image covers beyond them.
+    const int16_t* Occupied_Cells(bool with_bib = false) const override;
+    const int16_t* Overlapped_Cells() const override;
+    void Draw_Icon(int x, int y, int window, HousesType house) const override;
+    int Base_Cost() const override;
+    bool Read_Rules_Section(const QVINIClass& ini) override;
+    // True when the type may stand with its top-left cell there.
+    virtual bool Can_Place_At(CELL cell) const;
+    virtual const void* Buildup_Data() const { return BuildupData; }
 
     // The foundation in cells; the height one more with the bib when asked
     // and the type has one.
     int Width() const;
     int Height(bool with_bib = false) const;
+    // The bib smudge under the foundation (-1 none) and the offset moved to
+    // its top-left cell; false when the type has none.
+    bool Bib_And_Offset(int& smudge, int& offset) const;
+    // Tells allied objects on the footprint to move away; true when any
+    // combat object stood on it.
+    bool Clear_Footprint(CELL cell, HouseClass* house) const;
+    void Init_Anim(BuildingAnimState state, int start, int count, int rate);
+    // The build-up loop over the build-up shape's frames, taking about the
+    // given game frames in all.
+    void Set_Buildup_Anim(int total_frames);
 
     HEAP_ALLOCATION(BuildingTypes)
 
-    RTTIType ProductKind;        // the kind of type it produces; RTTI_NONE none
-    BuildingSizeType SizeClass;  // the foundation
-    bool HasBib = false;         // a bib lies under the bottom row ("Bib")
-    bool IsCapturable = false;   // an engineer can take it ("Capturable")
-    int32_t Storage = 0;         // ore it stores ("Storage")
-    int32_t PowerOutput = 0;     // power it produces ("Power" when positive)
+    uint32_t IsBaseNormal : 1;       // counts as base for placing next to it ("BaseNormal")
+    uint32_t IsFake : 1;             // a decoy of a real type
+    uint32_t HasBib : 1;             // a bib lies under the bottom row ("Bib")
+    uint32_t IsWall : 1;             // becomes a wall overlay when placed
+    uint32_t IsCapturable : 1;       // an engineer can take it ("Capturable")
+    uint32_t IsSpeedScaledAnim : 1;  // its loops follow the game speed
+    uint32_t IsPowered : 1;          // works only with enough power ("Powered")
+    uint32_t IsUnsellable : 1;       // cannot be sold ("Unsellable")
+    uint8_t TargetDirection;         // 0..7: its target point a cell that way; 255 none
+    int32_t Adjacent;                // cells from the base it may stand ("Adjacent")
+    RTTIType ProductKind;            // the kind of type it produces; RTTI_NONE none
+    COORDINATE ExitCoord;            // where products appear, from its corner; 0 none
+    const int16_t* ExitList;         // cells products leave by, in order; null none
+    int8_t Type;                     // the type number
+    uint8_t StartFacing;             // the turret's facing when built
+    int32_t Storage;                 // ore it stores ("Storage")
+    int32_t PowerOutput;             // power it produces ("Power" 0 or more)
+    int32_t PowerDrain;              // power it takes ("Power" below 0)
+    BuildingSizeType SizeClass;      // the foundation
+    BuildingAnimControl AnimControls[BANIM_COUNT];
+    const int16_t* OccupyList;       // the foundation's cells; null none
+    const int16_t* OverlapList;      // cells the image covers besides; null none
+    const void* BuildupData;         // the build-up shape; null none
 };
 QVPTR_HEAP(BuildingTypeClass);

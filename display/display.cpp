@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "buildings/building.h"
+#include "buildings/buildingtype.h"
 #include "editor/mapedit.h"
 #include "effects/anim.h"
 #include "houses/house.h"
@@ -215,6 +216,7 @@ void DisplayClass::Set_Theater(int theater)
     TemplateTypeClass::Init_Theater(TheaterType(theater));
     OverlayTypeClass::Init_Theater(theater);
     SmudgeTypeClass::Init_Theater(theater);
+    BuildingTypeClass::Load_Theater_Images(theater);
     AnimTypeClass::Load_Theater_Images(theater);
     // One marker for every theater loader: the theater is recorded only
     // once all of them have run, and only when its archive was there.

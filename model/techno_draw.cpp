@@ -50,8 +50,6 @@ constexpr int PIP_HEALER = 20;
 constexpr uint32_t PIP_FLAGS = 0x30;
 constexpr uint32_t MARKER_FLAGS = 0x10;
 
-const void* LightningShapes = nullptr;
-
 // The types' tables of frame bounds, made on first drawing and kept for the
 // run (a type's table outlives every scenario).
 std::vector<std::unique_ptr<RectClass[]>> BoundsTables;
@@ -74,6 +72,9 @@ bool Player_Is_Ally(const HouseClass* house) { return house != nullptr && Player
 bool Spied_By_Player(uint32_t mask) { return PlayerPtr != nullptr && PlayerPtr->ID >= 0 && PlayerPtr->ID < 32 && ((mask >> PlayerPtr->ID) & 1) != 0; }
 
 }  // namespace
+
+// The electric zap's bolt, found once at start-up (or on the first zap).
+const void* LightningShapes = nullptr;
 
 int Bolt_Step_Limit(int sx, int sy, int tx, int ty)
 {

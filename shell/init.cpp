@@ -478,6 +478,7 @@ void One_Time_Init()
     HouseClass::Init_Once();
     AnimTypeClass::Init_Once();
     UnitTypeClass::Init_Once();
+    BuildingTypeClass::Init_Once();
 }
 
 bool Initialize_Game()
