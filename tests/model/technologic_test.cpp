@@ -375,7 +375,7 @@ TEST_F(TechnoLogic, TheDockingSearchPrefersThePrimaryThenTheNearest)
     WelcomingBuilding* nearer = new WelcomingBuilding(REFINERY, 1);
     ASSERT_TRUE(near->Unlimbo(Cell_Center_Coord(Cell_At(24, 20)), 0));
     ASSERT_TRUE(far->Unlimbo(Cell_Center_Coord(Cell_At(60, 20)), 0));
-    ASSERT_TRUE(nearer->Unlimbo(Cell_Center_Coord(Cell_At(22, 20)), 0));
+    ASSERT_TRUE(nearer->Unlimbo(Cell_Center_Coord(Cell_At(21, 20)), 0));  // clear of the other footprint
 
     EXPECT_EQ(unit->Find_Docking_Building(REFINERY), nearer);
     // A later primary wins over a nearer choice; a later nearer one wins

@@ -65,7 +65,10 @@ TEST_F(LeafTypes, TypesMakeObjectsForAHouse)
         EXPECT_EQ(object->Owner(), 2);
         EXPECT_TRUE(object->IsInLimbo);
         EXPECT_EQ(object->Strength, k.type->MaxStrength);
-        EXPECT_EQ(k.type->Create_Object(nullptr), nullptr);
+        // Without a house only a building is made (for Neutral).
+        ObjectClass* ownerless = k.type->Create_Object(nullptr);
+        EXPECT_EQ(ownerless != nullptr, k.kind == RTTI_BUILDING);
+        delete ownerless;
     }
 }
 
