@@ -90,6 +90,7 @@ TEST_F(DisplayManager, PaletteGoesToTheHardwareShiftedAndComesBackAfterARestore)
     platform::Video_Set_Palette(0, 256, other);
     platform::Video_Lose_Surfaces();
     TheSurfaceList.Restore_All();
+    TheSurfaceList.SurfacesRestored = 0;  // the game takes the flag; later tests start clear
     platform::Video_Get_Palette(shown);
     EXPECT_EQ(shown[9].Red, 252);
     EXPECT_EQ(Wait_Blit_Done(), platform::VIDEO_OK);

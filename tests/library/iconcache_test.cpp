@@ -140,6 +140,7 @@ TEST_F(IconCacheTest, BlitsClippedToTheWindowAndRestoresAfterLoss)
     EXPECT_EQ(lost, 1);
     EXPECT_EQ(IconCache[slot].DrawCount, 2) << "counted, failed or not";
     TheSurfaceList.Restore_All();
+    TheSurfaceList.SurfacesRestored = 0;  // the game takes the flag; later tests start clear
     platform::Video_Restore_Surface(page.Get_DD_Surface());
     Restore_Icon_Cache();
     IconCache[slot].Draw_Icon(page.Get_DD_Surface(), 0, 0, 0, 0, 200, 100);
