@@ -5,9 +5,11 @@
 #include "library/cursor.h"
 #include "library/draw.h"
 #include "library/keyboard.h"
+#include "model/logic.h"
 #include "model/saveload.h"
 #include "shell/loop.h"
 #include "ui/gadget.h"
+#include "ui/msglist.h"
 
 GadgetClass* ScreenGadgets = nullptr;
 PixelBufferClass* ShadowBuffer = nullptr;
@@ -79,23 +81,32 @@ void ScreenClass::Remove_Button(GadgetClass& gadget)
 
 void ScreenClass::Render()
 {
+    if (CycleTimers != nullptr) CycleTimers[CYCLE_TIMER_RENDER].Start();
     if (ScreenGadgets != nullptr && ScreenGadgets->List_Needs_Redraw()) RedrawAll = 1;
-    if (!RedrawChanged && !RedrawAll) return;
-    ViewPortClass* old = Set_Draw_Page(&HiddenView);
-    Draw_Layer(RedrawAll != 0);
-    if (ScreenGadgets != nullptr) {
-        ScreenGadgets->Draw_All(false);
-        if (EditorMode) ScreenGadgets->Draw_All(true);
+    if (RedrawChanged || RedrawAll) {
+        ViewPortClass* old = Set_Draw_Page(&HiddenView);
+        Draw_Layer(RedrawAll != 0);
+        if (ScreenGadgets != nullptr) {
+            ScreenGadgets->Draw_All(false);
+            if (EditorMode) ScreenGadgets->Draw_All(true);
+        }
+        // The messages run across the tactical view, cut at its last whole
+        // cell (a half cell or more counts whole).
+        if (MessageList.Num_Messages() > 0) MessageList.Set_Width((Map.TacLeptonWidth + 128) / 256 * 24);
+        MessageList.Draw();
+        Show_Page();
+        RedrawAll = 0;
+        RedrawChanged = 0;
+        Set_Draw_Page(old);
     }
-    Show_Page();
-    RedrawAll = 0;
-    RedrawChanged = 0;
-    Set_Draw_Page(old);
+    if (CycleTimers != nullptr) CycleTimers[CYCLE_TIMER_RENDER].Stop();
 }
 
 void ScreenClass::Show_Page()
 {
+    if (CycleTimers != nullptr) CycleTimers[CYCLE_TIMER_SHOW_PAGE].Start();
     if (TheMouseCursor != nullptr) TheMouseCursor->Draw_On_Page(HiddenView);
     Blit_View_To_View(HiddenView, VisibleView, 0, 0, 0, 0, HiddenView.Get_Width(), HiddenView.Get_Height(), false);
     if (TheMouseCursor != nullptr) TheMouseCursor->Erase_From_Page(HiddenView, true);
+    if (CycleTimers != nullptr) CycleTimers[CYCLE_TIMER_SHOW_PAGE].Stop();
 }

@@ -50,6 +50,8 @@ extern int32_t PendingQuake;
 constexpr int CYCLE_TIMER_COUNT = 22;
 constexpr int CYCLE_TIMER_LOGIC = 3;
 constexpr int CYCLE_TIMER_PATH = 1;  // times every path search
+constexpr int CYCLE_TIMER_RENDER = 18;     // the screen's render
+constexpr int CYCLE_TIMER_SHOW_PAGE = 19;  // showing the hidden page
 extern CycleStopwatchClass* CycleTimers;
 
 // Per-frame counters that the debug page shows and resets: each owner

@@ -14,6 +14,9 @@
 #include "platform/timer.h"
 #include "support/testsupport.h"
 #include "ui/gadget.h"
+#include "ui/msglist.h"
+#include "shell/textstring.h"
+#include "ui/uifixture.h"
 
 namespace {
 
@@ -209,6 +212,49 @@ TEST_F(Cursors, WithoutShapesEveryLaterRequestIsRefused)
     CursorShapes = nullptr;
     EXPECT_FALSE(Map.Override_Mouse_Shape(4));
     EXPECT_EQ(Map.ShownShape, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The rightmost column of the hidden page's top rows that holds ink.
+int Ink_Right()
+{
+    std::vector<uint8_t> pixels = Pixels_Of(HiddenView);
+    int right = -1;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            if (pixels[size_t(y * 640 + x)] != 0 && x > right) right = x;
+        }
+    }
+    return right;
+}
+
+TEST(ScreenMessages, RenderCutsTheMessagesAtTheViewsWholeCells)
+{
+    UiScreen screen;
+    MessageList.Init(0, 16, 6, 28, 14, -1, -1, 1, 5, 23);
+    MessageList.Add_Message(nullptr, 1, "WWWWWWWWWWWWWWWWWWWWWWWW", 2, 0x4046, -1);
+    int16_t saved = Map.TacLeptonWidth;
+    struct Row {
+        int Leptons;
+        int Width;
+    };
+    // Less than half a cell over is cut off, half a cell or more counts.
+    for (Row row : {Row{2 * 256 + 127, 48}, Row{2 * 256 + 128, 72}, Row{5 * 256, 120}}) {
+        SCOPED_TRACE(row.Leptons);
+        Map.TacLeptonWidth = int16_t(row.Leptons);
+        Clear_View_Locked(HiddenPage, 0);
+        Layer layer;
+        layer.Mark_For_Redraw(true);
+        layer.Render();
+        int right = Ink_Right();
+        EXPECT_LT(right, row.Width);
+        EXPECT_GE(right, row.Width - 24);
+    }
+    Map.TacLeptonWidth = saved;
+    MessageList.Init(0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
 }
 
 }  // namespace

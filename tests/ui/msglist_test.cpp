@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "library/timer.h"
 #include "platform/timer.h"
+#include "ui/dialog.h"
+#include "shell/textstring.h"
+#include "uifixture.h"
 
 namespace {
 
@@ -56,6 +60,70 @@ TEST_F(MessageLines, EachLineGoesWhenItsTimeIsUp)
     ASSERT_EQ(List.Num_Messages(), 1);
     EXPECT_STREQ(List.Get_Message(0)->Text, "forever");
     EXPECT_FALSE(List.Expire());
+}
+
+
+// The rows as the game screen lays them out, drawn into the hidden page.
+class MessageRows : public ::testing::Test {
+protected:
+    MessageRows() { List.Init(10, 20, 3, 28, 14, -1, -1, 1, 5, 23); }
+    // The columns and rows of the hidden page that hold a drawn pixel.
+    void Extent(int& right, std::vector<int>& rows)
+    {
+        std::vector<uint8_t> pixels = Pixels_Of(HiddenView);
+        right = -1;
+        rows.clear();
+        for (int y = 0; y < 400; ++y) {
+            bool any = false;
+            for (int x = 0; x < 640; ++x) {
+                if (pixels[size_t(y * 640 + x)] == 0) continue;
+                any = true;
+                if (x > right) right = x;
+            }
+            if (any) rows.push_back(y);
+        }
+    }
+    UiScreen Screen;
+    MessageListClass List;
+};
+
+TEST_F(MessageRows, RowsStandUnderTheCornerAndAreCutAtTheWidth)
+{
+    for (int i = 0; i < 4; ++i) List.Add_Message(nullptr, i, "WWWWWWWWWWWWWWWWWWWWWWWW", 2, 0x4046, -1);
+    ASSERT_EQ(List.Num_Messages(), 3) << "laid out for three rows";
+    EXPECT_EQ(List.Get_Message(0)->ID, 1);
+    List.Draw();
+    int whole = 0;
+    std::vector<int> rows;
+    Extent(whole, rows);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_GE(rows.front(), 20);
+    EXPECT_LT(rows.back(), 20 + 3 * 14);
+    // Each of the three rows holds ink in its own band.
+    for (int band = 0; band < 3; ++band) {
+        bool inked = false;
+        for (int y : rows) inked = inked || (y >= 20 + band * 14 && y < 20 + (band + 1) * 14);
+        EXPECT_TRUE(inked) << band;
+    }
+    EXPECT_GT(whole, 10 + 100) << "before any width the lines are drawn whole";
+
+    Clear_View_Locked(HiddenPage, 0);
+    List.Set_Width(60);
+    List.Draw();
+    int cut = 0;
+    Extent(cut, rows);
+    EXPECT_LT(cut, 10 + 60);
+    EXPECT_GT(cut, 10 + 30);
+}
+
+TEST_F(MessageRows, APerCentSignIsShownAsTyped)
+{
+    List.Add_Message("Ann", 1, "100%s %d%%", 2, 0x4046, -1);
+    List.Draw();
+    std::vector<uint8_t> drawn = Pixels_Of(HiddenView);
+    Clear_View_Locked(HiddenPage, 0);
+    Print_Text_Style("Ann:100%s %d%%", 10, 20, &ColorSchemes[2], 0, 0x4046);
+    EXPECT_EQ(Pixels_Of(HiddenView), drawn);
 }
 
 }  // namespace
