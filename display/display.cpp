@@ -11,6 +11,7 @@
 #include "buildings/buildingtype.h"
 #include "editor/mapedit.h"
 #include "effects/anim.h"
+#include "effects/vortex.h"
 #include "houses/house.h"
 #include "houses/housetype.h"
 #include "houses/trigger.h"
@@ -54,15 +55,10 @@ LayerClass DisplayLayers[LAYER_COUNT];
 BitVectorClass CellRedraw;
 const void* TransIcons = nullptr;
 const void* FlagShapes = nullptr;
-const uint8_t* TranslucentTable = nullptr;
-const uint8_t* WhiteTranslucentTable = nullptr;
-const uint8_t* ShadowTable = nullptr;
 MixArchiveClass* TheaterArchive = nullptr;
 const void* ShadowShapes = nullptr;
-uint8_t* ShroudTable = nullptr;
 bool DebugCellInfo = false;
 bool EditorPassability = false;
-uint8_t PassabilityTints[TINT_COUNT][256];
 
 const int8_t ShroudEdgeTable[256] = {
     -1, 33, 2,  2,  34, 37, 2,  2,  4,  26, 6,  6,  4,  26, 6,  6,  35, 45, 17, 17, 38, 41, 17, 17, 4,  26, 6,  6,
@@ -124,18 +120,13 @@ const void* Load_Shadow_Shapes()
     return shapes;
 }
 
-// The theater's tables, rebuilt from the game palette.
-void Build_Theater_Tables(int theater)
-{
-    static uint8_t shadow[256 + 256];
-    static uint8_t shroud[256 + 4 * 256];
-    FadingEntry shadow_entry[1] = {{4, 12, uint8_t(theater == THEATER_SNOW ? 75 : 130), 0}};
-    ShadowTable = Make_Translucent_Table_Set(&GamePalette, shadow_entry, 1, shadow);
-    FadingEntry shroud_entries[4] = {{16, 12, 130, 0}, {15, 12, 170, 0}, {14, 12, 250, 0}, {13, 12, 250, 0}};
-    ShroudTable = Build_Fading_Tables(&GamePalette, shroud_entries, 4, shroud);
-}
-
 }  // namespace
+
+void Walk_Reserved_Bytes(RecordWalker& w, const char* name, int size)
+{
+    std::vector<uint8_t> bytes(size_t(size > 0 ? size : 0));
+    w.Bytes(name, bytes.data(), int(bytes.size()));
+}
 
 DisplayClass::DisplayClass()
     : IsDisplayRedraw(1), IsRepairMode(0), IsSellMode(0), IsBandBox(0), IsBandPending(0), IsShroudEdgePresent(0)
@@ -196,8 +187,9 @@ void DisplayClass::Set_Theater(int theater)
             TheaterArchive = nullptr;
         }
     }
-    // The theater's own palette becomes the game's, and the tints of the
-    // editor's passability view are made from it.
+    // The theater's own palette becomes the game's, and every colour table
+    // of the view is made from it; the player's picture settings then
+    // apply to the new colours.
     char palette_name[32];
     std::snprintf(palette_name, sizeof palette_name, "%s.PAL", Theaters[theater].Root);
     int palette_size = 0;
@@ -205,13 +197,9 @@ void DisplayClass::Set_Theater(int theater)
     if (palette != nullptr && palette_size >= int(PALETTE_BYTES)) {
         Palette_From_Memory(palette, PALETTE_BYTES, GamePalette);
         OriginalPalette = GamePalette;
-        // The player's picture settings apply to every theater's colours.
-        PlayerOptions.Apply_Palette_Settings();
     }
-    Make_Fading_Table(GamePalette, PassabilityTints[TINT_FAST], 3, 110);
-    Make_Fading_Table(GamePalette, PassabilityTints[TINT_SLOW], 5, 140);
-    Make_Fading_Table(GamePalette, PassabilityTints[TINT_BLOCKED], 8, 140);
     Build_Theater_Tables(theater);
+    PlayerOptions.Apply_Palette_Settings();
     TerrainTypeClass::Init_Theater(theater);
     TemplateTypeClass::Init_Theater(TheaterType(theater));
     OverlayTypeClass::Init_Theater(theater);
@@ -784,6 +772,7 @@ void DisplayClass::Draw_Layer(bool complete)
     for (LayerType layer : {LAYER_AIR, LAYER_TOP}) {
         for (int i = 0; i < DisplayLayers[layer].Count(); i++) DisplayLayers[layer][i]->Mark_On_Map(MARK_REDRAW);
     }
+    Vortex.Redraw_Cells();
     // Lines of the message list lie over the view's top rows.
     if (MessageList.Num_Messages() > 0) {
         int rows = MessageList.Num_Messages() >= 2 ? 3 : 2;
@@ -806,6 +795,7 @@ void DisplayClass::Draw_Layer(bool complete)
         AnimClass* anim = Anims.Active_Ptr(i);
         if (anim->IsActive && !anim->IsInLimbo && Is_Corpse(anim)) anim->Render(complete);
     }
+    Vortex.Render();
     for (LayerClass& layer : DisplayLayers) {
         for (int i = 0; i < layer.Count(); i++) {
             GAME_ASSERT(layer[i]->IsActive);
@@ -817,6 +807,11 @@ void DisplayClass::Draw_Layer(bool complete)
         Draw_Rect(*DrawPage, TacPixelX + BandX, TacPixelY + BandY, TacPixelX + BandNewX, TacPixelY + BandNewY, 15);
     }
     if (CellRedraw.Length() > 0) CellRedraw.Clear();
+    // The editor shows what it is about to place under the cursor.
+    if (EditorMode && PendingObjectPtr != nullptr && Is_Valid_Cell(CursorCell)) {
+        PendingObjectPtr->Coord = Cell_Center_Coord(CursorCell);
+        PendingObjectPtr->Render(true);
+    }
 }
 
 void DisplayClass::Walk(RecordWalker& w)

@@ -22,27 +22,42 @@ extern BitVectorClass CellRedraw;
 // The placement squares ("TRANS.ICN") and the flag ("FLAGFLY.SHP").
 extern const void* TransIcons;
 extern const void* FlagShapes;
-// The ghost tables effects are drawn through: the translucent one, the
-// white translucent one and the shadow set, built from a theater's palette;
-// null while none is built (the pictures are then drawn plainly).
+// The colour tables the view is drawn through, all rebuilt in place from
+// the game palette when a theater is set up (Build_Theater_Tables); null
+// before the first theater (the pictures are then drawn plainly).
+// Ghost sets for effects: the translucent set of smoke and fire (thirteen
+// colours), the white translucent set (one colour) and the shadow set that
+// overlays, flags and ground shadows darken the ground through.
 extern const uint8_t* TranslucentTable;
 extern const uint8_t* WhiteTranslucentTable;
 extern const uint8_t* ShadowTable;
+// The set of the four greys, each tinting toward itself; the translucency
+// set whose shadow colour shows the ground unchanged in shade (rotors).
+extern const uint8_t* GreyFadingTables;
+extern const uint8_t* TranslucencyTables;
+// Single tables into the translucent colours: toward white, and a dim one
+// toward black (the theater's shade toward black is the shape drawer's
+// default fading table).
+extern const uint8_t* LightTranslucentTable;
+extern const uint8_t* DimTranslucentTable;
+// Makes every table above and below from the game palette for the theater.
+void Build_Theater_Tables(int theater);
+// A layer's span of the saved map record that it keeps no state in yet:
+// written as size zeros, read back and dropped.
+void Walk_Reserved_Bytes(RecordWalker& w, const char* name, int size);
 // The shroud-edge shapes ("SHADOW.SHP", a loose file in the current
 // directory first), null until Init_Once finds sound ones.
 extern const void* ShadowShapes;
 // The open archive of the current theater.
 extern MixArchiveClass* TheaterArchive;
-// The fading set that draws the shroud edges, rebuilt from each theater's
-// palette with the shadow set above (which overlays, flags and object
-// shadows are drawn through).
+// The fading set that draws the shroud edges, made with the tables above.
 extern uint8_t* ShroudTable;
 // Views of the debug and editor kinds: each cell drawn with its number and
 // zone in place of its ground; the editor's passability tint.
 extern bool DebugCellInfo;
 extern bool EditorPassability;
-// The passability tints of the editor, rebuilt from each theater's palette:
-// toward colour 8 (no way through), colour 3 (fast going) and colour 5 (the
+// The passability tints of the editor, from the theater's palette: toward
+// colour 8 (no way through), colour 3 (fast going) and colour 5 (the
 // rest).
 enum { TINT_BLOCKED, TINT_FAST, TINT_SLOW, TINT_COUNT };
 extern uint8_t PassabilityTints[TINT_COUNT][256];
@@ -54,8 +69,8 @@ extern bool SelectionVoiceOn;
 extern bool FormMove;
 extern uint8_t FormSpeed;
 extern uint8_t FormMaxSpeed;
-// The colour tables objects are drawn with, made from the theater's palette:
-// the shadows of ground and airborne objects, the darkening table (cloak
+// The colour tables objects are drawn with, from the theater's palette:
+// the shadow sets of ground and airborne bodies, the darkening table (cloak
 // shimmer, behind the health bar) and the remap of invulnerable objects.
 // Null until made; drawing then goes without that effect.
 extern const uint8_t* ObjectShadowTable;

@@ -8,4 +8,8 @@
 class HelpClass : public TabClass {
 public:
     HelpClass() = default;
+
+    // The layer's 57 bytes of the saved map record: zeros until the layer
+    // keeps state of its own (read back and dropped).
+    void Walk(RecordWalker& w) { Walk_Reserved_Bytes(w, "Help", 57); }
 };

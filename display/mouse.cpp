@@ -3,12 +3,17 @@
 #include <memory>
 
 #include "library/cursor.h"
+#include "library/keyframe.h"
+#include "library/pipe.h"
+#include "library/straw.h"
 #include "library/shape.h"
 #include "model/saveload.h"
 #include "library/diskfile.h"
 #include "shell/gameassert.h"
 #include "shell/init.h"
+#include "shell/scenario.h"
 #include "shell/utility.h"
+#include "terrain/theater.h"
 
 const MouseShapeRow MouseControl[MOUSE_COUNT] = {
     {0, 1, 0, 80, 0, 0},      {1, 1, 0, -1, 14, 0},     {2, 1, 0, -1, 29, 0},     {3, 1, 0, -1, 29, 11},
@@ -138,4 +143,68 @@ void MouseClass::Walk(RecordWalker& w)
     w.Int("ShownShape", ShownShape, 1, 0, MOUSE_COUNT - 1);
     w.Int("DefaultShape", DefaultShape, 1, 0, MOUSE_COUNT - 1);
     w.Int("AnimationStep", AnimationStep, 4);
+}
+
+void MouseClass::Walk_Map_Image(RecordWalker& w)
+{
+    ScreenClass::Walk(w);
+    MapClass::Walk(w);
+    DisplayClass::Walk(w);
+    RadarClass::Walk(w);
+    PowerClass::Walk(w);
+    SidebarClass::Walk(w);
+    TabClass::Walk(w);
+    HelpClass::Walk(w);
+    ScrollClass::Walk(w);
+    MouseClass::Walk(w);
+}
+
+bool MouseClass::Save_Map(PipeClass& pipe)
+{
+    uint8_t theater = uint8_t(CurrentScenario.Theater);
+    pipe.Put(&theater, 1);
+    RecordWriter image;
+    Walk_Map_Image(image);
+    pipe.Put(image.Data().data(), image.Size());
+    return Save_Cells(pipe);
+}
+
+bool MouseClass::Load_Map(StrawClass& straw, std::string& error)
+{
+    uint8_t theater = 0;
+    if (straw.Get(&theater, 1) != 1) {
+        error = "the map's theater is cut short";
+        return false;
+    }
+    if (theater >= THEATER_COUNT) {
+        error = "the map's theater is none: " + std::to_string(int(theater));
+        return false;
+    }
+    CurrentScenario.Theater = int8_t(theater);
+    // Shapes decoded for the last theater go from the cache.
+    if (int(theater) != LastTheater) Release_Temporary_Keyframes();
+    Set_Theater(theater);
+
+    // What the map holds now comes back if the image proves bad.
+    RecordWriter before;
+    Walk_Map_Image(before);
+    Free_Cells();
+    uint8_t bytes[MAP_IMAGE_SIZE];
+    bool whole = straw.Get(bytes, MAP_IMAGE_SIZE) == MAP_IMAGE_SIZE;
+    RecordReader image(bytes, whole ? MAP_IMAGE_SIZE : 0);
+    Walk_Map_Image(image);
+    // The image carries no running timer: the cursor's animation starts
+    // over.
+    AnimationTimer = 0u;
+    if (!whole || !image.Ok()) {
+        error = whole ? "the map's image: " + image.Error_Text() : "the map's image is cut short";
+        RecordReader back(before.Data().data(), before.Size());
+        Walk_Map_Image(back);
+        Alloc_Cells();
+        Init_Cells();
+        return false;
+    }
+    Alloc_Cells();
+    Init_Cells();
+    return Load_Cells(straw, error);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "display/scroll.h"
 #include "library/timer.h"
@@ -27,6 +28,13 @@ extern const MouseShapeRow MouseControl[MOUSE_COUNT];
 // countdown that paces the animation.
 extern const void* CursorShapes;
 extern CountdownClass<SystemTickSource> AnimationTimer;
+
+class PipeClass;
+class StrawClass;
+
+// The saved image of the map object: every layer of the chain from the
+// root to the mouse layer, in chain order.
+constexpr int MAP_IMAGE_SIZE = 2989;
 
 class MouseClass : public ScrollClass {
 public:
@@ -53,6 +61,18 @@ public:
 
     // The layer's 10 bytes of the saved map record.
     void Walk(RecordWalker& w);
+    // The whole map object's image: each layer's record after the one below.
+    void Walk_Map_Image(RecordWalker& w);
+
+    // The map part of a saved game: the theater byte, the map object's
+    // image, then the cells that differ from fresh ones. Saving is true when
+    // every counted cell went out. Loading sets the theater up, reads the
+    // image over the map and the cells into fresh ones; a short input, a
+    // theater that is none, a bad field or a bad cell record give false and
+    // why in error (the image read so far is taken back, the cells left
+    // fresh), so the caller gives the whole load up.
+    virtual bool Save_Map(PipeClass& pipe);
+    virtual bool Load_Map(StrawClass& straw, std::string& error);
 
     uint32_t SmallShown : 1 = 0;
     uint8_t ShownShape = 0;

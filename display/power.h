@@ -8,4 +8,8 @@
 class PowerClass : public RadarClass {
 public:
     PowerClass() = default;
+
+    // The layer's 40 bytes of the saved map record: zeros until the layer
+    // keeps state of its own (read back and dropped).
+    void Walk(RecordWalker& w) { Walk_Reserved_Bytes(w, "Power", 40); }
 };

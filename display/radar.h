@@ -8,4 +8,8 @@
 class RadarClass : public DisplayClass {
 public:
     RadarClass() = default;
+
+    // The layer's 901 bytes of the saved map record: zeros until the layer
+    // keeps state of its own (read back and dropped).
+    void Walk(RecordWalker& w) { Walk_Reserved_Bytes(w, "Radar", 901); }
 };

@@ -8,4 +8,8 @@
 class ScrollClass : public HelpClass {
 public:
     ScrollClass() = default;
+
+    // The layer's 8 bytes of the saved map record: zeros until the layer
+    // keeps state of its own (read back and dropped).
+    void Walk(RecordWalker& w) { Walk_Reserved_Bytes(w, "Scroll", 8); }
 };

@@ -8,4 +8,8 @@
 class SidebarClass : public PowerClass {
 public:
     SidebarClass() = default;
+
+    // The layer's 1460 bytes of the saved map record: zeros until the layer
+    // keeps state of its own (read back and dropped).
+    void Walk(RecordWalker& w) { Walk_Reserved_Bytes(w, "Sidebar", 1460); }
 };

@@ -8,4 +8,8 @@
 class TabClass : public SidebarClass {
 public:
     TabClass() = default;
+
+    // The layer's 29 bytes of the saved map record: zeros until the layer
+    // keeps state of its own (read back and dropped).
+    void Walk(RecordWalker& w) { Walk_Reserved_Bytes(w, "Tab", 29); }
 };

@@ -2,10 +2,6 @@
 
 #include "display/display.h"
 
-const uint8_t* ObjectShadowTable = nullptr;
-const uint8_t* AirShadowTable = nullptr;
-const uint8_t* DarkenTable = nullptr;
-const uint8_t* InvulnerableRemap = nullptr;
 int ScreenStateByte = 0;
 
 bool DisplayClass::Clip_Line_To_View(COORDINATE& start, COORDINATE& end) const

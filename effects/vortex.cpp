@@ -7,6 +7,16 @@ void VortexClass::Per_Tick_Logic()
     if (!IsActive) return;
 }
 
+void VortexClass::Redraw_Cells()
+{
+    if (!IsActive) return;
+}
+
+void VortexClass::Render()
+{
+    if (!IsActive) return;
+}
+
 void VortexClass::Stop()
 {
     IsActive = 0;

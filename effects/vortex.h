@@ -16,6 +16,12 @@ public:
     // Ends the vortex: it is no longer active (a new game starts without
     // one).
     void Stop();
+    // The tactical view's drawing: the cells under and around the vortex
+    // are marked for redrawing at the start of every draw, and the vortex
+    // is drawn after the cells and before the objects. Both do nothing
+    // while the vortex is not active.
+    void Redraw_Cells();
+    void Render();
     // Takes the theater of the scenario about to start: the vortex draws
     // with that theater's colours.
     void Setup_Remap_Tables(int theater);

@@ -14,6 +14,8 @@
 #include "library/mix.h"
 #include "model/qvfile.h"
 #include "platform/debug.h"
+#include "shell/palettes.h"
+#include "shell/shapedraw.h"
 #include "support/testsupport.h"
 #include "terrain/overlay.h"
 #include "terrain/template.h"
@@ -424,6 +426,122 @@ TEST_F(DrawnMap, EditorTintsPassabilityAndOutlinesItsCell)
     Map[clear].Draw_It(0, 0);
     EXPECT_EQ(Block(0, 0), bare);
     EditorMode = false;
+}
+
+TEST_F(DrawnMap, TheTheaterMakesEveryColourTableFromItsPalette)
+{
+    ASSERT_TRUE(Loaded);
+    const uint8_t* tables[] = {TranslucentTable,      WhiteTranslucentTable, ShadowTable,      ShroudTable,
+                               GreyFadingTables,      TranslucencyTables,    LightTranslucentTable,
+                               DimTranslucentTable,   ObjectShadowTable,     AirShadowTable,   DarkenTable,
+                               InvulnerableRemap,     DefaultFadingTable};
+    for (const uint8_t* table : tables) ASSERT_NE(table, nullptr);
+    EXPECT_EQ(ObjectShadowTable, ShadowTable);
+    EXPECT_EQ(AirShadowTable, TranslucencyTables);
+
+    // Another theater rebuilds the tables in place from its own colours.
+    std::vector<uint8_t> temperate(ShadowTable, ShadowTable + 512);
+    const uint8_t* shadow = ShadowTable;
+    Map.Set_Theater(THEATER_SNOW);
+    EXPECT_EQ(ShadowTable, shadow);
+    EXPECT_NE(std::vector<uint8_t>(ShadowTable, ShadowTable + 512), temperate);
+    Map.Set_Theater(THEATER_TEMPERATE);
+    EXPECT_EQ(std::vector<uint8_t>(ShadowTable, ShadowTable + 512), temperate);
+}
+
+TEST_F(DrawnMap, TheEditorDrawsItsPendingObjectUnderTheCursor)
+{
+    ASSERT_TRUE(Loaded);
+    CombatHouses houses;
+    UnitClass* pending = new UnitClass(0, 1);  // in limbo: not yet placed
+    ASSERT_NE(pending, nullptr);
+    CELL cursor = CELL(53 * 128 + 45);
+    const COORDINATE unplaced = pending->Coord;
+    Map.PendingObjectPtr = pending;
+    Map.CursorCell = cursor;
+    Map.Draw_Layer(true);
+    EXPECT_EQ(pending->Coord, unplaced) << "only the editor shows it";
+    EditorMode = true;
+    Map.Draw_Layer(true);
+    EditorMode = false;
+    EXPECT_EQ(pending->Coord, Cell_Center_Coord(cursor));
+    Map.PendingObjectPtr = nullptr;
+    delete pending;
+}
+
+TEST(ColourTables, EachTableShadesAsItsUseWants)
+{
+    // A palette of the game's kind: grey ramps in 16..239 and in the
+    // translucent colours 240..254, colour 12 black, 13 dark grey, 15 white.
+    PaletteClass saved = GamePalette;
+    for (int c = 0; c < 256; c++) {
+        uint8_t v = uint8_t(c >= 240 ? (c - 240) * 63 / 15 : c / 4);
+        GamePalette[c] = RGBClass(v, v, v);
+    }
+    GamePalette[12] = RGBClass(0, 0, 0);
+    GamePalette[13] = RGBClass(16, 16, 16);
+    GamePalette[14] = RGBClass(40, 40, 40);
+    GamePalette[15] = RGBClass(63, 63, 63);
+    Build_Theater_Tables(THEATER_TEMPERATE);
+    auto light = [](int colour) {
+        const RGBClass& c = GamePalette[colour];
+        return c.Red + c.Green + c.Blue;
+    };
+    // What a table does to the ground colours: -1 darkens, 1 lightens.
+    auto shade = [&](const uint8_t* table) {
+        long before = 0, after = 0;
+        for (int c = 16; c < 240; c++) {
+            before += light(c);
+            after += light(table[c]);
+        }
+        return after < before ? -1 : after > before ? 1 : 0;
+    };
+    // Which colour of a picture picks which row of a set (255: drawn as is).
+    struct Set {
+        const char* Name;
+        const uint8_t* Table;
+        std::vector<std::pair<int, int>> Rows;
+        int Shade;  // of the first row
+    };
+    std::vector<std::pair<int, int>> smoke;
+    for (int c = 32; c < 40; c++) smoke.push_back({c, c - 32});
+    for (auto [c, row] : {std::pair{12, 8}, {15, 9}, {14, 10}, {13, 11}, {4, 12}}) smoke.push_back({c, row});
+    const Set sets[] = {
+        {"shadow", ShadowTable, {{4, 0}}, -1},
+        {"white", WhiteTranslucentTable, {{1, 0}}, 1},
+        {"shroud", ShroudTable, {{16, 0}, {15, 1}, {14, 2}, {13, 3}}, -1},
+        {"greys", GreyFadingTables, {{12, 0}, {15, 1}, {14, 2}, {13, 3}}, -1},
+        {"smoke", TranslucentTable, smoke, -1},
+        {"translucency", TranslucencyTables, {{4, 0}}, 0},
+    };
+    for (const Set& set : sets) {
+        SCOPED_TRACE(set.Name);
+        std::vector<int> index(256, 255);
+        for (auto [colour, row] : set.Rows) index[size_t(colour)] = row;
+        EXPECT_EQ(std::vector<int>(set.Table, set.Table + 256), index);
+        if (set.Shade != 0) EXPECT_EQ(shade(set.Table + 256), set.Shade);
+    }
+    // The single tables into the translucent colours keep 0 and 241..255.
+    for (const uint8_t* table : {DefaultFadingTable, LightTranslucentTable, DimTranslucentTable}) {
+        EXPECT_EQ(table[0], 0);
+        EXPECT_EQ(table[250], 250);
+        for (int c = 1; c <= 240; c++) EXPECT_TRUE(table[c] >= 240 && table[c] <= 254) << c;
+    }
+    EXPECT_EQ(shade(DefaultFadingTable), -1);
+    EXPECT_EQ(shade(LightTranslucentTable), 1);
+    EXPECT_EQ(shade(DarkenTable), -1);
+    EXPECT_EQ(shade(InvulnerableRemap), 1);
+    // Snow's shadow darkens less.
+    std::vector<uint8_t> ground(ShadowTable + 256, ShadowTable + 512);
+    Build_Theater_Tables(THEATER_SNOW);
+    long temperate = 0, snow = 0;
+    for (int c = 16; c < 240; c++) {
+        temperate += light(ground[size_t(c)]);
+        snow += light(ShadowTable[256 + c]);
+    }
+    EXPECT_GT(snow, temperate);
+    GamePalette = saved;
+    Build_Theater_Tables(THEATER_TEMPERATE);
 }
 
 TEST_F(DrawnMap, CompleteDrawRedrawsEveryRevealedCell)

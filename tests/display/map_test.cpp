@@ -355,3 +355,103 @@ TEST(MapCells, SavedCellsAreTheChangedOnesAndLoadBack)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MapSave, TheMapPartHoldsTheTheaterTheImageAndTheCells)
+{
+    MapFixture fixture;
+    Map.Init_Once();
+    CurrentScenario.Theater = THEATER_SNOW;
+    Map.Set_Map_Dimensions(4, 5, 60, 50);
+    Map.TacticalCoord = XY_Coord(10 * 256, 12 * 256);
+    Map.DefaultShape = 5;
+    Map[CELL(9000)].TemplateType = 2;
+    Map[CELL(9000)].LandType = LAND_WATER;
+    std::vector<uint8_t> bytes(64 * 1024);
+    BufferPipeClass pipe(bytes.data(), int(bytes.size()));
+    ASSERT_TRUE(Map.Save_Map(pipe));
+    EXPECT_EQ(bytes[0], THEATER_SNOW);
+    const size_t cells = 1 + MAP_IMAGE_SIZE;
+    EXPECT_EQ(bytes[cells], 1);  // one cell differs from a fresh one
+    const size_t length = cells + 4 + 2 + CELL_RECORD_SIZE;
+    EXPECT_EQ(bytes[cells + 4] | bytes[cells + 5] << 8, 9000);
+
+    CurrentScenario.Theater = THEATER_TEMPERATE;
+    Map.Set_Map_Dimensions(1, 1, 126, 126);
+    Map.DefaultShape = 0;
+    Map[CELL(9000)] = CellClass(CELL(9000));
+    std::string error;
+    BufferStrawClass straw(bytes.data(), int(length));
+    ASSERT_TRUE(Map.Load_Map(straw, error)) << error;
+    EXPECT_EQ(CurrentScenario.Theater, THEATER_SNOW);
+    EXPECT_EQ(Map.PlayfieldX, 4);
+    EXPECT_EQ(Map.PlayfieldHeight, 50);
+    EXPECT_EQ(Map.TacticalCoord, XY_Coord(10 * 256, 12 * 256));
+    EXPECT_EQ(Map.DefaultShape, 5);
+    EXPECT_EQ(Map.Cells.Length(), MAP_CELL_TOTAL);
+    EXPECT_EQ(Map[CELL(9000)].TemplateType, 2);
+    std::vector<uint8_t> again(64 * 1024);
+    BufferPipeClass pipe2(again.data(), int(again.size()));
+    ASSERT_TRUE(Map.Save_Map(pipe2));
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + long(length), again.begin()));
+
+    // What a refused load leaves: the map as it was (the theater is
+    // refused before anything is read), the image taken back with the cells
+    // fresh, or the image read and the cells fresh.
+    enum Left { UNTOUCHED, IMAGE_BACK, CELLS_FRESH };
+    struct Damage {
+        const char* What;
+        size_t Offset;
+        uint8_t Value;
+        size_t Length;
+        Left Leaves;
+    };
+    const Damage cases[] = {
+        {"no theater byte", 0, THEATER_SNOW, 0, UNTOUCHED},
+        {"a theater that is none", 0, 9, length, UNTOUCHED},
+        {"cut inside the image", 0, THEATER_SNOW, 100, IMAGE_BACK},
+        {"playfield wider than the map", 1 + 8 + 8, 200, length, IMAGE_BACK},
+        {"cell count past the map", cells + 1, 0x41, length, CELLS_FRESH},
+        {"cut inside the cells", 0, THEATER_SNOW, length - 1, CELLS_FRESH},
+    };
+    for (const Damage& d : cases) {
+        SCOPED_TRACE(d.What);
+        std::vector<uint8_t> bad(bytes.begin(), bytes.begin() + long(length));
+        bad[d.Offset] = d.Value;
+        Map.Set_Map_Dimensions(2, 3, 90, 80);
+        Map[CELL(9000)].TemplateType = 2;
+        BufferStrawClass damaged(bad.data(), int(d.Length));
+        std::string why;
+        EXPECT_FALSE(Map.Load_Map(damaged, why));
+        EXPECT_FALSE(why.empty());
+        EXPECT_EQ(Map.PlayfieldWidth, d.Leaves == CELLS_FRESH ? 60 : 90);
+        EXPECT_EQ(Map.Cells.Length(), MAP_CELL_TOTAL);
+        EXPECT_EQ(Map[CELL(9000)].TemplateType, d.Leaves == UNTOUCHED ? 2 : TEMPLATE_NONE);
+    }
+}
+
+TEST(MapSave, EveryLayerFillsItsSpanOfTheImage)
+{
+    MapFixture fixture;
+    EXPECT_EQ(Record_Size(static_cast<MouseClass&>(Map)), 10);
+    RecordWriter image;
+    Map.Walk_Map_Image(image);
+    EXPECT_EQ(image.Size(), MAP_IMAGE_SIZE);
+    // The mouse layer's record is the image's last ten bytes.
+    RecordWriter head;
+    Map.ScreenClass::Walk(head);
+    Map.MapClass::Walk(head);
+    Map.DisplayClass::Walk(head);
+    Map.RadarClass::Walk(head);
+    EXPECT_EQ(head.Size(), 1385);
+    Map.PowerClass::Walk(head);
+    Map.SidebarClass::Walk(head);
+    EXPECT_EQ(head.Size(), 2885);
+    Map.TabClass::Walk(head);
+    Map.HelpClass::Walk(head);
+    Map.ScrollClass::Walk(head);
+    EXPECT_EQ(head.Size(), 2979);
+}
+
+}  // namespace
