@@ -40,6 +40,11 @@ public:
     // The house type of its last attacker; -1 while none attacked it.
     int8_t LastAttackerHouse = -1;
 
+    // Makes the factory the primary one of its kind for its house (the
+    // house's other factories of that kind give it up), or clears it;
+    // whether it is primary now.
+    virtual bool Toggle_Primary();
+
     // A scenario is cleared: every building goes from its heap.
     static void Clear_All() { Buildings.Release_All(); }
     // The scenario's [STRUCTURES] section. No buildings are read from it or written

@@ -253,6 +253,25 @@ public:
     // The factory producing the kind for the house, null for none.
     FactoryClass* Get_Factory(RTTIType kind) const;
     void Set_Factory(RTTIType kind, FactoryClass* factory);
+    // --- production control (the player's orders, by command event) ---
+    // Starts producing a type of a kind (object or type kind): 0 when
+    // started, 3 when production cannot start. Factories do not produce
+    // yet, so none starts.
+    int Start_Production(RTTIType kind, int type);
+    // Suspends the factory of the kind: 0, or 3 without one.
+    int Hold_Production(RTTIType kind);
+    // Gives up the factory of the kind (its object with it).
+    void Abandon_Production(RTTIType kind);
+    // Puts the finished object of the kind's factory on the map at the cell
+    // (-1: out of its factory building). True when done or when nothing was
+    // waiting; false when the object was not placed.
+    bool Place_Produced_Object(RTTIType kind, int cell);
+    // Fires a special weapon at a cell; always true. The weapons do not
+    // fire yet.
+    bool Place_Special_Blast(int weapon, int cell);
+    // Sells the house's wall at the cell.
+    void Sell_Wall_Cell(int cell);
+
     // Its live buildings of a building type; 0 outside the table.
     int Building_Count(int type) const;
     // Whether the house may be offered another MIG or YAK: asked by the

@@ -9,6 +9,15 @@ SessionClass::SessionClass()
     Clear_Scores();
 }
 
+void SessionClass::Free_Lists()
+{
+    for (int i = 0; i < Players.Count(); ++i) delete Players[i];
+    Players.Clear();
+}
+
+// The internet results are not timed yet.
+uint32_t Results_Timer_Elapsed() { return 0; }
+
 void SessionClass::Clear_Scores()
 {
     GamesPlayed = 0;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "model/vector.h"
+
 class FileClass;
 
 // Session types.
@@ -34,13 +36,24 @@ struct ScoreRecord {
     uint8_t Color;
 };
 
+// One player of a multiplayer game.
+struct NodeNameType {
+    char Name[MPLAYER_NAME_MAX] = {};
+    uint8_t Color = 0;
+    int8_t Side = 0;
+    int8_t House = -1;  // the house type the player plays
+    // Average ticks the player's machine takes for a frame; -1 not yet
+    // reported.
+    int32_t ProcessTime = -1;
+};
+
 class SessionClass {
 public:
     SessionClass();
 
     void Init_Once() {}
     // Frees the scenario, phone and player lists.
-    void Free_Lists() {}
+    void Free_Lists();
     // The debug watch of the frame WatchFrame names: the objects it watches
     // are looked up and reported; with none watched there is nothing to do.
     void Find_Watched_Object() {}
@@ -51,6 +64,10 @@ public:
     int Protocol = COMM_PROTOCOL_SINGLE_NO_COMP;
     // The agreed frames a second of a multiplayer game.
     int FrameRate = 60;
+    // The lead in frames a machine stamps its events ahead of its frame,
+    // and (protocol 2) the frames between two sends.
+    int MaxAhead = 5;
+    int SendRate = 3;
     int PlayerSlots = MAX_PLAYERS;
     uint32_t LoadTicks = 0;
     uint32_t LoadFrames = 0;
@@ -67,6 +84,8 @@ public:
     uint8_t DestNode[6] = {};
     bool DestNetPresent = false;
 
+    DynamicVectorClass<NodeNameType*> Players;
+
     ScoreRecord Score[MAX_PLAYERS];
     int32_t GamesPlayed = 0;
     int32_t NumScores = 0;
@@ -74,6 +93,10 @@ public:
 };
 
 extern SessionClass Session;
+
+// System ticks on the stopwatch of an internet game's results; 0 while no
+// results are being timed.
+uint32_t Results_Timer_Elapsed();
 
 // The IPX socket the network uses (the settings may move it).
 extern uint16_t IPXSocket;

@@ -3,6 +3,12 @@
 #include "houses/house.h"
 #include "shell/loop.h"
 
+const uint8_t EventDataSize[EventClass::LAST_EVENT + 1] = {
+    0, 4, 13, 15, 4, 4, 0, 0, 3, 0, 4, 5, 1, 1, 4, 6, 0, 6, 4, 4, 2, 4, 0, 0, 1, 7, 0, 8, 4, 4, 2, 0,
+};
+
+EventRingClass<DO_LIST_SIZE> DoList;
+
 void EventClass::Stamp(EventType type)
 {
     Type = type;
@@ -71,6 +77,35 @@ EventClass::EventClass(EventType type, int32_t weapon, int16_t cell)
     Data[10 - 5] = uint8_t(uint16_t(cell) >> 8);
 }
 
+EventClass::EventClass(EventType type) { Stamp(type); }
+
+EventClass::EventClass(EventType type, int32_t value)
+{
+    Stamp(type);
+    Put_Word(5, uint32_t(value));
+}
+
+EventClass::EventClass(EventType type, TARGET whom, TARGET target)
+{
+    Stamp(type);
+    Put_Word(5, whom);
+    Put_Word(9, target);
+}
+
+EventClass::EventClass(uint32_t special_flags)
+{
+    Stamp(SPECIAL);
+    Put_Word(5, special_flags);
+}
+
+EventClass::EventClass(int8_t anim, int8_t owner, COORDINATE coord)
+{
+    Stamp(ANIMATION);
+    Data[0] = uint8_t(anim);
+    Data[1] = uint8_t(owner);
+    Put_Word(7, coord);
+}
+
 void EventClass::Encode(uint8_t (&bytes)[SIZE]) const
 {
     bytes[0] = Type;
@@ -101,4 +136,6 @@ bool Queue_Formation_Mission_Event(TARGET whom, MissionType mission, TARGET targ
     return OutList.Add(EventClass(whom, mission, target, destination, speed, max_speed));
 }
 
-void Process_Event_Queue() {}
+bool Queue_Options_Event() { return OutList.Add(EventClass(EventClass::OPTIONS)); }
+
+bool Queue_Exit_Event() { return OutList.Add(EventClass(EventClass::EXIT)); }

@@ -1,12 +1,12 @@
 // Command events: every order a player gives travels as one 20-byte record
-// that every machine of a game executes on the same frame, and the outgoing
-// ring the order builders append them to. The queue that stamps, sends and
-// executes them comes with the lockstep protocol; until then the ring only
-// collects what the players order.
+// that every machine of a game executes on the same frame, the outgoing ring
+// the order builders append them to and the ring of events waiting for their
+// frame. Executing an event is the only way a player's order alters the game.
 #pragma once
 
 #include <cstdint>
 
+#include "model/coord.h"
 #include "model/missiontype.h"
 #include "model/target.h"
 
@@ -70,6 +70,23 @@ public:
     EventClass(EventType type, int8_t kind, int32_t value);
     // A special weapon and a cell (SPECIAL_PLACE).
     EventClass(EventType type, int32_t weapon, int16_t cell);
+    // No data (OPTIONS, EXIT, SAVEGAME, DESTRUCT).
+    explicit EventClass(EventType type);
+    // A 32-bit value (ALLY, GAMESPEED).
+    EventClass(EventType type, int32_t value);
+    // Two objects (ARCHIVE: whom and the target it keeps for later).
+    EventClass(EventType type, TARGET whom, TARGET target);
+    // The special options record (SPECIAL).
+    explicit EventClass(uint32_t special_flags);
+    // An animation of a type at a coordinate, seen by the owner's house
+    // alone (-1: by everyone).
+    EventClass(int8_t anim, int8_t owner, COORDINATE coord);
+
+    // Performs the event on this machine. The sender is the house whose ID
+    // the event carries; an event that names what does not exist, what is
+    // not the sender's to command, or a value out of its range does
+    // nothing.
+    void Execute();
 
     // The record as it travels and is recorded: the type byte, the
     // little-endian word of frame (bits 0-26), sender (27-30) and executed
@@ -128,18 +145,25 @@ private:
     EventClass List[CAPACITY];
 };
 
+// The number of data bytes the compressed network form carries for each
+// event code (the last entry, 31, is none).
+extern const uint8_t EventDataSize[EventClass::LAST_EVENT + 1];
+
 constexpr int OUT_LIST_SIZE = 64;
+constexpr int DO_LIST_SIZE = 512;
 // The local player's new events, waiting to be stamped for their frame.
 extern EventRingClass<OUT_LIST_SIZE> OutList;
+// The events of every player stamped for a frame, waiting to be executed.
+extern EventRingClass<DO_LIST_SIZE> DoList;
 
 // Build an order event and append it to OutList; false when the ring is full
 // (the order is dropped).
 bool Queue_Mission_Event(TARGET whom, MissionType mission, TARGET target, TARGET destination);
 bool Queue_Formation_Mission_Event(TARGET whom, MissionType mission, TARGET target, TARGET destination,
                                    uint8_t speed, uint8_t max_speed);
+bool Queue_Options_Event();
+bool Queue_Exit_Event();
 
 // The frame's step that exchanges and executes the command events, at one
-// fixed place of the frame on every machine alike. The queue comes with the
-// lockstep protocol; until then the pass does nothing and the events wait in
-// OutList.
+// fixed place of the frame on every machine alike (shell/queue.h).
 void Process_Event_Queue();

@@ -1,6 +1,8 @@
 // The order events' record and the outgoing ring.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "houses/house.h"
 #include "model/combatfixture.h"
 #include "shell/event.h"
@@ -86,4 +88,56 @@ TEST_F(Events, TheRingTakesSixtyFourAndThenRefuses)
     EXPECT_EQ(OutList[0].Word_At(5), 1u);
     EXPECT_TRUE(Queue_Mission_Event(1000, MISSION_MOVE, 0, 0));
     EXPECT_EQ(OutList[OUT_LIST_SIZE - 1].Word_At(5), 1000u);
+}
+
+TEST_F(Events, EachBuilderLaysOutItsData)
+{
+    PlayerPtr = nullptr;
+    Frame = 77;
+    struct Case {
+        const char* What;
+        EventClass Event;
+        EventClass::EventType Type;
+        std::vector<uint8_t> Data;  // from byte 5 on
+    } cases[] = {
+        {"ally", EventClass(EventClass::ALLY, int32_t(0x01020304)), EventClass::ALLY, {4, 3, 2, 1}},
+        {"game speed", EventClass(EventClass::GAMESPEED, int32_t(-2)), EventClass::GAMESPEED, {0xFE, 0xFF, 0xFF, 0xFF}},
+        {"idle", EventClass(EventClass::IDLE, TARGET(0x1C000005)), EventClass::IDLE, {5, 0, 0, 0x1C}},
+        {"sell cell", EventClass(EventClass::SELLCELL, int16_t(0x1234)), EventClass::SELLCELL, {0x34, 0x12}},
+        {"archive", EventClass(EventClass::ARCHIVE, TARGET(0x1C000005), TARGET(0x09012345)), EventClass::ARCHIVE,
+         {5, 0, 0, 0x1C, 0x45, 0x23, 0x01, 0x09}},
+        {"produce", EventClass(EventClass::PRODUCE, int8_t(RTTI_UNITTYPE), int32_t(3)), EventClass::PRODUCE,
+         {RTTI_UNITTYPE, 3, 0, 0, 0}},
+        {"place nowhere", EventClass(EventClass::PLACE, int8_t(RTTI_BUILDING), int32_t(-1)), EventClass::PLACE,
+         {RTTI_BUILDING, 0xFF, 0xFF}},
+        {"special place", EventClass(EventClass::SPECIAL_PLACE, int32_t(2), int16_t(300)),
+         EventClass::SPECIAL_PLACE, {2, 0, 0, 0, 0x2C, 0x01}},
+        {"animation", EventClass(int8_t(12), int8_t(-1), COORDINATE(0x11223344)), EventClass::ANIMATION,
+         {12, 0xFF, 0x44, 0x33, 0x22, 0x11}},
+        {"special options", EventClass(uint32_t(0x00000113)), EventClass::SPECIAL, {0x13, 0x01, 0, 0}},
+        {"exit", EventClass(EventClass::EXIT), EventClass::EXIT, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        uint8_t bytes[EventClass::SIZE];
+        c.Event.Encode(bytes);
+        EXPECT_EQ(bytes[0], c.Type);
+        EXPECT_EQ(bytes[1], 77);
+        EXPECT_EQ(bytes[4], 0);
+        for (size_t i = 0; i < c.Data.size(); ++i) EXPECT_EQ(bytes[5 + i], c.Data[i]) << "byte " << 5 + i;
+        // The network form carries at least the bytes each builder writes.
+        EXPECT_GE(EventDataSize[c.Type], int(c.Data.size()));
+    }
+    EXPECT_EQ(EventDataSize[EventClass::MEGAMISSION_FORMATION], 15);
+    EXPECT_EQ(EventDataSize[EventClass::LAST_EVENT], 0);
+}
+
+TEST_F(Events, OptionsAndExitGoToTheRing)
+{
+    PlayerPtr = nullptr;
+    EXPECT_TRUE(Queue_Options_Event());
+    EXPECT_TRUE(Queue_Exit_Event());
+    ASSERT_EQ(OutList.Count, 2);
+    EXPECT_EQ(OutList[0].Type, EventClass::OPTIONS);
+    EXPECT_EQ(OutList[1].Type, EventClass::EXIT);
 }
