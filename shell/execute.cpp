@@ -41,11 +41,6 @@ HouseClass* Event_House(int id)
 
 bool Is_Network_Game() { return Session.Type >= GAME_MODEM && Session.Type <= GAME_INTERNET; }
 
-bool Is_Foot_Kind(RTTIType kind)
-{
-    return kind == RTTI_INFANTRY || kind == RTTI_UNIT || kind == RTTI_VESSEL || kind == RTTI_AIRCRAFT;
-}
-
 // Whether the sender may command the object: its own, and in a game on
 // one machine also those of the houses the player commands.
 bool Obeys(const TechnoClass* object, const HouseClass* sender)
