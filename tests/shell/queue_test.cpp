@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "buildings/building.h"
 #include "effects/anim.h"
 #include "library/memfile.h"
 #include "model/fightfixture.h"
@@ -15,6 +16,7 @@
 #include "shell/event.h"
 #include "shell/queue.h"
 #include "shell/special.h"
+#include "terrain/overlay.h"
 #include "ui/options.h"
 
 namespace {
@@ -467,4 +469,61 @@ TEST(QueueGame, ABrokenRecordingEndsThePlayback)
     std::vector<uint32_t> played = Game::Run(&file, false, true, false);
     EXPECT_EQ(played.size(), 1u);  // no frame, only the end state
     EXPECT_EQ(DoList.Count, 0);
+}
+
+namespace {
+
+// A building of the house standing on the map as far as its house's
+// factories go.
+BuildingClass* Standing(const char* type, int house)
+{
+    BuildingClass* building = new BuildingClass(BuildingTypeClass::Type_From_Name(type), house);
+    building->IsInLimbo = 0;
+    return building;
+}
+
+}  // namespace
+
+TEST_F(Queue, PrimaryMakesTheFactoryTheHousesOwnOfItsKind)
+{
+    BuildingClass* first = Standing("WEAP", 1);
+    BuildingClass* second = Standing("WEAP", 1);
+    BuildingClass* barracks = Standing("BARR", 1);
+    BuildingClass* theirs = Standing("WEAP", 2);
+    barracks->IsPrimary = 1;
+    theirs->IsPrimary = 1;
+    EventClass(EventClass::PRIMARY, As_Target(first)).Execute();
+    EXPECT_TRUE(first->IsPrimary);
+    EventClass(EventClass::PRIMARY, As_Target(second)).Execute();
+    EXPECT_FALSE(first->IsPrimary);
+    EXPECT_TRUE(second->IsPrimary);
+    EXPECT_TRUE(barracks->IsPrimary);  // another kind's
+    EXPECT_TRUE(theirs->IsPrimary);    // another house's
+    // Not the sender's to choose.
+    EventClass(EventClass::PRIMARY, As_Target(theirs)).Execute();
+    EXPECT_TRUE(theirs->IsPrimary);
+    EventClass(EventClass::PRIMARY, As_Target(second)).Execute();
+    EXPECT_FALSE(second->IsPrimary);
+}
+
+TEST_F(Queue, AWallCellIsSoldForHalfItsBuildingsCost)
+{
+    BuildingTypeClass::Type_By_Index(39)->Cost = 101;
+    const CELL ours = FightWorld::Cell(50, 50);
+    const CELL theirs = FightWorld::Cell(51, 50);
+    for (CELL cell : {ours, theirs}) {
+        Map[cell].OverlayType = 2;
+        Map[cell].OverlayData = 0;
+    }
+    Map[ours].OwnerHouse = int8_t(World.Player->Type_Number());
+    Map[theirs].OwnerHouse = int8_t(World.Enemy->Type_Number());
+    ASSERT_TRUE(OverlayTypeClass::From_Index(2)->IsWall);
+    const int32_t credits = World.Player->Credits;
+    EventClass(EventClass::SELLCELL, int16_t(theirs)).Execute();
+    EXPECT_EQ(Map[theirs].OverlayType, 2);
+    EXPECT_EQ(World.Player->Credits, credits);
+    EventClass(EventClass::SELLCELL, int16_t(ours)).Execute();
+    EXPECT_EQ(Map[ours].OverlayType, 255);
+    EXPECT_EQ(Map[ours].OwnerHouse, -1);
+    EXPECT_EQ(World.Player->Credits, credits + 50);
 }
