@@ -128,6 +128,9 @@ void Process_Event_Queue()
 
 void Process_Local_Events()
 {
+    // Summed at the point of the frame where a playback sums it, so that a
+    // recorded game and its playback can be compared frame by frame.
+    Sum_And_Keep();
     while (OutList.Count > 0) {
         EventClass event = OutList.First();
         OutList.Next();

@@ -23,9 +23,9 @@ void Add_CRC(uint32_t& crc, uint32_t value);
 // generator's state without drawing, so that summing changes nothing.
 void Sum_Game_State();
 
-// The single-player and skirmish pass: the player's events into DoList,
-// recorded, the due ones executed and the done ones purged. A late event
-// ends the game.
+// The single-player and skirmish pass: the state summed, the player's
+// events into DoList, recorded, the due ones executed and the done ones
+// purged. A late event ends the game.
 void Process_Local_Events();
 // Executes the due events of count houses from the house type first on:
 // for each house, the events of DoList that it sent, whose frame has come
