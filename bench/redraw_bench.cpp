@@ -11,9 +11,7 @@
 #include "display/display.h"
 #include "editor/mapedit.h"
 #include "library/buffer.h"
-#include "library/buffstraw.h"
 #include "library/mix.h"
-#include "model/ini.h"
 #include "model/tables.h"
 #include "shell/init.h"
 #include "shell/loop.h"
@@ -22,8 +20,8 @@
 #include "terrain/smudge.h"
 #include "terrain/template.h"
 #include "terrain/terrain.h"
+#include "tests/support/busyview.h"
 #include "tools/datakit/datakit.h"
-#include "tools/datakit/terrainart.h"
 
 namespace {
 
@@ -55,24 +53,9 @@ public:
         Map.Init_Once();
         Map.Clear_State();
         GameRunning = true;
-        std::string text = datakit::Busy_Map_Text(datakit::Busy_Map());
-        BufferStrawClass straw(text.data(), int(text.size()));
-        INIClass ini;
-        ini.Parse(straw);
-        ScenarioInitDepth++;
-        Map.Read_Scenario_Section(ini);
-        TerrainClass::Read_Scenario_Section(ini);
-        OverlayClass::Read_Scenario_Section(ini);
-        SmudgeClass::Read_Scenario_Section(ini);
-        for (int cell = 0; cell < MAP_CELL_TOTAL; cell++) {
-            Map[CELL(cell)].IsRevealed = (cell & 127) > 6;
-        }
-        for (int cell = 0; cell < MAP_CELL_TOTAL; cell++) {
-            CellClass& c = Map[CELL(cell)];
-            c.IsFullyVisible = c.IsRevealed && Map.Shroud_Edge(CELL(cell)) == -1;
-        }
+        Read_Busy_View([](int x, int) { return x > 6; });
         Set_Draw_Page(&Page);
-        Map.Set_View_Dimensions(0, 16, -1, -1);
+        ScenarioInitDepth++;
         Map.Set_Tactical_Position(XY_Coord(6 * 256, 6 * 256));
         ScenarioInitDepth--;
         Map.Draw_Layer(true);

@@ -6,10 +6,9 @@
 #include "display/display.h"
 #include "library/buffer.h"
 #include "library/font.h"
-#include "model/ini.h"
 #include "shell/init.h"
+#include "support/busyview.h"
 #include "terrain/terrainworld.h"
-#include "tools/datakit/terrainart.h"
 
 namespace {
 
@@ -19,25 +18,10 @@ struct BusyView : ::testing::Test {
     BusyView() : Page(640, 400, Pixels.data(), int32_t(Pixels.size()))
     {
         Map.Init_Once();
-        INIClass ini;
-        EXPECT_TRUE(Parse_Ini(ini, datakit::Busy_Map_Text(datakit::Busy_Map())));
-        ScenarioInitDepth++;
-        EXPECT_TRUE(Map.Read_Scenario_Section(ini));
-        TerrainClass::Read_Scenario_Section(ini);
-        OverlayClass::Read_Scenario_Section(ini);
-        SmudgeClass::Read_Scenario_Section(ini);
-        ScenarioInitDepth--;
-        for (int cell = 0; cell < MAP_CELL_TOTAL; cell++) {
-            int x = cell & 127;
-            int y = cell >> 7;
-            Map[CELL(cell)].IsRevealed = !(x < 9 && y > 6 && y < 20) && !(x > 20 && x < 24 && y > 10 && y < 14);
-        }
-        for (int cell = 0; cell < MAP_CELL_TOTAL; cell++) {
-            CellClass& c = Map[CELL(cell)];
-            c.IsFullyVisible = c.IsRevealed && Map.Shroud_Edge(CELL(cell)) == -1;
-        }
+        EXPECT_TRUE(Read_Busy_View([](int x, int y) {
+            return !(x < 9 && y > 6 && y < 20) && !(x > 20 && x < 24 && y > 10 && y < 14);
+        }));
         Old = Set_Draw_Page(&Page);
-        Map.Set_View_Dimensions(0, 16, -1, -1);
         Place(XY_Coord(8 * 256, 6 * 256));
     }
     ~BusyView() override { Set_Draw_Page(Old); }
