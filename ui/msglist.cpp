@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "library/buffer.h"
+#include "library/cursor.h"
 #include "library/timer.h"
 #include "ui/dialog.h"
 #include "ui/scheme.h"
@@ -88,6 +90,10 @@ void MessageListClass::Init(int x, int y, int max_messages, int max_chars, int l
 
 void MessageListClass::Draw() const
 {
+    if (Count == 0) return;
+    // On the shown page the cursor is taken off while the lines are drawn.
+    bool shown = DrawPage == &VisibleView;
+    if (shown) Hide_Mouse_Cursor();
     for (int index = 0; index < Count; index++) {
         const Message& line = Lines[index];
         int y = ListY + index * LineHeight;
@@ -102,4 +108,5 @@ void MessageListClass::Draw() const
             Print_Tabbed(line.Text, ListX, y, scheme, 0, style, ClipWidth, nullptr, 0);
         }
     }
+    if (shown) Show_Mouse_Cursor();
 }
