@@ -257,6 +257,12 @@ const char* BuildingTypeClass::Prototype_Name(int type)
     return BuildingTypeTable[type].IniName;
 }
 
+const BuildingTypeClass* BuildingTypeClass::Prototype(int type)
+{
+    if (type < 0 || type >= BUILDING_COUNT) return nullptr;
+    return &BuildingTypeTable[type];
+}
+
 void BuildingTypeClass::Populate_Heap()
 {
     for (const BuildingTypeClass& prototype : BuildingTypeTable) new BuildingTypeClass(prototype);
@@ -353,17 +359,37 @@ void BuildingTypeClass::Init_Once()
     }
     WarFactoryOverlay = Load_Type_Shape("WEAP2.SHP");
     LightningShapes = Load_Type_Shape("LITNING.SHP");
+    Apply_Anim_Table();
+}
+
+void BuildingTypeClass::Apply_Anim_Table()
+{
+    for (int number = 0; number < BuildingTypes.Count(); ++number) BuildingTypes.Active_Ptr(number)->Set_Anim_Loops();
+}
+
+void BuildingTypeClass::Set_Anim_Loops()
+{
     for (const AnimRow& row : AnimTable) {
-        BuildingTypeClass* type = Type_By_Index(row.Type);
-        if (type != nullptr) type->Init_Anim(row.State, row.Start, row.Count, row.Rate);
+        if (row.Type == Type) Init_Anim(row.State, row.Start, row.Count, row.Rate);
     }
+}
+
+int BuildingTypeClass::Loop_End() const
+{
+    int end = 0;
+    for (BuildingAnimState state : {BANIM_NORMAL, BANIM_WORKING, BANIM_EXTRA1, BANIM_EXTRA2}) {
+        const BuildingAnimControl& control = AnimControls[state];
+        if (control.Start + control.Count > end) end = control.Start + control.Count;
+    }
+    return end;
 }
 
 void BuildingTypeClass::Set_Buildup_Anim(int total_frames)
 {
     int frames = Keyframe_Count(BuildupData);
-    // A build-up of no frame or one could never run through: it does not
-    // advance, and the building is finished at once instead.
+    // A build-up of no frame or one could never run through: it stands
+    // still, which reports its cycle done at once, so the building is
+    // finished at once instead of never.
     int rate = frames > 1 ? total_frames / frames : 0;
     Init_Anim(BANIM_BUILDUP, 0, frames, rate);
 }

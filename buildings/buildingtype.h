@@ -120,6 +120,9 @@ public:
     // The INI name of a type as the static table gives it (whatever the
     // heap holds); null for a number out of range.
     static const char* Prototype_Name(int type);
+    // The prototype of a type as the static table has it (before the rules
+    // and the start-up pass); null for a number out of range.
+    static const BuildingTypeClass* Prototype(int type);
     // Copies every type's prototype into the type heap, in type order, so
     // that each type's number is its slot. Run once at game start.
     static void Populate_Heap();
@@ -130,6 +133,10 @@ public:
     // Finds the theater's shapes of the types that have theater shapes;
     // nothing when that theater's are loaded already.
     static void Load_Theater_Images(int theater);
+    // Sets the animation loops of the animated types (Init_Once does it
+    // after finding the shapes), or of this one.
+    static void Apply_Anim_Table();
+    void Set_Anim_Loops();
     // Offers every type with a shape to the scenario editor.
     static void Add_All_To_Choice_List();
 
@@ -168,6 +175,9 @@ public:
     // combat object stood on it.
     bool Clear_Footprint(CELL cell, HouseClass* house) const;
     void Init_Anim(BuildingAnimState state, int start, int count, int rate);
+    // One past the last main-shape frame any running loop shows (normal,
+    // working and the two extras): the damaged copies start there.
+    int Loop_End() const;
     // The build-up loop over the build-up shape's frames, taking about the
     // given game frames in all.
     void Set_Buildup_Anim(int total_frames);

@@ -480,6 +480,51 @@ IniWriter Rules_Ini()
             ini.Entry("Prerequisite", building.Prerequisite);
         }
     }
+    // What the buildings do beyond cost and power: weapons, storage, bibs,
+    // capture, power needs, survivors, and the decoys drawn as what they
+    // fake.
+    struct BuildingExtras {
+        const char* Name;
+        const char* Primary;
+        int Storage;
+        bool Bib;
+        bool Capturable;
+        bool Powered;
+        bool Water;
+        const char* Image;
+    };
+    static const BuildingExtras extras[] = {
+        {"ATEK", "", 0, true, true, true, false, ""},     {"IRON", "", 0, true, false, true, false, ""},
+        {"WEAP", "", 0, true, true, false, false, ""},    {"PDOX", "", 0, true, false, true, false, ""},
+        {"PBOX", "Vulcan", 0, false, false, false, false, ""}, {"HBOX", "Vulcan", 0, false, false, false, false, ""},
+        {"DOME", "", 0, true, true, true, false, ""},     {"GAP", "", 0, false, false, true, false, ""},
+        {"GUN", "TurretGun", 0, false, false, false, false, ""}, {"AGUN", "ZSU-23", 0, false, false, true, false, ""},
+        {"FTUR", "FireballLauncher", 0, false, false, false, false, ""}, {"FACT", "", 0, true, true, false, false, ""},
+        {"PROC", "", 2000, true, true, false, false, ""}, {"SILO", "", 1500, false, true, false, false, ""},
+        {"HPAD", "", 0, true, true, false, false, ""},    {"SAM", "Nike", 0, false, false, true, false, ""},
+        {"AFLD", "", 0, false, true, false, false, ""},   {"POWR", "", 0, true, true, false, false, ""},
+        {"APWR", "", 0, true, true, false, false, ""},    {"STEK", "", 0, true, true, false, false, ""},
+        {"HOSP", "", 0, true, true, false, false, ""},    {"BARR", "", 0, true, true, false, false, ""},
+        {"TENT", "", 0, true, true, false, false, ""},    {"KENN", "", 0, false, true, false, false, ""},
+        {"FIX", "", 0, true, true, false, false, ""},     {"BIO", "", 0, false, true, false, false, ""},
+        {"MISS", "", 0, false, true, false, false, ""},   {"SYRD", "", 0, false, true, false, true, ""},
+        {"SPEN", "", 0, false, true, false, true, ""},    {"MSLO", "", 0, false, false, true, false, ""},
+        {"FCOM", "", 0, true, true, false, false, ""},    {"TSLA", "TeslaZap", 0, false, false, true, false, ""},
+        {"WEAF", "", 0, true, true, false, false, "WEAP"}, {"FACF", "", 0, true, true, false, false, "FACT"},
+        {"SYRF", "", 0, false, true, false, true, "SYRD"}, {"SPEF", "", 0, false, true, false, true, "SPEN"},
+        {"DOMF", "", 0, true, true, false, false, "DOME"},
+    };
+    for (const BuildingExtras& extra : extras) {
+        ini.Section(extra.Name);
+        if (extra.Primary[0] != '\0') ini.Entry("Primary", extra.Primary);
+        if (extra.Storage != 0) ini.Entry("Storage", extra.Storage);
+        if (extra.Bib) ini.Entry("Bib", true);
+        if (extra.Capturable) ini.Entry("Capturable", true);
+        if (extra.Powered) ini.Entry("Powered", true);
+        if (extra.Water) ini.Entry("WaterBound", true);
+        if (extra.Image[0] != '\0') ini.Entry("Image", extra.Image);
+        ini.Entry("Crewed", true);
+    }
     // The civilian buildings and barrels are never built; they only stand.
     for (int type = 45; type < BUILDING_COUNT; ++type) {
         ini.Section(BuildingTypeClass::Prototype_Name(type)).Entry("Strength", type < 82 ? 400 : 10).Entry("Armor", "wood");

@@ -473,11 +473,8 @@ bool Write_Terrain_Data(const std::string& directory)
             if (!Write_File(directory + gold, Ore_Frames(false, i, 12))) return false;
             if (!Write_File(directory + gem, Ore_Frames(true, i, 3))) return false;
         }
-        for (int v = 12; v <= 18; v++) {
-            if (!Write_File(directory + "/V" + std::to_string(v) + "." + ext, Prop_Frames(v, Ramp_Colour(5, 5)))) {
-                return false;
-            }
-        }
+        // The overlays "V12" to "V18" share their theater shapes with the
+        // civilian buildings of those names: the building art writes them.
         struct Smudge {
             const char* Name;
             int Frames;
