@@ -1,7 +1,9 @@
 #include "buildings/buildingtype.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "buildings/building.h"
 #include "display/cell.h"
@@ -310,9 +312,12 @@ const int16_t* BuildingTypeClass::Occupied_Cells(bool with_bib) const
                 for (int row = 0; row < 2; ++row) BibCells[count++] = int16_t(offset + column + row * 128);
             }
         }
+        // The foundation's bottom row lies on the bib's top row: each such
+        // cell is listed once, so the map takes the building into it once.
+        const int bib_cells = count;
         if (OccupyList != nullptr) {
             for (const int16_t* cell = OccupyList; *cell != END && count < int(std::size(BibCells)) - 1; ++cell) {
-                BibCells[count++] = *cell;
+                if (std::find(BibCells, BibCells + bib_cells, *cell) == BibCells + bib_cells) BibCells[count++] = *cell;
             }
         }
         BibCells[count] = END;

@@ -248,10 +248,11 @@ TEST_F(BuildingTypes_, NamesBibsAndGeometry)
     fact.HasBib = true;
     EXPECT_EQ(fact.Height(true), 4);
     Cells bib = {{0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 2}, {2, 3}};
+    // The bib first, then the foundation's cells that are not on the bib.
     Cells with = Steps_Of(fact.Occupied_Cells(true));
-    ASSERT_EQ(with.size(), 15u);
+    ASSERT_EQ(with.size(), 12u);
     EXPECT_EQ(Cells(with.begin(), with.begin() + 6), bib);
-    EXPECT_EQ(Cells(with.begin() + 6, with.end()), Steps_Of(fact.Occupied_Cells()));
+    EXPECT_EQ(Cells(with.begin() + 6, with.end()), (Cells{{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}}));
     int smudge = 0, offset = 5;
     EXPECT_TRUE(fact.Bib_And_Offset(smudge, offset));
     EXPECT_EQ(smudge, 13);
