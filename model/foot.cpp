@@ -91,7 +91,8 @@ bool FootClass::Unlimbo(COORDINATE coord, int facing)
 {
     GAME_ASSERT(IsActive);
     if (!TechnoClass::Unlimbo(coord, facing)) return false;
-    ObjectClass::Revealed_To(House);
+    // Its own house sees it at once: the player's own objects look around.
+    Revealed_To(House);
     Clear_Path();
     return true;
 }

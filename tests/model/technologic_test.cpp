@@ -315,8 +315,12 @@ TEST_F(TechnoLogic, EnteringThePlayfieldAndBeingDiscovered)
 
 TEST_F(TechnoLogic, DiscoveryOfTheOwnObjectsAndByComputers)
 {
-    UnitTypeClass::Type_By_Index(0)->Sight = 2;
+    // Put down blind (its own house sees it at once), then seeing again.
+    UnitTypeClass::Type_By_Index(0)->Sight = 0;
     UnitClass* own = Placed_Unit(0, 1, Cell_At(40, 40));
+    EXPECT_TRUE(own->IsDiscoveredByPlayer);
+    own->IsDiscoveredByPlayer = 0;
+    UnitTypeClass::Type_By_Index(0)->Sight = 2;
     ASSERT_FALSE(Map[Cell_At(42, 40)].IsRevealed);
     own->Mission = MISSION_AMBUSH;
     EXPECT_TRUE(own->Revealed_To(World.Player));

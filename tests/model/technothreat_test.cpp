@@ -91,7 +91,8 @@ TEST_F(Threats, WhoIsNoCandidate)
         {"not targetable", [&] { UnitTypeClass::Type_By_Index(3)->IsTargetable = 0; },
          [&] { UnitTypeClass::Type_By_Index(3)->IsTargetable = 1; }},
         {"an ally of a fighter", [&] { World.Enemy->Allies |= 1u << 1; }, [&] { World.Enemy->Allies &= ~(1u << 1); }},
-        {"unseen by the player", [&] { prey->House = third; }, [&] { prey->House = World.Player; }},
+        {"unseen by the player", [&] { prey->House = third; prey->IsDiscoveredByPlayer = 0; },
+         [&] { prey->House = World.Player; prey->IsDiscoveredByPlayer = 1; }},
     };
     for (const Case& c : cases) {
         c.change();
