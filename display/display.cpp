@@ -789,6 +789,10 @@ void DisplayClass::Draw_Layer(bool complete)
     if (complete && CellRedraw.Length() > 0) CellRedraw.Set_All();
     if (!complete) Spread_Redraw();
     IsShroudEdgePresent = 0;
+    // Cells and objects draw straight into the page's pixels, which a page
+    // in video memory has only while it is locked.
+    ViewPortClass* page = DrawPage;
+    bool locked = page != nullptr && page->Lock();
     Redraw_Icons();
     // Corpses lie under everything else.
     for (int i = 0; i < Anims.Count(); i++) {
@@ -806,6 +810,7 @@ void DisplayClass::Draw_Layer(bool complete)
     if (IsBandBox && DrawPage != nullptr) {
         Draw_Rect(*DrawPage, TacPixelX + BandX, TacPixelY + BandY, TacPixelX + BandNewX, TacPixelY + BandNewY, 15);
     }
+    if (locked) page->Unlock();
     if (CellRedraw.Length() > 0) CellRedraw.Clear();
     // The editor shows what it is about to place under the cursor.
     if (EditorMode && PendingObjectPtr != nullptr && Is_Valid_Cell(CursorCell)) {
