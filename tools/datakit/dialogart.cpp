@@ -86,6 +86,33 @@ Picture Corner(int which)
     return p;
 }
 
+// A slider's end button, 5 x 16: raised, pressed and disabled, with a plus
+// or a minus on it.
+std::vector<Picture> End_Button(bool plus)
+{
+    std::vector<Picture> frames;
+    for (int state = 0; state < 3; ++state) {
+        uint8_t face = state == 2 ? PANEL_DARK : GOLD;
+        Picture p(5, 16, face);
+        uint8_t light = state == 1 ? GOLD_DARK : GOLD_LIGHT;
+        uint8_t dark = state == 1 ? GOLD_LIGHT : GOLD_DARK;
+        for (int y = 0; y < 16; ++y) {
+            p.At(0, y) = light;
+            p.At(4, y) = dark;
+        }
+        for (int x = 0; x < 5; ++x) {
+            p.At(x, 0) = light;
+            p.At(x, 15) = dark;
+        }
+        for (int x = 1; x < 4; ++x) p.At(x, 7) = PANEL_DARK;
+        if (plus) {
+            for (int y = 6; y < 9; ++y) p.At(2, y) = PANEL_DARK;
+        }
+        frames.push_back(p);
+    }
+    return frames;
+}
+
 }  // namespace
 
 bool Write_Dialog_Shapes(const std::string& directory)
@@ -106,6 +133,8 @@ bool Write_Dialog_Shapes(const std::string& directory)
         {"DD-TOP.SHP", {Bar(false)}},
         {"DD-BOTM.SHP", {Bar(true)}},
         {"DD-CRNR.SHP", corners},
+        {"BTN-PLUS.SHP", End_Button(true)},
+        {"BTN-MINS.SHP", End_Button(false)},
     };
     for (const Piece& piece : pieces) {
         std::vector<uint8_t> file = Key_Frames(piece.Frames);

@@ -166,9 +166,17 @@ const NumberedText MainTexts[] = {
     {466, "Missile Silo"},
     {467, "GPS Satellite"},
     {468, "Nuclear Missile"},
+    // A new campaign's difficulty and side.
+    {469, "Easy"},
+    {470, "Hard"},
+    {471, "Normal"},
+    {472, "Choose how hard the campaign is: to the left the easier game, to the right the harder."},
+    {473, "Allies"},
+    {474, "Soviet"},
     {475, "Final Tally"},
     {478, "Opening Theme"},
     {479, "Internet Game"},
+    {483, "Which side do you fight for?"},
 };
 
 // The second table, "DEBUG.ENG" (text numbers from 1000 on). Text 32 frames
