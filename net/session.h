@@ -74,6 +74,9 @@ public:
     bool Record = false;
     bool Play = false;
     bool Attract = false;
+    // A multiplayer game resumes from its saved game: its scenario is loaded
+    // already and its random numbers go on from where they were.
+    bool JustLoaded = false;
     FileClass* RecordFile = nullptr;
     // The frame the debug watch looks at; the largest value means none.
     uint32_t WatchFrame = 0xFFFFFFFFu;

@@ -1,16 +1,22 @@
 #include "shell/choose.h"
 
+#include <cstring>
 #include <ctime>
 
+#include "editor/mapedit.h"
+#include "houses/housetype.h"
 #include "library/buffer.h"
 #include "library/cursor.h"
+#include "library/draw.h"
 #include "library/keyboard.h"
 #include "library/palette.h"
 #include "net/chatlink.h"
 #include "net/session.h"
 #include "shell/debug.h"
 #include "shell/globals.h"
+#include "shell/event.h"
 #include "shell/init.h"
+#include "shell/lifecycle.h"
 #include "shell/loop.h"
 #include "shell/movies.h"
 #include "shell/palettes.h"
@@ -18,6 +24,7 @@
 #include "shell/special.h"
 #include "shell/theme.h"
 #include "shell/utility.h"
+#include "ui/difficulty.h"
 #include "ui/menus.h"
 #include "ui/msgbox.h"
 #include "ui/options.h"
@@ -70,32 +77,101 @@ void Seed_Random()
     KeyRandomSource.Seed_Bit(local.tm_wday);
     KeyRandomSource.Seed_Bit(local.tm_mon + 1);
     KeyRandomSource.Seed_Bit(local.tm_year + 1900);
-    if (Session.Play) return;
+    if (Session.JustLoaded || Session.Play) return;
     if ((Session.Type == GAME_NORMAL || Session.Type == GAME_SKIRMISH) && CustomSeed != 0) Seed = CustomSeed;
     CurrentScenario.SyncRandom.Seed = uint32_t(Seed);
 }
+
+void Play_Intro_Prolog()
+{
+    ChosenHouse = HOUSE_GOOD_GUY;
+    Play_Movie_By_Number(MOVIE_PROLOG, THEME_NONE);
+}
+
+namespace {
+
+// The state every game starts from, whatever is chosen.
+void Prepare_Game_State()
+{
+    GameRunning = true;
+    OutList.Clear();
+    Frame = 0;
+    CurrentScenario.MissionTimer = 0;
+    CurrentScenario.MissionTimer.Stop();
+    PlayerWins = PlayerLoses = PlayerRestarts = false;
+    ShowWholeMap = false;
+    Map.Set_Cursor_Shape(nullptr);
+    Map.PendingObjectPtr = nullptr;
+    Map.PendingObject = nullptr;
+    Map.PendingHouse = HOUSE_NONE;
+    Session.LoadTicks = 0;
+    Session.LoadFrames = 0;
+    Session.FrameRate = 30;
+    if (Session.ScoreGame >= 0 && Session.ScoreGame < 4) {
+        for (int i = 0; i < 4; ++i) Session.Score[i].GameScores[Session.ScoreGame] = -1;
+    }
+    Map.Set_Default_Mouse(0, false);
+}
+
+// The difficulty slider's position as the player's and the computer's
+// levels: left the player has it easy, right the computer.
+void Take_Difficulty(int position)
+{
+    static constexpr uint8_t Levels[5][2] = {{0, 2}, {1, 2}, {1, 1}, {1, 0}, {2, 0}};
+    if (position < 0 || position > 4) position = 2;
+    CurrentScenario.Difficulty = Levels[position][0];
+    CurrentScenario.ComputerDifficulty = Levels[position][1];
+}
+
+// The first mission's set-up once it is chosen: the scenario read with
+// its movies, the screen cleared for its first frame and drawn. False when
+// the scenario cannot be read.
+bool Start_Chosen_Game(int selection)
+{
+    if (TheKeyboard != nullptr) TheKeyboard->Flush();
+    Seed_Random();
+    if (!Session.JustLoaded) {
+        Hide_Mouse_Cursor();
+        if (selection != MENU_NEW_CAMPAIGN) {
+            BlackPalette.Set_Gradually(15, Background_Service);
+            Clear_View_Locked(HiddenPage, 0);
+            Clear_View_Locked(VisiblePage, 0);
+        }
+        Show_Mouse_Cursor();
+        SpecialFlags &= ~SPECIAL_PLAY_INTRO;
+        char name[sizeof CurrentScenario.ScenarioFileName];
+        std::memcpy(name, CurrentScenario.ScenarioFileName, sizeof name);
+        if (!Begin_Scenario(name, true)) return false;
+    }
+    Background_Service();
+    Hide_Mouse_Cursor();
+    BlackPalette.Set_Gradually(15, Background_Service);
+    Clear_View_Locked(HiddenPage, 0);
+    Clear_View_Locked(VisiblePage, 0);
+    Show_Mouse_Cursor();
+    Set_Draw_Page(&VisibleView);
+    Map.Mark_For_Redraw(true);
+    Background_Service();
+    Map.Render();
+    return true;
+}
+
+}  // namespace
 
 bool Choose_Game(int mode)
 {
     (void)mode;
     ChatLink.Start_Listening();
+    Prepare_Game_State();
     int selection = Session.Type == GAME_NORMAL ? SHOW_MENU : MENU_MULTIPLAYER;
     ThemePlayer.Queue_Theme(1);
     bool show_title = (SpecialFlags & SPECIAL_PLAY_INTRO) == 0;
-    bool first_run_asked = false;
-    for (;;) {
+    for (bool choosing = true; choosing;) {
         if (show_title) {
             Show_Title();
             show_title = false;
         }
-        if ((SpecialFlags & SPECIAL_PLAY_INTRO) != 0 && !first_run_asked) {
-            // The first run goes to a new campaign, once; until campaigns
-            // start from here that brings the menu with its title.
-            first_run_asked = true;
-            selection = SHOW_MENU;
-            show_title = true;
-            continue;
-        }
+        if ((SpecialFlags & SPECIAL_PLAY_INTRO) != 0) selection = MENU_NEW_CAMPAIGN;
         if (selection == SHOW_MENU) selection = Main_Menu(Session.Attract ? ATTRACT_TIMEOUT : 0);
         Background_Service();
         switch (selection) {
@@ -112,40 +188,36 @@ bool Choose_Game(int mode)
             show_title = true;
             break;
         case MENU_NEW_CAMPAIGN: {
-            // The difficulty slider's middle (the player's and the
-            // computer's level 1), which the first run always takes.
-            CurrentScenario.Difficulty = 1;
-            CurrentScenario.ComputerDifficulty = 1;
+            bool first_run = (SpecialFlags & SPECIAL_PLAY_INTRO) != 0;
+            Take_Difficulty(first_run ? 2 : Difficulty_Dialog());
+            Forget_Campaign();
             BuildLevel = 1;
             ChosenHouse = HOUSE_GOOD_GUY;
             ThemePlayer.Stop();
-            if ((SpecialFlags & SPECIAL_PLAY_INTRO) != 0) {
-                Play_Movie_By_Number(MOVIE_PROLOG, THEME_NONE);
-                CampaignStart = "SCG01EA.INI";
+            const char* start = "SCG01EA.INI";
+            if (first_run) {
+                Play_Intro_Prolog();
             } else {
                 int caption = 0;
                 int side = Message_Box_Text_Number(caption, TXT_CHOOSE_SIDE, TXT_ALLIES, TXT_SOVIET);
-                CampaignStart = side == 1 ? "SCU01EA.INI" : "SCG01EA.INI";
+                if (side == 1) start = "SCU01EA.INI";
             }
+            CampaignStart = start;
+            CurrentScenario.Set_Scenario_Name(start);
             Session.Type = GAME_NORMAL;
-            // The campaign's first mission starts with the scenarios; until
-            // they can be read the menu comes back.
-            if (TheKeyboard != nullptr) TheKeyboard->Flush();
-            Seed_Random();
-            ThemePlayer.Queue_Theme(1);
-            selection = SHOW_MENU;
-            show_title = true;
+            choosing = false;
             break;
         }
         case MENU_EXIT:
             ThemePlayer.Stop();
             BlackPalette.Set_Gradually(30, Background_Service);
             return false;
-        case MENU_TIMED_OUT:
-            // A recorded game to play back comes with the recordings.
         default:
+            // The choices that do not start a game yet (and a time-out,
+            // until there are recordings to play back) bring the menu back.
             selection = SHOW_MENU;
             break;
         }
     }
+    return Start_Chosen_Game(selection);
 }

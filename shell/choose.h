@@ -3,11 +3,16 @@
 
 #include <cstdint>
 
-// Lets the player choose the next game and starts it; false when the player
-// quits. The menu's choices that start games (the expansion missions, a
-// campaign, internet, saved and multiplayer games) bring the menu back for
-// now; the intro movie plays and Exit fades to black and quits.
+// Lets the player choose the next game and starts it: true once the game's
+// first scenario is read and its first screen drawn; false when the player
+// quits or the scenario cannot be read. A new campaign asks the difficulty
+// and the side (the first run takes the middle difficulty and the Allies
+// after the prolog); the menu's other choices that start games (the
+// expansion missions, internet, saved and multiplayer games) bring the
+// menu back for now; the intro movie plays and Exit fades to black.
 bool Choose_Game(int mode);
+// The first run's way into the campaign: the prolog movie.
+void Play_Intro_Prolog();
 
 // The seed of the synchronised random numbers: given by the multiplayer
 // set-up or a saved network game, else 0, so that campaigns repeat their

@@ -247,6 +247,9 @@ void Clear_Scenario()
     MapTriggers.Clear();
     LogicTriggers.Clear();
     Map.Clear_State();
+    // The screen's gadgets again, the map's own among them, for the
+    // scenario to come.
+    Map.Init_Buttons();
     Logic.Init();
 
     HouseClass::Clear_All();
@@ -323,6 +326,13 @@ void Finish_Scenario_Setup()
         }
     }
     CurrentScenario.IntactBridges = Map.Count_Intact_Bridges();
+}
+
+void Forget_Campaign()
+{
+    CurrentScenario.CarriedMoney = 0;
+    CurrentScenario.IsToInherit = 0;
+    Free_Carryovers();
 }
 
 void Update_Bridge_Count() { CurrentScenario.IntactBridges = Map.Count_Intact_Bridges(); }

@@ -32,6 +32,10 @@ void Lose_Scenario();
 // The player asked to play the scenario again from its start.
 void Restart_Scenario();
 
+// A new campaign carries nothing over from the last: no money, no
+// survivors and no inheriting of them.
+void Forget_Campaign();
+
 // The campaign file name "SC<side><number><direction><variant>.INI" for a
 // scenario number and a player (0..2 their sides, 3 the special side, any
 // other the multiplayer letter); direction 0 east, 1 west, any other drawn;

@@ -334,13 +334,31 @@ TEST_F(StartUp, TheFirstRunPlaysTheIntroOnceAndMarksTheSettings)
     Replace_In_Settings("PlayIntro=no", "PlayIntro=yes");
     SpecialFlags = 0;
     MovieSkipAllowed = true;
-    int result = 0;
-    {
-        ExitClicker player;
+    testsupport::ExitTrap trap;
+    ShutdownState = 0;
+    // The first run goes past the menu into the campaign, where only
+    // closing the window ends it: the player closes it once the settings
+    // are marked, whether the prolog still plays or the mission has begun.
+    std::atomic<bool> stop{false};
+    std::thread player([&] {
+        bool closed = false;
+        while (!stop) {
+            platform::Manual_Clock_Advance(100);
+            if (!closed && Read_File(Dir.File("VANTREL.INI")).find("PlayIntro=no") != std::string::npos) {
+                closed = platform::Post_Window_Message(platform::WM_CLOSE, 0, 0);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    int result = -1;
+    try {
         result = WinMain(nullptr, nullptr, "", 1);
+    } catch (const platform::ExitCalled& exit) {
+        result = exit.Code;
     }
+    stop = true;
+    player.join();
     EXPECT_EQ(result, 0);
-    EXPECT_NE(SpecialFlags & SPECIAL_PLAY_INTRO, 0u);
     EXPECT_FALSE(MovieSkipAllowed);
     std::string text = Read_File(Dir.File("VANTREL.INI"));
     EXPECT_NE(text.find("PlayIntro=no"), std::string::npos);

@@ -185,10 +185,6 @@ TEST_F(MainMenuProgram, KeysMoveTheFocusEscapeDoesNothingAndReturnChoosesTheIntr
     Keys("Down Up Escape");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(Game->Running());
-    // Return on the new campaign brings the menu back for now.
-    Keys("Return");
-    ASSERT_TRUE(Wait_For_New_Menu());
-    EXPECT_TRUE(Game->Running());
     // The intro movie, and the menu with the title after it.
     Keys("Down Down Down Down Return");
     ASSERT_TRUE(Wait_For_New_Menu());
