@@ -92,6 +92,8 @@ public:
     void Init_Buttons() override;
     void Set_Theater(int theater) override;
     void Draw_Layer(bool complete) override;
+    // A band dragged out of the view ends there, as if released at its edge.
+    void Update(int& key, int x, int y) override;
     bool Decode_Pointers() override;
 
     // Reads [Map], [Waypoints], [CellTriggers] and [MapPack]. A [Map] or

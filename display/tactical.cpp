@@ -354,6 +354,22 @@ void DisplayClass::On_Left_Held(int x, int y)
     }
 }
 
+void DisplayClass::Update(int& key, int x, int y)
+{
+    if (IsBandBox) {
+        int width = (TacLeptonWidth * 24 + 128) / 256;
+        int height = (TacLeptonHeight * 24 + 128) / 256;
+        int vx = x - TacPixelX;
+        int vy = y - TacPixelY;
+        if (vx < 0 || vy < 0 || vx >= width || vy >= height) {
+            // The corner stays on the view's edge where the mouse left it.
+            Clamp_To_View(*this, vx, vy);
+            On_Left_Release(-1, vx, vy, nullptr, ACTION_NONE, false);
+        }
+    }
+    MapClass::Update(key, x, y);
+}
+
 void DisplayClass::On_Left_Release(CELL cell, int x, int y, ObjectClass* object, ActionType action, bool /*small*/)
 {
     if (PendingObjectPtr != nullptr) {

@@ -208,6 +208,27 @@ TEST(MouseActions, ABandSelectsTheOwnUnitsInsideIt)
     Map.IsBandBox = Map.IsBandPending = 0;
 }
 
+TEST(MouseActions, ABandThatLeavesTheViewEndsThereAndSelects)
+{
+    Battlefield world;
+    ASSERT_TRUE(world.Tank && world.Wingman && world.Foe);
+    Map.On_Left_Press(Battlefield::Pixel(9), Battlefield::Pixel(9));
+    Map.On_Left_Held(Battlefield::Pixel(14), Battlefield::Pixel(12));
+    ASSERT_TRUE(Map.IsBandBox);
+    int key = 0;
+    Map.Update(key, Map.TacPixelX + Battlefield::Pixel(14), Map.TacPixelY + Battlefield::Pixel(12));
+    EXPECT_TRUE(Map.IsBandBox);
+    EXPECT_FALSE(world.Tank->IsSelected);
+    // Out below the view: the band ends on the bottom edge.
+    Map.Update(key, Map.TacPixelX + Battlefield::Pixel(14), Map.TacPixelY + 16 * 24 + 30);
+    EXPECT_FALSE(Map.IsBandBox);
+    EXPECT_FALSE(Map.IsBandPending);
+    EXPECT_TRUE(world.Tank->IsSelected);
+    EXPECT_TRUE(world.Wingman->IsSelected);
+    EXPECT_FALSE(world.Foe->IsSelected);
+    EXPECT_EQ(OutList.Count, 0);
+}
+
 TEST(MouseActions, TheNextAndPreviousObjectGoRoundTheOwnUnits)
 {
     Battlefield world;
