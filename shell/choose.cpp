@@ -26,6 +26,7 @@
 #include "shell/utility.h"
 #include "ui/difficulty.h"
 #include "ui/menus.h"
+#include "ui/msglist.h"
 #include "ui/msgbox.h"
 #include "ui/options.h"
 
@@ -143,6 +144,7 @@ bool Start_Chosen_Game(int selection)
         std::memcpy(name, CurrentScenario.ScenarioFileName, sizeof name);
         if (!Begin_Scenario(name, true)) return false;
     }
+    MessageList.Init(Map.TacPixelX, Map.TacPixelY, 6, 28, 14, -1, -1, 1, 5, 23);
     Background_Service();
     Hide_Mouse_Cursor();
     BlackPalette.Set_Gradually(15, Background_Service);

@@ -198,7 +198,7 @@ protected:
     std::string Title;
 };
 
-TEST_F(CampaignProgram, ANewCampaignBeginsTheMissionWhereAClickSelectsAVehicleAndAnotherOrdersIt)
+TEST_F(CampaignProgram, ANewCampaignBeginsTheMissionWhereAClickSelectsAVehicleAndAnotherSendsItOff)
 {
     ASSERT_TRUE(Until([&] { return Menu_Up(); })) << "the menu did not come";
     // The new campaign asks the difficulty (its box from (70, 120) over
@@ -230,8 +230,13 @@ TEST_F(CampaignProgram, ANewCampaignBeginsTheMissionWhereAClickSelectsAVehicleAn
         Read();
         return Bar_Over(tank);
     }, 20)) << "the vehicle was not selected";
-    // A click on the ground gives the order; the game runs on.
+    // A click on the ground sends it there: it leaves its cell and stands
+    // on the goal.
     Click(Centre_X(goal), Centre_Y(goal));
+    EXPECT_TRUE(Until([&] {
+        Read();
+        return At(Centre_X(tank), Centre_Y(tank)).Ground() && !At(Centre_X(goal), Centre_Y(goal)).Ground();
+    }, 60)) << "the vehicle did not arrive";
     EXPECT_TRUE(Game->Running());
 
     // Closed through the window system, the program ends with 0 and no
