@@ -1,8 +1,12 @@
 // The mouse over the battlefield: the action and cursor for what lies under
-// it, clicks that select and order, the band and the right press.
+// it, clicks that select and order, the band and the right press, and how
+// near the base a building may be placed.
 #include <gtest/gtest.h>
 
 #include "display/tactical.h"
+
+#include "buildings/building.h"
+#include "buildings/buildingtype.h"
 #include "model/fightfixture.h"
 #include "shell/event.h"
 #include "units/unit.h"
@@ -227,6 +231,67 @@ TEST(MouseActions, ABandThatLeavesTheViewEndsThereAndSelects)
     EXPECT_TRUE(world.Wingman->IsSelected);
     EXPECT_FALSE(world.Foe->IsSelected);
     EXPECT_EQ(OutList.Count, 0);
+}
+
+TEST(MouseActions, ABuildingIsPlacedOnlyNearTheBase)
+{
+    Battlefield world;
+    BuildingTypeClass::Populate_Heap();
+    BuildingTypeClass* power = BuildingTypeClass::Type_By_Index(BuildingTypeClass::Type_From_Name("POWR"));
+    BuildingTypeClass* sandbags = BuildingTypeClass::Type_By_Index(BuildingTypeClass::Type_From_Name("SBAG"));
+    BuildingTypeClass* yard = BuildingTypeClass::Type_By_Index(BuildingTypeClass::Type_From_Name("FACT"));
+    ASSERT_TRUE(power && sandbags && yard && sandbags->IsWall);
+    // A 2 x 2 footprint whose top left cell is (19, 19).
+    static const int16_t square[] = {0, 1, 128, 129, REFRESH_EOL};
+    Map.Set_Cursor_Shape(square);
+    Map.CursorCell = FightWorld::Cell(20, 20);
+    Map.PendingHouse = int8_t(world.Player->Class->ID);
+    // No type, a type that is no building, the editor: always.
+    EXPECT_TRUE(Map.Passes_Proximity_Check(nullptr));
+    EXPECT_TRUE(Map.Passes_Proximity_Check(UnitTypeClass::Type_By_Index(2)));
+    EditorMode = true;
+    EXPECT_TRUE(Map.Passes_Proximity_Check(power));
+    EditorMode = false;
+    // Adjacent 1: nothing near.
+    EXPECT_FALSE(Map.Passes_Proximity_Check(power));
+    // A cell of the house beside the footprint lets walls join it.
+    Map[FightWorld::Cell(21, 19)].OwnerHouse = Map.PendingHouse;
+    EXPECT_TRUE(Map.Passes_Proximity_Check(sandbags));
+    EXPECT_FALSE(Map.Passes_Proximity_Check(power));
+    Map[FightWorld::Cell(21, 19)].OwnerHouse = -1;
+    // A base building of the house two cells off (a neighbour's side
+    // neighbour), not three.
+    BuildingClass* base = new BuildingClass(yard->Type, world.Player->Class->ID);
+    ASSERT_NE(base, nullptr);
+    base->IsInLimbo = 0;
+    base->Coord = FightWorld::Centre(22, 19);
+    Map[FightWorld::Cell(22, 19)].Occupy_Down(base);
+    EXPECT_TRUE(Map.Passes_Proximity_Check(power));
+    yard->IsBaseNormal = 0;
+    EXPECT_FALSE(Map.Passes_Proximity_Check(power));
+    yard->IsBaseNormal = 1;
+    Map[FightWorld::Cell(22, 19)].Occupy_Up(base);
+    base->Coord = FightWorld::Centre(23, 19);
+    Map[FightWorld::Cell(23, 19)].Occupy_Down(base);
+    EXPECT_FALSE(Map.Passes_Proximity_Check(power));
+    // Footprint cells off the playfield refuse at once.
+    Map.CursorCell = FightWorld::Cell(1, 1);
+    EXPECT_FALSE(Map.Passes_Proximity_Check(sandbags));
+    // Further reach: within Adjacent cells of a base building's edge.
+    Map.CursorCell = FightWorld::Cell(20, 20);
+    power->Adjacent = 3;
+    int edge = (yard->Width() + yard->Height()) / 2;
+    base->Coord = FightWorld::Centre(40, 20);
+    EXPECT_FALSE(Map.Passes_Proximity_Check(power));
+    base->Coord = FightWorld::Centre(20 + 3 + edge, 20);
+    EXPECT_TRUE(Map.Passes_Proximity_Check(power));
+    base->IsInLimbo = 1;
+    EXPECT_FALSE(Map.Passes_Proximity_Check(power));
+    Map[FightWorld::Cell(23, 19)].Occupy_Up(base);
+    delete base;
+    power->Adjacent = 1;
+    Map.Set_Cursor_Shape(nullptr);
+    Map.PendingHouse = -1;
 }
 
 TEST(MouseActions, TheNextAndPreviousObjectGoRoundTheOwnUnits)
