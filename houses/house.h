@@ -21,6 +21,7 @@
 
 class BuildingClass;
 class DebugScreenClass;
+class UnitClass;
 class FactoryClass;
 class ObjectClass;
 class QVINIClass;
@@ -223,6 +224,18 @@ public:
     bool Set_Defeated();
     bool Set_Winner();
     bool Set_Loser();
+
+    // --- capture the flag ---
+    // Takes the house's flag from the vehicle or cell the target names
+    // (false when neither had it); with set home the flag's home cell is
+    // cleared too.
+    bool Flag_Remove(TARGET target, bool set_home);
+    // Plants the flag in a cell of the playfield, or in the nearest one out
+    // to 31 cells that takes it; the first cell planted (or, with set home,
+    // this one) becomes its home. False when no cell took it.
+    bool Flag_Attach(CELL cell, bool set_home);
+    // A vehicle takes the flag; false for none or one off the map.
+    bool Flag_Attach(UnitClass* unit, bool set_home);
 
     // --- alliances ---
     // By house, by house type number, by an object's owner. A house is

@@ -62,6 +62,8 @@ enum ActionType : int8_t {
     ACTION_CAPTURE = 9,
     ACTION_SABOTAGE = 15,
     ACTION_GUARD_AREA = 26,  // force-move and force-attack together
+    ACTION_NO_DEPLOY = 30,   // its own act is not possible now
+    ACTION_NO_ENTER = 31,    // it cannot go in there
 };
 
 

@@ -8,6 +8,7 @@
 #include "shell/shapedraw.h"
 #include "effects/typeshape.h"
 #include "library/keyframe.h"
+#include "library/mono.h"
 #include "library/mix.h"
 #include "model/facing.h"
 #include "model/qvini.h"
@@ -16,6 +17,7 @@
 #include "buildings/building.h"
 #include "buildings/buildingtype.h"
 #include "display/cell.h"
+#include "display/display.h"
 #include "editor/mapedit.h"
 #include "effects/anim.h"
 #include "effects/bullet.h"
@@ -180,6 +182,14 @@ void UnitTypeClass::Init_Once()
     if (GunShape == nullptr) GunShape = MixArchiveClass::Retrieve("MGUN.SHP");
 }
 
+void UnitTypeClass::Add_All_To_Choice_List()
+{
+    for (int number = 0; number < UnitTypes.Count(); ++number) {
+        const UnitTypeClass* type = UnitTypes.Active_Ptr(number);
+        if (type->ImageData != nullptr) Map.Add_To_Choice_List(type);
+    }
+}
+
 void UnitTypeClass::Turret_Adjust(int type, int facing, int& x, int& y)
 {
     if (type == UNIT_JEEP) {
@@ -322,6 +332,8 @@ constexpr int INFANTRY_SPY = 6;
 constexpr int INFANTRY_E1 = 0;
 constexpr int INFANTRY_C1 = 11;
 constexpr int INFANTRY_C7 = 17;
+// The cell offsets of the eight directions, north first, clockwise.
+constexpr int NEIGHBOUR_OFFSET[8] = {-128, -127, 1, 129, 128, 127, -1, -129};
 
 }  // namespace
 
@@ -612,8 +624,11 @@ TARGET UnitClass::Find_Best_Target(ThreatType threat) const
 void UnitClass::Halt_All_Activity()
 {
     GAME_ASSERT(IsActive);
-    // The houses do not plant capture-the-flag flags yet: a carrier that
-    // halts keeps its flag.
+    // A carrier that halts plants the flag it carries where it stands.
+    if (FlagOwner != -1) {
+        HouseClass* owner = HouseClass::Find_By_Type(FlagOwner);
+        if (owner != nullptr) owner->Flag_Attach(Cell_Of_Coord(Center_Coord()), false);
+    }
     FootClass::Halt_All_Activity();
 }
 
@@ -647,6 +662,11 @@ void UnitClass::Enter_Idle_Mode(bool initial)
             Map[cell].LandType != LAND_ORE) {
             order = MISSION_GUARD;
         }
+    } else if (IsOnLoan && Cargo.How_Many() > 0 && !Team.Is_Valid()) {
+        // A lent transport brought its passengers: it lets them out first.
+        Assign_Mission(MISSION_UNLOAD);
+        Start_Queued_Mission();
+        return;
     } else {
         Assign_Target(TARGET_NONE);
         Assign_Destination(TARGET_NONE);
@@ -658,6 +678,19 @@ void UnitClass::Enter_Idle_Mode(bool initial)
 int UnitClass::Mission_Guard()
 {
     GAME_ASSERT(IsActive);
+    const UnitTypeClass& type = *Class;
+    // Once its house has begun production a harvester goes to work for the
+    // refinery and a construction vehicle sets up a base.
+    if (House.Is_Valid() && House->IsProducing) {
+        if (type.IsHarvester && House->Building_Count(BUILDING_PROC) > 0) {
+            Assign_Mission(MISSION_HARVEST);
+            return 15 + CurrentScenario.SyncRandom(1, 5);
+        }
+        if (type.ID == UNIT_MCV) {
+            Assign_Mission(MISSION_UNLOAD);
+            return 15 + CurrentScenario.SyncRandom(1, 5);
+        }
+    }
     return FootClass::Mission_Guard();
 }
 
@@ -760,6 +793,22 @@ void UnitClass::Cell_Entry_Process(int stage)
         if (type.NoMovingFire && Destination == TARGET_NONE && Path[0] == FACING_NONE_PATH) {
             ArmTimer = uint32_t(Rearm_Delay(true) / 4);
         }
+        // Capture the flag: a flag lying here is taken, a carrier is seen
+        // by the house it robbed, and one that brings a flag home wins it.
+        CellClass& here = Map[cell];
+        if (FlagOwner == -1 && here.HasFlag && here.OwnerHouse != Owner()) {
+            if (HouseClass* loser = HouseClass::Find_By_Type(here.OwnerHouse)) loser->Flag_Attach(this, false);
+        }
+        if (FlagOwner != -1) {
+            if (PlayerPtr != nullptr && House != PlayerPtr && FlagOwner == PlayerPtr->Type_Number()) {
+                Map.Reveal_Area(cell, type.Sight, House, true);
+            }
+            HouseClass* robbed = HouseClass::Find_By_Type(FlagOwner);
+            if (House.Is_Valid() && House->FlagCell != 0 && CELL(House->FlagCell) == cell && robbed != nullptr) {
+                robbed->Flag_Remove(As_Target(this), true);
+                robbed->Set_Defeated();
+            }
+        }
         // An enemy mine goes off under the vehicle.
         for (ObjectClass* object = Map[cell].Cell_Occupier(); object != nullptr; object = object->Next) {
             if (!Is_Mine(object) || (House.Is_Valid() && House->Is_Ally(object))) continue;
@@ -808,7 +857,14 @@ ResultType UnitClass::Take_Damage(int& damage, int distance, int warhead, Techno
             if (Should_Crush(source)) {
                 Assign_Destination(As_Target(source));
                 Assign_Mission(MISSION_MOVE);
+            } else if (type.IsHarvester && Pip_Fill_Count() > 0 && Health_Ratio() <= Rules.ConditionYellow) {
+                // A badly hurt harvester with ore aboard makes for home.
+                BuildingClass* refinery = Find_Docking_Building(BUILDING_PROC);
+                if (refinery != nullptr && Transmit_Message(RADIO_HELLO, refinery) == RADIO_ROGER) {
+                    Assign_Mission(MISSION_ENTER);
+                }
             }
+            if (!IsActive) return result;
         }
         if (type.IsHarvester && House.Is_Valid() && !House->IsHuman && source != nullptr) Rally_Defenders(source);
         return result;
@@ -919,6 +975,292 @@ void UnitClass::Bail_Out_Crew(bool select)
     crew->Scatter(0, true);
     crew->Assign_Mission(House.Is_Valid() && House->IsHuman ? MISSION_GUARD : MISSION_HUNT);
     if (select) crew->Select();
+}
+
+void UnitClass::Debug_Dump(DebugScreenClass* mono) const
+{
+    GAME_ASSERT(IsActive);
+    mono->Set_Cursor(53, 3);
+    mono->Printf("%02X:%02X", unsigned(TurretFacing.Current_Facing()), unsigned(TurretFacing.Desired_Facing()));
+    mono->Set_Cursor(58, 3);
+    mono->Printf("%03d", int(GoldBails));
+    mono->Set_Cursor(62, 3);
+    mono->Printf("%03d", int(GemBails));
+    mono->Fill_Attribute(66, 15, 12, 1, IsDumping ? 112 : 2);
+    DriveClass::Debug_Dump(mono);
+}
+
+COORDINATE UnitClass::Sort_Coord() const
+{
+    GAME_ASSERT(IsActive);
+    return XY_Coord(Coord_X(Coord), uint16_t(Coord_Y(Coord) + 128));
+}
+
+ActionType UnitClass::Action_On_Object(ObjectClass* object) const
+{
+    GAME_ASSERT(IsActive);
+    const UnitTypeClass& type = *Class;
+    ActionType action = DriveClass::Action_On_Object(object);
+    if (object == nullptr) return action;
+    // Mines are driven onto, never shown as something to do.
+    if (action == ACTION_NONE && Is_Mine(object)) return ACTION_MOVE;
+    if (action == ACTION_ATTACK && !Can_Player_Fire()) {
+        action = type.IsCrusher && object->Type_Class().IsCrushable ? ACTION_MOVE : ACTION_SELECT;
+    }
+    if (action == ACTION_SELF) {
+        if (type.ID == UNIT_MCV) {
+            // Deploying into a construction yard comes with the yard's
+            // placement rules; until then the vehicle cannot deploy.
+            action = ACTION_NO_DEPLOY;
+        } else if (type.ID == UNIT_MINELAYER) {
+            CELL cell = Cell_Of_Coord(Center_Coord());
+            bool building = Map.Is_Valid_Cell(cell) && Map[cell].Building_Here() != nullptr;
+            if (Ammo == 0 || building) action = ACTION_NO_DEPLOY;
+        } else if (type.Passenger_Capacity() == 0) {
+            action = ACTION_NONE;
+        } else if (Cargo.How_Many() == 0) {
+            action = ACTION_NO_DEPLOY;
+        }
+    }
+    // Asking whether something takes the vehicle is a radio call.
+    UnitClass* self = const_cast<UnitClass*>(this);
+    if (House.Is_Valid() && House == PlayerPtr && object != this) {
+        RTTIType kind = object->What_Am_I();
+        if (kind == RTTI_BUILDING && House->Is_Ally(object)) {
+            BuildingClass* building = static_cast<BuildingClass*>(object);
+            if (self->Transmit_Message(RADIO_CAN_LOAD, building) == RADIO_ROGER) {
+                action = ACTION_ENTER;
+            } else if (action == ACTION_SELECT && building->Techno_Type_Class().ID == BUILDING_FIX &&
+                       !building->In_Radio_Contact() && building->Cargo.How_Many() == 0) {
+                action = ACTION_MOVE;
+            }
+        } else if (kind == RTTI_VESSEL && House->Is_Ally(object)) {
+            switch (self->Transmit_Message(RADIO_CAN_LOAD, static_cast<TechnoClass*>(object))) {
+            case RADIO_ROGER: action = ACTION_ENTER; break;
+            case RADIO_NEGATIVE: action = ACTION_NO_ENTER; break;
+            default: action = ACTION_NONE; break;
+            }
+        }
+    }
+    if (action == ACTION_NONE) action = ACTION_NOMOVE;
+    return action;
+}
+
+ActionType UnitClass::Action_On_Cell(CELL cell) const
+{
+    GAME_ASSERT(IsActive);
+    ActionType action = DriveClass::Action_On_Cell(cell);
+    if (action == ACTION_MOVE && Class->IsHarvester && Map.Is_Valid_Cell(cell) && Map[cell].LandType == LAND_ORE) {
+        action = ACTION_HARVEST;
+    }
+    return action;
+}
+
+void UnitClass::Order_On_Object(ActionType action, ObjectClass* object)
+{
+    GAME_ASSERT(IsActive);
+    ActionType now = Action_On_Object(object);
+    if (action != now) {
+        action = now;
+        if (action == ACTION_ENTER) action = ACTION_MOVE;
+        if (action == ACTION_CAPTURE || action == ACTION_SABOTAGE) action = ACTION_ATTACK;
+    }
+    DriveClass::Order_On_Object(action, object);
+}
+
+RadioMessageType UnitClass::Receive_Message(RadioClass* from, RadioMessageType message, int32_t& param)
+{
+    GAME_ASSERT(IsActive);
+    const UnitTypeClass& type = *Class;
+    const int capacity = type.Passenger_Capacity();
+    const bool room = Cargo.How_Many() < capacity;
+    switch (message) {
+    case RADIO_OVER_OUT:
+        if (Mission == MISSION_RETURN) Assign_Mission(MISSION_GUARD);
+        DriveClass::Receive_Message(from, message, param);
+        return RADIO_ROGER;
+
+    case RADIO_DOCKING: {
+        // The radio layer hears every call (its history), whatever the
+        // answer.
+        RadioMessageType heard = DriveClass::Receive_Message(from, message, param);
+        if (!IsActive) return RADIO_ROGER;
+        if (from != Contact_With_Whom()) {
+            if (!room) return RADIO_NEGATIVE;
+            if (In_Radio_Contact()) return RADIO_ROGER;
+            Transmit_Message(RADIO_HELLO, from);
+        }
+        if (capacity == 0 || !room || from == nullptr) return heard;
+        if (IsDriving || IsRotating || IsTethered || Transmit_Message(RADIO_NEED_TO_MOVE, from) != RADIO_ROGER) {
+            return RADIO_ROGER;
+        }
+        TechnoClass* passenger = Is_Combat_Kind(from->What_Am_I()) ? static_cast<TechnoClass*>(from) : nullptr;
+        CELL cell = 0;
+        int facing = Best_Load_Direction(passenger, cell);
+        if (cell == 0) {
+            Transmit_Message(RADIO_OVER_OUT, from);
+            return RADIO_ROGER;
+        }
+        param = int32_t(Cell_As_Target(cell));
+        Turn_Toward(facing);
+        if (type.ID == UNIT_APC) {
+            if (!IsRotating) {
+                Door.Start_Opening(PrimaryFacing.Current_Facing() == 32 || PrimaryFacing.Current_Facing() == 224 ? 10 : 1, 2);
+            } else if (!Door.Is_Door_Closed()) {
+                Door.Start_Closing(10, 2);
+            }
+        }
+        int32_t there = int32_t(Cell_As_Target(cell));
+        if (Transmit_Message_With_Param(RADIO_MOVE_HERE, there, from) == RADIO_YEA_NOW_WHAT &&
+            (type.ID != UNIT_APC || Door.Is_Door_Open())) {
+            Transmit_Message(RADIO_TETHER);
+            int32_t self = int32_t(As_Target(this));
+            if (Transmit_Message_With_Param(RADIO_MOVE_HERE, self, from) != RADIO_ROGER) {
+                Transmit_Message(RADIO_OVER_OUT, from);
+            } else if (ObjectClass* contact = Contact_With_Whom()) {
+                contact->Unselect();
+            }
+        }
+        return RADIO_ROGER;
+    }
+
+    case RADIO_CAN_LOAD:
+        DriveClass::Receive_Message(from, message, param);
+        if (capacity > 0 && from != nullptr && House.Is_Valid() && House->Is_Ally(from) && room) return RADIO_ROGER;
+        if (capacity > 0 && !room) return RADIO_NEGATIVE;
+        return RADIO_STATIC;
+
+    case RADIO_IM_IN:
+        DriveClass::Receive_Message(from, message, param);
+        // The newcomer joins the hold after this answer: a hold that then
+        // fills shuts its door.
+        if (Cargo.How_Many() + 1 >= capacity) Door.Start_Closing(10, 2);
+        return RADIO_ATTACH;
+
+    case RADIO_BACKUP_NOW:
+        DriveClass::Receive_Message(from, message, param);
+        if (!IsActive) return RADIO_ROGER;
+        if (!IsRotating && PrimaryFacing.Current_Facing() != 192) {
+            Turn_Toward(192);
+        } else if (PrimaryFacing.Current_Facing() == 192 && !IsDriving && IsTethered && Mission == MISSION_ENTER &&
+                   Contact_With_Whom() != nullptr && Contact_With_Whom()->What_Am_I() == RTTI_BUILDING) {
+            if (Transmit_Message(RADIO_IM_IN) == RADIO_ROGER) Transmit_Message(RADIO_UNLOADED);
+        }
+        return RADIO_ROGER;
+
+    default: break;
+    }
+    return DriveClass::Receive_Message(from, message, param);
+}
+
+int UnitClass::Best_Load_Direction(TechnoClass* passenger, CELL& cell) const
+{
+    GAME_ASSERT(IsActive);
+    const COORDINATE centre = Center_Coord();
+    const CELL own = Cell_Of_Coord(centre);
+    const int reference = passenger != nullptr ? Facing_Between(centre, passenger->Center_Coord())
+                                               : (PrimaryFacing.Current_Facing() - 128) & 0xFF;
+    const CELL passenger_cell = passenger != nullptr ? Cell_Of_Coord(passenger->Center_Coord()) : CELL(-1);
+    int best = 0;
+    int best_score = 0;
+    bool any = false;
+    for (int direction = 0; direction < 8; ++direction) {
+        CELL next = CELL(own + NEIGHBOUR_OFFSET[direction]);
+        bool usable = false;
+        if (Map.Is_Valid_Cell(next)) {
+            if (passenger != nullptr) {
+                usable = next == passenger_cell || passenger->Can_Enter_Cell(next, -1) == MOVE_OK;
+            } else {
+                const CellClass& at = Map[next];
+                usable = at.LandType < LAND_COUNT && LandTable[at.LandType].Speed[SPEED_FOOT].Raw() != 0 &&
+                         (at.OccupancyBits & (OCCUPY_VEHICLE | OCCUPY_TERRAIN | OCCUPY_BUILDING)) == 0 &&
+                         (at.OccupancyBits & OCCUPY_SPOTS) != OCCUPY_SPOTS;
+                for (const ObjectClass* object = at.Cell_Occupier(); usable && object != nullptr;
+                     object = object->Next) {
+                    if (Is_Combat_Kind(object->What_Am_I()) && !(House.Is_Valid() && House->Is_Ally(object))) {
+                        usable = false;
+                    }
+                }
+            }
+        }
+        int score = (usable ? 128 : -128) - std::abs(int(int8_t(uint8_t(direction * 32 - reference))));
+        if (direction == 4) score -= 100;
+        if (direction == 3 || direction == 5) score += 64;
+        if (!any || score > best_score) {
+            any = true;
+            best = direction;
+            best_score = score;
+        }
+    }
+    if (best_score <= 0) {
+        cell = 0;
+        return 128;
+    }
+    static const int facing_of[8] = {128, 160, 224, 224, 32, 32, 32, 96};
+    cell = CELL(own + NEIGHBOUR_OFFSET[best]);
+    return facing_of[best];
+}
+
+void UnitClass::Assign_Destination(TARGET target)
+{
+    GAME_ASSERT(IsActive);
+    if (target == Destination) return;
+    const UnitTypeClass& type = *Class;
+    if (type.Passenger_Capacity() > 0 && In_Radio_Contact() && Contact_With_Whom()->What_Am_I() == RTTI_INFANTRY) {
+        Transmit_Message(RADIO_OVER_OUT);
+    }
+    TechnoClass* techno = As_Techno(target);
+    bool entering = Mission == MISSION_ENTER || MissionQueue == MISSION_ENTER;
+    if (!entering || In_Radio_Contact() || techno == nullptr) {
+        Clear_Path();
+        DriveClass::Assign_Destination(target);
+        return;
+    }
+    if (techno->In_Radio_Contact()) {
+        // Busy with someone else: the vehicle drives there and asks again
+        // later.
+        ArchiveTarget = target;
+    } else if (Transmit_Message(RADIO_HELLO, techno) != RADIO_ROGER) {
+        Assign_Mission(MISSION_MOVE);
+    } else if (Transmit_Message(RADIO_DOCKING, techno) != RADIO_ROGER) {
+        Transmit_Message(RADIO_OVER_OUT, techno);
+        Assign_Mission(MISSION_MOVE);
+    } else if (type.IsHarvester && Destination == target && Contact_With_Whom() == techno) {
+        // The refinery already sent it on its way in.
+        return;
+    }
+    if (!IsActive) return;
+    DriveClass::Assign_Destination(target);
+}
+
+bool UnitClass::Approach_Target()
+{
+    GAME_ASSERT(IsActive);
+    const UnitTypeClass& type = *Class;
+    if (type.IsCrusher && House.Is_Valid() && !House->IsHuman && Target != TARGET_NONE && Destination == TARGET_NONE) {
+        const ObjectClass* prey = As_Object(Target);
+        if (prey != nullptr && prey->Type_Class().IsCrushable &&
+            Distance_Between(Center_Coord(), prey->Center_Coord()) < Rules.Crush) {
+            Assign_Destination(Target);
+            return true;
+        }
+    }
+    return DriveClass::Approach_Target();
+}
+
+int UnitClass::Mission_Repair()
+{
+    GAME_ASSERT(IsActive);
+    BuildingClass* depot = Find_Docking_Building(BUILDING_FIX, true);
+    if (depot != nullptr) {
+        if (Transmit_Message(RADIO_HELLO, depot) == RADIO_ROGER) {
+            Assign_Mission(MISSION_ENTER);
+            return 1;
+        }
+        return 75;
+    }
+    if (!House.Is_Valid() || House->Building_Count(BUILDING_FIX) == 0) Enter_Idle_Mode(false);
+    return 75;
 }
 
 bool UnitClass::Flag_Attach(int house)

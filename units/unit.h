@@ -73,6 +73,9 @@ public:
     // Loads the icons and body shapes of every type and the shared turret
     // shapes; the image size follows the body shape.
     static void Init_Once();
+    // Offers every type with a body shape to the editor's picker, in type
+    // order.
+    static void Add_All_To_Choice_List();
     // Pixel adjustments of the turret (or dish) drawing for a body facing,
     // and of a recoiling body or turret for its facing.
     static void Turret_Adjust(int type, int facing, int& x, int& y);
@@ -111,6 +114,29 @@ public:
     ~UnitClass() override;
 
     const ObjectTypeClass& Type_Class() const override;
+    // The turret, the ore load and the dumping flag, then the drive layer's.
+    void Debug_Dump(DebugScreenClass* mono) const override;
+    // Sorted by the point a cell below its own.
+    COORDINATE Sort_Coord() const override;
+    // What the player's mouse offers over an object or a cell.
+    ActionType Action_On_Object(ObjectClass* object) const override;
+    ActionType Action_On_Cell(CELL cell) const override;
+    // An order given for what the mouse offered before is given for what
+    // it offers now.
+    void Order_On_Object(ActionType action, ObjectClass* object) override;
+    // The transport's boarding talk, the refinery's backing up, and the
+    // radio's common answers.
+    RadioMessageType Receive_Message(RadioClass* from, RadioMessageType message, int32_t& param) override;
+    // The neighbour cell a passenger boards from (or, without one, a
+    // passenger leaves into) and the facing the body takes for it; cell 0
+    // and facing 128 when there is none.
+    int Best_Load_Direction(TechnoClass* passenger, CELL& cell) const override;
+    // Entering something first talks it into taking the vehicle.
+    void Assign_Destination(TARGET target) override;
+    // A computer house's crusher drives over a crushable target close by.
+    bool Approach_Target() override;
+    // Heads for a service depot.
+    int Mission_Repair() override;
     // Heads for the coordinate and reserves the cells of the track there.
     bool Start_Driver(COORDINATE& coord) override;
     void Walk(RecordWalker& w);

@@ -76,7 +76,8 @@ TEST(MouseActions, TheActionAndItsCursorFollowTheSelectionAndWhatLiesUnderTheMou
         {"nothing selected, open ground", NONE, PLAIN, nullptr, 20, 20, false, ACTION_NONE, 0},
         {"a tank, open ground", TANK, PLAIN, nullptr, 20, 20, false, ACTION_MOVE, 18},
         {"a tank, ground under the shroud", TANK, PLAIN, nullptr, 20, 20, true, ACTION_MOVE, 18},
-        {"a tank, itself", TANK, PLAIN, &Battlefield::Tank, 10, 10, false, ACTION_SELF, 20},
+        // A tank has nothing of its own to do: it cannot move there.
+        {"a tank, itself", TANK, PLAIN, &Battlefield::Tank, 10, 10, false, ACTION_NOMOVE, 17},
         {"a tank, another own tank", TANK, PLAIN, &Battlefield::Wingman, 12, 10, false, ACTION_SELECT, 21},
         {"a tank alone, an enemy in range", TANK, PLAIN, &Battlefield::Foe, 13, 11, false, ACTION_ATTACK, 37},
         {"a tank alone, an enemy out of range", TANK, PLAIN, &Battlefield::Far, 40, 40, false, ACTION_ATTACK, 22},

@@ -227,9 +227,9 @@ TEST_F(FootLayer, FormationCellsAndSorting)
     }
 
     COORDINATE at = Unit->Coord;
-    EXPECT_EQ(Unit->Sort_Coord(), XY_Coord(Coord_X(at), uint16_t(Coord_Y(at) + 48)));
+    EXPECT_EQ(Unit->FootClass::Sort_Coord(), XY_Coord(Coord_X(at), uint16_t(Coord_Y(at) + 48)));
     Unit->IsSortedLower = 1;
-    EXPECT_EQ(Unit->Sort_Coord(), XY_Coord(Coord_X(at), uint16_t(Coord_Y(at) + 256)));
+    EXPECT_EQ(Unit->FootClass::Sort_Coord(), XY_Coord(Coord_X(at), uint16_t(Coord_Y(at) + 256)));
     Unit->Cell_Entry_Process(2);  // arriving in a cell ends the lower sorting
     EXPECT_FALSE(Unit->IsSortedLower);
 }
@@ -589,16 +589,16 @@ TEST_F(FootLayer, OrdersOnObjectsBecomeMissions)
     for (const Case& c : cases) {
         Log.Orders.clear();
         Log.CanFire = c.can_fire;
-        Unit->Order_On_Object(ActionType(c.action), other);
+        Unit->FootClass::Order_On_Object(ActionType(c.action), other);
         EXPECT_EQ(Log.Orders, c.orders) << "action " << c.action;
     }
 
     // The computer's object answers no move order, but unloads.
     Probe* theirs = new Probe(2);
     Log.Orders.clear();
-    theirs->Order_On_Object(ActionType(1), other);
+    theirs->FootClass::Order_On_Object(ActionType(1), other);
     EXPECT_TRUE(Log.Orders.empty());
-    theirs->Order_On_Object(ActionType(4), other);
+    theirs->FootClass::Order_On_Object(ActionType(4), other);
     EXPECT_EQ(Log.Orders.size(), 1u);
 }
 

@@ -203,7 +203,7 @@ TEST_F(Technos, SmallQueries)
     EXPECT_TRUE(unit->Idle_Action());  // stopped with nothing left
 
     CELL cell = 77;
-    EXPECT_EQ(unit->Best_Load_Direction(enemy, cell), 0);
+    EXPECT_EQ(unit->TechnoClass::Best_Load_Direction(enemy, cell), 0);
     EXPECT_EQ(cell, 0);
     EXPECT_EQ(unit->Pip_Fill_Count(), 0);
     EXPECT_EQ(unit->Load_Ratio().Raw(), 0);

@@ -88,43 +88,43 @@ TEST_F(Orders, ActionsOnObjects)
     ASSERT_TRUE(tank->Select());
 
     // Itself, alone in the selection: its own act.
-    EXPECT_EQ(tank->Action_On_Object(tank), ACTION_SELF);
-    EXPECT_EQ(tank->Action_On_Object(nullptr), ACTION_NONE);
+    EXPECT_EQ(tank->TechnoClass::Action_On_Object(tank), ACTION_SELF);
+    EXPECT_EQ(tank->TechnoClass::Action_On_Object(nullptr), ACTION_NONE);
     // An enemy out of range: go and attack it.
-    EXPECT_EQ(tank->Action_On_Object(enemy), ACTION_ATTACK);
+    EXPECT_EQ(tank->TechnoClass::Action_On_Object(enemy), ACTION_ATTACK);
     // An unarmed vehicle cannot attack: the enemy is only selected; so is a
     // friend not yet selected.
-    EXPECT_EQ(truck->Action_On_Object(enemy), ACTION_SELECT);
-    EXPECT_EQ(tank->Action_On_Object(truck), ACTION_SELECT);
+    EXPECT_EQ(truck->TechnoClass::Action_On_Object(enemy), ACTION_SELECT);
+    EXPECT_EQ(tank->TechnoClass::Action_On_Object(truck), ACTION_SELECT);
     // An armed one pointing at an enemy it cannot attack: nothing.
     Map[Cell_At(60, 20)].ZoneNumber = 9;
-    EXPECT_EQ(tank->Action_On_Object(enemy), ACTION_NONE);
+    EXPECT_EQ(tank->TechnoClass::Action_On_Object(enemy), ACTION_NONE);
     Map[Cell_At(60, 20)].ZoneNumber = 0;
 
     // Two selected, one pointing at the other: never its own act nor select.
     ASSERT_TRUE(truck->Select());
-    EXPECT_EQ(tank->Action_On_Object(truck), ACTION_NONE);
-    EXPECT_EQ(tank->Action_On_Object(tank), ACTION_NONE);
+    EXPECT_EQ(tank->TechnoClass::Action_On_Object(truck), ACTION_NONE);
+    EXPECT_EQ(tank->TechnoClass::Action_On_Object(tank), ACTION_NONE);
     Key(USAGE_SHIFT, true);
-    EXPECT_EQ(tank->Action_On_Object(truck), ACTION_TOGGLE_SELECT);
+    EXPECT_EQ(tank->TechnoClass::Action_On_Object(truck), ACTION_TOGGLE_SELECT);
     Key(USAGE_SHIFT, false);
 
     // Force-move: move onto it. Force-move and force-attack: guard the
     // area, only for what can fire; otherwise the move.
     Key(USAGE_ALT, true);
-    EXPECT_EQ(tank->Action_On_Object(enemy), ACTION_MOVE);
+    EXPECT_EQ(tank->TechnoClass::Action_On_Object(enemy), ACTION_MOVE);
     Key(USAGE_CTRL, true);
-    EXPECT_EQ(tank->Action_On_Object(enemy), ACTION_GUARD_AREA);
-    EXPECT_EQ(truck->Action_On_Object(enemy), ACTION_MOVE);
+    EXPECT_EQ(tank->TechnoClass::Action_On_Object(enemy), ACTION_GUARD_AREA);
+    EXPECT_EQ(truck->TechnoClass::Action_On_Object(enemy), ACTION_MOVE);
     Key(USAGE_ALT, false);
     // Force-attack alone: even a friend is attacked.
-    EXPECT_EQ(tank->Action_On_Object(truck), ACTION_ATTACK);
+    EXPECT_EQ(tank->TechnoClass::Action_On_Object(truck), ACTION_ATTACK);
     Key(USAGE_CTRL, false);
 
     // Another house's objects offer the player nothing but selection.
     Unselect_All();
-    EXPECT_EQ(enemy->Action_On_Object(tank), ACTION_SELECT);
-    EXPECT_EQ(enemy->Action_On_Object(enemy), ACTION_SELECT);
+    EXPECT_EQ(enemy->TechnoClass::Action_On_Object(tank), ACTION_SELECT);
+    EXPECT_EQ(enemy->TechnoClass::Action_On_Object(enemy), ACTION_SELECT);
 }
 
 TEST_F(Orders, AGroundUnitDoesNotAttackAcrossZones)
@@ -132,17 +132,17 @@ TEST_F(Orders, AGroundUnitDoesNotAttackAcrossZones)
     UnitClass* tank = Placed_Unit(1, 1, Cell_At(20, 20));
     UnitClass* island = Placed_Unit(0, 2, Cell_At(60, 20));
     Map[Cell_At(60, 20)].ZoneNumber = 9;
-    EXPECT_EQ(tank->Action_On_Object(island), ACTION_NONE);
+    EXPECT_EQ(tank->TechnoClass::Action_On_Object(island), ACTION_NONE);
     // What flies goes anywhere.
     UnitTypeClass::Type_By_Index(1)->MovementKind = SPEED_WINGED;
-    EXPECT_EQ(tank->Action_On_Object(island), ACTION_ATTACK);
+    EXPECT_EQ(tank->TechnoClass::Action_On_Object(island), ACTION_ATTACK);
 
     // Within reach of its weapon a ground unit fires across the water.
     UnitTypeClass::Type_By_Index(1)->MovementKind = SPEED_TRACK;
     UnitClass* shore = Placed_Unit(0, 2, Cell_At(22, 20));
     Map[Cell_At(22, 20)].ZoneNumber = 9;
     WeaponTypes.Active_Ptr(0)->Range = 5 * 256;
-    EXPECT_EQ(tank->Action_On_Object(shore), ACTION_ATTACK);
+    EXPECT_EQ(tank->TechnoClass::Action_On_Object(shore), ACTION_ATTACK);
 }
 
 TEST_F(Orders, ALoanedObjectSelectsNothing)
@@ -150,9 +150,9 @@ TEST_F(Orders, ALoanedObjectSelectsNothing)
     UnitClass* lent = Placed_Unit(0, 1, Cell_At(20, 20));
     UnitClass* other = Placed_Unit(0, 1, Cell_At(22, 20));
     lent->IsOnLoan = 1;
-    EXPECT_EQ(lent->Action_On_Object(other), ACTION_NONE);
+    EXPECT_EQ(lent->TechnoClass::Action_On_Object(other), ACTION_NONE);
     Key(USAGE_SHIFT, true);
-    EXPECT_EQ(lent->Action_On_Object(other), ACTION_NONE);
+    EXPECT_EQ(lent->TechnoClass::Action_On_Object(other), ACTION_NONE);
     Key(USAGE_SHIFT, false);
 }
 
@@ -161,15 +161,15 @@ TEST_F(Orders, ActionsOnCells)
     UnitClass* tank = Placed_Unit(1, 1, Cell_At(20, 20));
     UnitClass* truck = Placed_Unit(0, 1, Cell_At(22, 20));
     UnitClass* enemy = Placed_Unit(0, 2, Cell_At(60, 20));
-    EXPECT_EQ(tank->Action_On_Cell(Cell_At(30, 30)), ACTION_MOVE);
-    EXPECT_EQ(enemy->Action_On_Cell(Cell_At(30, 30)), ACTION_NONE);
-    EXPECT_EQ(tank->Action_On_Cell(-1), ACTION_NONE);
+    EXPECT_EQ(tank->TechnoClass::Action_On_Cell(Cell_At(30, 30)), ACTION_MOVE);
+    EXPECT_EQ(enemy->TechnoClass::Action_On_Cell(Cell_At(30, 30)), ACTION_NONE);
+    EXPECT_EQ(tank->TechnoClass::Action_On_Cell(-1), ACTION_NONE);
 
     // Force-attack on open ground; on ore (an overlay that is no wall) the
     // move decides.
     Key(USAGE_CTRL, true);
-    EXPECT_EQ(tank->Action_On_Cell(Cell_At(30, 30)), ACTION_ATTACK);
-    EXPECT_EQ(truck->Action_On_Cell(Cell_At(30, 30)), ACTION_MOVE);
+    EXPECT_EQ(tank->TechnoClass::Action_On_Cell(Cell_At(30, 30)), ACTION_ATTACK);
+    EXPECT_EQ(truck->TechnoClass::Action_On_Cell(Cell_At(30, 30)), ACTION_MOVE);
     int ore = -1, wall = -1;
     for (int i = 0; i < OverlayTypes.Count(); ++i) {
         const OverlayTypeClass* type = OverlayTypes.Active_Ptr(i);
@@ -179,7 +179,7 @@ TEST_F(Orders, ActionsOnCells)
     ASSERT_GE(ore, 0);
     ASSERT_GE(wall, 0);
     Map[Cell_At(31, 30)].OverlayType = uint8_t(ore);
-    EXPECT_EQ(tank->Action_On_Cell(Cell_At(31, 30)), ACTION_MOVE);
+    EXPECT_EQ(tank->TechnoClass::Action_On_Cell(Cell_At(31, 30)), ACTION_MOVE);
 
     // A wall: only with a warhead that breaks walls.
     OverlayTypeClass::From_Index(wall)->IsTargetable = 1;
@@ -188,14 +188,14 @@ TEST_F(Orders, ActionsOnCells)
     WarheadTypeClass* warhead = WeaponTypes.Active_Ptr(0)->Warhead;
     warhead->IsWallBreaker = 0;
     warhead->IsWoodBreaker = 1;
-    EXPECT_NE(tank->Action_On_Cell(Cell_At(32, 30)), ACTION_ATTACK);
+    EXPECT_NE(tank->TechnoClass::Action_On_Cell(Cell_At(32, 30)), ACTION_ATTACK);
     warhead->IsWallBreaker = 1;
-    EXPECT_EQ(tank->Action_On_Cell(Cell_At(32, 30)), ACTION_ATTACK);
+    EXPECT_EQ(tank->TechnoClass::Action_On_Cell(Cell_At(32, 30)), ACTION_ATTACK);
 
     // Both force keys: guard the area, for what can fire.
     Key(USAGE_ALT, true);
-    EXPECT_EQ(tank->Action_On_Cell(Cell_At(30, 30)), ACTION_GUARD_AREA);
-    EXPECT_EQ(truck->Action_On_Cell(Cell_At(30, 30)), ACTION_MOVE);
+    EXPECT_EQ(tank->TechnoClass::Action_On_Cell(Cell_At(30, 30)), ACTION_GUARD_AREA);
+    EXPECT_EQ(truck->TechnoClass::Action_On_Cell(Cell_At(30, 30)), ACTION_MOVE);
     Key(USAGE_ALT, false);
     Key(USAGE_CTRL, false);
 
@@ -204,7 +204,7 @@ TEST_F(Orders, ActionsOnCells)
     BuildingTypeClass::Type_By_Index(0)->Primary = WeaponTypes.Active_Ptr(0);
     ASSERT_TRUE(turret->Unlimbo(Cell_Center_Coord(Cell_At(40, 40)), 0));
     Key(USAGE_CTRL, true);
-    EXPECT_NE(turret->Action_On_Cell(Cell_At(41, 41)), ACTION_ATTACK);
+    EXPECT_NE(turret->TechnoClass::Action_On_Cell(Cell_At(41, 41)), ACTION_ATTACK);
     Key(USAGE_CTRL, false);
 }
 
