@@ -718,6 +718,21 @@ struct SpreadAVX2 {
                 result = int(op - out); \
                 goto stop; \
             } \
+            /* A single byte and the longest literal, the commonest, \
+               are told apart so that where the next command \
+               starts is known without waiting for this one's count to \
+               load. */ \
+            if (command == 0x81) { \
+                *op++ = ip[1]; \
+                ip += 2; \
+                goto next; \
+            } \
+            if (__builtin_expect(command == 0xBF, 0)) { \
+                Spread::Literal(op, ip + 1, 63); \
+                ip += 64; \
+                op += 63; \
+                goto next; \
+            } \
             /* Read exactly: callers may name more source than the \
                stream holds, trusting nothing past its end command to \
                be read. */ \
