@@ -844,10 +844,12 @@ TEST_F(FootLayer, SellingAtADepotAndLosses)
 {
     BuildingClass* depot = new BuildingClass(BUILDING_FIX, 1);
     Place(depot, XY(20, 20));
+    // Its coordinate is its corner: its centre on the unit.
+    depot->Coord = Unit->Center_Coord() - XY_Coord(384, 384);
     EXPECT_FALSE(Unit->Can_Sell());
     Unit->Radio = depot;
     EXPECT_TRUE(Unit->Can_Sell());
-    depot->Coord = Cell_Center_Coord(XY(21, 20));
+    depot->Coord = depot->Coord + XY_Coord(256, 0);
     EXPECT_FALSE(Unit->Can_Sell());  // 256 leptons off
     BuildingClass* other = new BuildingClass(0, 1);
     Place(other, XY(20, 20));

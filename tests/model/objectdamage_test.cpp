@@ -214,9 +214,11 @@ TEST(ObjectDistance, ABuildingCountsFromItsFoundation)
     far->Coord = Cell_Center_Coord(CELL(20 + 128 * 10));
     EXPECT_EQ(unit->Distance_To_Target(As_Target(far)), 10 * 256);
     BuildingClass* factory = Standing("WEAP", 2);  // 3 x 2 cells
-    factory->Coord = Cell_Center_Coord(CELL(20 + 128 * 10));
+    // Its coordinate is its corner: placed so that its centre is where the
+    // far unit stood.
+    factory->Coord = Cell_Center_Coord(CELL(20 + 128 * 10)) - XY_Coord(384, 255);
     EXPECT_EQ(unit->Distance_To_Target(As_Target(factory)), 10 * 256 - 5 * 64);
-    factory->Coord = unit->Coord;
+    factory->Coord = unit->Coord - XY_Coord(384, 255);
     EXPECT_EQ(unit->Distance_To_Target(As_Target(factory)), 0);  // never below 0
     (void)Type_Number;
     delete unit;
