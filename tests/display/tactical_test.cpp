@@ -284,7 +284,8 @@ TEST(MouseActions, ABuildingIsPlacedOnlyNearTheBase)
     int edge = (yard->Width() + yard->Height()) / 2;
     base->Coord = FightWorld::Centre(40, 20);
     EXPECT_FALSE(Map.Passes_Proximity_Check(power));
-    base->Coord = FightWorld::Centre(20 + 3 + edge, 20);
+    // Its coordinate is its corner: its centre in that cell.
+    base->Coord = FightWorld::Centre(20 + 3 + edge, 20) - XY_Coord(384, 384);
     EXPECT_TRUE(Map.Passes_Proximity_Check(power));
     base->IsInLimbo = 1;
     EXPECT_FALSE(Map.Passes_Proximity_Check(power));
