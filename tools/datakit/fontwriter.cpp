@@ -234,11 +234,13 @@ std::array<uint8_t, 768> Theater_Palette(int theater)
         p[i * 3 + 1] = static_cast<uint8_t>(std::clamp(g, 0, 63));
         p[i * 3 + 2] = static_cast<uint8_t>(std::clamp(b, 0, 63));
     };
-    // 1..15: the interface's own colours; 12 is the black that the shroud
-    // fills with and that shadows fade toward.
-    static const int ui[15][3] = {{63, 63, 63}, {50, 50, 50}, {36, 36, 36}, {63, 56, 20}, {60, 50, 16},
-                                  {56, 44, 12}, {52, 38, 10}, {48, 32, 8},  {44, 27, 6},  {40, 22, 4},
-                                  {36, 18, 3},  {0, 0, 0},    {16, 48, 16}, {16, 24, 56}, {24, 24, 24}};
+    // 1..15: the interface's own colours, where the drawing code expects
+    // them: 3 and 4 greens (passability, health, radar brackets), 5 yellow
+    // and 8 red (health and passability), 12 black (shroud, backgrounds,
+    // shadows), 13 dark grey (darkening), 14 grey, 15 white (band, brackets).
+    static const int ui[15][3] = {{63, 63, 63}, {50, 50, 50}, {16, 44, 16}, {20, 60, 20}, {63, 60, 16},
+                                  {56, 44, 12}, {52, 38, 10}, {63, 16, 16}, {44, 27, 6},  {40, 22, 4},
+                                  {36, 18, 3},  {0, 0, 0},    {16, 16, 16}, {32, 32, 32}, {63, 63, 63}};
     for (int i = 0; i < 15; ++i) set(i + 1, ui[i][0], ui[i][1], ui[i][2]);
     // The theater's tint over the ramps.
     static const int tint[3][3] = {{0, 4, -2}, {4, 6, 10}, {-2, -2, 0}};
