@@ -96,6 +96,7 @@ void Prepare_Game_State()
 {
     GameRunning = true;
     OutList.Clear();
+    DoList.Clear();
     Frame = 0;
     CurrentScenario.MissionTimer = 0;
     CurrentScenario.MissionTimer.Stop();

@@ -176,15 +176,15 @@ protected:
     // home waypoint, under the 16-pixel top bar.
     static int Centre_X(int cell) { return ((cell & 127) - (datakit::KIT_HOME_CELL % 128 - 10)) * 24; }
     static int Centre_Y(int cell) { return 16 + ((cell >> 7) - (datakit::KIT_HOME_CELL / 128 - 8)) * 24; }
-    // A selected vehicle's health bar: a bright bar two rows high just
-    // above its body, eight rows over its centre.
+    // A selected vehicle's health bar: a bright green bar (colour 4, full
+    // health) two rows high just above its body, eight rows over its centre.
     bool Bar_Over(int cell) const
     {
         int bright = 0;
         for (int dy : {-9, -8}) {
             for (int dx = -6; dx <= 6; ++dx) {
                 Colour c = At(Centre_X(cell) + dx, Centre_Y(cell) + dy);
-                if (c.R > 200 && c.G > 180 && c.B < 140) ++bright;
+                if (c.G > 200 && c.R < 140 && c.B < 140) ++bright;
             }
         }
         return bright >= 20;

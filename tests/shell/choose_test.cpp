@@ -81,6 +81,7 @@ TEST_F(Selection, ANewCampaignAsksDifficultyAndSideThenTheFirstMissionIsReady)
         Frame = 77;
         PlayerWins = true;
         OutList.Add(EventClass(EventClass::IDLE, TARGET(1)));
+        DoList.Add(EventClass(EventClass::IDLE, TARGET(1)));
         CurrentScenario.CarriedMoney = 900;
         CurrentScenario.IsToInherit = 1;
         BuildLevel = 5;
@@ -92,6 +93,7 @@ TEST_F(Selection, ANewCampaignAsksDifficultyAndSideThenTheFirstMissionIsReady)
         EXPECT_EQ(Frame, 0);
         EXPECT_FALSE(PlayerWins);
         EXPECT_EQ(OutList.Count, 0);
+        EXPECT_EQ(DoList.Count, 0) << "a last game's orders would run in this one";
         EXPECT_STREQ(CurrentScenario.ScenarioFileName, c.Scenario);
         EXPECT_EQ(ScenarioNumber, 1);
         EXPECT_EQ(CurrentScenario.Difficulty, 1);

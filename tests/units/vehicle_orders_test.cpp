@@ -198,7 +198,9 @@ TEST_F(VehicleOrders, ALentTransportLetsItsPassengersOutWhenIdle)
         truck->Enter_Idle_Mode(false);
         EXPECT_TRUE(truck->Mission == c.Mission || truck->MissionQueue == c.Mission)
             << truck->Mission << " " << truck->MissionQueue;
-        if (c.Mission == MISSION_UNLOAD) EXPECT_EQ(truck->Mission, MISSION_UNLOAD);  // at once
+        if (c.Mission == MISSION_UNLOAD) {
+            EXPECT_EQ(truck->Mission, MISSION_UNLOAD);  // at once
+        }
         delete truck;
     }
 }
