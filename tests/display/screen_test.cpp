@@ -147,7 +147,8 @@ struct Cursors : Screen {
         for (int i = 0; i < count; i++) {
             platform::Manual_Clock_Advance(16);
             int key = 0;
-            Map.MouseClass::Update(key, 0, 0);
+            // The mouse away from the edges, where the view would scroll.
+            Map.MouseClass::Update(key, 320, 200);
         }
     }
     std::filesystem::path Old;
