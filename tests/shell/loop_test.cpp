@@ -9,6 +9,7 @@
 #include "library/pcx.h"
 #include "model/logic.h"
 #include "net/session.h"
+#include "platform/window.h"
 #include "shell/globals.h"
 #include "shell/rules.h"
 #include "shell/scenario.h"
@@ -187,6 +188,12 @@ TEST(FrameCapture, KeepsMovieTimeOfFramesThenWritesThemAndTurnsOff)
     // A raw MovieTime of 1 is (900 + 128) >> 8 = 4 frames.
     Rules.MovieTime = FixedClass::From_Raw(1);
     CaptureFrames = true;
+    // The mouse away from the screen's edges, where the view would scroll.
+    platform::InputEvent move;
+    move.Kind = platform::InputEvent::POINTER_MOVE;
+    move.X = 320;
+    move.Y = 200;
+    platform::Inject_Input_Event(move);
     for (int frame = 0; frame < 4; ++frame) {
         Fill_View_Rect(VisibleView, 0, 0, 639, 399, 10 + frame);
         // Nothing asks the screen to be drawn: what is shown stays.
