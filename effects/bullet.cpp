@@ -420,7 +420,16 @@ void BulletClass::Put_Back_Canine()
         placed = dog->Unlimbo(at, facing);
     }
     --ScenarioInitDepth;
-    if (!placed) delete dog;
+    if (!placed) {
+        delete dog;
+        return;
+    }
+    // It lands pouncing, and comes back to the selection it left.
+    dog->Start_Do_Animation(DO_POUNCE, true);
+    if (dog->WasSelected) {
+        dog->WasSelected = 0;
+        dog->Select();
+    }
 }
 
 void BulletClass::Detach(TARGET target, bool everything)

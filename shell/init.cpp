@@ -477,6 +477,7 @@ void One_Time_Init()
     HouseTypeClass::Init_Once();
     HouseClass::Init_Once();
     AnimTypeClass::Init_Once();
+    InfantryTypeClass::Init_Once();
     UnitTypeClass::Init_Once();
     BuildingTypeClass::Init_Once();
 }

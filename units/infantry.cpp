@@ -1,78 +1,90 @@
+// The soldier: construction and its saved record, the do-animations, fear,
+// firing, damage and death, idle behaviour, drawing and its voices.
 #include "units/infantry.h"
 
+#include <cstdio>
+
+#include "buildings/building.h"
+#include "buildings/buildingtype.h"
+#include "display/cell.h"
+#include "display/display.h"
+#include "editor/mapedit.h"
+#include "effects/anim.h"
+#include "effects/bullet.h"
+#include "effects/weapon.h"
 #include "houses/house.h"
+#include "houses/team.h"
+#include "library/mix.h"
+#include "library/mono.h"
+#include "model/facing.h"
 #include "model/saveload.h"
-#include "model/names.h"
+#include "model/savetimer.h"
 #include "shell/gameassert.h"
+#include "shell/globals.h"
+#include "shell/lifecycle.h"
+#include "shell/loop.h"
+#include "shell/rules.h"
 #include "shell/scenario.h"
+#include "shell/soundfx.h"
+#include "ui/options.h"
 
 namespace {
 
-const InfantryTypeClass InfantryTypeTable[INFANTRY_COUNT] = {
-    {0, "E1", 72},
-    {1, "E2", 73},
-    {2, "E3", 74},
-    {3, "E4", 75},
-    {4, "E6", 288},
-    {5, "E7", 407},
-    {6, "SPY", 289},
-    {7, "THF", 363},
-    {8, "MEDI", 404},
-    {9, "GNRL", 406},
-    {10, "DOG", 416, true},
-    {11, "C1", 161, false, true},
-    {12, "C2", 162, false, true},
-    {13, "C3", 163, false, true},
-    {14, "C4", 164, false, true},
-    {15, "C5", 165, false, true},
-    {16, "C6", 166, false, true},
-    {17, "C7", 167, false, true},
-    {18, "C8", 168, false, true},
-    {19, "C9", 169, false, true},
-    {20, "C10", 300, false, true},
-    {21, "QUELMARK", 170, false, true},
-    {22, "MARNOT", 308, false, true},
-    {23, "ORBE", 323, false, true},
-};
+constexpr int INFANTRY_SPY = 6;  // "SPY"
+
+constexpr int ANIM_ELECTRO = 53;
+constexpr int ANIM_ELECTDOG = 55;
+constexpr int VOC_DEDMAN1 = 18;  // .. "DEDMAN8" 25
+constexpr int VOC_DEDMAN10 = 26;
+constexpr int VOC_DOGW7 = 79;
+constexpr int TXT_CREW = 306;
+constexpr int TXT_INFANTRY_DUMP = 34;
+
+// The shape column (0..7, counter-clockwise from north) of each of the 32
+// body directions.
+const uint8_t ShapeColumn[32] = {0, 0, 7, 7, 7, 7, 6, 6, 6, 6, 5, 5, 5, 5, 5, 4,
+                                 4, 4, 3, 3, 3, 3, 2, 2, 2, 2, 1, 1, 1, 1, 1, 0};
+
+int Direction_Between(COORDINATE from, COORDINATE to)
+{
+    return Facing8_Between(Coord_X(from), Coord_Y(from), Coord_X(to), Coord_Y(to));
+}
+
+// A soldier's voice: one name of a list drawn by the unsynchronised
+// generator, played where every response plays.
+template <std::size_t N>
+void Play_Response(const char* const (&names)[N], int id)
+{
+    int pick = NonSyncRandom(0, int(N) - 1);
+    int effect = Sound_Effect_By_Name(names[pick]);
+    if (effect >= 0) Sound_Effect_At(effect, 1, id + 1);
+}
 
 }  // namespace
 
-int InfantryTypeClass::Type_From_Name(const char* name)
+InfantryClass::InfantryClass(int type, int house)
+    : FootClass(RTTI_INFANTRY, Infantry.ID(this), house), Class(InfantryTypeClass::Type_By_Index(type))
 {
-    return Table_Index_By_Name(InfantryTypeTable, name);
-}
-
-InfantryTypeClass* InfantryTypeClass::Type_By_Index(int number)
-{
-    if (!InfantryTypes.Is_Allocated(number)) return nullptr;
-    return InfantryTypes.Raw_Ptr(number);
-}
-
-void InfantryTypeClass::Populate_Heap()
-{
-    for (const InfantryTypeClass& prototype : InfantryTypeTable) new InfantryTypeClass(prototype);
-}
-
-ObjectClass* InfantryTypeClass::Create_Object(HouseClass* house) const
-{
-    if (house == nullptr) return nullptr;
-    return new InfantryClass(ID, house->Type_Number());
-}
-
-bool InfantryTypeClass::Create_At_Cell(CELL cell, HousesType house) const
-{
-    return Place_New_At_Cell(cell, house);
-}
-
-InfantryClass::InfantryClass(int type, int house) : FootClass(RTTI_INFANTRY, Infantry.ID(this), house), Class(InfantryTypeClass::Type_By_Index(type))
-{
-    if (Class.Is_Valid()) Strength = int16_t(Class->MaxStrength);
+    GestureTimer = 0;
+    if (Class.Is_Valid()) {
+        Strength = int16_t(Class->MaxStrength);
+        Ammo = Class->MaxAmmo;
+        IsRightBarrel = !Class->Is_Two_Shooter();
+    }
     Track_New_Object(this);
 }
 
 InfantryClass::~InfantryClass()
 {
-    Track_Gone_Object(this);
+    if (GameRunning && Class.Is_Valid()) {
+        if (Team.Is_Valid()) {
+            Team->Remove_Member(this);
+        }
+        Track_Gone_Object(this);
+        Limbo();
+    } else {
+        Track_Gone_Object(this);
+    }
 }
 
 const ObjectTypeClass& InfantryClass::Type_Class() const
@@ -81,11 +93,32 @@ const ObjectTypeClass& InfantryClass::Type_Class() const
     return *Class;
 }
 
+int InfantryClass::Full_Name() const
+{
+    if (IsCrewSurvivor) return TXT_CREW;
+    return Class->Full_Name();
+}
+
 void InfantryClass::Walk(RecordWalker& w)
 {
     FootClass::Walk(w);
     w.Int("Class", Class.ID, 1, 0, INFANTRY_COUNT - 1);
-    w.Bits("Flags", [&] { return uint32_t(IsCrewSurvivor); }, [&](uint32_t v) { IsCrewSurvivor = v & 1; }, 4);
+    w.Int("CurrentDo", CurrentDo, 1, DO_NONE, DO_COUNT - 1);
+    Walk_Countdown(w, "GestureTimer", GestureTimer);
+    w.Bits("Flags",
+           [&] {
+               return uint32_t(IsCrewSurvivor | IsGesturePending << 1 | IsProne << 2 | IsStandingBlocked << 3 |
+                               WasSelected << 4);
+           },
+           [&](uint32_t v) {
+               IsCrewSurvivor = v & 1;
+               IsGesturePending = (v >> 1) & 1;
+               IsProne = (v >> 2) & 1;
+               IsStandingBlocked = (v >> 3) & 1;
+               WasSelected = (v >> 4) & 1;
+           },
+           4);
+    w.Int("Fear", Fear, 1);
 }
 
 void InfantryClass::Set_Crew_Survivor(bool on)
@@ -99,5 +132,528 @@ void InfantryClass::Set_Crew_Survivor(bool on)
 void InfantryClass::Decode_Pointers()
 {
     FootClass::Decode_Pointers();
-    if (InfantryTypeClass::Type_By_Index(Class.ID) == nullptr) Decode_Failed("Class", Build_Target(RTTI_INFANTRYTYPE, uint32_t(Class.ID)));
+    if (InfantryTypeClass::Type_By_Index(Class.ID) == nullptr) {
+        Decode_Failed("Class", Build_Target(RTTI_INFANTRYTYPE, uint32_t(Class.ID)));
+    }
+}
+
+// --- animation ---
+
+bool InfantryClass::Is_Uninterruptible() const
+{
+    return CurrentDo != DO_NONE && !DoControls[CurrentDo].Interrupt;
+}
+
+bool InfantryClass::Is_Healer() const
+{
+    const WeaponTypeClass* weapon = Class->Primary;
+    return weapon != nullptr && weapon->Damage < 0;
+}
+
+void InfantryClass::End_Firing()
+{
+    Mark_On_Map(MARK_OVERLAP_UP);
+    IsFiring = 0;
+    Mark_On_Map(MARK_OVERLAP_DOWN);
+}
+
+void InfantryClass::Face(int facing)
+{
+    PrimaryFacing.Set_Desired(uint8_t(facing));
+    PrimaryFacing.Set_Current(uint8_t(facing));
+}
+
+bool InfantryClass::Start_Do_Animation(DoType kind, bool forced)
+{
+    GAME_ASSERT(IsActive);
+    if (kind == DO_NONE || kind >= DO_COUNT) return false;
+    if (Class->DoTable[kind].Count == 0) return false;
+    // A spy gestures as it idles: its own shapes have no gestures.
+    if (Class->ID == INFANTRY_SPY && kind >= DO_GESTURE1) kind = DoType(DO_IDLE1 + CurrentScenario.SyncRandom(0, 1));
+    if (kind == CurrentDo) return false;
+    if (Is_Uninterruptible() && !forced) return false;
+
+    Mark_On_Map(MARK_OVERLAP_UP);
+    CurrentDo = kind;
+    Mark_On_Map(MARK_OVERLAP_DOWN);
+
+    int rate = DoControls[kind].Rate;
+    if (kind == DO_IDLE1 || kind == DO_IDLE2) rate = PlayerOptions.Normalize_Delay(rate);
+    FiringStage.Step = 0;
+    FiringStage.Timer = uint32_t(rate);
+    FiringStage.Rate = rate;
+
+    if (Strength == 0) Stop_Driver();
+    if (kind == DO_LIE_DOWN) IsProne = 1;
+    if (kind == DO_GET_UP) IsProne = 0;
+    return true;
+}
+
+int InfantryClass::Shape_Number() const
+{
+    GAME_ASSERT(IsActive);
+    const DoInfoStruct& entry = Class->DoTable[CurrentDo == DO_NONE ? int(DO_STAND) : int(CurrentDo)];
+    int count = entry.Count >= 2 ? entry.Count : 1;
+    int stage = FiringStage.Step < 0 ? 0 : FiringStage.Step;
+    int column = ShapeColumn[Facing32[PrimaryFacing.Current_Facing()]];
+    return entry.Frame + stage % count + entry.Jump * column;
+}
+
+const void* InfantryClass::Image_Data() const
+{
+    // Other players see a spy as a rifle soldier.
+    if (Class.Is_Valid() && Class->ID == INFANTRY_SPY && !IsOwnedByPlayer) {
+        static const void* rifle = nullptr;
+        if (rifle == nullptr) rifle = MixArchiveClass::Retrieve("E1.SHP");
+        if (rifle != nullptr) return rifle;
+    }
+    return ObjectClass::Image_Data();
+}
+
+void InfantryClass::Draw_At(int x, int y, int window) const
+{
+    GAME_ASSERT(IsActive);
+    const void* shape = Image_Data();
+    if (shape == nullptr) return;
+    Draw_Techno_Shape(shape, Shape_Number(), x - 2, y + 4, window);
+    TechnoClass::Draw_At(x - 2, y + 4, window);
+}
+
+// --- the logic pass ---
+
+bool InfantryClass::Check_Map_Edge()
+{
+    // A member on the map is the team's to note; teams keep no such mark
+    // yet.
+    if (Team.Is_Valid()) return false;
+    if (Mission == MISSION_GUARD && !Map.In_Playfield(Cell_Of_Coord(Coord))) {
+        Halt_All_Activity();
+        delete this;
+        return true;
+    }
+    return false;
+}
+
+void InfantryClass::Per_Tick_Logic()
+{
+    GAME_ASSERT(IsActive);
+    FootClass::Per_Tick_Logic();
+    if (!IsActive) return;
+
+    if (IsSortedLower) Mark_On_Map(MARK_FORCE_REDRAW);
+    if (Display_Layer() != LAYER_GROUND) Mark_On_Map(MARK_REDRAW);
+    if (IsFiring && FiringStage.Rate == 0) End_Firing();
+
+    if (Check_Map_Edge()) return;
+
+    if (!IsFalling && !IsDriving && !Is_Uninterruptible()) {
+        if (Mission == MISSION_NONE && MissionQueue == MISSION_NONE) Enter_Idle_Mode(false);
+        Start_Queued_Mission();
+        if (!IsActive) return;
+    }
+
+    Update_Fear();
+    if (!IsActive) return;
+
+    if (Destination == TARGET_NONE && !IsProne && IsGesturePending && GestureTimer.Value() == 0) {
+        IsGesturePending = 0;
+        Start_Do_Animation(CurrentScenario.SyncRandom(0, 99) < 50 ? DO_GESTURE1 : DO_GESTURE3);
+    }
+
+    // A death that has played out deletes the soldier: nothing after it
+    // runs on what is gone.
+    Update_Firing();
+    if (!IsActive || IsInLimbo) return;
+    Update_Animation();
+    if (!IsActive) return;
+    Update_Movement();
+}
+
+void InfantryClass::Update_Fear()
+{
+    bool was_afraid = Fear > 0;
+    if (Fear > 0) {
+        --Fear;
+        if (Fear == 0 && Ammo == 0 && Class->Primary != nullptr) Ammo = Class->MaxAmmo;
+    }
+    if (was_afraid) {
+        if (IsProne) {
+            if (Fear < 10) Start_Do_Animation(DO_GET_UP);
+        } else if (!Is_Canine() && Height == 0 && Fear >= 10 && Destination == TARGET_NONE && !IsDriving) {
+            Start_Do_Animation(DO_LIE_DOWN);
+        }
+    }
+    if (Class->Fraidycat && Fear > 10 && !IsFalling && !IsDriving && Destination == TARGET_NONE) {
+        Scatter(0, true, false);
+    }
+}
+
+void InfantryClass::Update_Firing()
+{
+    if (Target != TARGET_NONE && !IsFiring) {
+        switch (Can_Fire(Target, 0)) {
+            case FIRE_OK:
+                Start_Do_Animation(IsProne ? DO_FIRE_PRONE : DO_FIRE);
+                Mark_On_Map(MARK_OVERLAP_UP);
+                IsFiring = 1;
+                Mark_On_Map(MARK_OVERLAP_DOWN);
+                Face(Direction_Between(Center_Coord(), As_Coord(Target)));
+                if (Target == Destination) {
+                    Destination = TARGET_NONE;
+                    Clear_Path();
+                }
+                break;
+            case FIRE_NO_TARGET:
+                if (Is_Healer()) {
+                    const InfantryClass* patient = As_Infantry(Target);
+                    if (patient == nullptr || patient->Health_Ratio() >= FixedClass::From_Raw(256)) {
+                        Assign_Target(TARGET_NONE);
+                    }
+                }
+                break;
+            case FIRE_CLOAKED: Start_Uncloak(); break;
+            default: break;
+        }
+    }
+
+    int fire_frame = IsProne ? Class->ProneFireFrame : Class->FireFrame;
+    if (IsFiring && FiringStage.Step == fire_frame) {
+        TARGET target = Target;
+        BulletClass* bullet = Fire_At(target, 0);
+        const WeaponTypeClass* weapon = Class->Primary;
+        if (weapon != nullptr && weapon->Speed < Rules.IncomingSpeed) {
+            CELL cell = As_Cell_Number(target);
+            if (Map.Is_Valid_Cell(cell)) Map[cell].Scatter_Occupants(Coord, true, false);
+        }
+        // The dog travels with its leap and lands where it strikes; without
+        // a leap under way it stays where it is.
+        if (Is_Canine() && bullet != nullptr && bullet->IsActive) {
+            WasSelected = IsSelected;
+            ++ScenarioInitDepth;
+            Limbo();
+            --ScenarioInitDepth;
+        }
+    }
+
+    if (Target == TARGET_NONE && IsFiring) End_Firing();
+}
+
+FireErrorType InfantryClass::Can_Fire(TARGET target, int which) const
+{
+    GAME_ASSERT(IsActive);
+    if (IsFiring) return FIRE_REARMING;
+    if (Is_Healer()) {
+        const InfantryClass* patient = As_Infantry(target);
+        if (patient == nullptr || patient->Health_Ratio() >= FixedClass::From_Raw(256)) return FIRE_NO_TARGET;
+    }
+    if (!IsDriving && !Is_Uninterruptible()) return TechnoClass::Can_Fire(target, which);
+    return FIRE_CANT;
+}
+
+BulletClass* InfantryClass::Fire_At(TARGET target, int which)
+{
+    GAME_ASSERT(IsActive);
+    End_Firing();
+    BulletClass* bullet = TechnoClass::Fire_At(target, which);
+    if (bullet != nullptr && !IsInLimbo && Class->Fraidycat && Ammo == 0) {
+        Fear = 255;
+        if (Mission == MISSION_ATTACK || Mission == MISSION_HUNT) Assign_Mission(MISSION_GUARD);
+    }
+    return bullet;
+}
+
+void InfantryClass::Assign_Target(TARGET target)
+{
+    GAME_ASSERT(IsActive);
+    Clear_Path();
+    if (Is_Canine() && target != TARGET_NONE && As_Object(target) != nullptr && As_Infantry(target) == nullptr) {
+        target = TARGET_NONE;
+    }
+    TechnoClass::Assign_Target(target);
+    if (Destination == TARGET_NONE && Class->Infiltrate && Class->Primary == nullptr) {
+        const BuildingClass* building = As_Building(Target);
+        if (building != nullptr && static_cast<const BuildingTypeClass&>(building->Type_Class()).IsCapturable) {
+            Assign_Destination(Target);
+        }
+    }
+}
+
+void InfantryClass::Detach(TARGET target, bool everything)
+{
+    GAME_ASSERT(IsActive);
+    if (target != TARGET_NONE && target == Target) End_Firing();
+    FootClass::Detach(target, everything);
+}
+
+TARGET InfantryClass::Find_Best_Target(ThreatType threat) const
+{
+    GAME_ASSERT(IsActive);
+    const InfantryTypeClass& type = *Class;
+    bool human = House.Is_Valid() && House->IsHuman;
+    if (type.Infiltrate && type.Primary == nullptr) {
+        if (House.Is_Valid() && House->ToCapture != TARGET_NONE && Distance_To_Target(House->ToCapture) < 3840) {
+            return House->ToCapture;
+        }
+        threat |= THREAT_CAPTURABLE;
+    }
+    if (type.Primary == nullptr && !type.Infiltrate && type.ID != INFANTRY_ENGINEER && type.ID != INFANTRY_SPY &&
+        type.ID != INFANTRY_THIEF) {
+        return TARGET_NONE;
+    }
+    if (type.ID == INFANTRY_TANYA && human) return TARGET_NONE;
+    if (type.Primary != nullptr) threat |= type.Primary->Allowed_Threats();
+    if (type.Secondary != nullptr) threat |= type.Secondary->Allowed_Threats();
+    if (type.Primary != nullptr && type.Primary->Warhead != nullptr && type.Primary->Warhead->IsOreBreaker) {
+        threat &= ThreatType(0xFF4B);
+    }
+    if (human && type.Primary != nullptr) threat &= ThreatType(~THREAT_BUILDINGS);
+    if (type.C4 && !human) threat |= THREAT_BUILDINGS;
+    if (type.ID == INFANTRY_THIEF) threat |= ThreatType(0x240);
+    return FootClass::Find_Best_Target(threat);
+}
+
+// --- damage and death ---
+
+ResultType InfantryClass::Take_Damage(int& damage, int distance, int warhead, TechnoClass* source, bool forced)
+{
+    GAME_ASSERT(IsActive);
+    if (IsProne && damage > 0) damage = int((int64_t(damage) * Rules.ProneDamageBias.Raw() + 128) >> 8);
+    if (source != nullptr && source->What_Am_I() == RTTI_INFANTRY &&
+        static_cast<const InfantryTypeClass&>(source->Type_Class()).IsCanine) {
+        damage = source->Target == As_Target(this) ? Strength : 0;
+    }
+
+    ResultType result = FootClass::Take_Damage(damage, distance, warhead, source, forced);
+    if (result == DAMAGE_NONE || !IsActive) return result;
+
+    if (result == DAMAGE_DESTROYED) {
+        if (Class->ID == INFANTRY_TANYA) E7LostNow = 1;
+        Death_Announcement(source);
+        Stop_Driver();
+        Halt_All_Activity();
+        Mission = MISSION_NONE;
+        Assign_Mission(MISSION_GUARD);
+        Start_Queued_Mission();
+
+        const WarheadTypeClass* head = WarheadTypeClass::Type_By_Index(warhead);
+        int kind = head != nullptr ? head->InfDeath : 0;
+        int scream = kind == 4 ? VOC_DEDMAN10 : VOC_DEDMAN1 + NonSyncRandom(0, 7);
+        if (Is_Canine()) scream = VOC_DOGW7;
+        switch (kind) {
+            case 1:
+            case 2:
+            case 3:
+            case 4: {
+                static const DoType deaths[5] = {DO_NONE, DO_DIE1, DO_DIE2, DO_DIE4, DO_DIE5};
+                Sound_Effect_At(scream, Coord, 1);
+                // A type without that animation goes at once.
+                if (!Start_Do_Animation(deaths[kind], true) &&
+                    (CurrentDo < DO_DIE1 || CurrentDo > DO_DIE5)) {
+                    delete this;
+                }
+                break;
+            }
+            case 5:
+                Sound_Effect_At(scream, Coord, 1);
+                new AnimClass(Is_Canine() ? ANIM_ELECTDOG : ANIM_ELECTRO, Coord, 0, 1);
+                delete this;
+                break;
+            default: delete this; break;
+        }
+        return result;
+    }
+
+    if (Class->ID == INFANTRY_ENGINEER && House.Is_Valid() && !House->IsHuman &&
+        (Mission == MISSION_GUARD || Mission == MISSION_GUARD_AREA)) {
+        Assign_Mission(MISSION_HUNT);
+    }
+    if (source != nullptr) Scatter(source->Center_Coord(), false, false);
+    if (source != nullptr && Fear < 100) {
+        Fear = Class->Fraidycat ? 200 : 100;
+    } else {
+        int more = 10;
+        if (Health_Ratio() > Rules.ConditionRed) more /= 2;
+        if (Health_Ratio() > Rules.ConditionYellow) more /= 2;
+        int fear = Fear + more;
+        Fear = uint8_t(fear > 255 ? 255 : fear);
+    }
+    return result;
+}
+
+// --- idle behaviour and missions ---
+
+void InfantryClass::Enter_Idle_Mode(bool)
+{
+    GAME_ASSERT(IsActive);
+    MissionType order = MISSION_NONE;
+    if (Target != TARGET_NONE) {
+        if (Mission != MISSION_SABOTAGE && Mission != MISSION_CAPTURE) order = MISSION_ATTACK;
+    } else {
+        Next_Queued_Destination();
+        if (Destination != TARGET_NONE) {
+            if (Mission != MISSION_CAPTURE && Mission != MISSION_SABOTAGE) order = MISSION_MOVE;
+        } else if (Mission == MISSION_GUARD || Mission == MISSION_GUARD_AREA || Mission == MISSION_STICKY ||
+                   Mission == MISSION_SLEEP || Mission == MISSION_HARMLESS) {
+            return;
+        } else {
+            bool computer = House.Is_Valid() && !House->IsHuman;
+            if (Is_Canine()) {
+                order = MISSION_GUARD;
+                if (computer && !Team.Is_Valid()) {
+                    order = MISSION_GUARD_AREA;
+                    ArchiveTarget = Fine_Coord_As_Target(Cell_Center_Coord(Cell_Of_Coord(Center_Coord())));
+                }
+            } else if (computer && !Team.Is_Valid() && House->IQ >= Rules.IQGuardArea &&
+                       Class->Primary != nullptr) {
+                order = MISSION_GUARD_AREA;
+            } else {
+                order = MISSION_GUARD;
+            }
+        }
+    }
+    if (order != MISSION_NONE) Assign_Mission(order);
+}
+
+bool InfantryClass::Idle_Action()
+{
+    GAME_ASSERT(IsActive);
+    if (!TechnoClass::Idle_Action() || Height != 0 || IsDriving || IsProne || IsFiring) return false;
+    if (CurrentDo != DO_STAND && CurrentDo != DO_STAND2) return false;
+
+    int frequency = Rules.IdleActionFrequency.Raw();
+    int shortest = (frequency * 450 + 128) >> 8;
+    int longest = (frequency * 1800 + 128) >> 8;
+    IdleTimer = uint32_t(CurrentScenario.SyncRandom(shortest, longest));
+
+    bool computer = House.Is_Valid() && !House->IsHuman;
+    if (Class->Fraidycat && computer && Fear > 10) {
+        Scatter(0, true, false);
+        return true;
+    }
+    if (Class->ID == INFANTRY_C10 && CurrentScenario.SyncRandom(0, 3) == 0) Start_Do_Animation(DO_IDLE2);
+
+    auto turn = [this] {
+        Mark_On_Map(MARK_FORCE_REDRAW);
+        Face(CurrentScenario.SyncRandom(0, 7) * 32);
+        Mark_On_Map(MARK_FORCE_REDRAW);
+    };
+    switch (CurrentScenario.SyncRandom(0, 10)) {
+        case 0:
+            if (Is_Canine()) Start_Do_Animation(DO_IDLE1);
+            break;
+        case 1: Start_Do_Animation(DO_GESTURE2); break;
+        case 2: Start_Do_Animation(DO_GESTURE4); break;
+        case 3: Start_Do_Animation(DO_GESTURE1); break;
+        case 4: Start_Do_Animation(DO_GESTURE3); break;
+        case 5: Start_Do_Animation(DO_IDLE1); break;
+        case 7:
+            Start_Do_Animation(DO_IDLE2);
+            turn();
+            break;
+        case 8:
+            turn();
+            if (Class->Fraidycat && computer) Scatter(0, true, false);
+            break;
+        default: turn(); break;
+    }
+    return true;
+}
+
+// --- voices ---
+
+void InfantryClass::Response_Select()
+{
+    GAME_ASSERT(IsActive);
+    if (!SelectionVoiceOn) return;
+    const InfantryTypeClass& type = *Class;
+    if (type.IsCivilian && type.ID != INFANTRY_QUELMARK) {
+        Sound_Effect_At(type.HasFemaleVoice ? 1 : 3, 1, ID + 1);
+        return;
+    }
+    static const char* const dog[] = {"DOGW3PX"};
+    static const char* const quelmark[] = {"QULAH1"};
+    static const char* const medic[] = {"MRESPON1", "MYESSIR1"};
+    static const char* const tanya[] = {"YEA1", "YES1", "YO1"};
+    static const char* const thief[] = {"SYEAH1", "SWHAT1"};
+    static const char* const spy[] = {"SCOMND1", "SYESSIR1"};
+    static const char* const others[] = {"ACKNO", "REPORT1", "REPORT1", "YESSIR1", "YESSIR1", "READY", "AWAIT1"};
+    switch (type.ID) {
+        case INFANTRY_DOG: Play_Response(dog, ID); break;
+        case INFANTRY_QUELMARK: Play_Response(quelmark, ID); break;
+        case 8: Play_Response(medic, ID); break;
+        case INFANTRY_TANYA: Play_Response(tanya, ID); break;
+        case INFANTRY_THIEF: Play_Response(thief, ID); break;
+        case INFANTRY_SPY: Play_Response(spy, ID); break;
+        default: Play_Response(others, ID); break;
+    }
+}
+
+void InfantryClass::Response_Move()
+{
+    GAME_ASSERT(IsActive);
+    if (!SelectionVoiceOn) return;
+    const InfantryTypeClass& type = *Class;
+    if (type.IsCivilian && type.ID != INFANTRY_QUELMARK) {
+        Sound_Effect_At(type.HasFemaleVoice ? 0 : 2, 1, ID + 1);
+        return;
+    }
+    static const char* const dog[] = {"DOGY1"};
+    static const char* const quelmark[] = {"QULOK1", "QULYES1"};
+    static const char* const medic[] = {"MAFFIRM1", "MMOVOUT1"};
+    static const char* const tanya[] = {"ONIT1", "ROKROLL1"};
+    static const char* const thief[] = {"SMOUT1", "SOKAY1", "SAFFIRM1"};
+    static const char* const spy[] = {"SONWAY1", "SKING1", "SINDEED1"};
+    static const char* const others[] = {"ROGER", "RITAWAY", "UGOTIT", "AFFIRM1", "AFFIRM1"};
+    switch (type.ID) {
+        case INFANTRY_DOG: Play_Response(dog, ID); break;
+        case INFANTRY_QUELMARK: Play_Response(quelmark, ID); break;
+        case 8: Play_Response(medic, ID); break;
+        case INFANTRY_TANYA: Play_Response(tanya, ID); break;
+        case INFANTRY_THIEF: Play_Response(thief, ID); break;
+        case INFANTRY_SPY: Play_Response(spy, ID); break;
+        default: Play_Response(others, ID); break;
+    }
+}
+
+void InfantryClass::Response_Attack()
+{
+    GAME_ASSERT(IsActive);
+    if (!SelectionVoiceOn) return;
+    const InfantryTypeClass& type = *Class;
+    if (type.IsCivilian && type.ID != INFANTRY_QUELMARK) {
+        Sound_Effect_At(type.HasFemaleVoice ? 0 : 2, 1, ID + 1);
+        return;
+    }
+    static const char* const dog[] = {"DOGG5P"};
+    static const char* const quelmark[] = {"QULOK1", "QULYES1"};
+    static const char* const medic[] = {"MAFFIRM1", "MMOVOUT1"};
+    static const char* const tanya[] = {"TUFFGUY1", "BOMBIT1", "LAUGH1"};
+    static const char* const thief[] = {"SCANDY1", "SSTEAL1", "SCLEAN1"};
+    static const char* const spy[] = {"SONWAY1", "SKING1", "SINDEED1"};
+    static const char* const others[] = {"RITAWAY", "AFFIRM1", "AFFIRM1", "UGOTIT",
+                                         "NOPROB",  "YESSIR1", "YESSIR1", "YESSIR1"};
+    switch (type.ID) {
+        case INFANTRY_DOG: Play_Response(dog, ID); break;
+        case INFANTRY_QUELMARK: Play_Response(quelmark, ID); break;
+        case 8: Play_Response(medic, ID); break;
+        case INFANTRY_TANYA: Play_Response(tanya, ID); break;
+        case INFANTRY_THIEF: Play_Response(thief, ID); break;
+        case INFANTRY_SPY: Play_Response(spy, ID); break;
+        default: Play_Response(others, ID); break;
+    }
+}
+
+void InfantryClass::Debug_Dump(DebugScreenClass* mono) const
+{
+    GAME_ASSERT(IsActive);
+    mono->Set_Cursor(0, 0);
+    mono->Printf_Text_Number(TXT_INFANTRY_DUMP);
+    mono->Set_Cursor(1, 11);
+    mono->Printf("%3d", int(CurrentDo));
+    mono->Set_Cursor(8, 11);
+    mono->Printf("%3d", int(Fear));
+    mono->Fill_Attribute(66, 13, 12, 1, IsCrewSurvivor ? 112 : 2);
+    mono->Fill_Attribute(66, 14, 12, 1, IsGesturePending ? 112 : 2);
+    mono->Fill_Attribute(66, 15, 12, 1, IsProne ? 112 : 2);
+    FootClass::Debug_Dump(mono);
 }

@@ -27,6 +27,8 @@ public:
         PlayerPtr = Player;
         for (int type = 0; type < UNIT_COUNT; ++type) UnitTypeClass::Type_By_Index(type)->MaxStrength = 100;
         for (int type = 0; type < INFANTRY_COUNT; ++type) InfantryTypeClass::Type_By_Index(type)->MaxStrength = 50;
+        // The dog is a dog by the rules.
+        InfantryTypeClass::Type_By_Index(INFANTRY_DOG)->IsCanine = 1;
         for (int type = 0; type < VESSEL_COUNT; ++type) VesselTypeClass::Type_By_Index(type)->MaxStrength = 200;
         for (int type = 0; type < AIRCRAFT_COUNT; ++type) AircraftTypeClass::Type_By_Index(type)->MaxStrength = 60;
         // Every land at full speed for every kind of movement, as though

@@ -113,6 +113,8 @@ TEST(ObjectDamage, ADogKillsItsTargetAndHarmsNothingElse)
     damage = 1;
     EXPECT_EQ(prey->Take_Damage(damage, 0, WARHEAD_HE, dog, false), DAMAGE_DESTROYED);
     EXPECT_EQ(damage, 50);
+    // Killed by a warhead without a death animation, the soldier is gone.
+    EXPECT_EQ(Infantry.Count(), 2);
     // Another soldier's shot is an ordinary shot.
     InfantryClass* rifle = new InfantryClass(0, 2);
     rifle->Target = As_Target(bystander);
@@ -120,7 +122,6 @@ TEST(ObjectDamage, ADogKillsItsTargetAndHarmsNothingElse)
     EXPECT_EQ(bystander->Take_Damage(damage, 0, WARHEAD_HE, rifle, false), DAMAGE_LIGHT);
     EXPECT_EQ(bystander->Strength, 49);
     delete dog;
-    delete prey;
     delete bystander;
     delete rifle;
 }

@@ -44,6 +44,7 @@
 #include "shell/init.h"
 #include "support/program.h"
 #include "support/testsupport.h"
+#include "units/infantry.h"
 
 extern char** environ;
 
@@ -282,6 +283,14 @@ TEST_F(StartUp, TheEntryRunsInOrderAndFreesWhatItMade)
     EXPECT_NE(tesla->Projectile, nullptr);
     EXPECT_NE(AnimTypeClass::Type_By_Index(0)->ImageData, nullptr);
     EXPECT_NE(BulletTypeClass::Type_By_Index(1)->ImageData, nullptr);
+    // Every soldier has its shape and icon, and the rules made the dog a dog.
+    for (int type = 0; type < INFANTRY_COUNT; ++type) {
+        SCOPED_TRACE(type);
+        EXPECT_NE(InfantryTypeClass::Type_By_Index(type)->ImageData, nullptr);
+        EXPECT_NE(InfantryTypeClass::Type_By_Index(type)->IconData, nullptr);
+    }
+    EXPECT_TRUE(InfantryTypeClass::Type_By_Index(INFANTRY_DOG)->IsCanine);
+    EXPECT_TRUE(InfantryTypeClass::Type_By_Index(INFANTRY_TANYA)->Infiltrate);
     Free_Game_Data();
 }
 

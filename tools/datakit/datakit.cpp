@@ -7,6 +7,7 @@
 #include "tools/datakit/dialogart.h"
 #include "tools/datakit/effectart.h"
 #include "tools/datakit/buildingart.h"
+#include "tools/datakit/infantryart.h"
 #include "tools/datakit/unitart.h"
 #include "tools/datakit/fontwriter.h"
 #include "tools/datakit/mapwriter.h"
@@ -63,6 +64,7 @@ bool Build_Data_Set(const std::string& directory)
     if (!Write_Effect_Shapes(directory)) return false;
     if (!Write_Vehicle_Shapes(directory)) return false;
     if (!Write_Building_Shapes(directory)) return false;
+    if (!Write_Soldier_Shapes(directory)) return false;
     if (!Write_Dialog_Shapes(directory)) return false;
     if (!Write_Map_Data(directory)) return false;
     if (!Write_Terrain_Data(directory)) return false;

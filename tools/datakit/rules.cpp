@@ -554,6 +554,18 @@ IniWriter Rules_Ini()
     };
     techno_sections(VehicleTable, int(std::size(VehicleTable)));
     techno_sections(InfantryTable, int(std::size(InfantryTable)));
+    // The soldiers' roles: those who go into enemy buildings, the commando's
+    // explosives, the dog, and the civilians who panic under fire.
+    const struct {
+        const char* Name;
+        const char* Key;
+    } roles[] = {
+        {"E6", "Infiltrate"}, {"SPY", "Infiltrate"}, {"THF", "Infiltrate"}, {"E7", "C4"},       {"E7", "Infiltrate"},
+        {"DOG", "IsCanine"},  {"C1", "Fraidycat"},   {"C2", "Fraidycat"},   {"C3", "Fraidycat"}, {"C4", "Fraidycat"},
+        {"C5", "Fraidycat"},  {"C6", "Fraidycat"},   {"C7", "Fraidycat"},   {"C8", "Fraidycat"}, {"C9", "Fraidycat"},
+        {"C10", "Fraidycat"}, {"MARNOT", "Fraidycat"},
+    };
+    for (const auto& role : roles) ini.Section(role.Name).Entry(role.Key, true);
     techno_sections(VesselTable, int(std::size(VesselTable)));
     techno_sections(AircraftTable, int(std::size(AircraftTable)));
     // "Key=value;Key=value" into entries of the current section.
