@@ -17,7 +17,6 @@ class QVINIClass;
 
 constexpr int INFANTRY_NONE = -1;
 constexpr int INFANTRY_COUNT = 24;
-constexpr int INFANTRY_E1 = 0;        // "E1", the rifle soldier
 constexpr int INFANTRY_ENGINEER = 4;  // "E6"
 constexpr int INFANTRY_TANYA = 5;     // "E7", the commando
 constexpr int INFANTRY_THIEF = 7;     // "THF"

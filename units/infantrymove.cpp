@@ -33,12 +33,6 @@ int Mine_Type(bool anti_vehicle)
     return BuildingTypeClass::Type_From_Name(anti_vehicle ? "MINV" : "MINP");
 }
 
-bool Is_Combat_Kind(RTTIType kind)
-{
-    return kind == RTTI_AIRCRAFT || kind == RTTI_BUILDING || kind == RTTI_INFANTRY || kind == RTTI_UNIT ||
-           kind == RTTI_VESSEL;
-}
-
 // The spot of a coordinate inside its cell, as a coordinate.
 COORDINATE Spot_Coord(CELL cell, int spot)
 {
@@ -209,7 +203,14 @@ bool InfantryClass::Stop_Driver()
         int spot = CellClass::Spot_Index(Coord);
         bool on_spot = Map.Is_Valid_Cell(cell) && Coord == Spot_Coord(cell, spot) && Map[cell].Is_Spot_Free(spot);
         if (!on_spot) {
-            COORDINATE free = Map.Is_Valid_Cell(cell) ? Map[cell].Closest_Free_Spot(Coord, false) : 0;
+            // Never onto a spot of a cell enemies hold: the step's own spot
+            // is still its side's.
+            COORDINATE free = 0;
+            if (Map.Is_Valid_Cell(cell)) {
+                const CellClass& at = Map[cell];
+                bool foreign = at.InfantryHouse != -1 && !(House.Is_Valid() && House->Is_Ally(int(at.InfantryHouse)));
+                if (!foreign) free = at.Closest_Free_Spot(Coord, false);
+            }
             bool down = IsDown != 0;
             if (down) Mark_On_Map(MARK_LIFT);
             Coord = free != 0 ? free : StepCoord;

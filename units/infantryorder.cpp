@@ -29,12 +29,6 @@ constexpr int INFANTRY_SPY = 6;  // "SPY"
 constexpr int VOX_BUILDING_INFILTRATED = 35;  // "BLDGINF1"
 constexpr int VOX_CREDITS_STOLEN = 44;       // "CREDIT1"
 
-bool Is_Combat_Kind(RTTIType kind)
-{
-    return kind == RTTI_AIRCRAFT || kind == RTTI_BUILDING || kind == RTTI_INFANTRY || kind == RTTI_UNIT ||
-           kind == RTTI_VESSEL;
-}
-
 const BuildingTypeClass* Building_Type_Of(const ObjectClass* object)
 {
     if (object == nullptr || object->What_Am_I() != RTTI_BUILDING) return nullptr;
