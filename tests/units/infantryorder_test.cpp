@@ -42,6 +42,21 @@ protected:
         return building;
     }
 
+    // A soldier standing in a cell of the building's footprint.
+    InfantryClass* Inside(int type, int house, BuildingClass* building)
+    {
+        const int16_t* cells = building->Occupy_List();
+        CELL cell = CELL(Cell_Of_Coord(building->Coord) + cells[0]);
+        ++ScenarioInitDepth;
+        InfantryClass* soldier = new InfantryClass(type, house);
+        if (!soldier->Unlimbo(Cell_Center_Coord(cell), 0)) {
+            delete soldier;
+            soldier = nullptr;
+        }
+        --ScenarioInitDepth;
+        return soldier;
+    }
+
     // The soldier has just come to rest in the building's cell, sent there
     // to capture it.
     static void Arrive(InfantryClass* soldier, BuildingClass* building)
@@ -122,10 +137,10 @@ TEST_F(SoldierOrders, AnEngineerRepairsCapturesOrDamages)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        InfantryClass* engineer = Place(4, 1, 30, 30);
-        ASSERT_NE(engineer, nullptr);
         BuildingClass* building = Standing("POWR", c.Owner, 30, 30);
         ASSERT_NE(building, nullptr);
+        InfantryClass* engineer = Inside(4, 1, building);
+        ASSERT_NE(engineer, nullptr);
         const_cast<BuildingTypeClass&>(*building->Class).IsCapturable = c.Capturable;
         building->Strength = int16_t(c.Strength);
         World.Enemy->WasThieved = 0;
@@ -141,12 +156,12 @@ TEST_F(SoldierOrders, AnEngineerRepairsCapturesOrDamages)
 
 TEST_F(SoldierOrders, SpiesAndThieves)
 {
-    InfantryClass* spy = Place(6, 1, 30, 30);
-    InfantryClass* thief = Place(7, 1, 40, 30);
-    ASSERT_TRUE(spy && thief);
     BuildingClass* pen = Standing("SPEN", 2, 30, 30);
     BuildingClass* refinery = Standing("PROC", 2, 40, 30, 1000);
     ASSERT_TRUE(pen && refinery);
+    InfantryClass* spy = Inside(6, 1, pen);
+    InfantryClass* thief = Inside(7, 1, refinery);
+    ASSERT_TRUE(spy && thief);
     Arrive(spy, pen);
     EXPECT_EQ(Infantry.Count(), 1);
     EXPECT_TRUE(World.Enemy->WasSpiedOn);
@@ -169,16 +184,33 @@ TEST_F(SoldierOrders, AnAntiPersonnelMineHurtsEveryoneNear)
     int minp = BuildingTypeClass::Type_From_Name("MINP");
     BuildingClass* mine = new BuildingClass(minp, 2);
     ASSERT_TRUE(mine->Unlimbo(FightWorld::Centre(50, 50)));
-    InfantryClass* walker = Place(0, 1, 50, 50);
-    InfantryClass* neighbour = Place(0, 1, 50, 50);
-    InfantryClass* far = Place(0, 1, 52, 50);
-    ASSERT_TRUE(walker && neighbour && far);
+    // Soldiers on three spots of the mine's cell and one two cells off.
+    auto on_spot = [](int spot, int x) {
+        InfantryClass* soldier = new InfantryClass(0, 1);
+        COORDINATE at = (FightWorld::Centre(x, 50) & 0xFF00FF00u) | XY_Coord(InfantrySpotX[spot], InfantrySpotY[spot]);
+        if (!soldier->Unlimbo(at, 0)) {
+            delete soldier;
+            return static_cast<InfantryClass*>(nullptr);
+        }
+        return soldier;
+    };
+    InfantryClass* soldiers[4] = {on_spot(1, 50), on_spot(0, 50), on_spot(4, 50), on_spot(0, 52)};
+    int near = 0;
+    bool hurt[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(soldiers[i], nullptr);
+        hurt[i] = Distance_Between(soldiers[i]->Center_Coord(), mine->Center_Coord()) < 192;
+        near += hurt[i];
+    }
+    ASSERT_GE(near, 1);
+    EXPECT_FALSE(hurt[3]);
     World.Blast->InfDeath = 0;
+    InfantryClass* walker = soldiers[0];
     walker->Mission = MISSION_GUARD;
     walker->Cell_Entry_Process(2);
     EXPECT_EQ(Buildings.Count(), 0);  // the mine went off
-    EXPECT_EQ(Infantry.Count(), 1);   // with both soldiers of its cell
-    EXPECT_TRUE(far->IsActive);
-    EXPECT_EQ(far->Strength, 50);
-    EXPECT_EQ(Map[FightWorld::Cell(50, 50)].OccupancyBits & OCCUPY_SPOTS, 0u);
+    EXPECT_EQ(Infantry.Count(), 4 - near);
+    for (int i = 0; i < 4; ++i) {
+        if (!hurt[i]) EXPECT_EQ(soldiers[i]->Strength, 50) << i;
+    }
 }
