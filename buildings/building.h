@@ -1,9 +1,14 @@
-// A building on the map.
+// A building on the map: the structure of one building type owned by a
+// house, with its production factory, the country it looks like, its state
+// flags and countdowns, its animation state and the bookkeeping that ties
+// its power, storage and factory role to its house.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "buildings/buildingtype.h"
+#include "library/timer.h"
 #include "model/heap.h"
 #include "model/qvptr.h"
 #include "model/techno.h"
@@ -17,42 +22,122 @@ extern TypedHeapClass<BuildingClass> Buildings;
 class BuildingClass : public TechnoClass {
 public:
     // A building of a type for the house of a house type number, in limbo
-    // with the type's full strength.
+    // with the type's full strength; its house counts it in.
     BuildingClass(int type, int house);
 
     // The load-time form: the class chain and the kind; the record is read
     // after.
     explicit BuildingClass(NoInitClass x) : TechnoClass(RTTI_BUILDING, x) {}
-    // Its house counts it out.
+    // While a game runs its house counts it out and it leaves the map;
+    // its factory goes with it.
     ~BuildingClass() override;
 
     const ObjectTypeClass& Type_Class() const override;
     void Death_Announcement(const TechnoClass* source = nullptr) const override;
-    void Walk(RecordWalker& w);
-    static constexpr int RecordSize = TechnoClass::RecordSize + 1;
-    void Decode_Pointers() override;
+    void Debug_Dump(DebugScreenClass* mono) const override;
 
-    QVPtr<BuildingTypeClass> Class;
-    // A charged weapon (the tesla coil) is ready to fire.
-    bool IsCharged = false;
-    // A gap generator's shroud is laid; cleared, it lays it again on its
-    // next pass.
-    bool IsJamming = false;
-    // The house type of its last attacker; -1 while none attacked it.
-    int8_t LastAttackerHouse = -1;
+    // --- life on the map ---
+    // On the map for good; a wall becomes the overlay of its name and the
+    // building object is gone (true all the same).
+    bool Unlimbo(COORDINATE coord, int facing = 0) override;
+    // Off the map: its factory count, power and storage leave its house.
+    bool Limbo() override;
+    void Detach(TARGET target, bool everything = true) override;
+    // Abandons its own production, and its house's of its kind when no
+    // other factory of the house could carry it on.
+    void Detach_All(bool everything = true) override;
+    // Whether the building may stand with its top-left cell there: 0 when
+    // it may, MOVE_NO otherwise. A standing construction yard answers for
+    // the cell it would pack up and drive to.
+    MoveResult Can_Enter_Cell(CELL cell, int facing = -1) const override;
+    // The power it adds to its house now: the type's output by the strength
+    // it is counted on (LastStrength).
+    int Power_Output() const;
 
+    // --- activation, discovery, capture ---
+    // The first activation: power drain and storage for its house, and the
+    // free harvester of a refinery or helicopter of a helipad. Once, unless
+    // forced (a capture).
+    virtual void Begin_Operation(bool forced = false);
     // Makes the factory the primary one of its kind for its house (the
     // house's other factories of that kind give it up), or clears it;
     // whether it is primary now.
     virtual bool Toggle_Primary();
+    bool Revealed_To(HouseClass* house) override;
+    bool Captured(HouseClass* house) override;
+    // The houses that see the building's house's radar picture: those whose
+    // spies entered one of its radar domes.
+    static void Update_Radar_Spied(const BuildingClass* building);
 
-    // A scenario is cleared: every building goes from its heap.
+    // --- construction and selling ---
+    int Mission_Construction() override;
+    int Mission_Selling() override;
+    // Control: -1 the player's sell order, 1 the computer's, 0 no sale.
+    void Sell_Back(int control) override;
+    bool Can_Sell() const override;
+
+    // --- the logic pass ---
+    void Per_Tick_Logic() override;
+    // Survivors, smoke and marks on the foundation of a destroyed building
+    // being removed; the source is the destroyer's target number (0 none).
+    void Leave_Remains(TARGET source);
+    void Charge_Logic();
+    void Repair_Logic();
+    void Production_Logic();
+    void Turret_Logic();
+    // A fire on the building going out changes nothing.
+    void Fire_Out() override {}
+
+    void Walk(RecordWalker& w);
+    static constexpr int RecordSize = TechnoClass::RecordSize + 44;
+    void Decode_Pointers() override;
+
+    QVPtr<BuildingTypeClass> Class;
+    // The production of a factory building; it belongs to the building.
+    QVPtr<FactoryClass> Factory;
+    // The country whose looks and behaviour the building takes.
+    int8_t ActLike = 0;
+
+    uint32_t IsRebuildable : 1;        // rebuilt by its owner's base plan when destroyed
+    uint32_t IsAutoSellable : 1;       // a computer owner may sell it when badly damaged
+    uint32_t IsCycleComplete : 1;      // the animation reached its end
+    uint32_t IsRepairing : 1;          // the repair switch is on
+    uint32_t IsWrenchVisible : 1;      // phase of the blinking repair sign
+    uint32_t IsDemolitionPending : 1;  // a charge is planted; CountdownTimer is its fuse
+    uint32_t IsCrewLost : 1;           // destroyed by forced damage: no crew
+    uint32_t IsCharging : 1;           // the weapon charges up
+    uint32_t IsCharged : 1;            // the weapon is charged and may fire
+    uint32_t IsCaptured : 1;           // captured at least once
+    uint32_t IsJamming : 1;            // a gap generator's shroud is laid
+    uint32_t IsJammed : 1;             // a radar jammer is near this dome or missile site
+    uint32_t IsSatelliteLaunched : 1;  // this tech centre launches the satellite
+    uint32_t HasBegunOperation : 1;    // Begin_Operation has run
+
+    // The fuse of a planted charge, and the delay between destruction and
+    // removal.
+    CountdownClass<FrameTickSource> CountdownTimer;
+    BuildingAnimState AnimState = BANIM_NONE;
+    // The state to enter once the current one may give way.
+    BuildingAnimState QueuedAnimState = BANIM_NONE;
+    // The house type of the last attacker; -1 once the building is being
+    // sold, so that the sale is no loss to an enemy.
+    int8_t LastAttackerHouse = -1;
+    // Who planted the demolition charge.
+    TARGET SaboteurTarget = TARGET_NONE;
+    // The strength its power output is counted on in its house.
+    int32_t LastStrength = 0;
+    // The animation followed during a special-weapon launch.
+    TARGET TrackedAnim = TARGET_NONE;
+    // Before a finished product is offered for exit again.
+    CountdownClass<FrameTickSource> ExitTimer;
+
+    // A scenario is cleared: every building goes from its heap at once,
+    // without destructors.
     static void Clear_All() { Buildings.Release_All(); }
-    // The scenario's [STRUCTURES] section. No buildings are read from it or written
-    // to it yet: the reader places none and the writer leaves the section
-    // as the file has it.
-    static void Read_Scenario_Section(INIClass& /*ini*/) {}
-    static void Write_Scenario_Section(INIClass& /*ini*/) {}
+    // The scenario's "STRUCTURES" section: one building an entry, standing
+    // finished; writing replaces the section by the buildings on the map.
+    static void Read_Scenario_Section(const INIClass& ini);
+    static void Write_Scenario_Section(INIClass& ini);
 
     // --- animation state and drawing (buildinganim.cpp, buildingdraw.cpp) ---
     // Shows the state at once (the first state, a build-up, or while a
@@ -88,23 +173,18 @@ public:
     // The owner's colours for the type, flashing while lit.
     const uint8_t* Base_Remap_Table() const;
 
-    // The members the animation and drawing use (the object record holds
-    // them with the rest once it has them).
-    BuildingAnimState AnimState = BANIM_NONE;
-    // The state to enter once the current one may give way.
-    BuildingAnimState QueuedAnimState = BANIM_NONE;
-    bool IsCycleComplete = false;  // the animation reached its end
-    bool IsRepairing = false;      // the repair switch is on
-    bool IsWrenchVisible = false;  // phase of the blinking repair sign
-    bool IsCharging = false;       // the weapon charges up
-    // The production of a factory building.
-    QVPtr<FactoryClass> Factory;
-
 private:
     void Enter_Anim_State(BuildingAnimState state, bool normalize);
 
 public:
 
     HEAP_ALLOCATION(Buildings)
+
+private:
+    // The first flag word as saved, bit n the flag of declaration n.
+    uint32_t Flag_Word() const;
+    void Set_Flag_Word(uint32_t flags);
+    // The building's power drain, storage and power output leave its house.
+    void Withdraw_From_House();
 };
 QVPTR_HEAP(BuildingClass);

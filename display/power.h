@@ -12,4 +12,7 @@ public:
     // The layer's 40 bytes of the saved map record: zeros until the layer
     // keeps state of its own (read back and dropped).
     void Walk(RecordWalker& w) { Walk_Reserved_Bytes(w, "Power", 40); }
+
+    // The bar is to be drawn again: the local player's power moved.
+    bool PowerRedraw = false;
 };

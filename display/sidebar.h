@@ -12,4 +12,8 @@ public:
     // The layer's 1460 bytes of the saved map record: zeros until the layer
     // keeps state of its own (read back and dropped).
     void Walk(RecordWalker& w) { Walk_Reserved_Bytes(w, "Sidebar", 1460); }
+
+    // Drops the strips' entries nothing can build any more; the strips
+    // hold no entries yet.
+    void Recalc() {}
 };

@@ -9,7 +9,9 @@
 #include "model/qvptr.h"
 
 class FactoryClass;
+class HouseClass;
 class TechnoClass;
+class TechnoTypeClass;
 extern TypedHeapClass<FactoryClass> Factories;
 
 // A plain record (no virtual operations) with its kind and ID.
@@ -35,6 +37,20 @@ public:
 
     // The object in production, null for none.
     TechnoClass* Get_Object() const { return Object; }
+
+    // Production itself is not made yet, so a factory takes on nothing and
+    // never finishes: Set refuses every type, a factory never completes,
+    // stands at stage 0 and does not run.
+    bool Set(const TechnoTypeClass* /*type*/, HouseClass* /*house*/) { return false; }
+    void Start() {}
+    bool Has_Completed() const { return false; }
+    // The finished object has been taken out: the factory holds nothing.
+    void Completed() { Object = nullptr; }
+    // Gives up the production: the object in production is deleted.
+    void Abandon();
+    // The production stage, 0..54.
+    int Completion() const { return 0; }
+    bool Is_Running() const { return false; }
 
     RTTIType RTTI;
     int32_t ID;

@@ -132,7 +132,7 @@ HouseClass::HouseClass(int house)
       BuildInfantry(-1), BuildAircraft(-1), BuildVessel(-1), RegionThreat{}, NukeTarget(0), Allies(0),
       PowerDamageTimer(Minutes_To_Frames(Rules.DamageDelay)), TeamTimer(Minutes_To_Frames(Rules.TeamDelay)),
       BuildTimer(0), BaseAlertTimer(1), LowPowerTimer(1), MoneyTimer(1), SiloTimer(1), ColorScheme(0), PlayerName{}, UnitsLost(0), BuildingsLost(0),
-      PointTotal(0)
+      PointTotal(0), RadarSpiedByMask(0), LostByCapture(TARGET_NONE)
 {
     GAME_ASSERT(Is_House_Number(house));
     Class.ID = house;

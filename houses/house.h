@@ -299,6 +299,16 @@ public:
     // zones yet).
     int Which_Zone(const ObjectClass* object) const;
 
+    // The base's cost-weighted centre, its radius and the defence of its
+    // zones, from the house's standing buildings; placing, removing and
+    // capturing a building asks for it.
+    void Recalc_Base_Center();
+    // The type a computer house has chosen to build next for a factory kind
+    // (for infantry a dog exactly at a kennel); -1 for none. Clearing takes
+    // back the choice the new object was made from.
+    int Chosen_Build_Type(RTTIType kind, bool kennel) const;
+    void Clear_Chosen_Build_Type(const TechnoClass* object);
+
     // The house's per-frame logic, run by the logic pass for each active
     // house in house type order. For now its first step only: a house that
     // builds a base, or whose IQ reaches the rules' production level, turns
@@ -313,7 +323,7 @@ public:
     // checked as house numbers, indexes against their tables, the counter
     // arrays by value. The references are checked once every heap is
     // loaded; a loaded house starts with no region threat.
-    static constexpr int RecordSize = 7502;
+    static constexpr int RecordSize = 7510;
     void Walk(RecordWalker& w);
     void Decode_Pointers();
     void Repair_Loaded();
@@ -458,6 +468,11 @@ public:
     int32_t UnitsLost;
     int32_t BuildingsLost;
     int32_t PointTotal;
+    // Bit n set: house n sees this house's radar picture, its spies having
+    // entered one of this house's radar domes.
+    uint32_t RadarSpiedByMask;
+    // The last building this house lost to a capture (a target number).
+    TARGET LostByCapture;
 
 private:
     const HouseTypeClass& Type_Record() const;

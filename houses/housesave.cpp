@@ -202,6 +202,8 @@ void HouseClass::Walk(RecordWalker& w)
     w.Int("UnitsLost", UnitsLost, 4, 0, INT32_TOP);
     w.Int("BuildingsLost", BuildingsLost, 4, 0, INT32_TOP);
     w.Int("PointTotal", PointTotal, 4);
+    w.Int("RadarSpiedByMask", RadarSpiedByMask, 4);
+    w.Target("LostByCapture", LostByCapture);
 }
 
 void HouseClass::Decode_Pointers()

@@ -64,6 +64,19 @@ const ObjectTypeClass& AircraftClass::Type_Class() const
     return *Class;
 }
 
+int AircraftClass::Landing_Facing() const
+{
+    GAME_ASSERT(Class.Is_Valid());
+    switch (Class->ID) {
+        case 0: return 0;  // "TRAN"
+        case 1:            // "BADR"
+        case 2:            // "U2"
+        case 3:            // "MIG"
+        case 4: return 64; // "YAK"
+        default: return 32;
+    }
+}
+
 void AircraftClass::Walk(RecordWalker& w)
 {
     FootClass::Walk(w);

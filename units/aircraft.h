@@ -58,6 +58,9 @@ public:
     ~AircraftClass() override;
 
     const ObjectTypeClass& Type_Class() const override;
+    // The facing it stands on a pad with: the transport 0, a plane 64, the
+    // other helicopters 32.
+    int Landing_Facing() const;
     void Walk(RecordWalker& w);
     static constexpr int RecordSize = FootClass::RecordSize + 1;
     void Decode_Pointers() override;

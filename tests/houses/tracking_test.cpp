@@ -7,6 +7,7 @@
 #include "houses/factory.h"
 #include "houses/house.h"
 #include "houses/housefixture.h"
+#include "shell/loop.h"
 #include "shell/rules.h"
 #include "units/aircraft.h"
 #include "units/infantry.h"
@@ -58,8 +59,11 @@ TEST_F(Tracking, LeafObjectsCountThemselvesInAndOut)
     delete rifle;
     delete yak;
     delete boat;
+    // Buildings count themselves out only while a game runs.
+    GameRunning = true;
     delete refinery;
     delete wall;
+    GameRunning = false;
     EXPECT_EQ(House->LiveUnits, 1);
     EXPECT_EQ(House->UnitCount[3], 1);
     EXPECT_EQ(House->LiveInfantry + House->LiveAircraft + House->LiveVessels + House->LiveBuildings, 0);
@@ -116,6 +120,7 @@ TEST_F(Tracking, ACaptureMovesTheObjectBetweenTheHouses)
 {
     HouseClass* thief = HouseClass::Create(HOUSE_USSR);
     ASSERT_NE(thief, nullptr);
+    BuildingTypeClass::Type_By_Index(6)->IsCapturable = 1;
     BuildingClass* dome = new BuildingClass(6, HOUSE_ENGLAND);
     ASSERT_NE(dome, nullptr);
     dome->IsInLimbo = 0;
@@ -131,7 +136,10 @@ TEST_F(Tracking, ACaptureMovesTheObjectBetweenTheHouses)
     Recount_House_Objects();
     EXPECT_EQ(House->BuildingTypesActive, 0u);
     EXPECT_EQ(thief->BuildingTypesActive, Building_Type_Bit(6));
+    dome->IsInLimbo = 1;
+    GameRunning = true;
     delete dome;
+    GameRunning = false;
     EXPECT_EQ(thief->LiveBuildings, 0);
     EXPECT_EQ(House->LiveBuildings, 0);
 }

@@ -31,11 +31,12 @@ public:
         InfantryTypeClass::Type_By_Index(INFANTRY_DOG)->IsCanine = 1;
         for (int type = 0; type < VESSEL_COUNT; ++type) VesselTypeClass::Type_By_Index(type)->MaxStrength = 200;
         for (int type = 0; type < AIRCRAFT_COUNT; ++type) AircraftTypeClass::Type_By_Index(type)->MaxStrength = 60;
-        // Every land at full speed for every kind of movement, as though
-        // the rules said nothing else.
+        // Every land at full speed for every kind of movement and fit to
+        // build on, as though the rules said nothing else.
         std::copy(std::begin(LandTable), std::end(LandTable), SavedLand);
         for (LandRowClass& row : LandTable) {
             for (FixedClass& speed : row.Speed) speed = FixedClass::From_Raw(255);
+            row.Buildable = 1;
         }
     }
     ~CombatWorld()

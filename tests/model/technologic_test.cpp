@@ -377,9 +377,13 @@ TEST_F(TechnoLogic, TheDockingSearchPrefersThePrimaryThenTheNearest)
     WelcomingBuilding* near = new WelcomingBuilding(REFINERY, 1);
     WelcomingBuilding* far = new WelcomingBuilding(REFINERY, 1);
     WelcomingBuilding* nearer = new WelcomingBuilding(REFINERY, 1);
+    // Standing finished, as a scenario puts them (the player has not seen
+    // those cells).
+    ++ScenarioInitDepth;
     ASSERT_TRUE(near->Unlimbo(Cell_Center_Coord(Cell_At(24, 20)), 0));
     ASSERT_TRUE(far->Unlimbo(Cell_Center_Coord(Cell_At(60, 20)), 0));
     ASSERT_TRUE(nearer->Unlimbo(Cell_Center_Coord(Cell_At(21, 20)), 0));  // clear of the other footprint
+    --ScenarioInitDepth;
 
     EXPECT_EQ(unit->Find_Docking_Building(REFINERY), nearer);
     // A later primary wins over a nearer choice; a later nearer one wins

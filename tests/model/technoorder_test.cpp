@@ -202,7 +202,9 @@ TEST_F(Orders, ActionsOnCells)
     // A building with a weapon gets no attack on open ground from the key.
     BuildingClass* turret = new BuildingClass(0, 1);
     BuildingTypeClass::Type_By_Index(0)->Primary = WeaponTypes.Active_Ptr(0);
+    ++ScenarioInitDepth;  // standing finished, on a cell the player has not seen
     ASSERT_TRUE(turret->Unlimbo(Cell_Center_Coord(Cell_At(40, 40)), 0));
+    --ScenarioInitDepth;
     Key(USAGE_CTRL, true);
     EXPECT_NE(turret->TechnoClass::Action_On_Cell(Cell_At(41, 41)), ACTION_ATTACK);
     Key(USAGE_CTRL, false);

@@ -1,0 +1,91 @@
+// What a house keeps for its buildings: the base's centre and radius, and
+// the types it chose to build.
+#include "buildings/building.h"
+#include "houses/factory.h"
+#include "houses/house.h"
+#include "model/coord.h"
+#include "model/techno.h"
+#include "shell/gameassert.h"
+#include "units/infantry.h"
+
+void HouseClass::Recalc_Base_Center()
+{
+    GAME_ASSERT(IsActive);
+    BaseCenter = 0;
+    BaseRadius = 0;
+    for (ZoneDefenseRecord& zone : ZoneDefense) zone = ZoneDefenseRecord{};
+    if (LiveBuildings == 0) return;
+
+    auto counts = [this](const BuildingClass* building) {
+        return building != nullptr && !building->IsInLimbo && building->House == this && building->Strength > 0;
+    };
+    int64_t sum_x = 0;
+    int64_t sum_y = 0;
+    int64_t weight = 0;
+    for (int i = 0; i < Buildings.Count(); ++i) {
+        const BuildingClass* building = Buildings.Active_Ptr(i);
+        if (!counts(building)) continue;
+        int w = building->Class->Build_Cost() / 1000 + 1;
+        COORDINATE centre = building->Center_Coord();
+        sum_x += int64_t(w) * Coord_X(centre);
+        sum_y += int64_t(w) * Coord_Y(centre);
+        weight += w;
+    }
+    if (weight > 0) BaseCenter = XY_Coord(uint16_t(sum_x / weight), uint16_t(sum_y / weight));
+    if (weight <= 1) {
+        BaseRadius = 512;
+        return;
+    }
+    int64_t distance = 0;
+    for (int i = 0; i < Buildings.Count(); ++i) {
+        const BuildingClass* building = Buildings.Active_Ptr(i);
+        if (counts(building)) distance += Distance_Between(BaseCenter, building->Center_Coord());
+    }
+    BaseRadius = int32_t(distance / weight);
+    if (BaseRadius <= 512) BaseRadius = 512;
+    for (int i = 0; i < Buildings.Count(); ++i) {
+        const BuildingClass* building = Buildings.Active_Ptr(i);
+        if (!counts(building)) continue;
+        int zone = Which_Zone(building);
+        if (zone < 0 || zone >= HOUSE_ZONE_COUNT) continue;
+        ZoneDefense[zone].ArmorDefense += building->Anti_Armor_Value();
+        ZoneDefense[zone].AirDefense += building->Anti_Air_Value();
+        ZoneDefense[zone].InfantryDefense += building->Anti_Infantry_Value();
+    }
+}
+
+int HouseClass::Chosen_Build_Type(RTTIType kind, bool kennel) const
+{
+    GAME_ASSERT(IsActive);
+    switch (kind) {
+        case RTTI_AIRCRAFT:
+        case RTTI_AIRCRAFTTYPE: return BuildAircraft;
+        case RTTI_BUILDING:
+        case RTTI_BUILDINGTYPE: return BuildBuilding;
+        case RTTI_UNIT:
+        case RTTI_UNITTYPE: return BuildUnit;
+        case RTTI_VESSEL:
+        case RTTI_VESSELTYPE: return BuildVessel;
+        case RTTI_INFANTRY:
+        case RTTI_INFANTRYTYPE: {
+            const InfantryTypeClass* type = InfantryTypeClass::Type_By_Index(BuildInfantry);
+            if (type == nullptr || type->IsCanine != kennel) return -1;
+            return BuildInfantry;
+        }
+        default: return -1;
+    }
+}
+
+void HouseClass::Clear_Chosen_Build_Type(const TechnoClass* object)
+{
+    GAME_ASSERT(IsActive);
+    if (object == nullptr) return;
+    switch (object->What_Am_I()) {
+        case RTTI_AIRCRAFT: BuildAircraft = -1; break;
+        case RTTI_BUILDING: BuildBuilding = -1; break;
+        case RTTI_UNIT: BuildUnit = -1; break;
+        case RTTI_VESSEL: BuildVessel = -1; break;
+        case RTTI_INFANTRY: BuildInfantry = -1; break;
+        default: break;
+    }
+}
