@@ -113,8 +113,10 @@ TEST_F(Walking, CellsASoldierMayEnter)
     ASSERT_GE(minp, 0);
     BuildingClass* theirs = new BuildingClass(minp, 2);
     BuildingClass* ours = new BuildingClass(minp, 1);
+    ++ScenarioInitDepth;  // placed as a scenario places them
     ASSERT_TRUE(theirs->Unlimbo(FightWorld::Centre(23, 20)));
     ASSERT_TRUE(ours->Unlimbo(FightWorld::Centre(23, 22)));
+    --ScenarioInitDepth;
     EXPECT_EQ(rifle->Can_Enter_Cell(FightWorld::Cell(23, 20)), MOVE_OK);
     Rules.IsMineAware = true;
     EXPECT_EQ(rifle->Can_Enter_Cell(FightWorld::Cell(23, 22)), MOVE_NO);

@@ -35,7 +35,11 @@ protected:
         kind->IsRepairable = 1;
         kind->Storage = storage;
         BuildingClass* building = new BuildingClass(type, house);
-        if (building != nullptr && !building->Unlimbo(FightWorld::Centre(x, y))) {
+        // Placed as a scenario places it: standing, with no base rule.
+        ++ScenarioInitDepth;
+        bool placed = building != nullptr && building->Unlimbo(FightWorld::Centre(x, y));
+        --ScenarioInitDepth;
+        if (building != nullptr && !placed) {
             delete building;
             return nullptr;
         }
