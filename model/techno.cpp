@@ -40,7 +40,6 @@ constexpr int BUILDING_MINV = 43;
 constexpr int BUILDING_MINP = 44;
 constexpr int BUILDING_BARL = 82;
 constexpr int BUILDING_BRL3 = 83;
-constexpr int INFANTRY_SPY = 6;
 
 // The armour kinds by number.
 constexpr int ARMOR_NONE = 0;

@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr int INFANTRY_SPY = 6;
 constexpr int BUILDING_BARRACKS = 21;
 // The decoys that imitate other buildings.
 constexpr int BUILDING_FIRST_FAKE = 32;

@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr int INFANTRY_SPY = 6;  // "SPY"
-
 constexpr int ANIM_ELECTRO = 53;
 constexpr int ANIM_ELECTDOG = 55;
 constexpr int VOC_DEDMAN1 = 18;  // .. "DEDMAN8" 25
@@ -48,16 +46,6 @@ const uint8_t ShapeColumn[32] = {0, 0, 7, 7, 7, 7, 6, 6, 6, 6, 5, 5, 5, 5, 5, 4,
 int Direction_Between(COORDINATE from, COORDINATE to)
 {
     return Facing8_Between(Coord_X(from), Coord_Y(from), Coord_X(to), Coord_Y(to));
-}
-
-// A soldier's voice: one name of a list drawn by the unsynchronised
-// generator, played where every response plays.
-template <std::size_t N>
-void Play_Response(const char* const (&names)[N], int id)
-{
-    int pick = NonSyncRandom(0, int(N) - 1);
-    int effect = Sound_Effect_By_Name(names[pick]);
-    if (effect >= 0) Sound_Effect_At(effect, 1, id + 1);
 }
 
 }  // namespace
@@ -561,87 +549,79 @@ bool InfantryClass::Idle_Action()
 
 // --- voices ---
 
-void InfantryClass::Response_Select()
+namespace {
+
+// A list of voice names, one drawn per response.
+struct VoiceList {
+    const char* const* Names;
+    int Count;
+    template <std::size_t N>
+    constexpr VoiceList(const char* const (&names)[N]) : Names(names), Count(int(N))
+    {
+    }
+};
+
+// The answers of one kind of response: the voices of the soldiers who have
+// their own, the rest's, and the civilians' stock effects (female, male).
+struct ResponseVoices {
+    VoiceList Dog, Quelmark, Medic, Tanya, Thief, Spy, Others;
+    int CivilianFemale, CivilianMale;
+};
+
+void Play_Voice(const InfantryClass& soldier, const ResponseVoices& voices)
 {
-    GAME_ASSERT(IsActive);
+    GAME_ASSERT(soldier.IsActive);
     if (!SelectionVoiceOn) return;
-    const InfantryTypeClass& type = *Class;
+    const InfantryTypeClass& type = *soldier.Class;
     if (type.IsCivilian && type.ID != INFANTRY_QUELMARK) {
-        Sound_Effect_At(type.HasFemaleVoice ? 1 : 3, 1, ID + 1);
+        Sound_Effect_At(type.HasFemaleVoice ? voices.CivilianFemale : voices.CivilianMale, 1, soldier.ID + 1);
         return;
     }
-    static const char* const dog[] = {"DOGW3PX"};
-    static const char* const quelmark[] = {"QULAH1"};
-    static const char* const medic[] = {"MRESPON1", "MYESSIR1"};
-    static const char* const tanya[] = {"YEA1", "YES1", "YO1"};
-    static const char* const thief[] = {"SYEAH1", "SWHAT1"};
-    static const char* const spy[] = {"SCOMND1", "SYESSIR1"};
-    static const char* const others[] = {"ACKNO", "REPORT1", "REPORT1", "YESSIR1", "YESSIR1", "READY", "AWAIT1"};
+    const VoiceList* list = &voices.Others;
     switch (type.ID) {
-        case INFANTRY_DOG: Play_Response(dog, ID); break;
-        case INFANTRY_QUELMARK: Play_Response(quelmark, ID); break;
-        case 8: Play_Response(medic, ID); break;
-        case INFANTRY_TANYA: Play_Response(tanya, ID); break;
-        case INFANTRY_THIEF: Play_Response(thief, ID); break;
-        case INFANTRY_SPY: Play_Response(spy, ID); break;
-        default: Play_Response(others, ID); break;
+        case INFANTRY_DOG: list = &voices.Dog; break;
+        case INFANTRY_QUELMARK: list = &voices.Quelmark; break;
+        case INFANTRY_MEDIC: list = &voices.Medic; break;
+        case INFANTRY_TANYA: list = &voices.Tanya; break;
+        case INFANTRY_THIEF: list = &voices.Thief; break;
+        case INFANTRY_SPY: list = &voices.Spy; break;
+        default: break;
     }
+    int effect = Sound_Effect_By_Name(list->Names[NonSyncRandom(0, list->Count - 1)]);
+    if (effect >= 0) Sound_Effect_At(effect, 1, soldier.ID + 1);
 }
 
-void InfantryClass::Response_Move()
-{
-    GAME_ASSERT(IsActive);
-    if (!SelectionVoiceOn) return;
-    const InfantryTypeClass& type = *Class;
-    if (type.IsCivilian && type.ID != INFANTRY_QUELMARK) {
-        Sound_Effect_At(type.HasFemaleVoice ? 0 : 2, 1, ID + 1);
-        return;
-    }
-    static const char* const dog[] = {"DOGY1"};
-    static const char* const quelmark[] = {"QULOK1", "QULYES1"};
-    static const char* const medic[] = {"MAFFIRM1", "MMOVOUT1"};
-    static const char* const tanya[] = {"ONIT1", "ROKROLL1"};
-    static const char* const thief[] = {"SMOUT1", "SOKAY1", "SAFFIRM1"};
-    static const char* const spy[] = {"SONWAY1", "SKING1", "SINDEED1"};
-    static const char* const others[] = {"ROGER", "RITAWAY", "UGOTIT", "AFFIRM1", "AFFIRM1"};
-    switch (type.ID) {
-        case INFANTRY_DOG: Play_Response(dog, ID); break;
-        case INFANTRY_QUELMARK: Play_Response(quelmark, ID); break;
-        case 8: Play_Response(medic, ID); break;
-        case INFANTRY_TANYA: Play_Response(tanya, ID); break;
-        case INFANTRY_THIEF: Play_Response(thief, ID); break;
-        case INFANTRY_SPY: Play_Response(spy, ID); break;
-        default: Play_Response(others, ID); break;
-    }
-}
+const char* const SelectDog[] = {"DOGW3PX"};
+const char* const SelectQuelmark[] = {"QULAH1"};
+const char* const SelectMedic[] = {"MRESPON1", "MYESSIR1"};
+const char* const SelectTanya[] = {"YEA1", "YES1", "YO1"};
+const char* const SelectThief[] = {"SYEAH1", "SWHAT1"};
+const char* const SelectSpy[] = {"SCOMND1", "SYESSIR1"};
+const char* const SelectOthers[] = {"ACKNO", "REPORT1", "REPORT1", "YESSIR1", "YESSIR1", "READY", "AWAIT1"};
+const ResponseVoices SelectVoices = {SelectDog,   SelectQuelmark, SelectMedic, SelectTanya, SelectThief,
+                                     SelectSpy,   SelectOthers,   1,           3};
 
-void InfantryClass::Response_Attack()
-{
-    GAME_ASSERT(IsActive);
-    if (!SelectionVoiceOn) return;
-    const InfantryTypeClass& type = *Class;
-    if (type.IsCivilian && type.ID != INFANTRY_QUELMARK) {
-        Sound_Effect_At(type.HasFemaleVoice ? 0 : 2, 1, ID + 1);
-        return;
-    }
-    static const char* const dog[] = {"DOGG5P"};
-    static const char* const quelmark[] = {"QULOK1", "QULYES1"};
-    static const char* const medic[] = {"MAFFIRM1", "MMOVOUT1"};
-    static const char* const tanya[] = {"TUFFGUY1", "BOMBIT1", "LAUGH1"};
-    static const char* const thief[] = {"SCANDY1", "SSTEAL1", "SCLEAN1"};
-    static const char* const spy[] = {"SONWAY1", "SKING1", "SINDEED1"};
-    static const char* const others[] = {"RITAWAY", "AFFIRM1", "AFFIRM1", "UGOTIT",
-                                         "NOPROB",  "YESSIR1", "YESSIR1", "YESSIR1"};
-    switch (type.ID) {
-        case INFANTRY_DOG: Play_Response(dog, ID); break;
-        case INFANTRY_QUELMARK: Play_Response(quelmark, ID); break;
-        case 8: Play_Response(medic, ID); break;
-        case INFANTRY_TANYA: Play_Response(tanya, ID); break;
-        case INFANTRY_THIEF: Play_Response(thief, ID); break;
-        case INFANTRY_SPY: Play_Response(spy, ID); break;
-        default: Play_Response(others, ID); break;
-    }
-}
+const char* const MoveDog[] = {"DOGY1"};
+const char* const MoveQuelmark[] = {"QULOK1", "QULYES1"};
+const char* const MoveMedic[] = {"MAFFIRM1", "MMOVOUT1"};
+const char* const MoveTanya[] = {"ONIT1", "ROKROLL1"};
+const char* const MoveThief[] = {"SMOUT1", "SOKAY1", "SAFFIRM1"};
+const char* const MoveSpy[] = {"SONWAY1", "SKING1", "SINDEED1"};
+const char* const MoveOthers[] = {"ROGER", "RITAWAY", "UGOTIT", "AFFIRM1", "AFFIRM1"};
+const ResponseVoices MoveVoices = {MoveDog, MoveQuelmark, MoveMedic, MoveTanya, MoveThief, MoveSpy, MoveOthers, 0, 2};
+
+const char* const AttackDog[] = {"DOGG5P"};
+const char* const AttackTanya[] = {"TUFFGUY1", "BOMBIT1", "LAUGH1"};
+const char* const AttackThief[] = {"SCANDY1", "SSTEAL1", "SCLEAN1"};
+const char* const AttackOthers[] = {"RITAWAY", "AFFIRM1", "AFFIRM1", "UGOTIT", "NOPROB", "YESSIR1", "YESSIR1", "YESSIR1"};
+const ResponseVoices AttackVoices = {AttackDog, MoveQuelmark, MoveMedic, AttackTanya, AttackThief,
+                                     MoveSpy,   AttackOthers, 0,         2};
+
+}  // namespace
+
+void InfantryClass::Response_Select() { Play_Voice(*this, SelectVoices); }
+void InfantryClass::Response_Move() { Play_Voice(*this, MoveVoices); }
+void InfantryClass::Response_Attack() { Play_Voice(*this, AttackVoices); }
 
 void InfantryClass::Debug_Dump(DebugScreenClass* mono) const
 {

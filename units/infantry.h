@@ -17,10 +17,15 @@ class QVINIClass;
 
 constexpr int INFANTRY_NONE = -1;
 constexpr int INFANTRY_COUNT = 24;
+constexpr int INFANTRY_E1 = 0;        // "E1", the rifleman
 constexpr int INFANTRY_ENGINEER = 4;  // "E6"
 constexpr int INFANTRY_TANYA = 5;     // "E7", the commando
+constexpr int INFANTRY_SPY = 6;       // "SPY"
 constexpr int INFANTRY_THIEF = 7;     // "THF"
+constexpr int INFANTRY_MEDIC = 8;     // "MEDI"
 constexpr int INFANTRY_DOG = 10;      // "DOG"
+constexpr int INFANTRY_C1 = 11;       // "C1", a civilian
+constexpr int INFANTRY_C7 = 17;       // "C7", a civilian
 constexpr int INFANTRY_C10 = 20;      // "C10"
 constexpr int INFANTRY_QUELMARK = 21;  // "QUELMARK"
 

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int INFANTRY_SPY = 6;  // "SPY"
 
 constexpr int VOX_BUILDING_INFILTRATED = 35;  // "BLDGINF1"
 constexpr int VOX_CREDITS_STOLEN = 44;       // "CREDIT1"

@@ -328,10 +328,6 @@ constexpr int ANIM_NAPALM3 = 9;
 constexpr int ANIM_CORPSE1 = 56;
 constexpr int VOC_SQUISH = 71;
 constexpr int VOC_WALL_KILL = 106;
-constexpr int INFANTRY_SPY = 6;
-constexpr int INFANTRY_E1 = 0;
-constexpr int INFANTRY_C1 = 11;
-constexpr int INFANTRY_C7 = 17;
 // The cell offsets of the eight directions, north first, clockwise.
 constexpr int NEIGHBOUR_OFFSET[8] = {-128, -127, 1, 129, 128, 127, -1, -129};
 
