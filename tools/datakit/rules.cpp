@@ -1,6 +1,7 @@
 #include "tools/datakit/settings.h"
 
 #include <iterator>
+#include <string>
 
 #include "buildings/buildingtype.h"
 #include "effects/bullet.h"
@@ -476,6 +477,14 @@ IniWriter Rules_Ini()
             .Entry("Power", building.Power)
             .Entry("Owner", building.Owner)
             .Entry("Armor", building.Armor);
+        // Buildings see round themselves (which is how a mission's own base
+        // comes out of the shroud): the radar dome far, defences beyond their
+        // walls, walls not at all.
+        const std::string name = building.Name;
+        bool wall = building.Strength == 1;
+        bool defence = name == "PBOX" || name == "HBOX" || name == "GUN" || name == "AGUN" || name == "FTUR" ||
+                       name == "TSLA" || name == "SAM";
+        if (!wall) ini.Entry("Sight", name == "DOME" ? 10 : defence ? 6 : 5);
         if (building.Prerequisite[0] != '\0') {
             ini.Entry("Prerequisite", building.Prerequisite);
         }

@@ -44,6 +44,22 @@ void Put_Units(IniWriter& ini, const Sides& sides)
     for (int i = 0; i < 4; i++) add(sides.Enemy, sides.EnemyTypes[i], KIT_ENEMY_CELLS[i], 192);
 }
 
+// Both bases and the village, whole from the start; the computer rebuilds
+// what it loses of its own.
+void Put_Structures(IniWriter& ini, const Sides& sides, bool soviet)
+{
+    ini.Section("STRUCTURES");
+    int n = 0;
+    auto add = [&](const char* house, const KitStructure& s, bool soviet_house, int rebuild) {
+        const char* type = soviet_house && s.SovietType != nullptr ? s.SovietType : s.Type;
+        ini.Entry(std::to_string(n++), std::string(house) + "," + type + ",256," + std::to_string(s.Cell) + ",0,None,0," +
+                                           std::to_string(rebuild));
+    };
+    for (const KitStructure& s : KIT_PLAYER_STRUCTURES) add(sides.Player, s, soviet, 0);
+    for (const KitStructure& s : KIT_ENEMY_STRUCTURES) add(sides.Enemy, s, !soviet, 1);
+    for (const KitStructure& s : KIT_VILLAGE_STRUCTURES) add("Neutral", s, false, 0);
+}
+
 // Gold by the road's end, gems in the east, sandbags and a brick wall
 // before the enemy's ground.
 std::vector<uint8_t> Overlays()
@@ -72,6 +88,7 @@ std::string Campaign_Scenario_Text(bool soviet)
         "Allies", sides.EnemyFriend);
     ini.Section(sides.EnemyFriend).Entry("Allies", sides.Enemy);
     Put_Units(ini, sides);
+    Put_Structures(ini, sides, soviet);
     Put_Terrain(ini, {{Cell(24, 33), "T01"},
                       {Cell(26, 48), "T02"},
                       {Cell(36, 36), "T03"},
