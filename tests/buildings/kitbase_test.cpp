@@ -10,8 +10,12 @@
 #include "buildings/building.h"
 #include "buildings/buildingtype.h"
 #include "display/display.h"
+#include "editor/mapedit.h"
+#include "library/draw.h"
+#include "shell/textstring.h"
 #include "houses/house.h"
 #include "houses/housetype.h"
+#include "model/qvfile.h"
 #include "net/session.h"
 #include "platform/window.h"
 #include "shell/init.h"
@@ -135,5 +139,91 @@ void Expect_Mission_Starts(bool soviet)
 
 TEST(KitBase, TheAlliedMissionStartsWithBothBasesAndTheVillage) { Expect_Mission_Starts(false); }
 TEST(KitBase, TheSovietMissionStartsWithBothBasesAndTheVillage) { Expect_Mission_Starts(true); }
+
+// The sum of the differences between two screens over a building's cells.
+long Footprint_Difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, const BuildingClass& building)
+{
+    long differ = 0;
+    for (const int16_t* offset = building.Class->Occupied_Cells(false); *offset != REFRESH_EOL; ++offset) {
+        CELL cell = Cell_Plus_Offset(Cell_Of_Coord(building.Coord), *offset);
+        int x = 0;
+        int y = 0;
+        if (!Map.Coord_To_Pixel(XY_Coord(uint16_t((cell & 127) << 8), uint16_t((cell >> 7) << 8)), x, y)) continue;
+        x += Map.TacPixelX;
+        y += Map.TacPixelY;
+        for (int dy = 0; dy < 24; ++dy) {
+            for (int dx = 0; dx < 24; ++dx) {
+                size_t at = size_t(y + dy) * 640 + size_t(x + dx);
+                if (x + dx < 640 && y + dy < 400 && a[at] != b[at]) ++differ;
+            }
+        }
+    }
+    return differ;
+}
+
+// The whole map drawn now.
+std::vector<uint8_t> Screen_Now()
+{
+    Map.Mark_For_Redraw(true);
+    Map.Render();
+    std::vector<uint8_t> out(640 * 400);
+    for (int y = 0; y < 400; ++y) {
+        for (int x = 0; x < 640; ++x) out[size_t(y) * 640 + size_t(x)] = uint8_t(Get_View_Pixel(HiddenView, x, y));
+    }
+    return out;
+}
+
+TEST(KitBase, TheFirstMissionsBuildingsStandThroughItsFirstFramesAndEachDraws)
+{
+    KitGame game;
+    ASSERT_TRUE(game.Begin("SCG01EA.INI"));
+    std::vector<Entry> entries = Kit_Entries(false);
+    for (int frame = 0; frame < 300; ++frame) {
+        ASSERT_FALSE(Main_Loop());
+        for (const Entry& e : entries) ASSERT_NE(Building_At(e.Cell), nullptr) << e.Type << " gone at frame " << frame;
+    }
+    Expect_Entries_Stand(false);
+
+    // Everything in sight, each building against the same view once it is
+    // lifted off the map.
+    for (int cell = 0; cell < MAP_CELL_TOTAL; ++cell) Map[CELL(cell)].IsRevealed = Map[CELL(cell)].IsFullyVisible = 1;
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.Type + " at " + std::to_string(e.Cell));
+        BuildingClass* b = Building_At(e.Cell);
+        ASSERT_NE(b, nullptr);
+        Map.Set_Tactical_Position(XY_Coord(uint16_t(((e.Cell & 127) - 4) * 256), uint16_t(((e.Cell >> 7) - 4) * 256)));
+        std::vector<uint8_t> with = Screen_Now();
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(Map.Coord_To_Pixel(b->Coord, x, y));
+        ASSERT_TRUE(b->Limbo());
+        std::vector<uint8_t> without = Screen_Now();
+        EXPECT_GT(Footprint_Difference(with, without, *b), 24 * 24 / 4);
+    }
+}
+
+TEST(KitBase, TheBuildingsSoundsAndTextsAreInTheDataSet)
+{
+    KitGame game;
+    for (const char* name : {"BUILD5.AUD", "CASHTURN.AUD", "TSLACHG2.AUD", "STRUSLD1.AUD"}) {
+        QVFileClass file(name);
+        EXPECT_TRUE(file.Exists()) << name;
+    }
+    EXPECT_STREQ(Text_String(306), "Technician");
+    // The debug page's flags are lit where their labels stand: rows 13 to
+    // 19 from column 66.
+    std::string page = Text_String(1036);
+    std::vector<std::string> rows(1);
+    for (char c : page) {
+        if (c == '\n') rows.emplace_back();
+        else rows.back() += c;
+    }
+    ASSERT_GE(rows.size(), 20u);
+    for (int row = 13; row <= 19; ++row) {
+        ASSERT_GT(rows[size_t(row)].size(), 66u) << row;
+        EXPECT_NE(rows[size_t(row)][66], ' ') << row;
+        EXPECT_LE(rows[size_t(row)].size(), 78u) << row;
+    }
+}
 
 }  // namespace

@@ -92,6 +92,8 @@ const NumberedText MainTexts[] = {
     {179, "Unable to read the scenario."},
     {294, "Commander"},
     {303, "Mission"},
+    // A civilian crew member who came out of a lost building.
+    {306, "Technician"},
     {309, "Would you like to replay this mission?"},
     {312, "Do you really want to give up this game?"},
     // Alliances: this house's player name, then the other house's.
@@ -208,6 +210,29 @@ const NumberedText DebugTexts[] = {
      "     Triggers\n"
      "     TrigTypes\n"
      "     Factories"},
+    // The building's page: a label above each value, the flags lit in rows
+    // 13 to 19 from column 66.
+    {36,
+     " Building                                        Amm  Arm              Paid\n"
+     "\n"
+     " Name                        Target   Suspend  Facing\n"
+     "\n"
+     " Cargo                                                               Archive\n"
+     "\n"
+     " Tmr  St  Rt  Sp\n"
+     "\n"
+     " Mission        Queued\n"
+     "\n"
+     " Producing\n"
+     "\n"
+     "\n"
+     "                                                                  Repairing\n"
+     "                                                                  Rebuildable\n"
+     "                                                                  Auto-sell\n"
+     "                                                                  Charging\n"
+     "                                                                  Charged\n"
+     "                                                                  Jamming\n"
+     "                                                                  Jammed"},
 };
 
 }  // namespace
