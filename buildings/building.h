@@ -76,6 +76,18 @@ public:
     void Sell_Back(int control) override;
     bool Can_Sell() const override;
 
+    // --- radio and service work (buildingradio.cpp, buildingservice.cpp) ---
+    // What the building answers the objects that dock with it, that it
+    // builds or that it releases; everything else goes to the combat layer.
+    RadioMessageType Receive_Message(RadioClass* from, RadioMessageType message, int32_t& param) override;
+    // The repair switch: -1 flips it, 1 turns it on, 0 off.
+    void Repair(int control) override;
+    // The work for what docks: the yard's busy loop, the depot's repair
+    // steps, the pads' reloading.
+    int Mission_Repair() override;
+    // A war factory lets its new vehicle out through its door.
+    int Mission_Unload() override;
+
     // --- the logic pass ---
     void Per_Tick_Logic() override;
     // Survivors, smoke and marks on the foundation of a destroyed building
@@ -188,3 +200,8 @@ private:
     void Withdraw_From_House();
 };
 QVPTR_HEAP(BuildingClass);
+
+// The cell a step from the object's toward the middle of the playfield, on
+// the row only (axis 0), the column only (axis 2) or both (any other axis):
+// a plane lines up its approach to an airfield with it.
+CELL Cell_Toward_Map_Center(const ObjectClass* object, int axis);

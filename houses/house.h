@@ -303,6 +303,10 @@ public:
     // zones, from the house's standing buildings; placing, removing and
     // capturing a building asks for it.
     void Recalc_Base_Center();
+    // The cell of the base a new combat object of the house is to guard:
+    // the base centre's cell (the object's own when the house has no base)
+    // until the computer player spreads its guards around the base.
+    CELL Choose_Build_Cell(const TechnoClass* object) const;
     // The type a computer house has chosen to build next for a factory kind
     // (for infantry a dog exactly at a kennel); -1 for none. Clearing takes
     // back the choice the new object was made from.

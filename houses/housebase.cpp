@@ -54,6 +54,13 @@ void HouseClass::Recalc_Base_Center()
     }
 }
 
+CELL HouseClass::Choose_Build_Cell(const TechnoClass* object) const
+{
+    GAME_ASSERT(IsActive);
+    if (BaseCenter != 0) return Cell_Of_Coord(BaseCenter);
+    return object != nullptr ? Cell_Of_Coord(object->Center_Coord()) : CELL(0);
+}
+
 int HouseClass::Chosen_Build_Type(RTTIType kind, bool kennel) const
 {
     GAME_ASSERT(IsActive);

@@ -10,10 +10,10 @@ namespace {
 
 const AircraftTypeClass AircraftTypeTable[AIRCRAFT_COUNT] = {
     {0, "TRAN", 69},
-    {1, "BADR", 400},
-    {2, "U2", 415},
-    {3, "MIG", 401},
-    {4, "YAK", 402},
+    {1, "BADR", 400, true},
+    {2, "U2", 415, true},
+    {3, "MIG", 401, true},
+    {4, "YAK", 402, true},
     {5, "HELI", 76},
     {6, "HIND", 77},
 };

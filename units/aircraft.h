@@ -16,8 +16,8 @@ extern TypedHeapClass<AircraftTypeClass> AircraftTypes;
 
 class AircraftTypeClass : public TechnoTypeClass {
 public:
-    AircraftTypeClass(int id, const char* ini_name, int full_name = 0)
-        : TechnoTypeClass(RTTI_AIRCRAFTTYPE, id, full_name, ini_name)
+    AircraftTypeClass(int id, const char* ini_name, int full_name = 0, bool plane = false)
+        : TechnoTypeClass(RTTI_AIRCRAFTTYPE, id, full_name, ini_name), IsPlane(plane)
     {
     }
 
@@ -36,6 +36,10 @@ public:
     // A aircraft of the type for the house placed at the centre of the cell;
     // false (and nothing left over) when it could not be made or placed.
     bool Create_At_Cell(CELL cell, HousesType house) const override;
+
+    // A fixed-wing aircraft: it lands only on an airfield, never on a
+    // helipad or at a service depot.
+    bool IsPlane;
 
     HEAP_ALLOCATION(AircraftTypes)
 };
