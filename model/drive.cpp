@@ -192,7 +192,8 @@ void DriveClass::Assign_Destination(TARGET target)
             } else if (Transmit_Message(RADIO_HELLO, building) == RADIO_ROGER) {
                 if (Mission != MISSION_ENTER && Mission != MISSION_HARVEST) Assign_Mission(MISSION_ENTER);
             }
-        } else if (type == BUILDING_DEPOT) {
+        } else if (type == BUILDING_DEPOT && Radio != building) {
+            // A depot already in contact with this vehicle is no busy depot.
             if (building->In_Radio_Contact()) {
                 target = TARGET_NONE;
             } else if (Transmit_Message(RADIO_HELLO, building) == RADIO_ROGER) {

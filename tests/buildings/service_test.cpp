@@ -354,3 +354,41 @@ TEST_F(BuildingService, AWarFactoryWhoseVehicleIsGoneClosesAgain)
     EXPECT_EQ(power->MissionQueue, MISSION_GUARD);
     EXPECT_EQ(power->Mission_Repair(), 15);
 }
+
+TEST_F(BuildingService, AVehicleSentIntoADepotKeepsItAsItsDestination)
+{
+    BuildingClass* fix = Place(FIX, Player, 20, 20);
+    const TARGET depot = As_Target(fix);
+    // Its own contact with the depot, made on the way in, is no reason to
+    // give up the order.
+    PeerUnit* tank = Make<PeerUnit>(TANK, Player, Centre(40, 40));
+    tank->Strength = 50;
+    tank->Assign_Mission(MISSION_ENTER);
+    tank->Assign_Destination(depot);
+    EXPECT_EQ(tank->Contact_With_Whom(), fix);
+    EXPECT_EQ(tank->Destination, depot);
+    // A depot busy with another vehicle turns the order into none.
+    PeerUnit* other = Make<PeerUnit>(TANK, Player, Centre(45, 40));
+    other->Assign_Mission(MISSION_ENTER);
+    other->Assign_Destination(depot);
+    EXPECT_FALSE(other->In_Radio_Contact());
+    EXPECT_EQ(other->Destination, TARGET_NONE);
+}
+
+TEST_F(BuildingService, AnExitOnTheMapsLastRowClearsOnlyCellsOnTheMap)
+{
+    BuildingClass* weap = Place(WEAP, Player, 20, 125);
+    ASSERT_NE(weap, nullptr);
+    const CELL exit = Cell_Plus_Offset(Cell_Of_Coord(weap->Coord), weap->Class->ExitList[0]);
+    ASSERT_EQ(exit, Cell(21, 127));
+    PeerUnit* blocker = Make<PeerUnit>(TANK, Player, Cell_Center_Coord(exit));
+    PeerUnit* beside = Make<PeerUnit>(TANK, Player, Centre(22, 127));
+    ASSERT_NE(blocker, nullptr);
+    ASSERT_NE(beside, nullptr);
+    weap->Set_Mission(MISSION_UNLOAD);
+    weap->MissionStatus = 1;
+    weap->Mission_Unload();
+    EXPECT_EQ(weap->MissionStatus, 1);
+    EXPECT_EQ(blocker->Log().Scatters, 1);
+    EXPECT_EQ(beside->Log().Scatters, 1);
+}
