@@ -9,6 +9,7 @@
 #include "editor/mapedit.h"
 #include "houses/house.h"
 #include "houses/housetype.h"
+#include "houses/placement.h"
 #include "library/cursor.h"
 #include "library/keyboard.h"
 #include "model/foot.h"
@@ -641,64 +642,13 @@ CELL DisplayClass::Set_Cursor_Pos(CELL cell)
     return previous;
 }
 
-namespace {
-
-// A neighbour that lets a building stand next to it: for a wall or by a
-// bib, a cell of the placing house; or one of its buildings that counts as
-// base.
-bool Is_Base_Neighbour(const DisplayClass& map, const BuildingTypeClass& type, CELL cell)
-{
-    const CellClass& c = map[cell];
-    bool bib = false;
-    if (c.SmudgeType != CELL_SMUDGE_NONE) {
-        const SmudgeTypeClass* smudge = SmudgeTypeClass::From_Index(c.SmudgeType);
-        bib = smudge != nullptr && smudge->IsBib;
-    }
-    if ((type.IsWall || bib) && c.OwnerHouse == map.PendingHouse) return true;
-    const TechnoClass* techno = c.Techno_At_Point(0, 0);
-    if (techno == nullptr || techno->What_Am_I() != RTTI_BUILDING) return false;
-    const BuildingClass* building = static_cast<const BuildingClass*>(techno);
-    return building->Owner() == map.PendingHouse && building->Class->IsBaseNormal;
-}
-
-}  // namespace
-
 bool DisplayClass::Passes_Proximity_Check(const ObjectTypeClass* type) const
 {
-    if (EditorMode || type == nullptr || CursorFootprint == nullptr || type->What_Am_I() != RTTI_BUILDINGTYPE) {
-        return true;
-    }
-    const BuildingTypeClass& building = *static_cast<const BuildingTypeClass*>(type);
-    if (building.Adjacent == 1) {
-        // Next to the base: a neighbour of the footprint, or a neighbour's
-        // own side neighbour.
-        for (const int16_t* offset = CursorFootprint; *offset != REFRESH_EOL; ++offset) {
-            CELL cell = CELL(CursorCell + CursorOffset + *offset);
-            if (!In_Playfield(cell)) return false;
-            for (int facing = 0; facing < 8; ++facing) {
-                CELL next = Adjacent_Cell(cell, facing);
-                if (!In_Playfield(next)) continue;
-                if (Is_Base_Neighbour(*this, building, next)) return true;
-                for (int side = 0; side < 8; side += 2) {
-                    CELL beyond = Adjacent_Cell(next, side);
-                    if (In_Playfield(beyond) && Is_Base_Neighbour(*this, building, beyond)) return true;
-                }
-            }
-        }
-        return false;
-    }
-    // Within reach of a building of the player's base.
-    if (PlayerPtr == nullptr || CursorCell < 0) return false;
-    COORDINATE here = Cell_Center_Coord(CursorCell);
-    for (int i = 0; i < Buildings.Count(); ++i) {
-        const BuildingClass* base = Buildings.Active_Ptr(i);
-        if (base == nullptr || !base->IsActive || base->IsInLimbo || House_Of(base) != PlayerPtr) continue;
-        const BuildingTypeClass& kind = *base->Class;
-        if (!kind.IsBaseNormal) continue;
-        int reach = Distance_Between(base->Center_Coord(), here) / 256 - (kind.Width() + kind.Height()) / 2;
-        if (building.Adjacent >= reach) return true;
-    }
-    return false;
+    if (EditorMode || type == nullptr || CursorFootprint == nullptr) return true;
+    // The same rule the placement order is held to when it is carried out.
+    const HouseClass* house = HouseClass::Find_By_Type(PendingHouse);
+    if (house == nullptr) house = PlayerPtr;
+    return ::Passes_Proximity_Check(type, CELL(CursorCell + CursorOffset), house, CursorFootprint);
 }
 
 void DisplayClass::Sell_Mode_Control(int mode)

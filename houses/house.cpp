@@ -5,6 +5,9 @@
 #include <new>
 
 #include "buildings/building.h"
+#include "buildings/buildingtype.h"
+#include "editor/mapedit.h"
+#include "houses/factory.h"
 #include "houses/teamtype.h"
 #include "houses/trigger.h"
 #include "houses/trigtype.h"
@@ -16,7 +19,9 @@
 #include "shell/remaps.h"
 #include "shell/rules.h"
 #include "shell/scenario.h"
+#include "shell/speech.h"
 #include "shell/textstring.h"
+#include "ui/options.h"
 #include "ui/scheme.h"
 #include "units/aircraft.h"
 #include "units/infantry.h"
@@ -40,6 +45,11 @@ static_assert(std::size(HouseTriggers) == HOUSE_COUNT);
 namespace {
 
 constexpr FixedClass FULL = FixedClass::From_Raw(256);
+
+constexpr int BUILDING_YARD = 11;
+constexpr int BUILDING_REFINERY = 12;
+constexpr int VOX_LOW_POWER = 14;   // "LOPOWER1"
+constexpr int VOX_NEED_SILOS = 24;  // "SILOND1"
 
 // The text of the default player name.
 constexpr int TXT_DEFAULT_PLAYER_NAME = 294;
@@ -487,6 +497,32 @@ void HouseClass::Per_Tick_Logic()
         IsAutocreating = 1;
         IsBaseBuilding = 1;
     }
+    if (PowerOutput < 0) PowerOutput = 0;
+    if (PowerDrain < 0) PowerDrain = 0;
+    if (this == PlayerPtr) Speak_Warnings();
+    // What the player may build changed: the sidebar is brought up to date.
+    if (this == PlayerPtr && IsSidebarDirty) {
+        IsSidebarDirty = 0;
+        Map.Recalc();
+    }
+}
+
+void HouseClass::Speak_Warnings()
+{
+    int delay = PlayerOptions.Normalize_Delay(int(Minutes_To_Frames(Rules.SpeakDelay)));
+    bool yard = (BuildingTypesActive & Building_Type_Bit(BUILDING_YARD)) != 0;
+    bool refinery = (BuildingTypesActive & Building_Type_Bit(BUILDING_REFINERY)) != 0;
+    if (SiloTimer.Expired() && IsStorageFull) {
+        IsStorageFull = 0;
+        if (StorageCapacity - StoredOre < 300 && StorageCapacity > 500 && (yard || refinery)) {
+            Speak(VOX_NEED_SILOS);
+            SiloTimer = uint32_t(delay);
+        }
+    }
+    if (LowPowerTimer.Expired() && Power_Fraction() < FULL && yard) {
+        Speak(VOX_LOW_POWER);
+        LowPowerTimer = uint32_t(delay);
+    }
 }
 
 // --- leaving the game ---
@@ -512,6 +548,8 @@ void Delete_Where(TypedHeapClass<T>& heap, Pick pick)
 void HouseClass::Delete_Everything()
 {
     GAME_ASSERT(IsActive);
+    // Its productions first, while their objects and the house still stand.
+    for (RTTIType kind : {RTTI_AIRCRAFT, RTTI_BUILDING, RTTI_INFANTRY, RTTI_UNIT, RTTI_VESSEL}) Abandon_Production(kind);
     auto mine = [this](const TechnoClass* object) { return object->IsActive && object->House == this; };
     Delete_Where(Aircraft, mine);
     Delete_Where(Units, mine);

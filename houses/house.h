@@ -267,20 +267,34 @@ public:
     FactoryClass* Get_Factory(RTTIType kind) const;
     void Set_Factory(RTTIType kind, FactoryClass* factory);
     // --- production control (the player's orders, by command event) ---
+    // Whether the house may produce the type now: a building of the house
+    // on the map makes its kind and the house may build it as that
+    // building's side (dogs at kennels only), and no aircraft limit stands
+    // in the way.
+    bool May_Produce(const TechnoTypeClass* type) const;
     // Starts producing a type of a kind (object or type kind): 0 when
-    // started, 3 when production cannot start. Factories do not produce
-    // yet, so none starts.
+    // started, 3 when production cannot start (no such type, one the house
+    // may not produce, another production of the kind running, or a held
+    // one of another type), and then nothing changes. A held production of
+    // the type resumes.
     int Start_Production(RTTIType kind, int type);
     // Suspends the factory of the kind: 0, or 3 without one.
     int Hold_Production(RTTIType kind);
-    // Gives up the factory of the kind (its object with it).
-    void Abandon_Production(RTTIType kind);
-    // Puts the finished object of the kind's factory on the map at the cell
-    // (-1: out of its factory building). True when done or when nothing was
-    // waiting; false when the object was not placed.
+    // Gives up the factory of the kind with the refund of what was paid:
+    // 0, or 3 without one.
+    int Abandon_Production(RTTIType kind);
+    // Puts the finished object of the kind's factory on the map: a building
+    // at the cell (the top-left of its footprint), which must be near the
+    // house's base; anything else out of its factory building (cell -1).
+    // True when done or when nothing was waiting; false when the object was
+    // not placed (it stays finished; the order may be given again).
     bool Place_Produced_Object(RTTIType kind, int cell);
-    // Fires a special weapon at a cell; always true. The weapons do not
-    // fire yet.
+    // The player's finished building waits for its cell: the placement
+    // cursor takes its footprint beside the builder. False for another
+    // house, while a placement is pending, or without either building.
+    bool Start_Placement(BuildingClass* builder, BuildingClass* building);
+    // Fires a special weapon at a cell; always true. Only the sonar pulse
+    // fires yet: when ready it is used up and every submarine surfaces.
     bool Place_Special_Blast(int weapon, int cell);
     // Sells the house's wall at the cell.
     void Sell_Wall_Cell(int cell);
@@ -314,9 +328,11 @@ public:
     void Clear_Chosen_Build_Type(const TechnoClass* object);
 
     // The house's per-frame logic, run by the logic pass for each active
-    // house in house type order. For now its first step only: a house that
-    // builds a base, or whose IQ reaches the rules' production level, turns
-    // production, autocreated teams and base building on.
+    // house in house type order: a house that builds a base, or whose IQ
+    // reaches the rules' production level, turns production, autocreated
+    // teams and base building on; power never counts below nothing; the
+    // player hears that silos are needed or power is low (each at most once
+    // a speech delay); the player's sidebar follows what may be built.
     void Per_Tick_Logic();
 
     // The house type number this house was made from.
@@ -480,6 +496,7 @@ public:
 
 private:
     const HouseTypeClass& Type_Record() const;
+    void Speak_Warnings();
     uint32_t Flag_Word() const;
     void Set_Flag_Word(uint32_t word);
     int32_t* Factory_Slot(RTTIType kind);

@@ -74,19 +74,6 @@ bool Is_Production_Kind(int kind)
     }
 }
 
-// The type kind of a production kind (object kinds are one below theirs).
-RTTIType Type_Kind(int kind)
-{
-    switch (kind) {
-    case RTTI_AIRCRAFT: return RTTI_AIRCRAFTTYPE;
-    case RTTI_BUILDING: return RTTI_BUILDINGTYPE;
-    case RTTI_INFANTRY: return RTTI_INFANTRYTYPE;
-    case RTTI_UNIT: return RTTI_UNITTYPE;
-    case RTTI_VESSEL: return RTTI_VESSELTYPE;
-    default: return RTTIType(kind);
-    }
-}
-
 // A target field of an order: none, a cell, or a live object with strength
 // left. False for anything else (a dead or unknown object, a kind that is
 // no map object): the order is dropped. The object found is kept in found.
@@ -254,9 +241,8 @@ void EventClass::Execute()
     case PRODUCE: {
         int kind = int8_t(Data[0]);
         int32_t type = int32_t(Word_At(6));
-        if (!Is_Production_Kind(kind) || type < 0 || type > 127) break;
-        if (As_TechnoType(Build_Target(Type_Kind(kind), uint32_t(type))) == nullptr) break;
-        sender->Start_Production(RTTIType(kind), type);
+        // The house asks whether the type exists and is its to produce.
+        if (Is_Production_Kind(kind)) sender->Start_Production(RTTIType(kind), type);
         break;
     }
     case SUSPEND:
@@ -275,8 +261,9 @@ void EventClass::Execute()
     case SPECIAL_PLACE: {
         int weapon = int8_t(Data[0]);
         int cell = int16_t(Half_At(*this, 9));
-        // The chronosphere's destination comes as a weapon of its own.
-        if (weapon < 0 || weapon > SPC_CHRONO2 || !Is_Cell(cell, false)) break;
+        // The chronosphere's destination comes as a weapon of its own; the
+        // sonar pulse aims at no cell.
+        if (weapon < 0 || weapon > SPC_CHRONO2 || !Is_Cell(cell, weapon == SPC_SONAR)) break;
         sender->Place_Special_Blast(weapon, cell);
         break;
     }
