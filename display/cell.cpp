@@ -651,11 +651,22 @@ namespace {
 // Debug colours are seen only here: they never draw the game's numbers.
 RandomClass DebugColours(0x5EED);
 
-// Draws frame of a shape set centred on (x, y) of a locked view, colour 0
-// transparent, its colours through the remap table when one is given. A
-// frame that does not decode is not drawn.
-void Draw_Shape_Centred(ViewPortClass& view, const void* set, int frame, int x, int y,
-                        const uint8_t* remap = nullptr)
+// The letters of a waypoint: A..Z, then two letters.
+void Waypoint_Name(int n, char (&name)[3])
+{
+    if (n < 26) {
+        name[0] = char('A' + n);
+        name[1] = '\0';
+    } else {
+        name[0] = char(n / 26 + 64);
+        name[1] = char(n % 26 + 65);
+    }
+    name[2] = '\0';
+}
+
+}  // namespace
+
+void Draw_Shape_Centred(ViewPortClass& view, const void* set, int frame, int x, int y, const uint8_t* remap)
 {
     if (set == nullptr || frame < 0 || frame >= Shape_Frame_Count(set)) return;
     const void* shape = Shape_From_Set(set, frame);
@@ -686,21 +697,6 @@ void Draw_Shape_Centred(ViewPortClass& view, const void* set, int frame, int x, 
     Blit_Shape_Frame(x - width / 2, y - height / 2, width, height, pixels.data(), view, BLIT_SKIP_ZERO);
     ShapeIsTransformed = transformed;
 }
-
-// The letters of a waypoint: A..Z, then two letters.
-void Waypoint_Name(int n, char (&name)[3])
-{
-    if (n < 26) {
-        name[0] = char('A' + n);
-        name[1] = '\0';
-    } else {
-        name[0] = char(n / 26 + 64);
-        name[1] = char(n % 26 + 65);
-    }
-    name[2] = '\0';
-}
-
-}  // namespace
 
 const uint8_t* CellClass::Passability_Tint() const
 {

@@ -16,6 +16,7 @@
 
 class HouseClass;
 class ObjectClass;
+class ViewPortClass;
 class RecordWalker;
 class TriggerClass;
 class BuildingClass;
@@ -199,3 +200,9 @@ private:
 
 // The number of cells drawn since the logic debug page last showed it.
 extern int32_t CellsDrawn;
+
+// Draws a frame of a shape set (the flag's "FLAGFLY.SHP" among them) centred
+// on (x, y) of a locked view, colour 0 transparent, its colours through the
+// remap table when one is given. A frame that does not decode is not drawn.
+void Draw_Shape_Centred(ViewPortClass& view, const void* set, int frame, int x, int y,
+                        const uint8_t* remap = nullptr);

@@ -35,6 +35,11 @@ public:
         return true;
     }
 
+    // A member on guard stood outside the playfield after it had entered
+    // the map, and left the game there: the team's "leaves map" trigger
+    // event is offered once the last member is gone.
+    uint32_t IsMemberOffMap : 1 = 0;
+
     // A scenario is cleared: every team goes, newest first.
     static void Clear_All()
     {

@@ -7,8 +7,10 @@
 #include "shell/scenario.h"
 #include "shell/shapedraw.h"
 #include "effects/typeshape.h"
+#include "library/buffer.h"
 #include "library/keyframe.h"
 #include "library/mono.h"
+#include "library/textwin.h"
 #include "library/mix.h"
 #include "model/facing.h"
 #include "model/qvini.h"
@@ -301,6 +303,19 @@ void UnitClass::Decode_Pointers()
 
 namespace {
 
+// A vehicle on guard that drove off the playfield after it had entered the
+// map has left the game: its team learns that a member went off the map,
+// and the vehicle is gone (true).
+bool Leaves_The_Map(UnitClass* unit)
+{
+    if (unit->Mission != MISSION_GUARD || !unit->HasEnteredMap) return false;
+    if (Map.In_Playfield(Cell_Of_Coord(unit->Center_Coord()))) return false;
+    if (unit->Team.Is_Valid()) unit->Team->IsMemberOffMap = 1;
+    unit->Halt_All_Activity();
+    delete unit;
+    return true;
+}
+
 // The mine buildings: they never block a vehicle and explode under an
 // enemy one.
 int Mine_Type(bool anti_vehicle)
@@ -527,12 +542,7 @@ void UnitClass::Per_Tick_Logic()
         }
     }
 
-    // Leaving the map.
-    if (Mission == MISSION_GUARD && HasEnteredMap && !Map.In_Playfield(Cell_Of_Coord(Center_Coord()))) {
-        Halt_All_Activity();
-        delete this;
-        return;
-    }
+    if (Leaves_The_Map(this)) return;
 
     // The rocket launcher reloads standing still.
     if (type.ID == UNIT_V2 && Ammo < type.MaxAmmo) {
@@ -773,12 +783,7 @@ void UnitClass::Cell_Entry_Process(int stage)
     }
     const UnitTypeClass& type = *Class;
     if (stage == 2) {
-        // Off the playfield on guard: the vehicle has left the map.
-        if (Mission == MISSION_GUARD && HasEnteredMap && !Map.In_Playfield(cell)) {
-            Halt_All_Activity();
-            delete this;
-            return;
-        }
+        if (Leaves_The_Map(this)) return;
         if (NeedsFullLook) {
             NeedsFullLook = 0;
             Look_Around(false);
@@ -921,6 +926,24 @@ int UnitClass::Shape_Number() const
     return base;
 }
 
+namespace {
+
+// The flag a vehicle carries, centred on it in the colours of the house it
+// was taken from.
+void Draw_Carried_Flag(int house, int x, int y, int window)
+{
+    if (FlagShapes == nullptr || DrawPage == nullptr || window < 0 || window >= TEXT_WINDOWS) return;
+    const int32_t* area = TextWindowTable[window];
+    ViewPortClass view(DrawPage->Get_Graphic_Buffer(), area[WINDOWX] + DrawPage->Get_XPos(),
+                       area[WINDOWY] + DrawPage->Get_YPos(), area[WINDOWWIDTH], area[WINDOWHEIGHT]);
+    if (!view.Lock()) return;
+    const HouseClass* owner = HouseClass::Find_By_Type(house);
+    Draw_Shape_Centred(view, FlagShapes, int(Frame % 14), x, y, owner != nullptr ? owner->Remap_Table(false, 1) : nullptr);
+    view.Unlock();
+}
+
+}  // namespace
+
 void UnitClass::Draw_At(int x, int y, int window) const
 {
     GAME_ASSERT(IsActive);
@@ -953,6 +976,7 @@ void UnitClass::Draw_At(int x, int y, int window) const
         UnitTypeClass::Turret_Adjust(type.ID, PrimaryFacing.Current_Facing(), tx, ty);
         Draw_Techno_Shape(shape, (32 - Facing32[facing]) % 32 + 32, tx, ty, window);
     }
+    if (FlagOwner != -1) Draw_Carried_Flag(FlagOwner, x, y, window);
     TechnoClass::Draw_At(x, y, window);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "houses/team.h"
 #include "library/buffstraw.h"
 #include "model/fightfixture.h"
 #include "model/ini.h"
@@ -337,4 +338,41 @@ TEST_F(Vehicles, ATurretFiresOnlyWhenItPointsAtTheTarget)
     guard->Destination = Cell_As_Target(FightWorld::Cell(60, 60));
     EXPECT_EQ(guard->Can_Fire(target, 0), FIRE_CANT);
     UnitTypeClass::Type_By_Index(2)->NoMovingFire = 0;
+}
+
+TEST_F(Vehicles, AGuardThatDrivesOffThePlayfieldLeavesTheGameAndTellsItsTeam)
+{
+    Teams.Set_Capacity(8);
+    struct Case {
+        const char* What;
+        bool Entered;
+        MissionType Mission;
+        int X;
+        bool Leaves;
+        bool InTeam;
+    } cases[] = {
+        {"on guard outside after entering", true, MISSION_GUARD, 0, true, true},
+        {"the same without a team", true, MISSION_GUARD, 0, true, false},
+        {"never entered the map", false, MISSION_GUARD, 0, false, true},
+        {"not on guard", true, MISSION_SLEEP, 0, false, true},
+        {"inside the playfield", true, MISSION_GUARD, 5, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        ScenarioInitDepth = 1;
+        UnitClass* tank = World.Place_Unit(3, 1, c.X, 40);
+        ScenarioInitDepth = 0;
+        ASSERT_NE(tank, nullptr);
+        TeamClass* team = c.InTeam ? new TeamClass() : nullptr;
+        if (team != nullptr) tank->Team = team;
+        tank->Set_Mission(c.Mission);
+        tank->HasEnteredMap = c.Entered;
+        tank->Per_Tick_Logic();
+        EXPECT_EQ(Units.Count(), c.Leaves ? 0 : 1);
+        if (team != nullptr) {
+            EXPECT_EQ(bool(team->IsMemberOffMap), c.Leaves);
+        }
+        if (!c.Leaves) delete tank;
+        delete team;
+    }
 }
