@@ -183,6 +183,9 @@ bool Read_Scenario_INI(const char* name)
 
     TriggerTypeClass::Read_Scenario_Section(ini);
     Background_Service();
+    // The editor's share of the base plan that stands pre-built goes with
+    // the map; a file without it keeps the share the editor had.
+    CurrentScenario.Percent = ini.Get_Int(BASIC, "Percent", CurrentScenario.Percent);
     if (!Map.Read_Scenario_Section(ini)) return false;
     Background_Service();
     TerrainClass::Read_Scenario_Section(ini);
@@ -223,6 +226,7 @@ bool Write_Scenario_INI(const char* name)
     TeamTypeClass::Write_Scenario_Section(ini);
     TriggerTypeClass::Write_Scenario_Section(ini);
     Map.Write_Map_Sections(ini);
+    ini.Put_Int(BASIC, "Percent", CurrentScenario.Percent);
     TerrainClass::Write_Scenario_Section(ini);
     UnitClass::Write_Scenario_Section(ini);
     VesselClass::Write_Scenario_Section(ini);

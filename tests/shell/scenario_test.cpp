@@ -336,6 +336,24 @@ TEST(ScenarioFile, OnlyToInheritOutlivesItsScenario)
     EXPECT_EQ(PlayerPtr->Type_Number(), HOUSE_GREECE);
 }
 
+TEST(ScenarioFile, TheEditorsPrebuiltShareIsReadWrittenAndKeptWhenAFileHasNone)
+{
+    Game game;
+    CurrentScenario.Percent = 0;
+    game.Write("SHARE.INI", Small_Scenario("Percent=40"));
+    game.Write("BARE.INI", Small_Scenario(""));
+    ASSERT_TRUE(game.Begin("SHARE.INI"));
+    EXPECT_EQ(CurrentScenario.Percent, 40);
+    ASSERT_TRUE(Write_Scenario_INI("OUT.INI"));
+    QVINIClass written;
+    QVFileClass file("OUT.INI");
+    ASSERT_EQ(written.Load(file, true), QVINIClass::LOAD_OK);
+    EXPECT_EQ(written.Get_Int("Basic", "Percent", -1), 40);
+    ASSERT_TRUE(game.Begin("BARE.INI"));
+    EXPECT_EQ(CurrentScenario.Percent, 40);
+    CurrentScenario.Percent = 0;
+}
+
 TEST(ScenarioFile, AScenariosRulesLastOnlyUntilTheNextIsRead)
 {
     Game game;
