@@ -45,6 +45,10 @@ public:
     // house, 0x10 to the logic pass. A type without events attaches to
     // nothing, and no type has events yet.
     int Attaches_To() const { return 0; }
+    // Whether an action of the type that runs is "Allow Win" (the first, or
+    // the second when both run): each such type holds its house's win back
+    // until its trigger goes. No type has actions yet.
+    bool Has_Allow_Win() const { return false; }
     HEAP_ALLOCATION(TriggerTypes)
 
     // The existing trigger type of that name, ignoring case, the oldest

@@ -325,6 +325,13 @@ void Finish_Scenario_Setup()
             static_cast<CarryoverClass*>(node)->Create_Object();
         }
     }
+    // A house may not win while a trigger of its own that allows the win
+    // is still waiting to fire.
+    for (int i = 0; i < TriggerTypes.Count(); ++i) {
+        const TriggerTypeClass* type = TriggerTypes.Active_Ptr(i);
+        if (!type->Has_Allow_Win()) continue;
+        if (HouseClass* house = HouseClass::Find_By_Type(type->House)) house->WinBlockers++;
+    }
     CurrentScenario.IntactBridges = Map.Count_Intact_Bridges();
 }
 
