@@ -161,6 +161,17 @@ bool Start_Chosen_Game(int selection)
 
 }  // namespace
 
+int Ask_Campaign_Side()
+{
+    // The difficulty dialog's picture would stay round the question: the
+    // title goes back under it first.
+    Hide_Mouse_Cursor();
+    Load_Title_Screen(true);
+    Show_Mouse_Cursor();
+    int caption = 0;
+    return Message_Box_Text_Number(caption, TXT_CHOOSE_SIDE, TXT_ALLIES, TXT_SOVIET) == 1 ? 1 : 0;
+}
+
 bool Choose_Game(int mode)
 {
     (void)mode;
@@ -201,9 +212,7 @@ bool Choose_Game(int mode)
             if (first_run) {
                 Play_Intro_Prolog();
             } else {
-                int caption = 0;
-                int side = Message_Box_Text_Number(caption, TXT_CHOOSE_SIDE, TXT_ALLIES, TXT_SOVIET);
-                if (side == 1) start = "SCU01EA.INI";
+                if (Ask_Campaign_Side() == 1) start = "SCU01EA.INI";
             }
             CampaignStart = start;
             CurrentScenario.Set_Scenario_Name(start);

@@ -11,6 +11,9 @@
 // expansion missions, internet, saved and multiplayer games) bring the
 // menu back for now; the intro movie plays and Exit fades to black.
 bool Choose_Game(int mode);
+// The side question of a new campaign, asked over the title: 1 for the
+// second answer (the Soviets), 0 for the first or any other.
+int Ask_Campaign_Side();
 // The first run's way into the campaign: the prolog movie.
 void Play_Intro_Prolog();
 

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <vector>
 
 #include "editor/mapedit.h"
 #include "houses/house.h"
 #include "houses/housetype.h"
+#include "library/draw.h"
 #include "library/keyboard.h"
 #include "model/cargo.h"
 #include "net/session.h"
@@ -21,6 +23,7 @@
 #include "shell/scenario.h"
 #include "shell/special.h"
 #include "shellfixture.h"
+#include "ui/difficulty.h"
 #include "units/unit.h"
 
 namespace {
@@ -113,6 +116,34 @@ TEST_F(Selection, ANewCampaignAsksDifficultyAndSideThenTheFirstMissionIsReady)
         EXPECT_TRUE(Map[home].IsRevealed);
         Clear_Scenario();
     }
+}
+
+TEST_F(Selection, TheSideQuestionStandsOverTheTitleNotOverTheDifficultyDialog)
+{
+    Load_Title_Screen(true);
+    std::vector<uint8_t> title(640 * 400);
+    ASSERT_TRUE(VisibleView.Lock());
+    for (int y = 0; y < 400; ++y) {
+        for (int x = 0; x < 640; ++x) title[size_t(y * 640 + x)] = uint8_t(Get_Pixel(VisibleView, x, y));
+    }
+    VisibleView.Unlock();
+    // The rows of the difficulty box's top and bottom edges, above and
+    // below where the side question's box stands in the middle.
+    auto edges_differing = [&] {
+        int differing = 0;
+        EXPECT_TRUE(VisibleView.Lock());
+        for (int y : {120, 121, 122, 277, 278, 279}) {
+            for (int x = 70; x < 570; ++x) differing += Get_Pixel(VisibleView, x, y) != title[size_t(y * 640 + x)];
+        }
+        VisibleView.Unlock();
+        return differing;
+    };
+    Keys({SCAN_RETURN});
+    EXPECT_EQ(Difficulty_Dialog(), 2);
+    ASSERT_GT(edges_differing(), 500) << "the difficulty dialog was not drawn";
+    Keys({SCAN_S});
+    EXPECT_EQ(Ask_Campaign_Side(), 1);
+    EXPECT_EQ(edges_differing(), 0) << "the difficulty dialog shows round the side question";
 }
 
 TEST_F(Selection, TheFirstRunGoesStraightIntoTheAlliedMissionAtTheMiddleDifficulty)
