@@ -173,8 +173,8 @@ bool MapClass::Place_Object(CELL cell, ObjectClass* object)
     int count = Copy_Offsets(object->Occupy_List(true), offsets);
     bool placed = true;
     for (int i = 0; i < count; i++) {
-        int target = cell + offsets[i];
-        if (target < 0 || target >= MAP_CELL_TOTAL || !Is_Valid_Cell(target)) continue;
+        int target = Cell_Plus_Offset(cell, offsets[i]);
+        if (target < 0 || !Is_Valid_Cell(target)) continue;
         CellClass& c = Cells[target];
         if (!c.Occupy_Down(object)) {
             placed = false;
@@ -193,8 +193,8 @@ void MapClass::Remove_Object(CELL cell, ObjectClass* object)
     int16_t offsets[32];
     int count = Copy_Offsets(object->Occupy_List(false), offsets);
     for (int i = 0; i < count; i++) {
-        int target = cell + offsets[i];
-        if (target < 0 || target >= MAP_CELL_TOTAL || !Is_Valid_Cell(target)) continue;
+        int target = Cell_Plus_Offset(cell, offsets[i]);
+        if (target < 0 || !Is_Valid_Cell(target)) continue;
         CellClass& c = Cells[target];
         c.Occupy_Up(object);
         c.Recalc_Land_Type();
@@ -209,8 +209,8 @@ void MapClass::Add_To_Overlap_Cells(CELL cell, ObjectClass* object)
     int16_t offsets[32];
     int count = Copy_Offsets(object->Overlap_List(false), offsets);
     for (int i = 0; i < count; i++) {
-        int target = cell + offsets[i];
-        if (target < 0 || target >= MAP_CELL_TOTAL || !Is_Valid_Cell(target)) continue;
+        int target = Cell_Plus_Offset(cell, offsets[i]);
+        if (target < 0 || !Is_Valid_Cell(target)) continue;
         Cells[target].Overlap_Down(object);
         Cells[target].Redraw_Objects();
     }
@@ -222,8 +222,8 @@ void MapClass::Overlap_Up(CELL cell, ObjectClass* object)
     int16_t offsets[32];
     int count = Copy_Offsets(object->Overlap_List(false), offsets);
     for (int i = 0; i < count; i++) {
-        int target = cell + offsets[i];
-        if (target < 0 || target >= MAP_CELL_TOTAL || !Is_Valid_Cell(target)) continue;
+        int target = Cell_Plus_Offset(cell, offsets[i]);
+        if (target < 0 || !Is_Valid_Cell(target)) continue;
         Cells[target].Overlap_Up(object);
         Cells[target].Redraw_Objects();
     }

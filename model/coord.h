@@ -48,6 +48,17 @@ constexpr CELL Offset_Cell(int cell, int dx, int dy)
     return CELL(x + MAP_CELL_W * y);
 }
 
+// A cell-list offset (dx + 128 * dy, as the footprint lists hold them)
+// split back into its column and row steps.
+constexpr int Cell_Offset_X(int offset) { return ((offset % 128) + 192) % 128 - 64; }
+constexpr int Cell_Offset_Y(int offset) { return (offset - Cell_Offset_X(offset)) / 128; }
+// The cell an offset of a list reaches from a cell, by column and row: -1
+// when that lies off the map (never a cell wrapped past the map's edge).
+constexpr CELL Cell_Plus_Offset(int cell, int offset)
+{
+    return Offset_Cell(cell, Cell_Offset_X(offset), Cell_Offset_Y(offset));
+}
+
 // The neighbour in direction 0..7 (north clockwise), or -1 off the map or
 // for another direction.
 constexpr CELL Adjacent_Cell(int cell, int direction)

@@ -155,6 +155,24 @@ TEST_F(Buildings_, ConstructionCountsTheBuildingAndDeletionTakesItBack)
     EXPECT_EQ(Player->BuildingCount[POWR], 1);
 }
 
+TEST_F(Buildings_, AFootprintAtTheEastEdgeTakesNoCellOfTheNextRow)
+{
+    Map.Set_Map_Dimensions(0, 0, 128, 128);
+    BuildingClass* b = new BuildingClass(POWR, Player->Type_Number());
+    b->Coord = Cell_Center_Coord(127);
+    // Column 127 of rows 0 and 1; the footprint's second column is off the
+    // map, not column 0 of the row below.
+    ASSERT_TRUE(Map.Place_Object(127, b));
+    EXPECT_EQ(Map[127].Cell_Occupier(), b);
+    EXPECT_EQ(Map[255].Cell_Occupier(), b);
+    EXPECT_EQ(Map[128].Cell_Occupier(), nullptr);
+    EXPECT_EQ(Map[256].Cell_Occupier(), nullptr);
+    Map.Remove_Object(127, b);
+    EXPECT_EQ(Map[127].Cell_Occupier(), nullptr);
+    EXPECT_EQ(Map[255].Cell_Occupier(), nullptr);
+    delete b;
+}
+
 TEST_F(Buildings_, PlacingSetsTypeBitsFactoriesAndPowerOnTheNextTick)
 {
     BuildingClass* plant = Place(POWR, Player, 10, 10);
