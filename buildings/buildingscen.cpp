@@ -128,7 +128,7 @@ void BuildingClass::Read_Scenario_Section(const INIClass& ini)
         }
         building->IsAutoSellable = uint32_t(auto_sell) & 1;
         building->IsRebuildable = uint32_t(rebuild) & 1;
-        building->IsBit11 = 0;
+        building->IsOutOfOre = 0;
 
         bool wall = type_class->IsWall;
         if (!building->Unlimbo(Cell_Center_Coord(cell), int(facing & 0xFF))) {

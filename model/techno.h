@@ -275,9 +275,9 @@ public:
     uint32_t IsOwnedByPlayer : 1;
     uint32_t IsDiscoveredByPlayer : 1;
     uint32_t IsDiscoveredByComputer : 1;
-    // Cleared by the building scenario reader and shown by the debug dump;
-    // nothing else reads it.
-    uint32_t IsBit11 : 1;
+    // A harvester found no ore within its search; a building read from a
+    // scenario starts with it clear.
+    uint32_t IsOutOfOre : 1;
     uint32_t IsRightBarrel : 1;
 
     FixedClass ArmorBias;

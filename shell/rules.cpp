@@ -12,6 +12,7 @@
 #include "library/timer.h"
 #include "model/qvini.h"
 #include "model/tables.h"
+#include "platform/debug.h"
 #include "shell/init.h"
 #include "shell/lookups.h"
 #include "shell/loop.h"
@@ -123,6 +124,13 @@ bool RulesClass::Read_General(const QVINIClass& ini)
     Read_Int(ini, s, "OreTruckRate", OreTruckRate);
     Read_Int(ini, s, "AtomDamage", AtomDamage);
     Read_Int(ini, s, "BailCount", BailCount);
+    // The hold counts each kind of bail in five bits and its fill divides
+    // by the count: outside 1..31 it is held to those.
+    if (BailCount < 1 || BailCount > 31) {
+        int held = BailCount < 1 ? 1 : 31;
+        platform::Debug_Printf("[General] BailCount %d held to %d\n", BailCount, held);
+        BailCount = held;
+    }
     Read_Cells(ini, s, "BallisticScatter", BallisticScatter);
     Read_Int(ini, s, "BridgeStrength", BridgeStrength);
     Read_Fixed(ini, s, "BuildSpeed", BuildSpeed);

@@ -714,19 +714,11 @@ int UnitClass::Mission_Hunt()
     return FootClass::Mission_Hunt();
 }
 
-int UnitClass::Mission_Harvest()
-{
-    GAME_ASSERT(IsActive);
-    // Ore runs only need refineries to pay into; until a house can own one
-    // a harvester stands guard.
-    if (!Class->IsHarvester) return 450;
-    Assign_Mission(MISSION_GUARD);
-    return 15;
-}
-
 int UnitClass::Mission_Unload()
 {
     GAME_ASSERT(IsActive);
+    const UnitTypeClass& type = *Class;
+    if (type.IsHarvester) return Dump_Load();
     return 15;
 }
 
@@ -783,6 +775,7 @@ void UnitClass::Cell_Entry_Process(int stage)
     }
     const UnitTypeClass& type = *Class;
     if (stage == 2) {
+        if (Dock_Arrival(cell)) return;
         if (Leaves_The_Map(this)) return;
         if (NeedsFullLook) {
             NeedsFullLook = 0;
@@ -837,6 +830,62 @@ void UnitClass::Cell_Entry_Process(int stage)
     Crush_Cell(cell, false);
     if (!IsActive) return;
     DriveClass::Cell_Entry_Process(stage);
+}
+
+bool UnitClass::Dock_Arrival(CELL cell)
+{
+    GAME_ASSERT(IsActive);
+    RadioClass* contact = Contact_With_Whom();
+    if (contact == nullptr) return false;
+    const TARGET contact_target = As_Target(contact);
+
+    // Backed up to the building one cell north: it is told the vehicle is
+    // in; a refusal sends the vehicle off again.
+    const CELL north = Offset_Cell(cell, 0, -1);
+    if (IsTethered && Mission == MISSION_ENTER && north >= 0 && Map[north].Building_Here() == contact) {
+        RadioMessageType answer = Transmit_Message(RADIO_IM_IN);
+        if (!IsActive) return true;
+        if (answer != RADIO_ROGER && answer != RADIO_ATTACH) Scatter(0, true);
+        return !IsActive;
+    }
+
+    // Driven onto the transport it was sent into: aboard.
+    if (Mission == MISSION_ENTER && Destination == contact_target &&
+        Cell_Of_Coord(contact->Center_Coord()) == cell && Is_Combat_Kind(contact->What_Am_I())) {
+        if (Transmit_Message(RADIO_IM_IN) == RADIO_ATTACH && IsActive) {
+            TechnoClass* transport = static_cast<TechnoClass*>(contact);
+            Limbo();
+            transport->Cargo.Attach_Chain(this);
+            return true;
+        }
+        return !IsActive;
+    }
+
+    // Clear of the building it was tethered to: it says so, and a
+    // harvester goes back to where it was digging.
+    const bool entering = Mission == MISSION_ENTER && (Destination == TARGET_NONE || Destination == contact_target);
+    if (IsTethered && !entering && Mission != MISSION_UNLOAD && Map[cell].Building_Here() == nullptr) {
+        RadioMessageType answer = Transmit_Message(RADIO_UNLOADED);
+        if (!IsActive) return true;
+        if (answer == RADIO_RUN_AWAY) {
+            if (Destination == TARGET_NONE) {
+                Scatter(0, true);
+            } else if (TechnoClass* destination = As_Techno(Destination)) {
+                Transmit_Message(RADIO_DOCKING, destination);
+            }
+        } else if (Class->IsHarvester) {
+            if (ArchiveTarget != TARGET_NONE) {
+                TARGET back = ArchiveTarget;
+                ArchiveTarget = TARGET_NONE;
+                Assign_Mission(MISSION_HARVEST);
+                Assign_Destination(back);
+            } else if (Destination == TARGET_NONE) {
+                Scatter(0, true);
+            }
+        }
+        return !IsActive;
+    }
+    return false;
 }
 
 ResultType UnitClass::Take_Damage(int& damage, int distance, int warhead, TechnoClass* source, bool forced)

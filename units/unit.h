@@ -186,6 +186,34 @@ public:
     // One crew member of a destroyed vehicle gets out: a rifle soldier from
     // an armed vehicle, else a civilian survivor; selected when asked.
     void Bail_Out_Crew(bool select);
+    // The harvester's work: how full the hold is (256 full), a bail given
+    // up to a refinery's pull (no credits: the load is paid as it dumps),
+    // and what the load is worth.
+    FixedClass Load_Ratio() const override;
+    int Offload_Cargo_Step(FootClass* passenger) override;
+    int Bail_Value() const;
+    // The harvester's unloading inside a refinery: it turns to face west,
+    // dumps its load, is paid and goes back to harvesting.
+    int Dump_Load();
+    // Ore under the vehicle (true), else the nearest ore cell within the
+    // radius in cells becomes its destination (false).
+    bool Find_Ore(int radius);
+    // The cell moved by the columns and rows (written back): ore, inside
+    // the playfield, seen by its owner in a single-player game, with no
+    // one standing in it.
+    bool Is_Ore_Cell(CELL& cell, int dx, int dy) const;
+    // One bail from the cell under the vehicle into the hold; false when
+    // the hold is full or there is no ore here.
+    bool Harvest_Step();
+    // The construction vehicle: a spot where its yard fits (true: here;
+    // else the first spot found ahead becomes the destination), and the
+    // deployment itself (true while turning to deploy and once deployed).
+    bool Find_Deploy_Site();
+    bool Try_To_Deploy();
+    // The cell-entry talk on arriving: backed into a building, driven
+    // aboard a transport, or clear of a dock. True when the vehicle is off
+    // the map (or gone) and nothing else is to be done for the cell.
+    bool Dock_Arrival(CELL cell);
     // Takes or gives up a house's capture-the-flag flag.
     bool Flag_Attach(int house);
     bool Flag_Remove();
