@@ -243,9 +243,10 @@ void DisplayClass::Refresh_Cells(CELL cell, const int16_t* list)
         offsets[n] = list[n];
         n++;
     }
+    // What stands in a cell drawn again is drawn again over it.
     for (int i = 0; i < n; i++) {
         int target = cell + offsets[i];
-        if (In_Playfield(target)) Mark_Cell_For_Redraw(CELL(target));
+        if (In_Playfield(target)) Cells[CELL(target)].Redraw_Objects();
     }
 }
 

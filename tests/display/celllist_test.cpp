@@ -263,3 +263,31 @@ TEST_F(CellLists, RadarColourOfABuildingIsItsOwnersSchemes)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CellLists, WhatStandsInACellAnAnimationRefreshesIsDrawnAgainOverIt)
+{
+    // The view over the cells round (40, 40).
+    Map.Init_Once();
+    Map.Set_View_Dimensions(0, 16, 20, 16);
+    Map.Set_Tactical_Position(Cell_Center_Coord(CELL(32 * 128 + 30)) & 0xFF00FF00u);
+    Map.Draw_Layer(false);
+    const CELL cell = CELL(40 * 128 + 40);
+    ASSERT_TRUE(Map.In_View(cell));
+    UnitClass* unit = new UnitClass(0, 1);
+    ASSERT_TRUE(unit->Unlimbo(Cell_Center_Coord(cell), 0));
+    Map.Render();
+    unit->NeedsRedraw = 0;
+    ASSERT_FALSE(Map.Is_Cell_Marked(cell));
+
+    // An animation's cells: its own and the one to the east.
+    static const int16_t cells[] = {0, 1, REFRESH_EOL};
+    Map.Refresh_Cells(CELL(cell - 1), cells);
+    EXPECT_TRUE(Map.Is_Cell_Marked(CELL(cell - 1)));
+    EXPECT_TRUE(Map.Is_Cell_Marked(cell));
+    EXPECT_TRUE(unit->NeedsRedraw) << "the ground would be drawn over the vehicle";
+    delete unit;
+}
+
+}  // namespace

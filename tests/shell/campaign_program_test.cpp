@@ -11,10 +11,12 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/platform.h"
 #include "support/program.h"
 #include "support/testsupport.h"
+#include "tools/datakit/mapwriter.h"
 #include "tools/datakit/scenarios.h"
 #include "tools/datakit/shapewriter.h"
 
@@ -73,6 +75,8 @@ struct Colour {
     bool Black() const { return R < 16 && G < 16 && B < 16; }
     // The kit's clear ground: green over red and blue.
     bool Ground() const { return G > 60 && G > R + 20 && G > B + 20; }
+    // The kit's vehicles: olive, unlike fire, smoke and the ground.
+    bool Body() const { return R > 100 && G > 100 && B < 90 && std::abs(R - G) < 30; }
 };
 
 class CampaignProgram : public ::testing::Test {
@@ -177,17 +181,74 @@ protected:
     static int Centre_X(int cell) { return ((cell & 127) - (datakit::KIT_HOME_CELL % 128 - 10)) * 24; }
     static int Centre_Y(int cell) { return 16 + ((cell >> 7) - (datakit::KIT_HOME_CELL / 128 - 8)) * 24; }
     // A selected vehicle's health bar: a bright green bar (colour 4, full
-    // health) two rows high just above its body, eight rows over its centre.
+    // health) two rows high just above its body, some rows over its centre
+    // by the vehicle's size.
     bool Bar_Over(int cell) const
     {
-        int bright = 0;
-        for (int dy : {-9, -8}) {
-            for (int dx = -6; dx <= 6; ++dx) {
-                Colour c = At(Centre_X(cell) + dx, Centre_Y(cell) + dy);
-                if (c.G > 200 && c.R < 140 && c.B < 140) ++bright;
+        for (int top = -14; top <= -5; ++top) {
+            int bright = 0;
+            for (int dy : {top, top + 1}) {
+                for (int dx = -6; dx <= 6; ++dx) {
+                    Colour c = At(Centre_X(cell) + dx, Centre_Y(cell) + dy);
+                    if (c.G > 200 && c.R < 140 && c.B < 140) ++bright;
+                }
+            }
+            if (bright >= 20) return true;
+        }
+        return false;
+    }
+
+    // Cells of the view near another, in it.
+    static std::vector<int> Around(int cell)
+    {
+        std::vector<int> cells;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                int near = cell + dy * 128 + dx;
+                if (Centre_X(near) >= 12 && Centre_X(near) < 628 && Centre_Y(near) >= 28 && Centre_Y(near) < 388) {
+                    cells.push_back(near);
+                }
             }
         }
-        return bright >= 20;
+        return cells;
+    }
+    // A selected vehicle stands on the cell or next to it.
+    bool Bar_Near(int cell) const
+    {
+        for (int near : Around(cell)) {
+            if (Bar_Over(near)) return true;
+        }
+        return false;
+    }
+    // The cell's middle shows the ground in most of its pixels: nothing
+    // stands there.
+    bool Ground_Shows(int cell) const
+    {
+        int ground = 0;
+        for (int dy = -6; dy < 6; ++dy) {
+            for (int dx = -6; dx < 6; ++dx) ground += At(Centre_X(cell) + dx, Centre_Y(cell) + dy).Ground() ? 1 : 0;
+        }
+        return ground >= 120;
+    }
+    // A vehicle's body (not fire, smoke, a crater or the ground) in the
+    // middle of the cell.
+    bool Body_Shows(int cell) const
+    {
+        int seen = 0;
+        for (int dy = -8; dy < 8; ++dy) {
+            for (int dx = -8; dx < 8; ++dx) seen += At(Centre_X(cell) + dx, Centre_Y(cell) + dy).Body() ? 1 : 0;
+        }
+        return seen >= 12;
+    }
+    // A band dragged with the left button from one picture pixel to another.
+    void Band(int x0, int y0, int x1, int y1)
+    {
+        auto at = [&](int x, int y) {
+            return " mousemove --window " + Shown.Id + " " + std::to_string(Shown.Window_X(x)) + " " +
+                   std::to_string(Shown.Window_Y(y));
+        };
+        Run_On(Server->Display, "xdotool" + at(x0, y0) + " mousedown 1 sleep 0.2" + at((x0 + x1) / 2, (y0 + y1) / 2) +
+                                    " sleep 0.2" + at(x1, y1) + " sleep 0.3 mouseup 1");
     }
 
     testsupport::TempDir Dir;
@@ -198,7 +259,7 @@ protected:
     std::string Title;
 };
 
-TEST_F(CampaignProgram, ANewCampaignBeginsTheMissionWhereAClickSelectsAVehicleAndAnotherSendsItOff)
+TEST_F(CampaignProgram, ANewCampaignBeginsTheMissionWhereClicksDriveVehiclesRoundWaterAndAtAnEnemyTheyDestroy)
 {
     ASSERT_TRUE(Until([&] { return Menu_Up(); })) << "the menu did not come";
     // The new campaign asks the difficulty (its box from (70, 120) over
@@ -238,6 +299,44 @@ TEST_F(CampaignProgram, ANewCampaignBeginsTheMissionWhereAClickSelectsAVehicleAn
         return At(Centre_X(tank), Centre_Y(tank)).Ground() && !At(Centre_X(goal), Centre_Y(goal)).Ground();
     }, 60)) << "the vehicle did not arrive";
     EXPECT_TRUE(Game->Running());
+
+    // The personnel carrier sent to the far shore of the pool before it
+    // drives round the water and stands there.
+    const int carrier = datakit::KIT_PLAYER_CELLS[3];
+    const int shore = datakit::KIT_POOL_CELL + datakit::KIT_POOL_HEIGHT * 128 + datakit::KIT_POOL_WIDTH / 2;
+    Click(Centre_X(carrier), Centre_Y(carrier));
+    ASSERT_TRUE(Until([&] {
+        Read();
+        return Bar_Over(carrier);
+    }, 20)) << "the carrier was not selected";
+    Click(Centre_X(shore), Centre_Y(shore));
+    EXPECT_TRUE(Until([&] {
+        Read();
+        return Ground_Shows(carrier) && Bar_Near(shore);
+    }, 60)) << "the carrier did not reach the far shore";
+
+    // The tanks and the jeep taken in a band (dragged from the ground
+    // below the first tank's right to above its left), sent east
+    // until the enemy there shows, then set on it: it burns and is gone.
+    const int enemy = datakit::KIT_ENEMY_CELLS[0];
+    const int second = datakit::KIT_PLAYER_CELLS[1];
+    Band(Centre_X(second) + 14, Centre_Y(goal) + 14, Centre_X(goal) - 30, Centre_Y(second) - 14);
+    ASSERT_TRUE(Until([&] {
+        Read();
+        return Bar_Over(second) && Bar_Near(goal);
+    }, 20)) << "the band did not select the vehicles";
+    Click(Centre_X(second + 5), Centre_Y(second + 5));
+    ASSERT_TRUE(Until([&] {
+        Read();
+        return Body_Shows(enemy);
+    }, 60)) << "the enemy did not come out of the shroud";
+    Click(Centre_X(enemy), Centre_Y(enemy));
+    int clear = 0;
+    EXPECT_TRUE(Until([&] {
+        Read();
+        clear = Body_Shows(enemy) ? 0 : clear + 1;
+        return clear >= 8;
+    }, 180)) << "the enemy was not destroyed";
 
     // Closed through the window system, the program ends with 0 and no
     // sanitizer report (which would change the code).

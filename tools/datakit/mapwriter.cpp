@@ -81,6 +81,9 @@ std::string Scenario_Text()
         for (int x = 40; x < 50; x += 2) cells.Paint(y * 128 + x, 2, 2, 2);
     }
     for (int cell : {33 * 128 + 22, 60 * 128 + 70, 45 * 128 + 61}) cells.Paint(cell, 1, 1, 1);
+    for (int x = 0; x < KIT_POOL_WIDTH; x += 2) {
+        for (int y = 0; y < KIT_POOL_HEIGHT; y += 2) cells.Paint(KIT_POOL_CELL + y * 128 + x, 2, 2, 2);
+    }
     // Roads: east from the home waypoint along row 44, and south along
     // column 31 to the bridge's deck, in road pieces one cell high and one
     // cell wide.

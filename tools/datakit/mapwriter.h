@@ -32,6 +32,12 @@ void Put_Base64_Section(IniWriter& ini, const std::string& section, const std::v
 // [CellTriggers] and [MapPack].
 std::string Scenario_Text();
 
+// A pool of water in the mission's first view, south-east of home below the
+// road, that vehicles drive round: its top-left cell and its size.
+constexpr int KIT_POOL_CELL = 45 * 128 + 34;
+constexpr int KIT_POOL_WIDTH = 4;
+constexpr int KIT_POOL_HEIGHT = 2;
+
 }  // namespace datakit
 
 namespace datakit {
