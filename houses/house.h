@@ -326,10 +326,6 @@ public:
     // back the choice the new object was made from.
     int Chosen_Build_Type(RTTIType kind, bool kennel) const;
     void Clear_Chosen_Build_Type(const TechnoClass* object);
-    // The cell of the base a new combat object is to guard: until the
-    // computer player places its guards by zone, the clear cell nearest the
-    // base's centre.
-    CELL Choose_Build_Cell(const TechnoClass* object) const;
     // Where a computer house puts a new building its base plan does not
     // place: the centre of the corner cell, 0 for no place. Until the
     // computer player places buildings by zone it finds none.

@@ -1,7 +1,6 @@
 // What a house keeps for its buildings: the base's centre and radius, and
 // the types it chose to build.
 #include "buildings/building.h"
-#include "editor/mapedit.h"
 #include "houses/factory.h"
 #include "houses/house.h"
 #include "model/coord.h"
@@ -96,12 +95,6 @@ void HouseClass::Clear_Chosen_Build_Type(const TechnoClass* object)
         case RTTI_INFANTRY: BuildInfantry = -1; break;
         default: break;
     }
-}
-
-CELL HouseClass::Choose_Build_Cell(const TechnoClass*) const
-{
-    GAME_ASSERT(IsActive);
-    return Map.Nearest_Clear_Cell(Cell_Of_Coord(BaseCenter));
 }
 
 COORDINATE HouseClass::Choose_AI_Build_Coord(const BuildingClass*) const
