@@ -88,6 +88,29 @@ public:
     // A war factory lets its new vehicle out through its door.
     int Mission_Unload() override;
 
+    // --- releasing objects, buildables (buildingexit.cpp) ---
+    // Puts an object in limbo outside the building as its kind requires
+    // and gives it its first orders: EXIT_DONE, EXIT_RETRY while the site
+    // of a new building is being cleared, EXIT_REFUSED when the caller keeps
+    // it.
+    ExitResult Exit_Object(TechnoClass* object) override;
+    // The cell a departing object takes: the first free one of the type's
+    // exit list, or of the ring around the foundation; 0 for none.
+    CELL Find_Exit_Cell(TechnoClass* object) const override;
+    // Tells allied objects on the footprint the object (a building) would
+    // take at the cell to move away; true when any cell was occupied.
+    bool Clear_Site(const TechnoClass* object, CELL cell) const;
+    // Offers on the player's sidebar what this factory can build.
+    void Update_Buildables();
+
+    // --- the player's orders (buildingorders.cpp) ---
+    ActionType Action_On_Object(ObjectClass* object) const override;
+    ActionType Action_On_Cell(CELL cell) const override;
+    void Order_On_Object(ActionType action, ObjectClass* object) override;
+    void Order_On_Cell(ActionType action, CELL cell) override;
+    // Only a construction yard may be sent anywhere (it packs up).
+    bool Can_Player_Move() const override;
+
     // --- the logic pass ---
     void Per_Tick_Logic() override;
     // Survivors, smoke and marks on the foundation of a destroyed building

@@ -271,12 +271,12 @@ void BuildingClass::Production_Logic()
         RTTIType kind = product != nullptr ? product->What_Am_I() : RTTI_NONE;
         int product_type = product != nullptr ? product->Techno_Type_Class().ID : -1;
         switch (Exit_Object(product)) {
-            case EXIT_FAILED:
+            case EXIT_REFUSED:
                 factory->Abandon();
                 delete factory;
                 Factory = nullptr;
                 break;
-            case EXIT_DELAYED: ExitTimer = EXIT_RETRY_DELAY; break;
+            case EXIT_RETRY: ExitTimer = EXIT_RETRY_DELAY; break;
             case EXIT_DONE:
                 switch (kind) {
                     case RTTI_BUILDING: house->LastBuiltBuilding = int8_t(product_type); break;

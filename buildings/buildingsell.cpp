@@ -174,7 +174,13 @@ int BuildingClass::Mission_Selling()
                 delete this;
                 if (!Coord_Is_Off_Map(spot) && mcv->Unlimbo(spot, 160)) {
                     mcv->Strength = int16_t((int(mcv->Class->MaxStrength) * health.Raw() + 128) >> 8);
-                    if (home != TARGET_NONE) {
+                    // The yard keeps the chosen cell as a plain cell
+                    // target; a mover heads for a point.
+                    uint32_t cell = ::Target_Value(home);
+                    if (Target_Kind(home) == RTTI_CELL && cell < uint32_t(MAP_CELL_TOTAL)) {
+                        mcv->Assign_Destination(Cell_As_Target(CELL(cell)));
+                        mcv->Assign_Mission(MISSION_MOVE);
+                    } else if (home != TARGET_NONE && Target_Kind(home) != RTTI_CELL) {
                         mcv->Assign_Destination(home);
                         mcv->Assign_Mission(MISSION_MOVE);
                     }

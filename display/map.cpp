@@ -191,7 +191,9 @@ void MapClass::Remove_Object(CELL cell, ObjectClass* object)
 {
     if (object == nullptr || !Uses_Cells(object)) return;
     int16_t offsets[32];
-    int count = Copy_Offsets(object->Occupy_List(false), offsets);
+    // The same cells it was put into, a building's bib among them: none may
+    // keep it once it is gone.
+    int count = Copy_Offsets(object->Occupy_List(true), offsets);
     for (int i = 0; i < count; i++) {
         int target = Cell_Plus_Offset(cell, offsets[i]);
         if (target < 0 || !Is_Valid_Cell(target)) continue;

@@ -326,6 +326,10 @@ public:
     // back the choice the new object was made from.
     int Chosen_Build_Type(RTTIType kind, bool kennel) const;
     void Clear_Chosen_Build_Type(const TechnoClass* object);
+    // Where a computer house puts a new building its base plan does not
+    // place: the centre of the corner cell, 0 for no place. Until the
+    // computer player places buildings by zone it finds none.
+    COORDINATE Choose_AI_Build_Coord(const BuildingClass* building) const;
 
     // The house's per-frame logic, run by the logic pass for each active
     // house in house type order: a house that builds a base, or whose IQ

@@ -96,3 +96,9 @@ void HouseClass::Clear_Chosen_Build_Type(const TechnoClass* object)
         default: break;
     }
 }
+
+COORDINATE HouseClass::Choose_AI_Build_Coord(const BuildingClass*) const
+{
+    GAME_ASSERT(IsActive);
+    return 0;
+}

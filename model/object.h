@@ -70,10 +70,14 @@ enum ActionType : int8_t {
 // The window the tactical view draws objects into.
 constexpr int WINDOW_TACTICAL = 2;
 
-// What Exit_Object answers.
-constexpr int EXIT_FAILED = 0;
-constexpr int EXIT_DELAYED = 1;
-constexpr int EXIT_DONE = 2;
+// What Exit_Object answers: the object was not placed and the caller keeps
+// it; the site is being cleared, offer it again later; it left and stands
+// on the map with its first orders.
+enum ExitResult : int {
+    EXIT_REFUSED = 0,
+    EXIT_RETRY = 1,
+    EXIT_DONE = 2,
+};
 
 // The size of ObjectClass's saved record (AbstractClass's included).
 constexpr int OBJECT_RECORD_SIZE = ABSTRACT_RECORD_SIZE + 18;
@@ -140,7 +144,7 @@ public:
     virtual void Detach_All(bool everything = true);
     virtual void Record_Kill(TechnoClass* /*source*/) {}
     virtual void Force_Uncloak() {}
-    virtual int Exit_Object(TechnoClass* /*object*/) { return EXIT_FAILED; }
+    virtual ExitResult Exit_Object(TechnoClass* /*object*/) { return EXIT_REFUSED; }
     // Draws the object when it asked for it (or when forced); false when
     // nothing was drawn.
     virtual bool Render(bool forced);

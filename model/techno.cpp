@@ -239,10 +239,10 @@ int TechnoClass::Best_Load_Direction(TechnoClass*, CELL& cell) const
     return 0;
 }
 
-int TechnoClass::Exit_Object(TechnoClass*)
+ExitResult TechnoClass::Exit_Object(TechnoClass*)
 {
     GAME_ASSERT(IsActive);
-    return 0;
+    return EXIT_REFUSED;
 }
 
 void TechnoClass::Assign_Destination(TARGET)

@@ -110,7 +110,7 @@ public:
     void Detach(TARGET target, bool everything = true) override;
     void Record_Kill(TechnoClass* source) override;
     void Force_Uncloak() override;
-    int Exit_Object(TechnoClass* object) override;
+    ExitResult Exit_Object(TechnoClass* object) override;
     void Draw_At(int x, int y, int window) const override;
     void Hidden_From_View() override;
     void Look_Around(bool incremental = false) override;

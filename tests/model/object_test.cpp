@@ -85,7 +85,7 @@ TEST_F(ObjectTest, ConstructionDefaults)
     EXPECT_EQ(object->Owner(), -1);
     EXPECT_EQ(object->Owner_Mask(), 0xFFFFFu);
     EXPECT_EQ(object->Get_Mission(), MissionType(-1));
-    EXPECT_EQ(object->Exit_Object(nullptr), EXIT_FAILED);
+    EXPECT_EQ(object->Exit_Object(nullptr), EXIT_REFUSED);
     delete object;
 }
 
