@@ -112,7 +112,7 @@ const HouseClass* Factory_House_Of(const F& factory)
 
 // The placement cursor for a finished building, where the house offers it.
 template <class H>
-void Start_Placement_For(H& house, BuildingClass* builder, TechnoClass* building)
+void Start_Placement_For(H& house, BuildingClass* builder, BuildingClass* building)
 {
     if constexpr (requires { house.Start_Placement(builder, building); }) {
         house.Start_Placement(builder, building);
@@ -482,7 +482,7 @@ void StripClass::Click(int row, uint32_t flags)
                     Queue(EventClass(EventClass::ABANDON, int8_t(kind), int32_t(0)));
                     Say("PROGRES1");
                 } else if (object->What_Am_I() == RTTI_BUILDING) {
-                    Start_Placement_For(house, builder, object);
+                    Start_Placement_For(house, builder, static_cast<BuildingClass*>(object));
                 } else {
                     Queue(EventClass(EventClass::PLACE, int8_t(kind), int32_t(-1)));
                 }

@@ -48,10 +48,26 @@ constexpr TimeCall TimeCalls[] = {
 // The frames last announced: a paused game draws the same time again.
 int LastAnnounced = -1;
 
-// The tabs' colour schemes: the metal scheme, and the grey one for the
-// credits tab while the sidebar is hidden.
-const ColorScheme* Tab_Scheme() { return &ColorSchemes[SCHEME_METAL]; }
-const ColorScheme* Second_Tab_Scheme() { return &ColorSchemes[SCHEME_GREY]; }
+// The tabs' colour schemes: white letters, and yellow ones for the credits
+// tab's title while the sidebar is hidden. The gradient fonts draw their
+// bodies in colours 4..15.
+const ColorScheme* Make_Tab_Scheme(ColorScheme& scheme, uint8_t colour)
+{
+    scheme = ColorSchemes[SCHEME_GREY];
+    for (int k = 4; k < 16; ++k) scheme.FontColors[k] = colour;
+    scheme.TextColor = scheme.BrightColor = scheme.BrightTextColor = colour;
+    return &scheme;
+}
+const ColorScheme* Tab_Scheme()
+{
+    static ColorScheme scheme;
+    return Make_Tab_Scheme(scheme, 15);
+}
+const ColorScheme* Second_Tab_Scheme()
+{
+    static ColorScheme scheme;
+    return Make_Tab_Scheme(scheme, 5);
+}
 
 int Page_Width() { return VisiblePage.Get_Width() > 0 ? VisiblePage.Get_Width() : 640; }
 
