@@ -76,49 +76,6 @@ FactoryClass* Factory_At(int index)
     return factory->IsActive ? factory : nullptr;
 }
 
-// The factories' progress flag and special item, where the factory offers
-// them; until then every look counts as a change and nothing special is
-// made.
-template <class F>
-bool Stage_Changed_Of(F& factory)
-{
-    if constexpr (requires { factory.Stage_Changed(); }) {
-        return factory.Stage_Changed();
-    } else {
-        return true;
-    }
-}
-
-template <class F>
-int Special_Item_Of(const F& factory)
-{
-    if constexpr (requires { factory.Special_Item_In_Production(); }) {
-        return int(factory.Special_Item_In_Production());
-    } else {
-        return -1;
-    }
-}
-
-// The house a factory works for, where the factory records it.
-template <class F>
-const HouseClass* Factory_House_Of(const F& factory)
-{
-    if constexpr (requires { factory.House; }) {
-        return factory.House;
-    } else {
-        return PlayerPtr;
-    }
-}
-
-// The placement cursor for a finished building, where the house offers it.
-template <class H>
-void Start_Placement_For(H& house, BuildingClass* builder, BuildingClass* building)
-{
-    if constexpr (requires { house.Start_Placement(builder, building); }) {
-        house.Start_Placement(builder, building);
-    }
-}
-
 bool Is_Unit_Kind(int kind)
 {
     switch (kind) {
@@ -371,7 +328,7 @@ bool StripClass::AI(int& key, int /*x*/, int /*y*/)
     if (IsBuilding) {
         for (int index = 0; index < BuildableCount; ++index) {
             FactoryClass* factory = Factory_At(Buildables[index].Factory);
-            if (factory == nullptr || !Stage_Changed_Of(*factory)) continue;
+            if (factory == nullptr || !factory->Stage_Changed()) continue;
             redraw = true;
             TechnoClass* object = factory->Get_Object();
             if (!factory->Has_Completed() || object == nullptr) continue;
@@ -474,7 +431,7 @@ void StripClass::Click(int row, uint32_t flags)
             Say("PROGRES1");
         } else if (factory->Has_Completed()) {
             TechnoClass* object = factory->Get_Object();
-            if (object == nullptr && Special_Item_Of(*factory) != -1) {
+            if (object == nullptr && factory->Special_Item_In_Production() != -1) {
                 Map.SpecialTargetMode = 1;
             } else if (object != nullptr) {
                 BuildingClass* builder = object->Find_Factory();
@@ -482,7 +439,7 @@ void StripClass::Click(int row, uint32_t flags)
                     Queue(EventClass(EventClass::ABANDON, int8_t(kind), int32_t(0)));
                     Say("PROGRES1");
                 } else if (object->What_Am_I() == RTTI_BUILDING) {
-                    Start_Placement_For(house, builder, static_cast<BuildingClass*>(object));
+                    house.Start_Placement(builder, static_cast<BuildingClass*>(object));
                 } else {
                     Queue(EventClass(EventClass::PLACE, int8_t(kind), int32_t(-1)));
                 }
@@ -666,7 +623,7 @@ bool StripClass::Check_Loaded(std::string& error) const
         }
         if (entry.Factory == -1) continue;
         const FactoryClass* factory = Factory_At(entry.Factory);
-        if (factory == nullptr || PlayerPtr == nullptr || Factory_House_Of(*factory) != PlayerPtr) {
+        if (factory == nullptr || PlayerPtr == nullptr || factory->House != PlayerPtr) {
             error = "a strip's icon is linked to factory " + std::to_string(entry.Factory) +
                     ", which is no factory of the player's house";
             return false;

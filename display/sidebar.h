@@ -182,6 +182,12 @@ public:
     void Abandon_Production(int kind, FactoryClass* factory);
     // Drops the icons nothing can build any more.
     void Recalc();
+    // Both strips are drawn again (a production was held).
+    void Flag_Strips_To_Redraw()
+    {
+        Column[0].Flag_To_Redraw();
+        Column[1].Flag_To_Redraw();
+    }
     // Column -1 scrolls both; "SCOLDY1" when none could.
     bool Scroll_Strips(bool up, int column);
     // The frame pieces and strips by the player's side (also after a load).

@@ -10,6 +10,7 @@
 #include "houses/factory.h"
 #include "model/saveload.h"
 #include "shell/scenario.h"
+#include "shell/shapedraw.h"
 
 namespace {
 
@@ -160,6 +161,61 @@ TEST_F(Sidebar, ClicksOnIconsBecomeProductionEventsWithTheirSpeech)
     Click(Icon_X(0), Icon_Y(0));
     EXPECT_EQ(OutList.Count, OUT_LIST_SIZE);
     OutList.Clear();
+}
+
+TEST_F(Sidebar, AFinishedUnitIsSentOutAndAFinishedBuildingIsAnnouncedOnce)
+{
+    struct Case {
+        RTTIType Kind;
+        int Id;
+        int Column;
+        const char* Speech;
+        bool Place;
+    };
+    const Case cases[] = {
+        {RTTI_UNITTYPE, 0, 1, "UNITRDY1", true},
+        {RTTI_BUILDINGTYPE, POWR, 0, "CONSCMP1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Speech);
+        OutList.Clear();
+        Map.Add(c.Kind, c.Id);
+        Spoken();
+        FactoryClass* factory = new FactoryClass();
+        ASSERT_TRUE(factory->Set(Techno_Type_Of(c.Kind, c.Id), Player));
+        Player->Set_Factory(c.Kind, factory);
+        ASSERT_TRUE(Map.Link_Factory(factory, c.Kind, c.Id));
+        // Under way: the clock moves, nothing is said.
+        factory->Stage = 20;
+        factory->IsDifferent = 1;
+        int key = 0;
+        EXPECT_TRUE(Map.Column[c.Column].AI(key, 0, 0));
+        EXPECT_EQ(Spoken(), VOX_NONE);
+        factory->Stage = FACTORY_STAGES;
+        factory->IsDifferent = 1;
+        EXPECT_TRUE(Map.Column[c.Column].AI(key, 0, 0));
+        EXPECT_EQ(Spoken(), Speech(c.Speech));
+        ASSERT_EQ(OutList.Count, c.Place ? 1 : 0);
+        if (c.Place) {
+            EXPECT_EQ(OutList[0].Type, EventClass::PLACE);
+            EXPECT_EQ(OutList[0].Data[0], RTTI_UNIT);
+            EXPECT_EQ(int16_t(OutList[0].Byte_At(6) | OutList[0].Byte_At(7) << 8), -1);
+        }
+        // Said once: the factory has not moved since.
+        EXPECT_FALSE(Map.Column[c.Column].AI(key, 0, 0));
+        EXPECT_EQ(Spoken(), VOX_NONE);
+
+        // No building of the house can let the finished object out: a
+        // click gives it up.
+        OutList.Clear();
+        Click(Icon_X(c.Column), Icon_Y(Map.Column[c.Column].BuildableCount - 1));
+        EXPECT_EQ(Spoken(), Speech("PROGRES1"));
+        ASSERT_EQ(OutList.Count, 1);
+        EXPECT_EQ(OutList[0].Type, EventClass::ABANDON);
+        Player->Abandon_Production(c.Kind);
+        EXPECT_EQ(Map.Column[c.Column].Buildables[Map.Column[c.Column].BuildableCount - 1].Factory, -1);
+        EXPECT_EQ(Player->Get_Factory(c.Kind), nullptr);
+    }
 }
 
 TEST_F(Sidebar, TheSonarPulseIsAnEventAndChangesNothingHere)
