@@ -88,6 +88,8 @@ int HouseClass::Start_Production(RTTIType kind, int type_number)
     // A house that cannot pay the first share keeps the factory prepared;
     // the order may be given again.
     factory->Start();
+    // The player's icon shows the production from now on.
+    if (this == PlayerPtr) Map.Link_Factory(factory, kind, type_number);
     return 0;
 }
 
@@ -97,7 +99,7 @@ int HouseClass::Hold_Production(RTTIType kind)
     FactoryClass* factory = Get_Factory(kind);
     if (factory == nullptr) return 3;
     factory->Suspend();
-    if (this == PlayerPtr) Map.Mark_For_Redraw(false);
+    if (this == PlayerPtr) Map.Flag_Strips_To_Redraw();
     return 0;
 }
 
@@ -107,6 +109,7 @@ int HouseClass::Abandon_Production(RTTIType kind)
     FactoryClass* factory = Get_Factory(kind);
     if (factory == nullptr) return 3;
     // A building waiting for its cell goes with its factory, cursor and all.
+    if (this == PlayerPtr) Map.Abandon_Production(kind, factory);
     if (this == PlayerPtr && Is_Building_Kind(kind)) Cancel_Pending_Placement();
     factory->Abandon();
     Set_Factory(kind, nullptr);

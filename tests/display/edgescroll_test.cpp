@@ -43,6 +43,8 @@ struct EdgeScroll : ::testing::Test {
         Map.Override_Mouse_Shape(0);
         Map.Set_View_Dimensions(0, 16, -1, -1);
         Map.ScrollClass::Init_Buttons();
+        // The sidebar shows from the first frame of a game on.
+        Map.Activate(1);
         Map.IsAutoScroll = 1;
         Map.Inertia = 0;
         Map.IsBandBox = 0;
@@ -51,6 +53,7 @@ struct EdgeScroll : ::testing::Test {
     }
     ~EdgeScroll() override
     {
+        Map.Activate(0);
         ScreenGadgets = nullptr;
         PlayerOptions.ScrollRate = 3;
         EditorMode = false;

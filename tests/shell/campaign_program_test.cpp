@@ -274,14 +274,14 @@ TEST_F(CampaignProgram, ANewCampaignBeginsTheMissionWhereClicksDriveVehiclesRoun
     Keys("Return");
 
     // The mission: the view at the home waypoint, the ground that the
-    // player's vehicles see drawn round them, the far corner under the
-    // shroud.
+    // player's vehicles see drawn round them, the view's far corner (left
+    // of the sidebar) under the shroud.
     const int tank = datakit::KIT_PLAYER_CELLS[0];
     const int goal = tank + 4 * 128 - 2;
     ASSERT_TRUE(Until([&] {
         Read();
         return Have_Shot() && At(Centre_X(tank) + 18, Centre_Y(tank)).Ground() && !At(Centre_X(tank), Centre_Y(tank)).Ground() &&
-               At(Centre_X(goal), Centre_Y(goal)).Ground() && At(620, 380).Black();
+               At(Centre_X(goal), Centre_Y(goal)).Ground() && At(470, 390).Black();
     })) << "the mission did not begin";
     EXPECT_FALSE(Bar_Over(tank));
 

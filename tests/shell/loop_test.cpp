@@ -159,8 +159,9 @@ TEST(EditorMode, TogglingClearsTheHiddenPageAndDrawsTheWholeScreen)
         Toggle_Editor_Mode(on);
         EXPECT_EQ(EditorMode, on);
         EXPECT_EQ(ShowWholeMap, on);
-        // Above the tactical view, where no layer draws yet.
-        EXPECT_EQ(Get_View_Pixel(HiddenView, 320, 8), 0);
+        // Above the tactical view: cleared, and outside the editor the
+        // tab row's black drawn over it.
+        EXPECT_EQ(Get_View_Pixel(HiddenView, 320, 8), on ? 0 : 12);
         // The complete redraw it asked for was drawn.
         EXPECT_EQ(Map.RedrawAll, 0u);
     }
@@ -187,13 +188,15 @@ TEST(FrameCapture, KeepsMovieTimeOfFramesThenWritesThemAndTurnsOff)
     FixedClass movie_time = Rules.MovieTime;
     // A raw MovieTime of 1 is (900 + 128) >> 8 = 4 frames.
     Rules.MovieTime = FixedClass::From_Raw(1);
-    CaptureFrames = true;
     // The mouse away from the screen's edges, where the view would scroll.
     platform::InputEvent move;
     move.Kind = platform::InputEvent::POINTER_MOVE;
     move.X = 320;
     move.Y = 200;
     platform::Inject_Input_Event(move);
+    // The first frame of a game shows the sidebar, which draws the screen.
+    EXPECT_FALSE(Main_Loop());
+    CaptureFrames = true;
     for (int frame = 0; frame < 4; ++frame) {
         Fill_View_Rect(VisibleView, 0, 0, 639, 399, 10 + frame);
         // Nothing asks the screen to be drawn: what is shown stays.

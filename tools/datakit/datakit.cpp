@@ -14,6 +14,7 @@
 #include "tools/datakit/moviewriter.h"
 #include "tools/datakit/settings.h"
 #include "tools/datakit/shapewriter.h"
+#include "tools/datakit/sidebarart.h"
 #include "tools/datakit/sounds.h"
 #include "tools/datakit/terrainart.h"
 
@@ -66,6 +67,7 @@ bool Build_Data_Set(const std::string& directory)
     if (!Write_Building_Shapes(directory)) return false;
     if (!Write_Soldier_Shapes(directory)) return false;
     if (!Write_Dialog_Shapes(directory)) return false;
+    if (!Write_Sidebar_Shapes(directory)) return false;
     if (!Write_Map_Data(directory)) return false;
     if (!Write_Terrain_Data(directory)) return false;
     DataSet set;

@@ -11,8 +11,9 @@ namespace {
 // conversions.
 const NumberedText MainTexts[] = {
     {0, ""},
-    {2, "Unable to read scenario %s!"},
-    {3, "Error loading %s."},
+    // The mission timer: hours, minutes and seconds; minutes and seconds.
+    {2, "%d:%02d:%02d"},
+    {3, "%d:%02d"},
     {13, "Yes"},
     {14, "No"},
     {15, "Accomplished"},
@@ -84,6 +85,9 @@ const NumberedText MainTexts[] = {
     {137, "War Factory"},
     {139, "Research Laboratory"},
     {140, "Service Depot"},
+    // The tab row.
+    {141, "Credits"},
+    {142, "Options"},
     {154, "Multiplayer Game"},
     {175, "Supply Crate"},
     {176, "Wooden Crate"},
@@ -99,6 +103,9 @@ const NumberedText MainTexts[] = {
     // Alliances: this house's player name, then the other house's.
     {324, "%s has allied with %s."},
     {325, "%s has declared war on %s."},
+    // The power bar's help.
+    {332, "Power Good"},
+    {333, "Power Low"},
     {337, "Please insert a Vantrel data disc."},
     {338, "Please insert data disc %d (%s)."},
     {356, "Restarting the mission..."},
