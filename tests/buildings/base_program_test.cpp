@@ -116,27 +116,30 @@ protected:
         }
         return built;
     }
-    // The picture of a cell as read.
-    std::vector<int> Cell_Picture(int cell) const
+    // The picture of a building's cells as read: its foundation, the kit's
+    // sizes by type.
+    std::vector<int> Building_Picture(const datakit::KitStructure& s) const
     {
+        const std::string type = s.Type;
+        int columns = type == "FACT" || type == "WEAP" || type == "PROC" ? 3 : 2;
+        int rows = type == "FACT" || type == "PROC" ? 3 : 2;
         std::vector<int> out;
-        for (int dy = 0; dy < 24; ++dy) {
-            for (int dx = 0; dx < 24; ++dx) {
-                Colour c = At(Left_X(cell) + dx, Top_Y(cell) + dy);
+        for (int dy = 0; dy < rows * 24; ++dy) {
+            for (int dx = 0; dx < columns * 24; ++dx) {
+                Colour c = At(Left_X(s.Cell) + dx, Top_Y(s.Cell) + dy);
                 out.push_back(c.R << 16 | c.G << 8 | c.B);
             }
         }
         return out;
     }
-    // The cells of the player's base within the first view: the top-left
-    // cell of each building standing on the screen.
-    static std::vector<int> Base_Cells_In_View()
+    // The player's buildings standing whole within the first view.
+    static std::vector<datakit::KitStructure> Base_In_View()
     {
-        std::vector<int> cells;
+        std::vector<datakit::KitStructure> in_view;
         for (const datakit::KitStructure& s : datakit::KIT_PLAYER_STRUCTURES) {
-            if (Top_Y(s.Cell) >= 16 && Left_X(s.Cell) >= 0 && Left_X(s.Cell) + 24 <= 400) cells.push_back(s.Cell);
+            if (Top_Y(s.Cell) >= 16 && Left_X(s.Cell) >= 0 && Left_X(s.Cell) + 72 <= 400) in_view.push_back(s);
         }
-        return cells;
+        return in_view;
     }
 
     testsupport::TempDir Dir;
@@ -149,7 +152,7 @@ protected:
 
 TEST_F(BaseProgram, TheFirstMissionShowsThePlayersBaseDrawnAndMoving)
 {
-    std::vector<int> base = Base_Cells_In_View();
+    std::vector<datakit::KitStructure> base = Base_In_View();
     ASSERT_GE(base.size(), 5u);
     // The new campaign, the middle difficulty and the Allies, each taken
     // with Return once its box shows.
@@ -172,19 +175,20 @@ TEST_F(BaseProgram, TheFirstMissionShowsThePlayersBaseDrawnAndMoving)
     // bare ground would show.
     ASSERT_TRUE(Until([&] {
         Read();
-        for (int cell : base) {
-            if (Built_Pixels(cell) < 40) return false;
+        for (const datakit::KitStructure& s : base) {
+            if (Built_Pixels(s.Cell) < 40) return false;
         }
         return true;
     }, 30)) << "the base is not drawn";
 
-    // The base moves: over a few seconds some of its cells change.
+    // The base moves: the barracks' loop runs, and a few seconds later some
+    // building's picture has changed.
     std::vector<std::vector<int>> first;
-    for (int cell : base) first.push_back(Cell_Picture(cell));
+    for (const datakit::KitStructure& s : base) first.push_back(Building_Picture(s));
     EXPECT_TRUE(Until([&] {
         Read();
         for (size_t i = 0; i < base.size(); ++i) {
-            if (Cell_Picture(base[i]) != first[i]) return true;
+            if (Building_Picture(base[i]) != first[i]) return true;
         }
         return false;
     }, 30)) << "nothing in the base moves";
