@@ -15,6 +15,7 @@
 #include "shell/textstring.h"
 #include "houses/house.h"
 #include "houses/housetype.h"
+#include "units/infantry.h"
 #include "model/qvfile.h"
 #include "net/session.h"
 #include "platform/window.h"
@@ -112,7 +113,7 @@ void Expect_Entries_Stand(bool soviet)
 
 // The mission started: every entry stands, the player's base seen and
 // working with power to spare and room for ore, the enemy's defence
-// powered.
+// powered, both sides' riflemen in their places.
 void Expect_Mission_Starts(bool soviet)
 {
     KitGame game;
@@ -133,6 +134,17 @@ void Expect_Mission_Starts(bool soviet)
     }
     HouseClass* enemy = HouseClass::Find_By_Type(soviet ? HOUSE_GREECE : HOUSE_USSR);
     ASSERT_NE(enemy, nullptr);
+    // Three riflemen of each side stand on guard in their cells.
+    int riflemen[2] = {0, 0};
+    for (int i = 0; i < Infantry.Count(); ++i) {
+        const InfantryClass* soldier = Infantry.Active_Ptr(i);
+        if (soldier->IsInLimbo || soldier->Strength <= 0 || std::strcmp(soldier->Infantry_Type().IniName, "E1") != 0) continue;
+        CELL cell = Cell_Of_Coord(soldier->Coord);
+        if (soldier->House == PlayerPtr && cell == datakit::KIT_PLAYER_RIFLE_CELL) ++riflemen[0];
+        if (soldier->House == enemy && cell == datakit::KIT_ENEMY_RIFLE_CELL) ++riflemen[1];
+    }
+    EXPECT_EQ(riflemen[0], 3);
+    EXPECT_EQ(riflemen[1], 3);
     EXPECT_GE(enemy->PowerOutput, enemy->PowerDrain);
     EXPECT_GT(enemy->PowerDrain, 0);
 }

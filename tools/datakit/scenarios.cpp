@@ -44,6 +44,19 @@ void Put_Units(IniWriter& ini, const Sides& sides)
     for (int i = 0; i < 4; i++) add(sides.Enemy, sides.EnemyTypes[i], KIT_ENEMY_CELLS[i], 192);
 }
 
+// Three riflemen of each side on guard.
+void Put_Infantry(IniWriter& ini, const Sides& sides)
+{
+    ini.Section("INFANTRY");
+    int n = 0;
+    auto add = [&](const char* house, int cell, int spot, int facing) {
+        ini.Entry(std::to_string(n++), std::string(house) + ",E1,256," + std::to_string(cell) + "," +
+                                           std::to_string(spot) + ",Guard," + std::to_string(facing) + ",None");
+    };
+    for (int spot = 1; spot <= 3; spot++) add(sides.Player, KIT_PLAYER_RIFLE_CELL, spot, 64);
+    for (int spot = 1; spot <= 3; spot++) add(sides.Enemy, KIT_ENEMY_RIFLE_CELL, spot, 192);
+}
+
 // Both bases and the village, whole from the start; the computer rebuilds
 // what it loses of its own.
 void Put_Structures(IniWriter& ini, const Sides& sides, bool soviet)
@@ -88,6 +101,7 @@ std::string Campaign_Scenario_Text(bool soviet)
         "Allies", sides.EnemyFriend);
     ini.Section(sides.EnemyFriend).Entry("Allies", sides.Enemy);
     Put_Units(ini, sides);
+    Put_Infantry(ini, sides);
     Put_Structures(ini, sides, soviet);
     Put_Terrain(ini, {{Cell(24, 33), "T01"},
                       {Cell(26, 48), "T02"},

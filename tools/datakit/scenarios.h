@@ -1,7 +1,8 @@
 // The data set's two first campaign missions, "SCG01EA.INI" for the allied
 // side and "SCU01EA.INI" for the soviet side: one temperate map with roads,
 // a lake, a bridged river, trees, ore and gems and walls, the house
-// sections, both sides' bases and a village, the player's four vehicles by the home waypoint and enemy
+// sections, both sides' bases and a village, riflemen of both sides, the
+// player's four vehicles by the home waypoint and enemy
 // vehicles on guard (one a short drive east of home), each file saved
 // with its digest.
 #pragma once
@@ -53,6 +54,11 @@ constexpr KitStructure KIT_ENEMY_STRUCTURES[] = {
     {"DOME", nullptr, 50 * 128 + 72},
     {"TENT", "BARR", 52 * 128 + 76},
 };
+// Riflemen of each side, three to a cell on its spots 1 to 3: the
+// player's between the yard and the power plant, the enemy's behind the
+// sandbags by its defence.
+constexpr int KIT_PLAYER_RIFLE_CELL = 38 * 128 + 24;
+constexpr int KIT_ENEMY_RIFLE_CELL = 44 * 128 + 71;
 constexpr KitStructure KIT_VILLAGE_STRUCTURES[] = {
     {"V01", nullptr, 66 * 128 + 50},
     {"V02", nullptr, 66 * 128 + 54},

@@ -1,0 +1,192 @@
+// Buildings on the kit's busy map: a logic frame of 300 standing buildings
+// (the building's own per-tick logic against the techno part it extends,
+// on the same buildings), and 100 buildings drawn into the tactical view
+// (the building's whole drawing against the bare frames it picks, drawn at
+// the same places).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "buildings/building.h"
+#include "buildings/buildingtype.h"
+#include "display/display.h"
+#include "editor/mapedit.h"
+#include "houses/house.h"
+#include "library/buffer.h"
+#include "library/keyframe.h"
+#include "library/mix.h"
+#include "model/qvfile.h"
+#include "model/qvini.h"
+#include "model/tables.h"
+#include "shell/init.h"
+#include "shell/loop.h"
+#include "shell/rules.h"
+#include "shell/scenario.h"
+#include "shell/shapedraw.h"
+#include "terrain/overlay.h"
+#include "terrain/smudge.h"
+#include "terrain/template.h"
+#include "terrain/terrain.h"
+#include "terrain/theater.h"
+#include "tests/model/heapfixture.h"
+#include "tests/support/busyview.h"
+#include "tools/datakit/datakit.h"
+
+namespace {
+
+constexpr int BUILDINGS = 300;
+constexpr int DRAWN = 100;
+
+// The data set written once into a folder of its own, its archives open,
+// the rules read, the busy map read as a scenario and all of it seen, and
+// 300 buildings of two houses standing on it and the clear ground round
+// it, finished.
+class BuildingScene {
+public:
+    BuildingScene() : Page(640, 400, Pixels.data(), int32_t(Pixels.size()))
+    {
+        std::filesystem::path data = std::filesystem::temp_directory_path() / "vantrel_building_bench";
+        if (!std::filesystem::exists(data / "MAIN.MIX")) datakit::Build_Data_Set(data.string());
+        std::filesystem::current_path(data);
+        // The main archive holds the last two, which are cached.
+        for (const char* name : {"KORMVALE.MIX", "LOCAL.MIX", "MAIN.MIX", "VANTREL.MIX", "TEMPERAT.MIX"}) {
+            Archives.push_back(std::make_unique<MixArchiveClass>(name, nullptr));
+            if (Archives.size() > 3) Archives.back()->Cache();
+        }
+        QVFileClass file("RULES.INI");
+        RulesIni.Load(file, false);
+        RulesClass rules;
+        Read_Rules(rules, RulesIni);
+        Heaps = std::make_unique<GameHeaps>(rules, true);
+        TemplateTypeClass::Populate_Heap();
+        SmudgeTypeClass::Populate_Heap();
+        for (int n = 0; n < BuildingTypes.Count(); ++n) BuildingTypes.Active_Ptr(n)->Read_Rules_Section(RulesIni);
+        LastTheater = THEATER_NONE;
+        BuildingTypeClass::Init_Once();
+        for (LandRowClass& row : LandTable) {
+            row.Buildable = 1;
+            for (FixedClass& speed : row.Speed) speed = FixedClass::From_Raw(255);
+        }
+        Map.ArrayCellCount = MAP_CELL_TOTAL;
+        Map.Alloc_Cells();
+        Map.Init_Once();
+        Map.Clear_State();
+        GameRunning = true;
+        Read_Busy_View([](int, int) { return true; });
+        // The busy corner is too small for them all: the playfield grows to
+        // the whole map, clear ground beyond it.
+        Map.Set_Map_Dimensions(1, 1, 126, 126);
+        Set_Draw_Page(&Page);
+        ScenarioInitDepth++;
+        Map.Set_Tactical_Position(XY_Coord(6 * 256, 6 * 256));
+
+        // People's houses: no computer sells or repairs while it is timed.
+        for (int number : {1, 2}) {
+            HouseClass* house = new HouseClass(number);
+            house->IsHuman = 1;
+            house->Credits = 1000000;
+        }
+        const char* const types[] = {"POWR", "PROC", "WEAP", "DOME", "GUN", "SILO", "TSLA", "FACT", "TENT", "FIX"};
+        int n = 0;
+        for (int y = 2; y < 124 && int(Standing.size()) < BUILDINGS; y += 4) {
+            for (int x = 2; x < 122 && int(Standing.size()) < BUILDINGS; x += 4) {
+                int type = BuildingTypeClass::Type_From_Name(types[n % 10]);
+                BuildingClass* b = new BuildingClass(type, 1 + n % 2);
+                ++n;
+                if (b == nullptr) continue;
+                if (!b->Unlimbo(Cell_Center_Coord(CELL(x + 128 * y)), 0)) {
+                    delete b;
+                    continue;
+                }
+                Standing.push_back(b);
+            }
+        }
+        ScenarioInitDepth--;
+    }
+
+    std::vector<uint8_t> Pixels = std::vector<uint8_t>(640 * 400, 0);
+    PixelBufferClass Page;
+    std::vector<std::unique_ptr<MixArchiveClass>> Archives;
+    QVINIClass RulesIni;
+    std::unique_ptr<GameHeaps> Heaps;
+    std::vector<BuildingClass*> Standing;
+};
+
+BuildingScene& Scene()
+{
+    static BuildingScene scene;
+    return scene;
+}
+
+// False, with the run marked, when the scene could not be set up whole.
+bool Ready(benchmark::State& state)
+{
+    if (Scene().Standing.size() == size_t(BUILDINGS)) return true;
+    state.SkipWithError("the buildings could not all be placed");
+    return false;
+}
+
+void Building_Per_Tick_Logic_300(benchmark::State& state)
+{
+    BuildingScene& scene = Scene();
+    if (!Ready(state)) return;
+    for (auto _ : state) {
+        ++Frame;
+        for (BuildingClass* b : scene.Standing) b->Per_Tick_Logic();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(scene.Standing.size()));
+}
+BENCHMARK(Building_Per_Tick_Logic_300);
+
+void Techno_Per_Tick_Logic_300(benchmark::State& state)
+{
+    BuildingScene& scene = Scene();
+    if (!Ready(state)) return;
+    for (auto _ : state) {
+        ++Frame;
+        for (BuildingClass* b : scene.Standing) b->TechnoClass::Per_Tick_Logic();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(scene.Standing.size()));
+}
+BENCHMARK(Techno_Per_Tick_Logic_300);
+
+// Where the i-th drawn building goes in the view: ten to a row.
+int Draw_X(int i) { return 24 + (i % 10) * 60; }
+int Draw_Y(int i) { return 24 + (i / 10) * 36; }
+
+void Building_Draw_At_100(benchmark::State& state)
+{
+    BuildingScene& scene = Scene();
+    if (!Ready(state)) return;
+    for (auto _ : state) {
+        for (int i = 0; i < DRAWN && i < int(scene.Standing.size()); ++i) {
+            scene.Standing[size_t(i)]->Draw_At(Draw_X(i), Draw_Y(i), WINDOW_TACTICAL);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * DRAWN);
+}
+BENCHMARK(Building_Draw_At_100);
+
+void Draw_Shape_Frame_100(benchmark::State& state)
+{
+    BuildingScene& scene = Scene();
+    if (!Ready(state)) return;
+    for (auto _ : state) {
+        for (int i = 0; i < DRAWN && i < int(scene.Standing.size()); ++i) {
+            const BuildingClass* b = scene.Standing[size_t(i)];
+            UseTemporaryKeyframes = b->Class->IsTheaterImage;
+            Draw_Shape_Frame(b->Image_Data(), b->Body_Frame(), Draw_X(i), Draw_Y(i), WINDOW_TACTICAL, 0);
+            UseTemporaryKeyframes = false;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * DRAWN);
+}
+BENCHMARK(Draw_Shape_Frame_100);
+
+}  // namespace
