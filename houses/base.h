@@ -4,12 +4,31 @@
 
 #include <cstdint>
 
+#include "model/vector.h"
+
+class BuildingClass;
 class INIClass;
+
+// One planned building: its type and the cell of its top-left corner.
+struct BaseNodeClass {
+    uint8_t Type = 0;
+    int16_t Cell = 0;
+    bool operator==(const BaseNodeClass& other) const { return Type == other.Type && Cell == other.Cell; }
+    bool operator!=(const BaseNodeClass& other) const { return !(*this == other); }
+};
 
 class BaseClass {
 public:
     // No house and no buildings (a scenario is cleared).
-    void Clear() { House = -1; }
+    void Clear()
+    {
+        House = -1;
+        Nodes.Clear();
+    }
+
+    // The first node of the building's type at the cell of its corner;
+    // null when the plan has none (or for no building).
+    BaseNodeClass* Get_Node(const BuildingClass* building);
 
     // The [Base] section. The plan's nodes are not read or written yet:
     // the reader leaves the plan empty and the writer leaves the section as
@@ -17,6 +36,9 @@ public:
     void Read_Scenario_Section(INIClass& /*ini*/) {}
     void Write_Scenario_Section(INIClass& /*ini*/) {}
 
+    // The nodes in plan order; a destroyed building of the plan's house
+    // that its owner may rebuild adds its own.
+    DynamicVectorClass<BaseNodeClass> Nodes;
     int8_t House = -1;  // the house type number the plan is for, -1 none
 };
 
