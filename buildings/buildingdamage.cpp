@@ -46,10 +46,6 @@ constexpr int ANIM_FLMSPT = 52;
 
 constexpr int SMUDGE_CRATER = 0;  // "CR1" .. "CR6"
 
-constexpr int INFANTRY_E1 = 0;
-constexpr int INFANTRY_C1 = 11;
-constexpr int INFANTRY_C7 = 17;
-
 constexpr int SHAKE_COST_STEP = 400;
 constexpr int REMOVAL_DELAY = 8;
 constexpr int SHIPYARD_REACH = 512;

@@ -16,7 +16,6 @@ constexpr int WARHEAD_HE = 1;    // the world's blast: full damage on every armo
 constexpr int WARHEAD_FIRE = 3;  // "Fire"
 constexpr int ANIM_FBALL1 = 0, ANIM_FIRE3 = 13, ANIM_FIRE2 = 14, ANIM_BURN_S = 22, ANIM_BURN_M = 23,
               ANIM_BURN_L = 24, ANIM_FLMSPT = 52;
-constexpr int INFANTRY_E1 = 0, INFANTRY_C1 = 11, INFANTRY_C7 = 17;
 
 class BuildingDamage : public ::testing::Test, public DefenceWorld {};
 
