@@ -55,8 +55,6 @@ const ObjectTypeClass& BuildingClass::Type_Class() const
     return *Class;
 }
 
-void BuildingClass::Death_Announcement(const TechnoClass*) const { GAME_ASSERT(IsActive); }
-
 int BuildingClass::Power_Output() const
 {
     GAME_ASSERT(IsActive);

@@ -110,6 +110,30 @@ public:
     void Order_On_Cell(ActionType action, CELL cell) override;
     // Only a construction yard may be sent anywhere (it packs up).
     bool Can_Player_Move() const override;
+    // --- damage, defence and launches (buildingdamage.cpp, buildingfire.cpp,
+    // buildinglaunch.cpp) ---
+    // Never by itself; the house notes the attack, the building burns,
+    // crumbles (removed 8 frames later, at once while sold) and strikes
+    // back.
+    ResultType Take_Damage(int& damage, int distance, int warhead, TechnoClass* source, bool forced = false) override;
+    // The survivors a destroyed building may leave (0 to 5) and the
+    // infantry type of one (-1 none).
+    int Crew_Count() const override;
+    int Crew_Type() const override;
+    // A decoy is worth what the building it imitates is worth.
+    int Target_Value() const override;
+    int Mission_Guard() override;
+    int Mission_Attack() override;
+    // The tech centre's satellite and the silo's missile.
+    int Mission_Missile() override;
+    // The turret must face the target, a powered defence needs full power
+    // and a charging weapon its charge.
+    FireErrorType Can_Fire(TARGET target, int which) const override;
+    // Within reach only; a person's buildings never pick buildings.
+    TARGET Find_Best_Target(ThreatType threat) const override;
+    // A target beyond the primary weapon's reach is none, except for the
+    // anti-aircraft sites, which wait for it.
+    void Assign_Target(TARGET target) override;
 
     // --- the logic pass ---
     void Per_Tick_Logic() override;

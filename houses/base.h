@@ -27,6 +27,10 @@ public:
         Nodes.Clear();
     }
 
+    // The first node of the building's type at the cell of its corner;
+    // null when the plan has none (or for no building).
+    BaseNodeClass* Get_Node(const BuildingClass* building);
+
     // The [Base] section. The plan's nodes are not read or written yet:
     // the reader leaves the plan empty and the writer leaves the section as
     // the file has it.
@@ -41,6 +45,8 @@ public:
     // whose building is not standing; null for none.
     const BaseNodeClass* Next_Buildable(int type = -1) const;
 
+    // The nodes in plan order; a destroyed building of the plan's house
+    // that its owner may rebuild adds its own.
     DynamicVectorClass<BaseNodeClass> Nodes;
     int8_t House = -1;  // the house type number the plan is for, -1 none
 };

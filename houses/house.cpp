@@ -462,6 +462,19 @@ int HouseClass::Which_Zone(const ObjectClass*) const
     return -1;
 }
 
+void HouseClass::Base_Attacked_Alert()
+{
+    GAME_ASSERT(IsActive);
+    if (this != PlayerPtr || BaseAlertTimer.Value() != 0) return;
+    Speak(VOX_BASE_ATTACK);
+    BaseAlertTimer = Minutes_To_Frames(Rules.SpeakDelay);
+    if (!Is_House_Number(Class.ID)) return;
+    DynamicVectorClass<TriggerClass*>& list = HouseTriggers[Class.ID];
+    for (int index = 0; index < list.Count(); ++index) {
+        if (list[index] != nullptr) list[index]->Check_And_Fire(EVENT_ATTACKED_BY_ANYBODY, nullptr, 0, false);
+    }
+}
+
 bool HouseClass::Set_Defeated()
 {
     if (!IsWinning && !IsDying && !IsLosing) {

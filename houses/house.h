@@ -312,6 +312,10 @@ public:
     // The base zone of an object, -1 for none (the houses keep no base
     // zones yet).
     int Which_Zone(const ObjectClass* object) const;
+    // One of the house's buildings was hit: the local player's house, once
+    // its alert countdown has run out, hears the base alarm, restarts the
+    // countdown and springs its "attacked by anybody" triggers.
+    void Base_Attacked_Alert();
 
     // The base's cost-weighted centre, its radius and the defence of its
     // zones, from the house's standing buildings; placing, removing and

@@ -9,8 +9,10 @@
 
 // Speech numbers; -1 is no speech.
 constexpr int VOX_NONE = -1;
+constexpr int VOX_STRUCTURE_DESTROYED = 7;  // "STRCKIL1"
 constexpr int VOX_NO_POWER = 8;            // "NOPOWR1"
 constexpr int VOX_REINFORCEMENTS = 11;     // "REINFOR1"
+constexpr int VOX_BASE_ATTACK = 16;        // "BASEATK1"
 constexpr int VOX_UNIT_LOST = 21;          // "UNITLST1"
 constexpr int VOX_CHRONO_CHARGING = 36;    // "CHROCHR1"
 constexpr int VOX_CHRONO_READY = 37;       // "CHRORDY1"

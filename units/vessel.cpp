@@ -74,6 +74,13 @@ void VesselClass::Walk(RecordWalker& w)
 {
     DriveClass::Walk(w);
     w.Int("Class", Class.ID, 1, 0, VESSEL_COUNT - 1);
+    w.Bits(
+        "VesselFlags", [&] { return uint32_t(IsToRepair) | uint32_t(IsSelfRepairing) << 1; },
+        [&](uint32_t v) {
+            IsToRepair = v & 1;
+            IsSelfRepairing = (v >> 1) & 1;
+        },
+        1);
 }
 
 void VesselClass::Decode_Pointers()

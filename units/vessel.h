@@ -63,10 +63,15 @@ public:
     // Heads for the coordinate and reserves the cells of the track there.
     bool Start_Driver(COORDINATE& coord) override;
     void Walk(RecordWalker& w);
-    static constexpr int RecordSize = DriveClass::RecordSize + 1;
+    static constexpr int RecordSize = DriveClass::RecordSize + 2;
     void Decode_Pointers() override;
 
     QVPtr<VesselTypeClass> Class;
+    // The shipyard service: sent to a shipyard or sub pen for repair, and
+    // lying at one being repaired. A yard that goes takes both away from the
+    // ships near it.
+    uint8_t IsToRepair : 1 = 0;
+    uint8_t IsSelfRepairing : 1 = 0;
 
     // A scenario is cleared: every ship goes from its heap.
     static void Clear_All() { Vessels.Release_All(); }

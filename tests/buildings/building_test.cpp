@@ -445,6 +445,8 @@ TEST_F(Buildings_, APlacedBuildingBuildsUpThenWorks)
 
 TEST_F(Buildings_, SellingRunsBackwardsReleasesTheCrewAndRefunds)
 {
+    // A soldier costs half what the silo's survivors are worth: one comes out.
+    InfantryTypeClass::Type_By_Index(0)->Cost = 500;
     BuildingClass* silo = Place(SILO, Player, 10, 10);
     ASSERT_NE(silo, nullptr);
     Tick();

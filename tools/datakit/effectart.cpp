@@ -40,7 +40,7 @@ const std::vector<EffectShape> AnimShapeTable = {
     {"ELECTRO", 16, 8, EffectStyle::SPARK, 6},    {"PARACH", 32, 16, EffectStyle::CHUTE, 0},
     {"ELECTDOG", 17, 8, EffectStyle::SPARK, 6},   {"CORPSE1", 24, 4, EffectStyle::CORPSE, 8},
     {"CORPSE2", 24, 4, EffectStyle::CORPSE, 10},  {"CORPSE3", 24, 4, EffectStyle::CORPSE, 12},
-    {"SPUTDOOR", 42, 8, EffectStyle::DOOR, 11},   {"ATOMSFX", 72, 28, EffectStyle::BLAST, 4},
+    {"SPUTDOOR", 42, 20, EffectStyle::DOOR, 11},  {"ATOMSFX", 72, 28, EffectStyle::BLAST, 4},
     {"CHRONBOX", 48, 16, EffectStyle::BOX, 3},    {"GPSBOX", 48, 16, EffectStyle::BOX, 6},
     {"INVULBOX", 48, 16, EffectStyle::BOX, 1},    {"PARABOX", 48, 16, EffectStyle::BOX, 0},
     {"SONARBOX", 48, 16, EffectStyle::BOX, 3},    {"TWINKLE1", 8, 6, EffectStyle::TWINKLE, 0},
