@@ -101,6 +101,8 @@ bool FactoryClass::Start()
     Rate = int32_t(std::clamp<int64_t>(time / FACTORY_STAGES, 1, 255));
     Timer = uint32_t(Rate);
     IsSuspended = 0;
+    // Running now: the sidebar's clock drops its hold mark.
+    IsDifferent = 1;
     return true;
 }
 
@@ -108,6 +110,7 @@ bool FactoryClass::Suspend()
 {
     if (IsSuspended) return false;
     IsSuspended = 1;
+    IsDifferent = 1;
     Timer.Stop();
     Rate = 0;
     return true;

@@ -55,7 +55,8 @@ public:
     // One production step, once a frame.
     void Per_Tick_Logic();
 
-    // Whether the stage or the state moved since the last question.
+    // Whether the stage or the state (started, held, finished, given up)
+    // moved since the last question.
     bool Stage_Changed();
     // The production stage, 0..54.
     int Completion() const { return Stage; }

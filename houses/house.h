@@ -326,7 +326,8 @@ public:
     // until the computer player spreads its guards around the base.
     CELL Choose_Build_Cell(const TechnoClass* object) const;
     // The type a computer house has chosen to build next for a factory kind
-    // (for infantry a dog exactly at a kennel); -1 for none. Clearing takes
+    // (never an aircraft; for infantry a dog exactly at a kennel); -1 for
+    // none. Clearing takes
     // back the choice the new object was made from.
     int Chosen_Build_Type(RTTIType kind, bool kennel) const;
     void Clear_Chosen_Build_Type(const TechnoClass* object);

@@ -65,8 +65,9 @@ int HouseClass::Chosen_Build_Type(RTTIType kind, bool kennel) const
 {
     GAME_ASSERT(IsActive);
     switch (kind) {
+        // A computer's airfield or helipad never builds on its own.
         case RTTI_AIRCRAFT:
-        case RTTI_AIRCRAFTTYPE: return BuildAircraft;
+        case RTTI_AIRCRAFTTYPE: return -1;
         case RTTI_BUILDING:
         case RTTI_BUILDINGTYPE: return BuildBuilding;
         case RTTI_UNIT:

@@ -210,7 +210,9 @@ TEST_F(Factories_, HoldKeepsTheStageAndTheTimerAsTheyStand)
     EXPECT_FALSE(factory->Start());  // running already
     Run(factory, 16 * 3 + 5);
     EXPECT_EQ(factory->Completion(), 3);
+    factory->Stage_Changed();
     EXPECT_TRUE(factory->Suspend());
+    EXPECT_TRUE(factory->Stage_Changed());
     EXPECT_FALSE(factory->Is_Running());
     uint32_t left = factory->Timer.Value();
     EXPECT_FALSE(factory->Timer.Is_Active());
@@ -219,7 +221,9 @@ TEST_F(Factories_, HoldKeepsTheStageAndTheTimerAsTheyStand)
     Run(factory, 200);
     EXPECT_EQ(factory->Completion(), 3);
     // Resumed: on from where it stood.
+    EXPECT_FALSE(factory->Stage_Changed());
     ASSERT_TRUE(factory->Start());
+    EXPECT_TRUE(factory->Stage_Changed());
     Run(factory, 16);
     EXPECT_EQ(factory->Completion(), 4);
 }

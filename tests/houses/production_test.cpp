@@ -384,6 +384,30 @@ TEST_F(Production, TheSonarPulseSurfacesEverySubmarine)
     EXPECT_TRUE(Player->IsSidebarDirty);
 }
 
+TEST_F(Production, AComputerFactoryBuildsWhatItsHouseChose)
+{
+    Enemy->BuildBuilding = POWR;
+    Enemy->BuildUnit = JEEP;
+    Enemy->BuildVessel = 1;
+    Enemy->BuildAircraft = 2;
+    struct Case {
+        RTTIType Kind;
+        bool Kennel;
+        int Infantry;
+        int Chosen;
+    };
+    const Case cases[] = {
+        {RTTI_BUILDINGTYPE, false, E1, POWR}, {RTTI_UNIT, false, E1, JEEP},     {RTTI_VESSELTYPE, false, E1, 1},
+        {RTTI_AIRCRAFTTYPE, false, E1, -1},   {RTTI_INFANTRYTYPE, false, E1, E1}, {RTTI_INFANTRYTYPE, true, E1, -1},
+        {RTTI_INFANTRYTYPE, true, INFANTRY_DOG, INFANTRY_DOG}, {RTTI_INFANTRYTYPE, false, INFANTRY_DOG, -1},
+        {RTTI_INFANTRYTYPE, false, -1, -1},   {RTTI_ANIM, false, E1, -1},
+    };
+    for (const Case& c : cases) {
+        Enemy->BuildInfantry = int8_t(c.Infantry);
+        EXPECT_EQ(Enemy->Chosen_Build_Type(c.Kind, c.Kennel), c.Chosen) << int(c.Kind) << " " << c.Infantry;
+    }
+}
+
 TEST_F(Production, PowerNeverCountsBelowNothing)
 {
     Enemy->PowerOutput = -30;
