@@ -15,6 +15,7 @@
 #include "shell/gameassert.h"
 #include "shell/rules.h"
 #include "shell/scenario.h"
+#include "shell/shapedraw.h"
 #include "units/aircraft.h"
 #include "units/infantry.h"
 #include "units/unit.h"
@@ -229,4 +230,30 @@ bool BuildingClass::Clear_Site(const TechnoClass* object, CELL cell) const
     const BuildingClass* building = static_cast<const BuildingClass*>(object);
     if (!building->Class.Is_Valid()) return false;
     return building->Class->Clear_Footprint(cell, House);
+}
+
+void BuildingClass::Update_Buildables()
+{
+    GAME_ASSERT(IsActive);
+    if (PlayerPtr == nullptr || !House.Is_Valid() || &*House != PlayerPtr || IsInLimbo || !IsDiscoveredByPlayer) return;
+    int count = 0;
+    switch (Class->ProductKind) {
+        case RTTI_AIRCRAFTTYPE: count = AIRCRAFT_COUNT; break;
+        case RTTI_BUILDINGTYPE: count = BUILDING_COUNT; break;
+        case RTTI_INFANTRYTYPE: count = INFANTRY_COUNT; break;
+        case RTTI_UNITTYPE: count = UNIT_COUNT; break;
+        case RTTI_VESSELTYPE: count = VESSEL_COUNT; break;
+        default: return;
+    }
+    // Dogs come from kennels only, and kennels train nothing else.
+    bool kennel = Class->ID == BUILDING_KENNEL;
+    for (int id = 0; id < count; ++id) {
+        const TechnoTypeClass* type = Techno_Type_Of(Class->ProductKind, id);
+        if (type == nullptr) continue;
+        if (Class->ProductKind == RTTI_INFANTRYTYPE &&
+            static_cast<const InfantryTypeClass*>(type)->IsCanine != (kennel ? 1u : 0u)) {
+            continue;
+        }
+        if (PlayerPtr->Can_Build(type, ActLike)) Map.Add(Class->ProductKind, id);
+    }
 }

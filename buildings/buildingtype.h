@@ -21,6 +21,8 @@ constexpr int BUILDING_GAP = 7;    // "GAP", the gap generator
 constexpr int BUILDING_FACT = 11;  // "FACT", the construction yard
 constexpr int BUILDING_PROC = 12;  // "PROC", the refinery
 constexpr int BUILDING_HPAD = 14;  // "HPAD", the helipad
+constexpr int BUILDING_TENT = 22;   // "TENT", the allied barracks
+constexpr int BUILDING_KENNEL = 23; // "KENN", the kennel
 constexpr int BUILDING_FIX = 24;   // "FIX", the service depot
 constexpr int BUILDING_WEAF = 32;  // "WEAF", the weapons factory decoy
 

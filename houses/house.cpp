@@ -516,6 +516,10 @@ void HouseClass::Per_Tick_Logic()
     // What the player may build changed: the sidebar is brought up to date.
     if (this == PlayerPtr && IsSidebarDirty) {
         IsSidebarDirty = 0;
+        for (int i = 0; i < Buildings.Count(); ++i) {
+            BuildingClass* building = Buildings.Active_Ptr(i);
+            if (building->House.Is_Valid() && &*building->House == this) building->Update_Buildables();
+        }
         Map.Recalc();
     }
 }

@@ -508,7 +508,6 @@ bool Is_Combat_Type_Kind(RTTIType kind)
 }
 
 // The kennel: the one building that trains dogs, and only dogs.
-constexpr int BUILDING_KENNEL = 23;
 
 }  // namespace
 

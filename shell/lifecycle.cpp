@@ -299,6 +299,9 @@ void Finish_Scenario_Setup()
     }
     --ScenarioInitDepth;
 
+    // The sidebar offers what the player's standing factories can build.
+    for (int i = 0; i < Buildings.Count(); ++i) Buildings.Active_Ptr(i)->Update_Buildables();
+
     // The ring of cells just outside the playfield is seen, so that its
     // edge shows no shroud; a ring cell beyond the map's edge is none.
     int left = Map.PlayfieldX - 1;

@@ -362,3 +362,66 @@ TEST_F(BuildingExit, AComputerHousesBuildingGoesOnItsPlannedSite)
 }
 
 }  // namespace
+
+// What a factory of the player offers goes onto the sidebar: every type of
+// its kind the house may build, dogs only from kennels and soldiers only
+// from barracks; an undiscovered or a computer's factory offers nothing.
+TEST_F(BuildingExit, FactoriesOfferWhatThePlayerMayBuild)
+{
+    auto offered = [](int kind) {
+        std::vector<int> ids;
+        for (int column = 0; column < 2; ++column) {
+            const auto& strip = Map.Column[column];
+            for (int i = 0; i < strip.BuildableCount; ++i) {
+                if (strip.Buildables[i].BuildableType == kind) ids.push_back(strip.Buildables[i].BuildableID);
+            }
+        }
+        return ids;
+    };
+    auto clear = [] {
+        Map.Column[0].Init_Clear();
+        Map.Column[1].Init_Clear();
+    };
+    for (int id = 0; id < INFANTRY_COUNT; ++id) {
+        InfantryTypeClass* type = InfantryTypeClass::Type_By_Index(id);
+        type->TechLevel = 1;
+        type->OwnerHouses = HOUSEF_ALL;
+        type->Prerequisite = 0;
+    }
+    Player->Settings.TechLevel = 10;
+    clear();
+    ++ScenarioInitDepth;
+
+    BuildingClass* kennel = Place(BUILDING_KENNEL, Player, 20, 20);
+    BuildingClass* barracks = Place(BUILDING_TENT, Player, 30, 20);
+    BuildingClass* theirs = Place(BUILDING_TENT, Enemy, 40, 20);
+    ASSERT_NE(kennel, nullptr);
+    ASSERT_NE(barracks, nullptr);
+    ASSERT_NE(theirs, nullptr);
+
+    theirs->IsDiscoveredByPlayer = 1;
+    theirs->Update_Buildables();
+    barracks->IsDiscoveredByPlayer = 0;
+    barracks->Update_Buildables();
+    EXPECT_TRUE(offered(RTTI_INFANTRYTYPE).empty());
+
+    kennel->IsDiscoveredByPlayer = 1;
+    kennel->Update_Buildables();
+    std::vector<int> dogs = offered(RTTI_INFANTRYTYPE);
+    ASSERT_FALSE(dogs.empty());
+    for (int id : dogs) EXPECT_TRUE(InfantryTypeClass::Type_By_Index(id)->IsCanine) << id;
+
+    clear();
+    barracks->IsDiscoveredByPlayer = 1;
+    barracks->Update_Buildables();
+    std::vector<int> soldiers = offered(RTTI_INFANTRYTYPE);
+    int expected = 0;
+    for (int id = 0; id < INFANTRY_COUNT; ++id) {
+        if (!InfantryTypeClass::Type_By_Index(id)->IsCanine) ++expected;
+    }
+    EXPECT_EQ(int(soldiers.size()), expected);
+    for (int id : soldiers) EXPECT_FALSE(InfantryTypeClass::Type_By_Index(id)->IsCanine) << id;
+
+    --ScenarioInitDepth;
+    clear();
+}
