@@ -608,7 +608,7 @@ uint32_t HouseClass::Flag_Word() const
                              IsBaseBuilding,   IsDiscovered,      IsStorageFull,   IsDefeated,     IsDying,
                              IsWinning,        IsLosing,          HasDroppedCargo, IsSidebarDirty, IsMapRevealed,
                              IsOreExhausted,   WasSpiedOn,        WasThieved,      IsRepairing,    IsGPSActive,
-                             HasBuiltSomething, IsBit21,          ResultFlag};
+                             HasBuiltSomething, IsBit21,          ResultFlag,     HasDeployed};
     uint32_t word = 0;
     for (unsigned bit = 0; bit < std::size(bits); ++bit) word |= (bits[bit] & 1u) << bit;
     return word;
@@ -640,4 +640,5 @@ void HouseClass::Set_Flag_Word(uint32_t word)
     HasBuiltSomething = bit(20);
     IsBit21 = bit(21);
     ResultFlag = bit(22);
+    HasDeployed = bit(23);
 }

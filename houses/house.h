@@ -396,6 +396,7 @@ public:
     uint32_t HasBuiltSomething : 1;
     uint32_t IsBit21 : 1;  // never set or read but by the debug dump
     uint32_t ResultFlag : 1;
+    uint32_t HasDeployed : 1;  // a construction vehicle of the house has set up a yard
 
     int32_t IQ;
     uint8_t State;  // the computer player's state

@@ -711,6 +711,7 @@ int UnitClass::Mission_Move()
 int UnitClass::Mission_Hunt()
 {
     GAME_ASSERT(IsActive);
+    if (Class->ID == UNIT_MCV) return Deploy_Hunt();
     return FootClass::Mission_Hunt();
 }
 
@@ -719,7 +720,13 @@ int UnitClass::Mission_Unload()
     GAME_ASSERT(IsActive);
     const UnitTypeClass& type = *Class;
     if (type.IsHarvester) return Dump_Load();
-    return 15;
+    switch (type.ID) {
+    case UNIT_MCV: return Deploy_Step();
+    case UNIT_APC: return Unload_Passengers(true);
+    case UNIT_TRUCK: return Unload_Passengers(false);
+    case UNIT_MINELAYER: return Lay_Mine_Step();
+    default: return 15;
+    }
 }
 
 bool UnitClass::Should_Crush(const TechnoClass* source) const
@@ -774,6 +781,11 @@ void UnitClass::Cell_Entry_Process(int stage)
         return;
     }
     const UnitTypeClass& type = *Class;
+    // A construction vehicle on its way to deploy tries at every cell.
+    if ((stage == 0 || stage == 2) && IsDeploying) {
+        Try_To_Deploy();
+        if (!IsActive || IsInLimbo) return;
+    }
     if (stage == 2) {
         if (Dock_Arrival(cell)) return;
         if (Leaves_The_Map(this)) return;
@@ -1078,9 +1090,15 @@ ActionType UnitClass::Action_On_Object(ObjectClass* object) const
     }
     if (action == ACTION_SELF) {
         if (type.ID == UNIT_MCV) {
-            // Deploying into a construction yard comes with the yard's
-            // placement rules; until then the vehicle cannot deploy.
-            action = ACTION_NO_DEPLOY;
+            // The yard would stand with its top-left cell up and left of
+            // the vehicle's, the vehicle itself gone from the spot.
+            const BuildingTypeClass* yard = BuildingTypeClass::Type_By_Index(BUILDING_FACT);
+            const CELL origin = Offset_Cell(Cell_Of_Coord(Center_Coord()), -1, -1);
+            UnitClass* self = const_cast<UnitClass*>(this);
+            self->Mark_On_Map(MARK_LIFT);
+            const bool fits = yard != nullptr && origin >= 0 && yard->Can_Place_At(origin);
+            self->Mark_On_Map(MARK_PLACE);
+            if (!fits) action = ACTION_NO_DEPLOY;
         } else if (type.ID == UNIT_MINELAYER) {
             CELL cell = Cell_Of_Coord(Center_Coord());
             bool building = Map.Is_Valid_Cell(cell) && Map[cell].Building_Here() != nullptr;

@@ -210,6 +210,19 @@ public:
     // deployment itself (true while turning to deploy and once deployed).
     bool Find_Deploy_Site();
     bool Try_To_Deploy();
+    // The construction vehicle's deploy order and its hunt for a site.
+    int Deploy_Step();
+    int Deploy_Hunt();
+    // The carriers: one passenger out beside the vehicle (false when the
+    // hold is empty or there is no room; it then stays aboard), and the
+    // unloading steps with or without a door.
+    bool Let_Out_Passenger();
+    int Unload_Passengers(bool door);
+    int Open_Door_Step();
+    int Door_Open_Wait();
+    int Close_Door_Step();
+    // The minelayer lays one mine under itself.
+    int Lay_Mine_Step();
     // The cell-entry talk on arriving: backed into a building, driven
     // aboard a transport, or clear of a dock. True when the vehicle is off
     // the map (or gone) and nothing else is to be done for the cell.

@@ -57,7 +57,7 @@ TEST_F(VehicleOrders, WhatAVehicleOffersOnItself)
         {UNIT_APC, 1, -1, ACTION_SELF},              // unload
         {UNIT_MINELAYER, 0, 0, ACTION_NO_DEPLOY},    // no mines
         {UNIT_MINELAYER, 0, 2, ACTION_SELF},         // lay one
-        {UNIT_MCV, 0, -1, ACTION_NO_DEPLOY},
+        {UNIT_MCV, 0, -1, ACTION_SELF},              // a yard fits on open ground
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Type);
