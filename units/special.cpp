@@ -4,6 +4,8 @@
 // minelayer that puts a mine under itself.
 #include "units/unit.h"
 
+#include <iterator>
+
 #include "buildings/building.h"
 #include "buildings/buildingtype.h"
 #include "display/cell.h"
@@ -28,6 +30,19 @@ constexpr int MINE_FACING = 32;
 // The side whose houses lay anti-personnel mines (the others anti-vehicle
 // ones).
 constexpr int ANTI_PERSONNEL_SIDE = 2;
+
+// The cells a gap generator hides, rows from the top, left to right within
+// a row. Bit k of the recorded mask stands for entry 25 - k.
+constexpr int8_t GAP_PATTERN[][2] = {
+    {-1, -3}, {0, -3}, {1, -3},                           //
+    {-2, -2}, {-1, -2}, {0, -2}, {1, -2}, {2, -2},        //
+    {-2, -1}, {-1, -1}, {0, -1}, {1, -1}, {2, -1},        //
+    {-2, 0},  {-1, 0},  {0, 0},  {1, 0},  {2, 0},         //
+    {-2, 1},  {-1, 1},  {0, 1},  {1, 1},  {2, 1},         //
+    {-1, 2},  {0, 2},   {1, 2},
+};
+constexpr int GAP_CELLS = int(std::size(GAP_PATTERN));
+static_assert(GAP_CELLS == 26);
 
 // Where a construction vehicle looks for room ahead of it, nearest first:
 // columns and rows from its cell.
@@ -290,5 +305,30 @@ int UnitClass::Lay_Mine_Step()
         return 15;
     }
     default: return Close_Door_Step();
+    }
+}
+
+void UnitClass::Shroud_Gap()
+{
+    GAME_ASSERT(IsActive);
+    if (!Class->IsGapper || PlayerPtr == nullptr || House == PlayerPtr) return;
+    // What it hid where it stood before comes back into view. A pattern
+    // entry off the map's edge is no cell: it was never hidden.
+    if (ShroudMask != ~0u) {
+        uint32_t mask = ShroudMask;
+        for (int entry = GAP_CELLS - 1; entry >= 0 && mask != 0; --entry, mask >>= 1) {
+            if ((mask & 1) == 0) continue;
+            const CELL cell = Offset_Cell(ShroudCell, GAP_PATTERN[entry][0], GAP_PATTERN[entry][1]);
+            if (cell >= 0) Map.Map_Cell(cell, PlayerPtr);
+        }
+    }
+    ShroudMask = 0;
+    ShroudCell = Cell_Of_Coord(Center_Coord());
+    for (const auto& offset : GAP_PATTERN) {
+        ShroudMask <<= 1;
+        const CELL cell = Offset_Cell(ShroudCell, offset[0], offset[1]);
+        if (cell < 0 || !Map[cell].IsRevealed) continue;
+        Map.Unmap_Cell(cell);
+        ShroudMask |= 1;
     }
 }

@@ -795,6 +795,7 @@ void UnitClass::Cell_Entry_Process(int stage)
         } else {
             Look_Around(true);
         }
+        if (type.IsGapper) Shroud_Gap();
         if (!IsDumping) Start_Queued_Mission();
         if (type.NoMovingFire && Destination == TARGET_NONE && Path[0] == FACING_NONE_PATH) {
             ArmTimer = uint32_t(Rearm_Delay(true) / 4);

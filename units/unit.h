@@ -223,6 +223,9 @@ public:
     int Close_Door_Step();
     // The minelayer lays one mine under itself.
     int Lay_Mine_Step();
+    // An enemy gap generator gives back to the player the cells it hid
+    // where it stood and hides those revealed around where it stands now.
+    void Shroud_Gap();
     // The cell-entry talk on arriving: backed into a building, driven
     // aboard a transport, or clear of a dock. True when the vehicle is off
     // the map (or gone) and nothing else is to be done for the cell.

@@ -22,7 +22,7 @@ class Special : public ::testing::Test, public DockWorld {
 protected:
     Special()
     {
-        for (int type : {UNIT_MCV, UNIT_APC, UNIT_TRUCK, UNIT_MINELAYER, 1}) {
+        for (int type : {UNIT_MCV, UNIT_APC, UNIT_TRUCK, UNIT_MINELAYER, UNIT_GAPPER, 1}) {
             UnitTypeClass* t = UnitTypeClass::Type_By_Index(type);
             t->MaxSpeed = 60;
             t->ROT = 8;
@@ -170,6 +170,54 @@ TEST_F(Special, AHuntingConstructionVehicleDrivesToTheFirstSiteAheadThatFits)
     EXPECT_EQ(yard->Class->ID, FACT);
     EXPECT_EQ(Cell_Of_Coord(yard->Coord), FightWorld::Cell(29, 28));
     EXPECT_TRUE(Enemy->HasDeployed);
+}
+
+TEST_F(Special, AnEnemyGapGeneratorHidesTheCellsAroundItWhereverItGoes)
+{
+    // The map above row 38 was never seen.
+    for (int cell = 0; cell < MAP_CELL_TOTAL; ++cell) {
+        if ((cell >> 7) < 38) Map[cell].IsRevealed = Map[cell].IsFullyVisible = 0;
+    }
+    UnitTypeClass::Type_By_Index(UNIT_GAPPER)->IsGapper = 1;
+    UnitClass* gapper = Vehicle(UNIT_GAPPER, 40, 40, Enemy);
+    ASSERT_NE(gapper, nullptr);
+    auto revealed = [](int x, int y) { return Map[FightWorld::Cell(x, y)].IsRevealed != 0; };
+    // The 26 cells: rows 37 and 43 three wide, rows 38..42 five wide.
+    auto in_pattern = [](int dx, int dy) {
+        return dy >= -3 && dy <= 2 && std::abs(dx) <= ((dy == -3 || dy == 2) ? 1 : 2);
+    };
+
+    gapper->Cell_Entry_Process(2);
+    // The three cells of the top row were hidden already: not recorded.
+    EXPECT_EQ(gapper->ShroudMask, 0x3FFFFFFu >> 3);
+    EXPECT_EQ(gapper->ShroudCell, FightWorld::Cell(40, 40));
+    for (int dy = -4; dy <= 3; ++dy) {
+        for (int dx = -3; dx <= 3; ++dx) {
+            SCOPED_TRACE(::testing::Message() << dx << "," << dy);
+            EXPECT_EQ(revealed(40 + dx, 40 + dy), 40 + dy >= 38 && !in_pattern(dx, dy));
+        }
+    }
+
+    // A cell east: the column it left is seen again, the new one hidden,
+    // and the never-seen rows stay unseen.
+    gapper->Assign_Mission(MISSION_MOVE);
+    gapper->Assign_Destination(Cell_As_Target(FightWorld::Cell(41, 40)));
+    for (int frame = 0; frame < 300 && Cell_Of_Coord(gapper->Coord) != FightWorld::Cell(41, 40); ++frame) Tick();
+    for (int frame = 0; frame < 30; ++frame) Tick();
+    ASSERT_EQ(gapper->ShroudCell, FightWorld::Cell(41, 40));
+    for (int dy = -4; dy <= 3; ++dy) {
+        for (int dx = -3; dx <= 4; ++dx) {
+            SCOPED_TRACE(::testing::Message() << dx << "," << dy);
+            EXPECT_EQ(revealed(40 + dx, 40 + dy), 40 + dy >= 38 && !in_pattern(dx - 1, dy));
+        }
+    }
+
+    // The player's own gap generator hides nothing from the player.
+    UnitClass* own = Vehicle(UNIT_GAPPER, 60, 60, Player);
+    ASSERT_NE(own, nullptr);
+    own->Cell_Entry_Process(2);
+    EXPECT_EQ(own->ShroudMask, ~0u);
+    EXPECT_TRUE(revealed(60, 60));
 }
 
 TEST_F(Special, CarriersLetTheirPassengersOutBesideThem)
