@@ -249,9 +249,13 @@ void InfantryClass::Cell_Entry_Process(int stage)
     if (Mission == MISSION_SABOTAGE) {
         BuildingClass* building = at.Building_Here();
         if (building != nullptr && As_Target(building) == Destination) {
-            // The fuse the building keeps waits for the building's own
-            // countdown; the building flashes and the commando runs.
+            // The building keeps the fuse and goes off by itself when it
+            // has burnt down, crediting the commando; it flashes meanwhile
+            // and the commando runs.
             int fuse = (int(Rules.C4Delay.Raw()) * 900 + 128) >> 8;
+            building->IsDemolitionPending = 1;
+            building->CountdownTimer = uint32_t(fuse);
+            building->SaboteurTarget = As_Target(this);
             building->Set_Flash(fuse / 2);
             Assign_Destination(TARGET_NONE);
             Start_Uncloak();

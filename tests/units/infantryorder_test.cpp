@@ -183,6 +183,34 @@ TEST_F(SoldierOrders, SpiesAndThieves)
     EXPECT_EQ(World.Enemy->Available_Money(), 1500);
 }
 
+TEST_F(SoldierOrders, ACommandosChargeBurnsDownThenBlowsTheBuildingUpForHer)
+{
+    BuildingClass* plant = Standing("POWR", 2, 30, 30);
+    ASSERT_NE(plant, nullptr);
+    InfantryClass* tanya = Inside(5, 1, plant);
+    ASSERT_NE(tanya, nullptr);
+    Rules.C4Delay = FixedClass(1, 10);  // 0.1 minutes: 90 frames, to a frame
+    const int fuse = (25 * 900 + 128) >> 8;
+    World.Enemy->LastDamagedBy = 0xFF;
+    tanya->Mission = MISSION_SABOTAGE;
+    tanya->Destination = As_Target(plant);
+    tanya->Cell_Entry_Process(2);
+    ASSERT_TRUE(plant->IsDemolitionPending);
+    EXPECT_EQ(plant->SaboteurTarget, As_Target(tanya));
+    EXPECT_NE(tanya->Destination, As_Target(plant));  // she runs
+    EXPECT_EQ(Infantry.Count(), 1);
+
+    int frame = 0;
+    for (; frame < 200 && plant->IsActive && plant->Strength > 0; ++frame) {
+        ++Frame;
+        Logic.Process();
+    }
+    ASSERT_LT(frame, 200);
+    EXPECT_GE(frame, fuse - 1);
+    EXPECT_LE(frame, fuse + 1);
+    EXPECT_EQ(World.Enemy->LastDamagedBy, 1);  // the blast is hers
+}
+
 TEST_F(SoldierOrders, AnAntiPersonnelMineHurtsEveryoneNear)
 {
     int minp = BuildingTypeClass::Type_From_Name("MINP");
