@@ -186,6 +186,7 @@ bool CellClass::Occupy_Down(ObjectClass* object)
         object->Next = OccupierPtr;
         OccupierPtr = object;
     }
+    Map.Queue_Radar_Cell(CellNumber);
     if (IsRevealed && PlayerPtr != nullptr) object->Revealed_To(PlayerPtr);
     OccupancyBits |= Occupancy_Bit(object->What_Am_I());
     return true;
@@ -206,6 +207,7 @@ void CellClass::Occupy_Up(ObjectClass* object)
             }
         }
     }
+    Map.Queue_Radar_Cell(CellNumber);
     OccupancyBits &= ~Occupancy_Bit(object->What_Am_I());
 }
 

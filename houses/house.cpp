@@ -19,6 +19,7 @@
 #include "shell/remaps.h"
 #include "shell/rules.h"
 #include "shell/scenario.h"
+#include "shell/soundfx.h"
 #include "shell/speech.h"
 #include "shell/textstring.h"
 #include "ui/options.h"
@@ -503,6 +504,43 @@ bool HouseClass::Set_Loser()
     return IsLosing;
 }
 
+namespace {
+
+constexpr int BUILDING_DOME = 6;  // "DOME", the radar dome
+
+// The player's radar follows its domes, their power and the satellite:
+// jammed while no dome of its own is free of jammers, off without power or
+// a dome, gone when no dome is left. Only this machine's screen changes.
+void Player_Radar_Logic(const HouseClass& house)
+{
+    bool jammed = Map.Is_Radar_Active();
+    bool active_dome = (house.BuildingTypesActive & Building_Type_Bit(BUILDING_DOME)) != 0;
+    if (house.IsGPSActive) {
+        jammed = false;
+    } else {
+        for (int i = 0; i < Buildings.Count() && jammed; ++i) {
+            const BuildingClass* building = Buildings.Active_Ptr(i);
+            if (!building->IsActive || building->House != &house || !building->Class.Is_Valid()) continue;
+            if (building->Class->ID == BUILDING_DOME && !building->IsJammed) jammed = false;
+        }
+    }
+    if (jammed != Map.Radar_Is_Jammed()) {
+        if (jammed) Play_Sound_Effect(Sound_Effect_By_Name("MRJ7"));
+        Map.Mark_For_Redraw(true);
+    }
+    Map.RadarJammed = jammed;
+    bool powered = house.Power_Fraction() >= FixedClass(1, 1);
+    if (Map.Is_Radar_Active()) {
+        if (active_dome ? !powered && !house.IsGPSActive : !house.IsGPSActive) Map.Radar_Activate(0);
+    } else if (house.IsGPSActive || active_dome) {
+        if (powered || house.IsGPSActive) Map.Radar_Activate(1);
+    } else if (Map.Radar_Exists()) {
+        Map.Radar_Activate(4);
+    }
+}
+
+}  // namespace
+
 void HouseClass::Per_Tick_Logic()
 {
     if (IsBaseBuilding || IQ >= Rules.IQProduction) {
@@ -513,6 +551,7 @@ void HouseClass::Per_Tick_Logic()
     if (PowerOutput < 0) PowerOutput = 0;
     if (PowerDrain < 0) PowerDrain = 0;
     if (this == PlayerPtr) Speak_Warnings();
+    if (this == PlayerPtr) Player_Radar_Logic(*this);
     // What the player may build changed: the sidebar is brought up to date.
     if (this == PlayerPtr && IsSidebarDirty) {
         IsSidebarDirty = 0;

@@ -12,6 +12,7 @@
 #include "tools/datakit/fontwriter.h"
 #include "tools/datakit/mapwriter.h"
 #include "tools/datakit/moviewriter.h"
+#include "tools/datakit/radarart.h"
 #include "tools/datakit/settings.h"
 #include "tools/datakit/shapewriter.h"
 #include "tools/datakit/sidebarart.h"
@@ -68,6 +69,7 @@ bool Build_Data_Set(const std::string& directory)
     if (!Write_Soldier_Shapes(directory)) return false;
     if (!Write_Dialog_Shapes(directory)) return false;
     if (!Write_Sidebar_Shapes(directory)) return false;
+    if (!Write_Radar_Shapes(directory)) return false;
     if (!Write_Map_Data(directory)) return false;
     if (!Write_Terrain_Data(directory)) return false;
     DataSet set;

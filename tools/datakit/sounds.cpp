@@ -271,6 +271,10 @@ std::vector<SoundEntry> Sound_Table()
         {"TESLA1.AUD", Fmt(SoundCoding::IMA, true), [r] { return Synth_Sweep(1800, 300, 0.4, r, 12000); }},
         {"SUBSHOW1.AUD", Fmt(SoundCoding::IMA, true), [r] { return Synth_Sweep(120, 480, 0.7, r, 12000); }},
         {"SATTACT2.AUD", Fmt(SoundCoding::IMA, true), [r] { return Synth_Sweep(2400, 600, 0.6, r, 12000); }},
+        // The radar rising and closing, and the hiss of a jammed one.
+        {"RADARON2.AUD", Fmt(SoundCoding::IMA, true), [r] { return Synth_Sweep(300, 1500, 0.8, r, 11000); }},
+        {"RADARDN1.AUD", Fmt(SoundCoding::IMA, true), [r] { return Synth_Sweep(1500, 250, 0.8, r, 11000); }},
+        {"MRJ7.AUD", Fmt(SoundCoding::IMA, true), [r] { return Synth_Noise(0.7, r, 128, 12000, 1.5); }},
         // The vehicles' answers when picked and ordered, and the till of a sale.
         {"CASHTURN.AUD", Fmt(SoundCoding::IMA, true),
          [] { return Concat(Synth_Chord({1320, 1660}, 0.06, r, 10000), Synth_Chord({1760, 2220}, 0.12, r, 10000)); }},

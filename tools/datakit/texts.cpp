@@ -27,6 +27,10 @@ const NumberedText MainTexts[] = {
     // Buildings.
     {35, "Load Saved Game"},
     {46, "Exit"},
+    // Help texts of the battlefield: enemies, the unseen ground, ore.
+    {60, "Enemy Soldier"},
+    {61, "Enemy Vehicle"},
+    {62, "Enemy Structure"},
     {67, "Surface-to-Air Missile Site"},
     {80, "Radar Dome"},
     {81, "Helipad"},
@@ -88,13 +92,17 @@ const NumberedText MainTexts[] = {
     // The tab row.
     {141, "Credits"},
     {142, "Options"},
+    {144, "Unrevealed Terrain"},
     {154, "Multiplayer Game"},
     {175, "Supply Crate"},
     {176, "Wooden Crate"},
     {177, "Floating Crate"},
     {178, "Flag Place"},
     {179, "Unable to read the scenario."},
+    // The radar's player list: its heads and a computer player's name.
+    {260, "Player"},
     {294, "Commander"},
+    {298, "Kills"},
     {303, "Mission"},
     // A civilian crew member who came out of a lost building.
     {306, "Technician"},
@@ -136,6 +144,11 @@ const NumberedText MainTexts[] = {
     {411, "Naval Yard"},
     {412, "Submarine Pen"},
     {414, "Recon Plane"},
+    // The radar's page on a house whose radar a spy has entered.
+    {417, "Spied Radar"},
+    {418, "Buildings"},
+    {419, "Vehicles"},
+    {420, "Infantry"},
     {423, "Iron Curtain"},
     {424, "Iron Curtain Generator"},
     {425, "Allied Technology Centre"},
@@ -186,6 +199,7 @@ const NumberedText MainTexts[] = {
     {478, "Opening Theme"},
     {479, "Internet Game"},
     {483, "Which side do you fight for?"},
+    {484, "Ore Field"},
 };
 
 // The second table, "DEBUG.ENG" (text numbers from 1000 on). Text 32 frames
