@@ -46,7 +46,6 @@ bool RadarFullRedraw = false;
 
 namespace {
 
-constexpr int INFANTRY_SPY = 6;  // "SPY"
 // The texts of the spied house's statistics and of the player list.
 constexpr int TXT_PLAYER = 260;
 constexpr int TXT_COMPUTER = 294;
