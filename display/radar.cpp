@@ -237,7 +237,7 @@ void RadarClass::Clear_State()
     }
 }
 
-bool RadarClass::Sidebar_Is_Shown() const
+bool RadarClass::Is_Sidebar_Shown() const
 {
     if (WindowWidth <= 0 || EditorMode) return false;
     return TacPixelX + Lepton_To_Pixels(TacLeptonWidth) <= WindowX;
@@ -344,7 +344,7 @@ void RadarClass::Place_Radar_View(CELL cell)
     ViewCellY = new_y;
     ViewCell = new_cell;
     bool kept = false;
-    if (Sidebar_Is_Shown() && RadarOn) {
+    if (Is_Sidebar_Shown() && RadarOn) {
         int keep_w = ViewCellWidth - std::abs(dx);
         int keep_h = ViewCellHeight - std::abs(dy);
         bool locked = keep_w > 0 && keep_h > 0 && HiddenView.Lock();
@@ -409,7 +409,7 @@ CELL RadarClass::Click_Cell(int x, int y) const
 
 int RadarClass::Radar_Hit_Test(int& x, int& y, bool convert) const
 {
-    if (!RadarOn || !Sidebar_Is_Shown() || ZoomFactor < 1) return 0;
+    if (!RadarOn || !Is_Sidebar_Shown() || ZoomFactor < 1) return 0;
     int ax = x - (WindowX + MapInsetX);
     int ay = y - (WindowY + MapInsetY);
     if (ax < 0 || ay < 0 || ax >= MapAreaWidth || ay >= MapAreaHeight) return 0;
@@ -455,7 +455,7 @@ void RadarClass::Unjam_Cell(CELL cell, HouseClass* house)
 
 void RadarClass::Queue_Radar_Cell(CELL cell)
 {
-    if (!RadarOn || !Sidebar_Is_Shown() || !Is_Cell_Shown(cell) || !Is_Valid_Cell(cell)) return;
+    if (!RadarOn || !Is_Sidebar_Shown() || !Is_Cell_Shown(cell) || !Is_Valid_Cell(cell)) return;
     RadarRedraw = 1;
     Cells[cell].IsRadarPlot = 1;
     if (PendingCount < RADAR_PENDING_MAX) PendingCells[PendingCount++] = int16_t(cell);
@@ -497,7 +497,7 @@ bool RadarClass::Radar_Activate(int control)
 {
     bool was_on = RadarOn;
     auto switch_on = [&] {
-        if (!Sidebar_Is_Shown()) {
+        if (!Is_Sidebar_Shown()) {
             Radar_Activate(3);
             return;
         }
@@ -512,7 +512,7 @@ bool RadarClass::Radar_Activate(int control)
         }
     };
     auto switch_off = [&] {
-        if (!Sidebar_Is_Shown()) {
+        if (!Is_Sidebar_Shown()) {
             Radar_Activate(2);
             return;
         }
@@ -563,7 +563,7 @@ void RadarClass::Update(int& key, int x, int y)
         RadarRedraw = 1;
         Mark_For_Redraw(false);
     };
-    if (RadarOn && Sidebar_Is_Shown() && OutlineGrow != 0) {
+    if (RadarOn && Is_Sidebar_Shown() && OutlineGrow != 0) {
         OutlineGrow--;
         OutlineRedraw = 1;
         redraw();
@@ -830,7 +830,7 @@ void RadarClass::Draw_View_Outline(bool forced)
 
 void RadarClass::Draw_Activation_Frame()
 {
-    if (!Sidebar_Is_Shown() || ShowingNames) return;
+    if (!Is_Sidebar_Shown() || ShowingNames) return;
     int x = WindowX + MapInsetX;
     int y = WindowY + MapInsetY;
     Draw_Box(x - 1, y - 1, MapAreaWidth + 2, MapAreaHeight + 2, 1, false);
@@ -841,7 +841,7 @@ void RadarClass::Draw_Activation_Frame()
 
 bool RadarClass::Draw_Spied_House()
 {
-    if (!Sidebar_Is_Shown()) return false;
+    if (!Is_Sidebar_Shown()) return false;
     Draw_Shape_Frame(FrameShapes, 1, WindowX, WindowY + 2, 0, 0);
     int x = WindowX + MapInsetX + 12;
     int y = WindowY + MapInsetY;
@@ -864,7 +864,7 @@ bool RadarClass::Draw_Spied_House()
 
 void RadarClass::Draw_Names()
 {
-    if (!Sidebar_Is_Shown()) return;
+    if (!Is_Sidebar_Shown()) return;
     Draw_Shape_Frame(FrameShapes, 1, WindowX, WindowY + 2, 0, 0);
     int x = WindowX + MapInsetX;
     int y = WindowY + MapInsetY + 4;
@@ -926,7 +926,7 @@ void RadarClass::Draw_Layer(bool complete)
         done();
         return;
     }
-    if (!Sidebar_Is_Shown()) {
+    if (!Is_Sidebar_Shown()) {
         done();
         return;
     }
@@ -1049,7 +1049,7 @@ void RadarClass::Cycle_Radar_Mode()
 
 bool RadarClass::Radar_Action(uint32_t flags, int& key)
 {
-    bool shown = Sidebar_Is_Shown();
+    bool shown = Is_Sidebar_Shown();
     if (shown) Help_Text(0);
     if (!RadarOn) {
         if (shown) Override_Mouse_Shape(0, true);

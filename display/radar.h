@@ -94,9 +94,10 @@ public:
     int Radar_Hit_Test(int& x, int& y, bool convert) const;
     // The action of the radar's gadget.
     bool Radar_Action(uint32_t flags, int& key);
-    // The sidebar, under which the radar sits, is on the screen: the
-    // tactical view then leaves the radar's window free.
-    bool Sidebar_Is_Shown() const;
+    // The sidebar, under which the radar sits, is on the screen. The
+    // sidebar layer knows; below it the tactical view leaving the radar's
+    // window free says so.
+    virtual bool Is_Sidebar_Shown() const;
 
     // The layer's 901 bytes of the saved map record. Reading refuses a
     // record the radar could not draw from: a queue past its 400 cells or

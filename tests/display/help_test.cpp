@@ -1,0 +1,169 @@
+// The help text: when it shows, where its box goes, what takes it away and
+// what is drawn again then, and its cost line. On the headless display
+// with the data set's fonts and texts and the manual clock.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "display/help.h"
+#include "display/mapfixture.h"
+#include "library/font.h"
+#include "platform/window.h"
+#include "shell/textstring.h"
+#include "ui/dialog.h"
+#include "ui/uifixture.h"
+
+namespace {
+
+constexpr int SOLDIER = 60;  // "Enemy Soldier"
+constexpr int ORE = 484;     // "Ore Field"
+
+class HelpScreen : public ::testing::Test {
+protected:
+    HelpScreen()
+    {
+        Map.ArrayCellCount = MAP_CELL_TOTAL;
+        Map.Alloc_Cells();
+        CellRedraw.Resize(MAP_CELL_TOTAL);
+        Map.Set_Map_Dimensions(1, 1, 126, 126);
+        Map.Set_View_Dimensions(0, 16, 20, -1);
+        Map.Set_Tactical_Position(Cell_Center_Coord(CELL(10 * 128 + 10)));
+        Map.TacticalCoord = Map.DesiredTacticalCoord;
+        Map.Help_Text(0);
+        Map.HelpText = 0;
+        Rest(70);
+    }
+    ~HelpScreen() override
+    {
+        Map.HelpText = 0;
+        Map.Set_View_Dimensions(0, 16, -1, -1);
+    }
+    // System ticks pass on the manual clock.
+    static void Rest(int ticks)
+    {
+        for (int i = 0; i < ticks; i++) {
+            uint32_t now = Current_Tick();
+            while (Current_Tick() == now) platform::Manual_Clock_Advance(1);
+        }
+    }
+    // One frame's input with the mouse at a place.
+    static void Frame_At(int x, int y)
+    {
+        platform::Set_Pointer_Position(x, y);
+        int key = 0;
+        Map.HelpClass::Update(key, x, y);
+    }
+    static bool Shown() { return Map.HelpText != 0 && Map.HelpDelay.Expired(); }
+    static int Width_Of(int text)
+    {
+        Print_Text_Style(nullptr, 0, 0, nullptr, 0, STYLE_FONT_HELP | STYLE_NO_SHADOW);
+        return Font_Text_Width(Text_String(text));
+    }
+
+    UiScreen Screen;
+    MapFixture Fixture;
+};
+
+TEST_F(HelpScreen, ATextShowsAfterASecondOfRestOrAtOnceWhenQuick)
+{
+    ASSERT_GT(Width_Of(SOLDIER), 0);
+    // Normal: not before 60 ticks of rest.
+    platform::Set_Pointer_Position(200, 100);
+    Map.Help_Text(SOLDIER);
+    EXPECT_EQ(Map.HelpColor, 80);
+    EXPECT_FALSE(Map.HelpPositioned);
+    Frame_At(200, 100);
+    Rest(59);
+    Frame_At(200, 100);
+    EXPECT_FALSE(Shown());
+    // The same text asked for again neither restarts the wait nor moves it.
+    Map.Help_Text(SOLDIER, 300, 300);
+    EXPECT_EQ(Map.HelpX, 200);
+    Rest(1);
+    Frame_At(200, 100);
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(Map.DrawX, 210);
+    EXPECT_EQ(Map.DrawY, 100);
+    EXPECT_EQ(Map.HelpWidth, Width_Of(SOLDIER));
+    // The mouse moving on takes it away.
+    Frame_At(201, 100);
+    EXPECT_EQ(Map.HelpText, 0);
+
+    // Quick, at a place given: the text ends there, shown on the next tick.
+    Map.Help_Text(ORE, 470, 200, 14, true);
+    Map.Set_Cost(750);
+    EXPECT_TRUE(Map.HelpPositioned);
+    Frame_At(100, 300);
+    Rest(1);
+    Frame_At(120, 300);
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(Map.DrawX, 470 - Width_Of(ORE));
+    // Its box and the cost's box are drawn in the box's colour.
+    Map.Draw_Layer(false);
+    int f = CurrentFontHeight;
+    std::vector<uint8_t> pixels = Pixels_Of(HiddenView);
+    auto at = [&](int x, int y) { return pixels[size_t(y) * 640 + size_t(x)]; };
+    EXPECT_EQ(at(Map.DrawX - 1, Map.DrawY - 1), 80);
+    EXPECT_EQ(at(Map.DrawX + Map.HelpWidth + 1, Map.DrawY + f - 1), 80);
+    EXPECT_EQ(at(Map.DrawX - 1, Map.DrawY + 2 * f - 1), 80);
+}
+
+TEST_F(HelpScreen, AMovedMouseCancelsAWaitingText)
+{
+    platform::Set_Pointer_Position(200, 100);
+    Map.Help_Text(SOLDIER);
+    Frame_At(201, 100);
+    EXPECT_EQ(Map.HelpText, 0);
+    EXPECT_EQ(Map.HelpX, 201);
+    Rest(70);
+    Frame_At(201, 100);
+    EXPECT_FALSE(Shown());
+}
+
+TEST_F(HelpScreen, TheBoxStaysInsideTheView)
+{
+    // Near the right edge it ends three pixels inside the view; near the
+    // bottom it moves up; it never starts left of or above the view.
+    struct Case {
+        int X, Y;
+    } cases[] = {{470, 100}, {479, 399}, {0, 16}};
+    for (const Case& c : cases) {
+        Map.HelpText = 0;
+        platform::Set_Pointer_Position(c.X, c.Y);
+        Map.Help_Text(SOLDIER);
+        Frame_At(c.X, c.Y);
+        int right = 480 - 3;
+        EXPECT_LE(Map.DrawX + Map.HelpWidth, right) << c.X;
+        if (c.X + 10 + Map.HelpWidth > right) EXPECT_EQ(Map.DrawX + Map.HelpWidth, right) << c.X;
+        EXPECT_LE(Map.DrawY + 10, 16 + 384 - 1) << c.Y;
+        EXPECT_GE(Map.DrawX, 1);
+        EXPECT_GE(Map.DrawY, 17);
+    }
+}
+
+TEST_F(HelpScreen, GoingRedrawsTheCellsUnderTheBoxAndScrollingTakesItAway)
+{
+    platform::Set_Pointer_Position(100, 100);
+    Map.Help_Text(SOLDIER, -1, -1, 14, true);
+    Frame_At(100, 100);
+    Rest(1);
+    ASSERT_TRUE(Shown());
+    CellRedraw.Clear();
+    // The cell under the box's start is among those drawn again.
+    CELL under = Map.Click_Cell(Map.DrawX + 2, Map.DrawY + 2);
+    Map.Help_Text(0);
+    EXPECT_TRUE(Map.Is_Cell_Marked(under));
+    // A real scroll and a jump of the view take a text away; asking only
+    // whether the view could scroll does not.
+    for (int how = 0; how < 3; how++) {
+        Map.Help_Text(ORE, 100, 100, 14, true);
+        int distance = 256;
+        if (how == 0) Map.Scroll_Map(64, distance, false);
+        if (how == 1) Map.Scroll_Map(64, distance, true);
+        if (how == 2) Map.Set_Tactical_Position(Cell_Center_Coord(CELL(30 * 128 + 30)));
+        EXPECT_EQ(Map.HelpText, how == 0 ? ORE : 0) << how;
+    }
+}
+
+}  // namespace
