@@ -58,9 +58,6 @@ public:
     // the record.
     void Walk(RecordWalker& w);
 
-    // Whether the sidebar is on the screen: the sidebar layer says.
-    virtual bool Is_Sidebar_Shown() const { return false; }
-
     uint32_t PowerRedraw : 1;
     uint32_t PowerUnusedBit : 1;
     int32_t RecordedDrain = -1;

@@ -9,6 +9,7 @@
 
 #include "buildings/building.h"
 #include "display/cell.h"
+#include "display/sidebar.h"
 #include "editor/mapedit.h"
 #include "houses/house.h"
 #include "houses/housetype.h"
@@ -538,10 +539,12 @@ bool RadarClass::Radar_Activate(int control)
     case 0: switch_off(); break;
     case 1: switch_on(); break;
     case 2:
+        if (!Is_Multiplayer()) MapButton.Disable();
         RadarOn = TurningOn = TurningOff = 0;
         Radar_Changed(was_on);
         break;
     case 3:
+        if (!Is_Multiplayer() && Can_Zoom()) MapButton.Enable();
         RadarOn = 1;
         TurningOn = TurningOff = 0;
         Radar_Changed(was_on);

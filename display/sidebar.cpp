@@ -748,6 +748,7 @@ bool SidebarClass::Activate(int control)
         Column[0].Activate();
         Column[1].Activate();
         Add_Button(SidebarArea);
+        Add_Button(RadarGadget);
         Add_Button(PowerGadget);
     } else {
         SidebarShown = 0;
@@ -757,6 +758,7 @@ bool SidebarClass::Activate(int control)
         Column[0].Deactivate();
         Column[1].Deactivate();
         Remove_Button(SidebarArea);
+        Remove_Button(RadarGadget);
         Remove_Button(PowerGadget);
     }
     Mark_For_Redraw(true);

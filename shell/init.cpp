@@ -190,6 +190,7 @@ void Free_Game_Data()
     Free_Interpolation_Tables();
     Set_Font(nullptr);
     CurrentFont = nullptr;
+    CurrentFontWidths = nullptr;
     for (const void*& font : GameFonts) font = nullptr;
     Free_Text_Tables();
     Set_Shape_Work_Buffer(nullptr, 0);

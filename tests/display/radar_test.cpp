@@ -14,7 +14,10 @@
 #include "buildings/building.h"
 #include "buildings/buildingtype.h"
 #include "display/radar.h"
+#include "display/mouse.h"
+#include "display/sidebar.h"
 #include "houses/house.h"
+#include "library/font.h"
 #include "library/mix.h"
 #include "library/sound.h"
 #include "model/fightfixture.h"
@@ -45,10 +48,13 @@ protected:
         World.Player->ColorScheme = 1;
         World.Enemy->ColorScheme = 2;
         Map.ArrayCellCount = MAP_CELL_TOTAL;
-        Map.RadarClass::Init_Once();
+        // The sidebar's pieces come from this data set's archives.
+        for (const void*& piece : SidePieces) piece = nullptr;
+        MouseClass::Reset_Shapes();
+        Map.SidebarClass::Init_Once();
         Map.Set_Theater(THEATER_TEMPERATE);
         ShowWholeMap = false;
-        Map.Set_View_Dimensions(0, 16, 20, -1);
+        Map.Activate(1);
         Use_Playfield(1, 1, 126, 126);
         OutList.Clear();
     }
@@ -61,7 +67,12 @@ protected:
         while (Units.Count() > 0) delete Units.Active_Ptr(Units.Count() - 1);
         Map.Radar_Activate(4);
         Map.RadarJammed = 0;
-        Map.Set_View_Dimensions(0, 16, -1, -1);
+        Map.Activate(0);
+        ScreenGadgets = nullptr;
+        for (const void*& piece : SidePieces) piece = nullptr;
+        // No font is left selected once the data set's fonts go.
+        CurrentFontWidths = nullptr;
+        MouseClass::Reset_Shapes();
         ActivationShapes = PulseShapes = FrameShapes = nullptr;
         TransIcons = ShadowShapes = FlagShapes = nullptr;
         ShowWholeMap = false;
@@ -72,9 +83,10 @@ protected:
     {
         Map.Set_Map_Dimensions(x, y, width, height);
         Map.Clear_State();
+        Map.Activate(1);
         Map.Set_Tactical_Position(Cell_Center_Coord(CELL((y + 2) * 128 + x + 2)));
         Map.Radar_Activate(3);
-        Map.Draw_Layer(true);
+        Map.RadarClass::Draw_Layer(true);
     }
 
     // The radar window's pixels on the hidden page.
@@ -106,10 +118,10 @@ protected:
     // pixels that differ from a whole drawing of the same state.
     static int Differences_From_Whole()
     {
-        for (int i = 0; i < 60 && (Map.RadarRedraw || RadarFullRedraw); i++) Map.Draw_Layer(false);
+        for (int i = 0; i < 60 && (Map.RadarRedraw || RadarFullRedraw); i++) Map.RadarClass::Draw_Layer(false);
         std::vector<uint8_t> parts = Radar_Pixels();
         RadarFullRedraw = true;
-        Map.Draw_Layer(false);
+        Map.RadarClass::Draw_Layer(false);
         std::vector<uint8_t> whole = Radar_Pixels();
         int differ = 0;
         for (size_t i = 0; i < parts.size(); i++) differ += parts[i] != whole[i];
@@ -146,7 +158,7 @@ TEST_F(RadarScreen, GeometryFollowsThePlayfield)
         EXPECT_EQ(Map.Can_Zoom(), c.CanZoom) << name;
         if (c.Whole || !c.CanZoom) Map.Toggle_Zoom(Cell_Of_Coord(Map.TacticalCoord));
         EXPECT_EQ(bool(Map.Zoomed), !c.Whole) << name;
-        Map.Draw_Layer(true);
+        Map.RadarClass::Draw_Layer(true);
         EXPECT_EQ(Map.ZoomFactor, c.Zoom) << name;
         EXPECT_EQ(Map.ImageOffsetX, c.OffsetX) << name;
         EXPECT_EQ(Map.ImageOffsetY, c.OffsetY) << name;
@@ -230,7 +242,7 @@ TEST_F(RadarScreen, EachRenderOfChangedCellsEqualsAWholeDrawing)
             EXPECT_EQ(Differences_From_Whole(), 0) << name;
         }
         Map.Toggle_Zoom(Cell_Of_Coord(Map.TacticalCoord));
-        Map.Draw_Layer(true);
+        Map.RadarClass::Draw_Layer(true);
     }
 }
 
@@ -245,7 +257,7 @@ TEST_F(RadarScreen, ColoursShowWhatThePlayerKnows)
     // Another house's jamming hides the cell and what stands in it.
     Map.Jam_Area(FightWorld::Cell(5, 5), 1, World.Enemy);
     Map[FightWorld::Cell(5, 5)].IsRevealed = 1;
-    Map.Draw_Layer(true);
+    Map.RadarClass::Draw_Layer(true);
     EXPECT_EQ(Cell_Pixel(5, 5), 12);
     EXPECT_EQ(Cell_Pixel(5, 5, 2, 2), 12);
     // The player's own units in the first colour of its scheme; the spy
@@ -257,7 +269,7 @@ TEST_F(RadarScreen, ColoursShowWhatThePlayerKnows)
     EXPECT_NE(Cell_Pixel(30, 5, 0, 0), player_colour);
     // Shown again when the jamming ends, the enemy's tank in its colour.
     Map.Unjam_Area(FightWorld::Cell(5, 5), 1, World.Enemy);
-    Map.Draw_Layer(false);
+    Map.RadarClass::Draw_Layer(false);
     EXPECT_EQ(Cell_Pixel(5, 5), ColorSchemes[World.Enemy->ColorScheme].BrightColor);
     // Nothing changes for cells the player jams itself but its buildings'
     // colour, darkened.
@@ -266,11 +278,11 @@ TEST_F(RadarScreen, ColoursShowWhatThePlayerKnows)
     bool placed = dome->Unlimbo(FightWorld::Centre(20, 20), 0);
     --ScenarioInitDepth;
     ASSERT_TRUE(placed);
-    Map.Draw_Layer(false);
+    Map.RadarClass::Draw_Layer(false);
     int bright = Cell_Pixel(20, 20);
     EXPECT_EQ(bright, ColorSchemes[World.Player->ColorScheme].TextColor);
     Map.Jam_Area(FightWorld::Cell(20, 20), 1, World.Player);
-    Map.Draw_Layer(false);
+    Map.RadarClass::Draw_Layer(false);
     ASSERT_NE(DarkenTable, nullptr);
     EXPECT_EQ(Cell_Pixel(20, 20), DarkenTable[bright]);
 }
@@ -301,7 +313,7 @@ TEST_F(RadarScreen, SwitchingPlaysItsFramesAndSounds)
     EXPECT_TRUE(Playing("RADARDN1.AUD"));
     for (int i = 0; i < 6; i++) Frame_Update();
     EXPECT_EQ(Map.ActivationFrame, 28);
-    Map.Draw_Layer(false);
+    Map.RadarClass::Draw_Layer(false);
     Stop_All_Sound();
     Map.Radar_Activate(1);
     EXPECT_TRUE(Playing("RADARON2.AUD"));
@@ -331,7 +343,7 @@ TEST_F(RadarScreen, SwitchingPlaysItsFramesAndSounds)
         seen.push_back(Map.ActivationFrame);
     }
     EXPECT_EQ(seen, (std::vector<int>{22, 23, 24, 25, 22, 23}));
-    Map.Draw_Layer(false);
+    Map.RadarClass::Draw_Layer(false);
     // Removed at once and gone: nothing runs, nothing was built.
     Map.Radar_Activate(2);
     EXPECT_FALSE(Map.RadarOn || Map.TurningOn || Map.TurningOff);
@@ -420,10 +432,10 @@ TEST_F(RadarScreen, ClicksCentreTheViewZoomAndGiveTheMapsOrders)
     EXPECT_TRUE(click(MOUSE_RIGHT_PRESS, x, y));
     EXPECT_FALSE(Map.Zoomed);
     EXPECT_EQ(Map.ZoomFactor, 1);
-    Map.Draw_Layer(true);
+    Map.RadarClass::Draw_Layer(true);
     EXPECT_TRUE(click(MOUSE_RIGHT_PRESS, AREA_X + 64, AREA_Y + 64));
     EXPECT_TRUE(Map.Zoomed);
-    Map.Draw_Layer(true);
+    Map.RadarClass::Draw_Layer(true);
 
     // With a tank selected a click on the radar orders what a click on the
     // map orders: the same event.
@@ -465,7 +477,7 @@ TEST_F(RadarScreen, BracketsAtTheMapsEdgesMarkOnlyPlayfieldCells)
         for (const Corner& corner : corners) {
             Map.Set_Tactical_Position(Cell_Center_Coord(CELL(corner.Y * 128 + corner.X)));
             Map.OutlineGrow = 4;
-            Map.Draw_Layer(true);
+            Map.RadarClass::Draw_Layer(true);
             int left = Map.TacticalCoord >> 8 & 127;
             int top = Map.TacticalCoord >> 24 & 127;
             int grow = 4 / Map.ZoomFactor + 3;
@@ -495,7 +507,7 @@ TEST_F(RadarScreen, SpiedHousesAndThePlayerList)
     Map.Cycle_Radar_Mode();
     EXPECT_TRUE(Map.ShowingSpiedHouse);
     EXPECT_EQ(Map.SpiedHouse, World.Enemy->Type_Number());
-    Map.Draw_Layer(true);
+    Map.RadarClass::Draw_Layer(true);
     Map.Cycle_Radar_Mode();
     EXPECT_FALSE(Map.ShowingSpiedHouse);
     EXPECT_TRUE(Map.Zoomed);
@@ -504,7 +516,7 @@ TEST_F(RadarScreen, SpiedHousesAndThePlayerList)
     Map.Cycle_Radar_Mode();
     World.Enemy->RadarSpiedByMask = 0;
     RadarFullRedraw = true;
-    Map.Draw_Layer(true);
+    Map.RadarClass::Draw_Layer(true);
     EXPECT_EQ(Cell_Pixel(Map.PlayfieldX, Map.PlayfieldY), 12);
     // In a multiplayer game the whole view shows the players, and with the
     // radar off the button toggles the list.
@@ -512,7 +524,7 @@ TEST_F(RadarScreen, SpiedHousesAndThePlayerList)
     Map.ShowingSpiedHouse = 0;
     Map.Cycle_Radar_Mode();
     EXPECT_TRUE(Map.ShowingNames);
-    Map.Draw_Layer(true);
+    Map.RadarClass::Draw_Layer(true);
     Map.Cycle_Radar_Mode();
     EXPECT_FALSE(Map.ShowingNames);
     EXPECT_TRUE(Map.Zoomed);
