@@ -56,7 +56,7 @@ public:
         Map.Clear_State();
         GameRunning = true;
         Read_Busy_View([](int, int) { return true; });
-        Map.Set_View_Dimensions(0, 16, 20, -1);
+        Map.Activate(1);
         ScenarioInitDepth++;
         Map.Set_Tactical_Position(XY_Coord(6 * 256, 6 * 256));
         ScenarioInitDepth--;
