@@ -169,8 +169,10 @@ bool Uses_Cells(ObjectClass* object)
 bool MapClass::Place_Object(CELL cell, ObjectClass* object)
 {
     if (object == nullptr || !Uses_Cells(object)) return true;
+    // A building's foundation only: its bib is ground that vehicles
+    // cross (a refinery's dock lies on it).
     int16_t offsets[32];
-    int count = Copy_Offsets(object->Occupy_List(true), offsets);
+    int count = Copy_Offsets(object->Occupy_List(false), offsets);
     bool placed = true;
     for (int i = 0; i < count; i++) {
         int target = Cell_Plus_Offset(cell, offsets[i]);
@@ -191,9 +193,8 @@ void MapClass::Remove_Object(CELL cell, ObjectClass* object)
 {
     if (object == nullptr || !Uses_Cells(object)) return;
     int16_t offsets[32];
-    // The same cells it was put into, a building's bib among them: none may
-    // keep it once it is gone.
-    int count = Copy_Offsets(object->Occupy_List(true), offsets);
+    // The same cells it was put into: none may keep it once it is gone.
+    int count = Copy_Offsets(object->Occupy_List(false), offsets);
     for (int i = 0; i < count; i++) {
         int target = Cell_Plus_Offset(cell, offsets[i]);
         if (target < 0 || !Is_Valid_Cell(target)) continue;

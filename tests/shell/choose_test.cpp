@@ -110,7 +110,7 @@ TEST_F(Selection, ANewCampaignAsksDifficultyAndSideThenTheFirstMissionIsReady)
         // view at home, the screen's gadgets for the map.
         ASSERT_NE(PlayerPtr, nullptr);
         EXPECT_STREQ(PlayerPtr->Type_Class()->Name(), c.House);
-        EXPECT_EQ(Units.Count(), 8);
+        EXPECT_EQ(Units.Count(), 10);  // four of each side, the harvester and the MCV
         CELL home = CurrentScenario.Waypoints[WAYPOINT_HOME];
         EXPECT_EQ(Cell_Of_Coord(Map.TacticalCoord), CELL(home - 8 * 128 - 10));
         EXPECT_TRUE(Map[home].IsRevealed);

@@ -42,19 +42,35 @@ void Put_Units(IniWriter& ini, const Sides& sides)
     };
     for (int i = 0; i < 4; i++) add(sides.Player, sides.PlayerTypes[i], KIT_PLAYER_CELLS[i], 64);
     for (int i = 0; i < 4; i++) add(sides.Enemy, sides.EnemyTypes[i], KIT_ENEMY_CELLS[i], 192);
+    ini.Entry(std::to_string(n++), std::string(sides.Player) + ",HARV,256," + std::to_string(KIT_HARVESTER_CELL) +
+                                       ",64,Harvest,None");
+    add(sides.Player, "MCV", KIT_MCV_CELL, 64);
 }
 
-// Three riflemen of each side on guard.
-void Put_Infantry(IniWriter& ini, const Sides& sides)
+// Three riflemen of each side on guard, each side's other soldiers beside
+// them, and the villagers.
+void Put_Infantry(IniWriter& ini, const Sides& sides, bool soviet)
 {
     ini.Section("INFANTRY");
     int n = 0;
-    auto add = [&](const char* house, int cell, int spot, int facing) {
-        ini.Entry(std::to_string(n++), std::string(house) + ",E1,256," + std::to_string(cell) + "," +
+    auto add = [&](const char* house, const char* type, int cell, int spot, int facing) {
+        ini.Entry(std::to_string(n++), std::string(house) + "," + type + ",256," + std::to_string(cell) + "," +
                                            std::to_string(spot) + ",Guard," + std::to_string(facing) + ",None");
     };
-    for (int spot = 1; spot <= 3; spot++) add(sides.Player, KIT_PLAYER_RIFLE_CELL, spot, 64);
-    for (int spot = 1; spot <= 3; spot++) add(sides.Enemy, KIT_ENEMY_RIFLE_CELL, spot, 192);
+    for (int spot = 1; spot <= 3; spot++) add(sides.Player, "E1", KIT_PLAYER_RIFLE_CELL, spot, 64);
+    for (int spot = 1; spot <= 3; spot++) add(sides.Enemy, "E1", KIT_ENEMY_RIFLE_CELL, spot, 192);
+    auto squad = [&](const char* house, bool soviet_house, int cell, int facing) {
+        int spot = 1;
+        if (soviet_house) {
+            for (const char* type : KIT_SOVIET_SQUAD) add(house, type, cell, spot++, facing);
+        } else {
+            for (const char* type : KIT_ALLIED_SQUAD) add(house, type, cell, spot++, facing);
+        }
+    };
+    squad(sides.Player, soviet, KIT_PLAYER_SQUAD_CELL, 64);
+    squad(sides.Enemy, !soviet, KIT_ENEMY_SQUAD_CELL, 192);
+    int spot = 1;
+    for (const char* type : KIT_VILLAGERS) add("Neutral", type, KIT_VILLAGE_CELL, spot++, 128);
 }
 
 // Both bases and the village, whole from the start; the computer rebuilds
@@ -101,7 +117,7 @@ std::string Campaign_Scenario_Text(bool soviet)
         "Allies", sides.EnemyFriend);
     ini.Section(sides.EnemyFriend).Entry("Allies", sides.Enemy);
     Put_Units(ini, sides);
-    Put_Infantry(ini, sides);
+    Put_Infantry(ini, sides, soviet);
     Put_Structures(ini, sides, soviet);
     Put_Terrain(ini, {{Cell(24, 33), "T01"},
                       {Cell(26, 48), "T02"},

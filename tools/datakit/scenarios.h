@@ -1,10 +1,10 @@
 // The data set's two first campaign missions, "SCG01EA.INI" for the allied
 // side and "SCU01EA.INI" for the soviet side: one temperate map with roads,
 // a lake, a bridged river, trees, ore and gems and walls, the house
-// sections, both sides' bases and a village, riflemen of both sides, the
-// player's four vehicles by the home waypoint and enemy
-// vehicles on guard (one a short drive east of home), each file saved
-// with its digest.
+// sections, both sides' bases and a village with its people, riflemen
+// and other soldiers of both sides, the player's four vehicles by the home
+// waypoint, its harvester and construction vehicle, and enemy vehicles on
+// guard (one a short drive east of home), each file saved with its digest.
 #pragma once
 
 #include <string>
@@ -59,6 +59,23 @@ constexpr KitStructure KIT_ENEMY_STRUCTURES[] = {
 // sandbags by its defence.
 constexpr int KIT_PLAYER_RIFLE_CELL = 38 * 128 + 24;
 constexpr int KIT_ENEMY_RIFLE_CELL = 44 * 128 + 71;
+// After the vehicles in [UNITS]: the player's harvester at work between
+// its refinery and the gold (columns 45 to 50, rows 36 to 39), near enough
+// to see the gold from the start; then the player's construction vehicle
+// on guard north of the road's start.
+constexpr int KIT_HARVESTER_CELL = 35 * 128 + 42;
+constexpr int KIT_MCV_CELL = 39 * 128 + 33;
+// The other soldiers of each side, one to a spot from spot 1 in their
+// cells: the player's beside its riflemen, the enemy's behind its
+// defence; the village's civilians by its houses.
+constexpr int KIT_PLAYER_SQUAD_CELL = 39 * 128 + 24;
+constexpr int KIT_ENEMY_SQUAD_CELL = 45 * 128 + 72;
+constexpr int KIT_VILLAGE_CELL = 53 * 128 + 65;
+// The soldier kinds of a side: the allied side's engineer, spy, thief and
+// medic, the soviet side's engineer and dog; the villagers.
+constexpr const char* KIT_ALLIED_SQUAD[] = {"E6", "SPY", "THF", "MEDI"};
+constexpr const char* KIT_SOVIET_SQUAD[] = {"E6", "DOG"};
+constexpr const char* KIT_VILLAGERS[] = {"C1", "C2", "C3"};
 constexpr KitStructure KIT_VILLAGE_STRUCTURES[] = {
     {"V01", nullptr, 66 * 128 + 50},
     {"V02", nullptr, 66 * 128 + 54},
