@@ -35,6 +35,73 @@ namespace {
 
 int Quiet_Box(const char*, const char*, unsigned) { return platform::IDYES; }
 
+// What every machine of a network game must hold alike: each vehicle's,
+// soldier's and building's type, owner, place, strength and mission, the
+// harvesters' loads, and each house's money and ore.
+uint32_t Shared_State()
+{
+    uint32_t sum = StateCRC;
+    for (int i = 0; i < Units.Count(); ++i) {
+        const UnitClass* u = Units.Active_Ptr(i);
+        for (uint32_t value : {uint32_t(u->Class->ID), uint32_t(u->Owner()), uint32_t(u->Coord), uint32_t(u->Strength),
+                               uint32_t(u->Mission), uint32_t(u->Bails), uint32_t(u->IsInLimbo)}) {
+            Add_CRC(sum, value);
+        }
+    }
+    for (int i = 0; i < Infantry.Count(); ++i) {
+        const InfantryClass* s = Infantry.Active_Ptr(i);
+        for (uint32_t value : {uint32_t(s->Class->ID), uint32_t(s->Owner()), uint32_t(s->Coord), uint32_t(s->Strength),
+                               uint32_t(s->Mission), uint32_t(s->IsInLimbo)}) {
+            Add_CRC(sum, value);
+        }
+    }
+    for (int i = 0; i < Buildings.Count(); ++i) {
+        const BuildingClass* b = Buildings.Active_Ptr(i);
+        for (uint32_t value : {uint32_t(b->Class->ID), uint32_t(b->Owner()), uint32_t(b->Coord), uint32_t(b->Strength),
+                               uint32_t(b->Mission)}) {
+            Add_CRC(sum, value);
+        }
+    }
+    for (int i = 0; i < Houses.Count(); ++i) {
+        const HouseClass* h = Houses.Active_Ptr(i);
+        for (int32_t value : {h->StoredOre, h->Credits, h->PowerOutput, h->PowerDrain}) Add_CRC(sum, uint32_t(value));
+    }
+    return sum;
+}
+
+// The mission's sections read as a network game reads them, every house
+// that owns something a person's, the local player the given one; then
+// frames of the logic, each summed.
+std::vector<uint32_t> Play_As(QVINIClass& ini, HousesType local, int frames)
+{
+    Clear_Scenario();
+    Frame = 0;
+    CurrentScenario.SyncRandom.Seed = 4711;
+    ++ScenarioInitDepth;
+    HouseClass::Read_Scenario_Section(ini);
+    for (HousesType type : {HOUSE_GREECE, HOUSE_USSR, HOUSE_NEUTRAL}) {
+        HouseClass* house = HouseClass::Find_By_Type(type);
+        EXPECT_NE(house, nullptr);
+        if (house != nullptr) house->IsHuman = house->IsPlayerControl = 1;
+    }
+    PlayerPtr = HouseClass::Find_By_Type(local);
+    EXPECT_TRUE(Map.Read_Scenario_Section(ini));
+    TerrainClass::Read_Scenario_Section(ini);
+    UnitClass::Read_Scenario_Section(ini);
+    InfantryClass::Read_Scenario_Section(ini);
+    BuildingClass::Read_Scenario_Section(ini);
+    OverlayClass::Read_Scenario_Section(ini);
+    --ScenarioInitDepth;
+    std::vector<uint32_t> sums;
+    for (int f = 0; f < frames; ++f) {
+        Logic.Process();
+        Sum_Game_State();
+        sums.push_back(Shared_State());
+        ++Frame;
+    }
+    return sums;
+}
+
 // A started game in a copy of the data set, a campaign mission begun as
 // the game selection begins it.
 class KitMission : public ::testing::Test {
@@ -157,4 +224,41 @@ TEST_F(KitMission, TheHarvesterBringsGoldToTheRefineryAndTheHouseIsPaid)
         back = harvester->Mission == MISSION_HARVEST && harvester->Bails > 0 && (cell & 127) >= 45 && (cell & 127) <= 50;
     }
     EXPECT_TRUE(back) << "it did not return to the gold";
+}
+
+TEST_F(KitMission, AsANetworkGameItPlaysAlikeWhicheverHouseIsTheLocalPlayer)
+{
+    const GameType type = Session.Type;
+    Session.Type = GAME_IPX;
+    std::string text = datakit::Campaign_Scenario_Text(false);
+    QVINIClass ini;
+    BufferStrawClass straw(text.data(), int(text.size()));
+    ASSERT_EQ(ini.Load_Checked(straw, false), QVINIClass::LOAD_OK);
+
+    std::vector<uint32_t> greece = Play_As(ini, HOUSE_GREECE, 600);
+    // The world was alive: soldiers of three houses stood, and the
+    // harvester went out and dug.
+    int houses = 0;
+    for (HousesType house : {HOUSE_GREECE, HOUSE_USSR, HOUSE_NEUTRAL}) {
+        for (int i = 0; i < Infantry.Count(); ++i) {
+            if (Infantry.Active_Ptr(i)->Owner() == house) {
+                ++houses;
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(houses, 3);
+    UnitClass* harvester = Unit_Of(HouseClass::Find_By_Type(HOUSE_GREECE), "HARV");
+    ASSERT_NE(harvester, nullptr);
+    EXPECT_GT(harvester->Bails, 0);
+    EXPECT_NE(greece.front(), greece.back());
+
+    for (HousesType local : {HOUSE_USSR, HOUSE_NEUTRAL}) {
+        std::vector<uint32_t> other = Play_As(ini, local, 600);
+        ASSERT_EQ(other.size(), greece.size());
+        for (size_t f = 0; f < other.size(); ++f) {
+            ASSERT_EQ(other[f], greece[f]) << "house " << int(local) << " first differs at frame " << f;
+        }
+    }
+    Session.Type = type;
 }
