@@ -88,6 +88,8 @@ public:
     bool DestNetPresent = false;
 
     DynamicVectorClass<NodeNameType*> Players;
+    // The name of the hosted game; a game's end forgets it.
+    char GameTitle[MPLAYER_NAME_MAX] = {};
 
     ScoreRecord Score[MAX_PLAYERS];
     int32_t GamesPlayed = 0;

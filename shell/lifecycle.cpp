@@ -151,6 +151,7 @@ void Begin_End(int outcome, int speech)
 {
     Map.Set_Default_Mouse(0, false);
     Hide_Mouse_Cursor();
+    if (Session.Type != GAME_NORMAL) Session.GameTitle[0] = '\0';
     if (Session.Type != GAME_NORMAL || !CurrentScenario.IsSkipScore) Announce_End(outcome, speech);
 }
 
@@ -160,6 +161,9 @@ void End_Multiplayer()
     if (!Session.Play) {
         Session.GamesPlayed++;
         Show_Multiplayer_Score();
+        // The next game's scores go into the next column; from the fourth
+        // game on into the last, the oldest moving out.
+        if (Session.ScoreGame < 3) Session.ScoreGame++;
     }
     GameRunning = false;
     Show_Mouse_Cursor();
@@ -279,8 +283,16 @@ void Finish_Scenario_Setup()
 {
     ++ScenarioInitDepth;
     Map.Mark_For_Redraw(true);
-    if (Session.Type == GAME_NORMAL) Map.Zone_Reset();
+    if (Session.Type == GAME_NORMAL) {
+        Map.Zone_Reset();
+    } else {
+        // A multiplayer game opens its radar on the list of players.
+        Map.Flag_To_Redraw(true);
+    }
     if (!EditorMode) {
+        // The sidebar is up before the view is placed: it takes the view's
+        // right-hand part.
+        Map.Activate(1);
         CELL home = CurrentScenario.Waypoints[WAYPOINT_HOME];
         int x = (home & 127) - 10;
         int y = ((home >> 7) & 127) - 8;

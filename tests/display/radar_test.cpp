@@ -6,6 +6,7 @@
 // sounds and the manual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -17,6 +18,7 @@
 #include "display/mouse.h"
 #include "display/sidebar.h"
 #include "houses/house.h"
+#include "houses/special.h"
 #include "library/font.h"
 #include "library/mix.h"
 #include "library/sound.h"
@@ -67,6 +69,7 @@ protected:
         while (Units.Count() > 0) delete Units.Active_Ptr(Units.Count() - 1);
         Map.Radar_Activate(4);
         Map.RadarJammed = 0;
+        Map.OutlineGrow = 0;
         Map.Activate(0);
         ScreenGadgets = nullptr;
         for (const void*& piece : SidePieces) piece = nullptr;
@@ -531,6 +534,50 @@ TEST_F(RadarScreen, SpiedHousesAndThePlayerList)
     Map.Radar_Activate(2);
     Map.Cycle_Radar_Mode();
     EXPECT_TRUE(Map.ShowingNames);
+}
+
+TEST_F(RadarScreen, ThePlayersSonarPulseRingsOverTheRadarAndAnotherHousesDoesNot)
+{
+    auto pulse = [](HouseClass& house) {
+        SpecialWeaponClass& sonar = house.SpecialWeapons[SPC_SONAR];
+        sonar.Enable(false);
+        sonar.Make_Ready();
+        EventClass event(EventClass::SPECIAL_PLACE, int32_t(SPC_SONAR), int16_t(-1));
+        event.ID = uint32_t(house.ID);
+        event.Execute();
+        return !sonar.Is_Ready();
+    };
+    const std::vector<uint8_t> plain = Radar_Pixels();
+    // Another house's pulse leaves this screen as it is.
+    ASSERT_TRUE(pulse(*World.Enemy));
+    EXPECT_FALSE(Map.Pulsing);
+    // The player's: the ring's eight frames over the map, each different,
+    // a frame a render (the pulse asks for the whole screen), then the map
+    // alone again.
+    ASSERT_TRUE(pulse(*World.Player));
+    ASSERT_TRUE(Map.Pulsing);
+    std::vector<std::vector<uint8_t>> rings;
+    for (int frame = 0; frame < 12 && Map.Pulsing; frame++) {
+        Frame_Update();
+        if (!Map.Pulsing) break;
+        Map.RadarClass::Draw_Layer(true);
+        rings.push_back(Radar_Pixels());
+    }
+    EXPECT_FALSE(Map.Pulsing);
+    ASSERT_EQ(rings.size(), 8u);
+    for (size_t i = 0; i < rings.size(); i++) {
+        EXPECT_NE(rings[i], plain) << i;
+        if (i > 0) EXPECT_NE(rings[i], rings[i - 1]) << i;
+    }
+    Map.RadarClass::Draw_Layer(true);
+    // The radar's own picture, from its frame's top down (the ring's top
+    // row lies over the tab row, which draws itself again).
+    std::vector<uint8_t> after = Radar_Pixels();
+    EXPECT_TRUE(std::equal(after.begin() + 2 * 160, after.end(), plain.begin() + 2 * 160));
+    // With the radar off there is nothing to pulse on.
+    Map.Radar_Activate(2);
+    ASSERT_TRUE(pulse(*World.Player));
+    EXPECT_FALSE(Map.Pulsing);
 }
 
 TEST_F(RadarScreen, ASavedRecordTheRadarCannotDrawIsRefused)

@@ -513,4 +513,56 @@ TEST(ScenarioEnds, SkippingTheMapSelectionTakesTheBVariant)
     EXPECT_STREQ(CurrentScenario.ScenarioFileName, "SCG05EB.INI");
 }
 
+TEST(ScenarioSetup, TheMissionOpensBesideTheSidebarAndAMultiplayerGameOnThePlayerList)
+{
+    Game game;
+    // Even with nothing to build the sidebar is up before any frame, the
+    // view left of it at the home waypoint.
+    game.Write("SCG07EA.INI", Small_Scenario("Player=Greece"));
+    ASSERT_TRUE(game.Begin("SCG07EA.INI"));
+    EXPECT_TRUE(Map.Is_Sidebar_Shown());
+    EXPECT_EQ(Map.TacLeptonWidth, 20 * 256);
+    EXPECT_EQ(Cell_Of_Coord(Map.TacticalCoord), CELL(12 * 128 + 10));
+    EXPECT_FALSE(Map.ShowingNames);
+
+    // A multiplayer game: its radar shows the players; each end of it
+    // forgets the game's name and counts the game unless it is played
+    // back, the score column moving on up to the last of four.
+    struct SessionBack {
+        ~SessionBack()
+        {
+            Session.Type = GAME_NORMAL;
+            Session.Play = false;
+            Session.Clear_Scores();
+        }
+    } back;
+    Session.Type = GAME_SKIRMISH;
+    Session.Clear_Scores();
+    Session.ScoreGame = 2;
+    ASSERT_TRUE(game.Begin("SCG01EA.INI"));
+    EXPECT_TRUE(Map.ShowingNames);
+    struct End {
+        bool Win;
+        bool Playback;
+        int Played;
+        int Column;
+    };
+    const End ends[] = {{true, false, 1, 3}, {false, false, 2, 3}, {true, true, 2, 3}};
+    for (const End& end : ends) {
+        std::strcpy(Session.GameTitle, "Duel");
+        Session.Play = end.Playback;
+        GameRunning = true;
+        end.Win ? Win_Scenario() : Lose_Scenario();
+        EXPECT_FALSE(GameRunning);
+        EXPECT_STREQ(Session.GameTitle, "");
+        EXPECT_EQ(Session.GamesPlayed, end.Played);
+        EXPECT_EQ(Session.ScoreGame, end.Column);
+    }
+    Session.ScoreGame = 0;
+    Session.Play = false;
+    Win_Scenario();
+    EXPECT_EQ(Session.ScoreGame, 1);
+    EXPECT_EQ(Boxes::Count, 0);
+}
+
 }  // namespace

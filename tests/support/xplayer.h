@@ -1,0 +1,198 @@
+// A test player at the game's window: the program started as a player
+// starts it, in a copy of the data set on an X server of the test's own,
+// its picture read back from the window (ImageMagick's import) and worked
+// with real X input (xdotool). One per test; everything it started ends
+// with it.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/program.h"
+#include "support/testsupport.h"
+#include "tools/datakit/shapewriter.h"
+
+namespace program {
+
+struct Colour {
+    int R = 0, G = 0, B = 0;
+    bool Black() const { return R < 16 && G < 16 && B < 16; }
+    bool White() const { return R > 200 && G > 200 && B > 200; }
+    // Within the tolerance in every channel.
+    bool Near(const Colour& other, int tolerance = 4) const
+    {
+        return std::abs(R - other.R) <= tolerance && std::abs(G - other.G) <= tolerance &&
+               std::abs(B - other.B) <= tolerance;
+    }
+    bool operator==(const Colour&) const = default;
+};
+
+class XPlayer {
+public:
+    // Why the game could not be started; empty once it runs. Skipped()
+    // tells a machine without the tools from a failure.
+    std::string Why;
+
+    // Starts the X server and the program, and waits for its window.
+    // Extra variables go to the program (see Child).
+    bool Start(const std::vector<std::string>& extra = {})
+    {
+        if (!Tool_Present("Xvfb") || !Tool_Present("xdotool") || !Tool_Present("import")) {
+            Why = "no Xvfb, xdotool or ImageMagick";
+            NoTools = true;
+            return false;
+        }
+        Server = std::make_unique<PrivateXServer>();
+        if (Server->Display.empty()) return Fail("Xvfb did not start");
+        Copy_Data_Set(Dir.Path());
+        Game = std::make_unique<Child>(Dir.Path(), false, Server->Display, extra);
+        if (Game->Pid <= 0) return Fail("the program did not start");
+        if (!Until([&] { return Find_Game_Window(Server->Display, Shown); })) return Fail("no window");
+        // The pointer rests in the picture's top left corner, off the
+        // buttons.
+        Point(4, 4);
+        Why.clear();
+        return true;
+    }
+    bool Skipped() const { return NoTools; }
+
+    // Polls until the check holds; false when the time ran out.
+    static bool Until(const std::function<bool()>& check, int seconds = 60)
+    {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            if (check()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        return false;
+    }
+    // Reads the window's picture until the check of it holds.
+    bool Until_Shown(const std::function<bool()>& check, int seconds = 60)
+    {
+        return Until([&] { return Read() && check(); }, seconds);
+    }
+
+    // Reads the window; false when there was no whole picture.
+    bool Read()
+    {
+        Shot = Run_On(Server->Display, "import -silent -window " + Shown.Id + " -depth 8 rgb:- 2>/dev/null");
+        return Have_Shot();
+    }
+    bool Have_Shot() const { return Shot.size() >= size_t(Shown.Width) * size_t(Shown.Height) * 3; }
+    // A pixel of the game's 640 x 400 picture in the last reading.
+    Colour At(int x, int y) const
+    {
+        if (!Have_Shot() || x < 0 || y < 0 || x >= 640 || y >= 400) return {};
+        size_t i = (size_t(Shown.Window_Y(y)) * size_t(Shown.Width) + size_t(Shown.Window_X(x))) * 3;
+        return {uint8_t(Shot[i]), uint8_t(Shot[i + 1]), uint8_t(Shot[i + 2])};
+    }
+    // A rectangle of the picture (both corners in), row by row.
+    std::vector<Colour> Region(int x0, int y0, int x1, int y1) const
+    {
+        std::vector<Colour> pixels;
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) pixels.push_back(At(x, y));
+        }
+        return pixels;
+    }
+    // Pixels of the rectangle that meet the test.
+    int Count_In(int x0, int y0, int x1, int y1, const std::function<bool(const Colour&)>& test) const
+    {
+        int count = 0;
+        for (const Colour& c : Region(x0, y0, x1, y1)) count += test(c) ? 1 : 0;
+        return count;
+    }
+
+    // Input at picture pixels, as a player gives it.
+    void Point(int x, int y) { Run_On(Server->Display, "xdotool mousemove --window " + Shown.Id + At_Pixel(x, y)); }
+    void Click(int x, int y, int button = 1)
+    {
+        Run_On(Server->Display,
+               "xdotool mousemove --window " + Shown.Id + At_Pixel(x, y) + " click " + std::to_string(button));
+    }
+    void Keys(const std::string& keys)
+    {
+        Run_On(Server->Display, "xdotool windowfocus --sync " + Shown.Id + " key --delay 150 " + keys);
+    }
+
+    // The main menu stands: its buttons drawn over the title, which shows
+    // round them.
+    bool Menu_Up()
+    {
+        if (!Title_Read()) return false;
+        if (!Read()) return false;
+        int inside = 0;
+        for (int y = 0; y < 400; y += 2) {
+            for (int x = 0; x < 640; x += 2) {
+                size_t t = (size_t(y) * 640 + size_t(x)) * 3;
+                Colour title{uint8_t(Title[t]), uint8_t(Title[t + 1]), uint8_t(Title[t + 2])};
+                bool same = At(x, y).Near(title);
+                bool buttons = x >= 204 && x <= 440 && y >= 174 && y <= 312;
+                bool version = x >= 300 && x <= 440 && y >= 320 && y <= 350;
+                bool cursor = x <= 48 && y <= 48;
+                if (buttons) {
+                    inside += same ? 0 : 1;
+                } else if (!same && !version && !cursor) {
+                    return false;
+                }
+            }
+        }
+        return inside > 250;
+    }
+
+    // From the main menu into the first mission of a new campaign: Return
+    // takes the first button, the middle difficulty and the Allies, each
+    // screen known by what it changes. False when a screen did not come.
+    bool New_Campaign()
+    {
+        if (!Until([&] { return Menu_Up(); })) return Fail("the menu did not come");
+        for (auto [x, y] : {std::pair{75, 200}, std::pair{319, 142}}) {
+            Colour was = At(x, y);
+            Keys("Return");
+            if (!Until_Shown([&] { return !At(x, y).Near(was, 24); })) return Fail("no screen after the menu");
+        }
+        Keys("Return");
+        return true;
+    }
+
+    bool Running() const { return Game != nullptr && Game->Running(); }
+    Child& Program() { return *Game; }
+    const std::string& Display() const { return Server->Display; }
+    const GameWindow& Window() const { return Shown; }
+
+private:
+    bool Fail(const std::string& why)
+    {
+        Why = why;
+        return false;
+    }
+    std::string At_Pixel(int x, int y) const
+    {
+        return " " + std::to_string(Shown.Window_X(x)) + " " + std::to_string(Shown.Window_Y(y));
+    }
+    // The title picture as the data kit makes it.
+    bool Title_Read()
+    {
+        if (Title.size() == 640u * 400u * 3u) return true;
+        testsupport::TempDir pictures;
+        if (!datakit::Write_Shape_Data(pictures.Path())) return false;
+        Title = Run_On("", "convert " + pictures.File("TITLE.PCX") + " -depth 8 rgb:- 2>/dev/null");
+        return Title.size() == 640u * 400u * 3u;
+    }
+
+    testsupport::TempDir Dir;
+    std::unique_ptr<PrivateXServer> Server;
+    std::unique_ptr<Child> Game;
+    GameWindow Shown;
+    std::string Shot;
+    std::string Title;
+    bool NoTools = false;
+};
+
+}  // namespace program
