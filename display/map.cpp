@@ -170,7 +170,9 @@ bool MapClass::Place_Object(CELL cell, ObjectClass* object)
 {
     if (object == nullptr || !Uses_Cells(object)) return true;
     int16_t offsets[32];
-    int count = Copy_Offsets(object->Occupy_List(true), offsets);
+    // A building takes its foundation; its bib stays open ground, so a
+    // war factory's vehicle can drive out over it.
+    int count = Copy_Offsets(object->Occupy_List(false), offsets);
     bool placed = true;
     for (int i = 0; i < count; i++) {
         int target = Cell_Plus_Offset(cell, offsets[i]);
@@ -191,9 +193,8 @@ void MapClass::Remove_Object(CELL cell, ObjectClass* object)
 {
     if (object == nullptr || !Uses_Cells(object)) return;
     int16_t offsets[32];
-    // The same cells it was put into, a building's bib among them: none may
-    // keep it once it is gone.
-    int count = Copy_Offsets(object->Occupy_List(true), offsets);
+    // The same cells it was put into.
+    int count = Copy_Offsets(object->Occupy_List(false), offsets);
     for (int i = 0; i < count; i++) {
         int target = Cell_Plus_Offset(cell, offsets[i]);
         if (target < 0 || !Is_Valid_Cell(target)) continue;
