@@ -198,7 +198,9 @@ bool HouseClass::Place_Special_Blast(int weapon, int /*cell*/)
             VesselClass* ship = Vessels.Active_Ptr(i);
             if (ship->IsActive && ship->Class.Is_Valid() && ship->Class->ID == SUBMARINE) ship->Start_Uncloak();
         }
-        if (this == PlayerPtr) Map.Mark_For_Redraw(false);
+        HasPulsedSonar = 1;
+        // What the player sees: the weapon's icon charging again.
+        if (this == PlayerPtr) Map.Column[SidebarClass::Which_Column(RTTI_SPECIAL)].Flag_To_Redraw();
         IsSidebarDirty = 1;
     }
     return true;

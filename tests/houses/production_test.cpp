@@ -378,10 +378,14 @@ TEST_F(Production, TheSonarPulseSurfacesEverySubmarine)
     sonar.Enable(false);
     sonar.Make_Ready();
     ASSERT_TRUE(sonar.Is_Ready());
+    Map.Column[1].ColumnRedraw = 0;
     Execute(EventClass(EventClass::SPECIAL_PLACE, int32_t(SPC_SONAR), int16_t(-1)), Player);
     EXPECT_FALSE(sonar.Is_Ready());
     EXPECT_NE(sub->CloakState, CLOAKED);
     EXPECT_TRUE(Player->IsSidebarDirty);
+    EXPECT_TRUE(Player->HasPulsedSonar);
+    EXPECT_TRUE(Map.Column[1].ColumnRedraw);
+    EXPECT_FALSE(Enemy->HasPulsedSonar);
 }
 
 TEST_F(Production, AComputerFactoryBuildsWhatItsHouseChose)
