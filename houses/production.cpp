@@ -199,8 +199,12 @@ bool HouseClass::Place_Special_Blast(int weapon, int /*cell*/)
             if (ship->IsActive && ship->Class.Is_Valid() && ship->Class->ID == SUBMARINE) ship->Start_Uncloak();
         }
         HasPulsedSonar = 1;
-        // What the player sees: the weapon's icon charging again.
-        if (this == PlayerPtr) Map.Column[SidebarClass::Which_Column(RTTI_SPECIAL)].Flag_To_Redraw();
+        // What the player sees: the radar's pulse and the weapon's icon
+        // charging again.
+        if (this == PlayerPtr) {
+            Map.Start_Pulse();
+            Map.Column[SidebarClass::Which_Column(RTTI_SPECIAL)].Flag_To_Redraw();
+        }
         IsSidebarDirty = 1;
     }
     return true;
