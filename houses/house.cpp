@@ -647,7 +647,7 @@ uint32_t HouseClass::Flag_Word() const
                              IsBaseBuilding,   IsDiscovered,      IsStorageFull,   IsDefeated,     IsDying,
                              IsWinning,        IsLosing,          HasDroppedCargo, IsSidebarDirty, IsMapRevealed,
                              IsOreExhausted,   WasSpiedOn,        WasThieved,      IsRepairing,    IsGPSActive,
-                             HasBuiltSomething, IsBit21,          ResultFlag,     HasDeployed};
+                             HasBuiltSomething, HasPulsedSonar,    ResultFlag,     HasDeployed};
     uint32_t word = 0;
     for (unsigned bit = 0; bit < std::size(bits); ++bit) word |= (bits[bit] & 1u) << bit;
     return word;
@@ -677,7 +677,7 @@ void HouseClass::Set_Flag_Word(uint32_t word)
     IsRepairing = bit(18);
     IsGPSActive = bit(19);
     HasBuiltSomething = bit(20);
-    IsBit21 = bit(21);
+    HasPulsedSonar = bit(21);
     ResultFlag = bit(22);
     HasDeployed = bit(23);
 }

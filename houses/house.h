@@ -394,7 +394,7 @@ public:
     uint32_t IsRepairing : 1;
     uint32_t IsGPSActive : 1;
     uint32_t HasBuiltSomething : 1;
-    uint32_t IsBit21 : 1;  // never set or read but by the debug dump
+    uint32_t HasPulsedSonar : 1;  // its sonar pulse went off (read by nothing but the debug dump)
     uint32_t ResultFlag : 1;
     uint32_t HasDeployed : 1;  // a construction vehicle of the house has set up a yard
 

@@ -198,11 +198,12 @@ bool HouseClass::Place_Special_Blast(int weapon, int /*cell*/)
             VesselClass* ship = Vessels.Active_Ptr(i);
             if (ship->IsActive && ship->Class.Is_Valid() && ship->Class->ID == SUBMARINE) ship->Start_Uncloak();
         }
+        HasPulsedSonar = 1;
         // Only the player's own screen shows it: the ring over the radar and
         // the weapon's icon drawn again.
         if (this == PlayerPtr) {
             Map.Start_Pulse();
-            Map.Column[1].Flag_To_Redraw();
+            Map.Column[SidebarClass::Which_Column(RTTI_SPECIAL)].Flag_To_Redraw();
             Map.Mark_For_Redraw(false);
         }
         IsSidebarDirty = 1;

@@ -269,7 +269,7 @@ void ObjectClass::Take_Back_Placement(CELL cell)
 {
     // Only the cells that took the object give it up: the cell that refused
     // it keeps its own occupiers and their occupancy.
-    const int16_t* list = Occupy_List(true);
+    const int16_t* list = Occupy_List(false);
     for (int i = 0; list != nullptr && list[i] != REFRESH_EOL && i < 32; ++i) {
         int at = cell + list[i];
         if (at < 0 || at >= MAP_CELL_TOTAL || !Map.Is_Valid_Cell(at)) continue;

@@ -3,6 +3,7 @@
 // every [STRUCTURES] entry stands where the kit put it, works and draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,17 +12,20 @@
 #include "buildings/buildingtype.h"
 #include "display/display.h"
 #include "editor/mapedit.h"
+#include "effects/weapon.h"
 #include "library/draw.h"
 #include "shell/textstring.h"
 #include "houses/house.h"
 #include "houses/housetype.h"
 #include "units/infantry.h"
+#include "units/unit.h"
 #include "model/qvfile.h"
 #include "net/session.h"
 #include "platform/window.h"
 #include "shell/init.h"
 #include "shell/lifecycle.h"
 #include "shell/loop.h"
+#include "shell/event.h"
 #include "shell/scenario.h"
 #include "shell/shellfixture.h"
 #include "tools/datakit/scenarios.h"
@@ -236,6 +240,126 @@ TEST(KitBase, TheBuildingsSoundsAndTextsAreInTheDataSet)
         EXPECT_NE(rows[size_t(row)][66], ' ') << row;
         EXPECT_LE(rows[size_t(row)].size(), 78u) << row;
     }
+}
+
+// The player's vehicles standing on the map.
+std::vector<UnitClass*> Players_Vehicles()
+{
+    std::vector<UnitClass*> out;
+    for (int i = 0; i < Units.Count(); ++i) {
+        UnitClass* unit = Units.Active_Ptr(i);
+        if (unit->House == PlayerPtr && !unit->IsInLimbo && unit->Strength > 0) out.push_back(unit);
+    }
+    return out;
+}
+
+bool Stands(const BuildingClass* building)
+{
+    for (int i = 0; i < Buildings.Count(); ++i) {
+        if (Buildings.Active_Ptr(i) == building) return true;
+    }
+    return false;
+}
+
+TEST(KitBase, TheEnemysDefenceFiresOnThePlayersVehiclesSentNearItAndCrumblesUnderTheirFire)
+{
+    KitGame game;
+    ASSERT_TRUE(game.Begin("SCG01EA.INI"));
+    BuildingClass* defence = Building_At(CELL(datakit::KIT_ENEMY_STRUCTURES[0].Cell));
+    ASSERT_NE(defence, nullptr);
+    ASSERT_STREQ(defence->Class->IniName, "TSLA");
+    ASSERT_NE(defence->House, PlayerPtr);
+    std::vector<CELL> cells;
+    for (const int16_t* offset = defence->Class->Occupied_Cells(false); *offset != REFRESH_EOL; ++offset) {
+        cells.push_back(Cell_Plus_Offset(Cell_Of_Coord(defence->Coord), *offset));
+    }
+
+    // The player sends the vehicles east along the road, to the open
+    // ground before the enemy's walls, within the defence's reach.
+    std::vector<UnitClass*> vehicles = Players_Vehicles();
+    ASSERT_EQ(vehicles.size(), 4u);
+    const CELL near = CELL(44 * 128 + 62);
+    ASSERT_LT(Distance_Between(Cell_Center_Coord(near), defence->Center_Coord()), defence->Class->Primary->Range);
+    for (UnitClass* unit : vehicles) {
+        ASSERT_TRUE(Queue_Mission_Event(As_Target(unit), MISSION_MOVE, TARGET_NONE, Cell_As_Target(near)));
+    }
+    // The defence takes one of them as its target, charges and fires: the
+    // vehicle it holds loses strength to the zap.
+    UnitClass* struck = nullptr;
+    for (int frame = 0; frame < 3000 && struck == nullptr; ++frame) {
+        std::vector<int> before;
+        std::vector<UnitClass*> now = Players_Vehicles();
+        for (UnitClass* unit : now) before.push_back(unit->Strength);
+        const TARGET aim = defence->Target;
+        ASSERT_FALSE(Main_Loop());
+        ASSERT_TRUE(Stands(defence));
+        for (size_t i = 0; i < now.size(); ++i) {
+            if (aim == As_Target(now[i]) && defence->ArmTimer.Value() != 0 && now[i]->Strength < before[i]) {
+                struck = now[i];
+            }
+        }
+    }
+    ASSERT_NE(struck, nullptr) << "the defence never fired on the player's vehicles";
+
+    // The player's remaining vehicles attack it; weakened as a long fight
+    // would leave it, it crumbles: gone from the map within frames, a
+    // crater or scorch mark on each of its cells.
+    defence->Strength = int16_t(std::max(1, defence->Class->MaxStrength / 8));
+    vehicles = Players_Vehicles();
+    ASSERT_FALSE(vehicles.empty());
+    for (UnitClass* unit : vehicles) {
+        ASSERT_TRUE(Queue_Mission_Event(As_Target(unit), MISSION_ATTACK, As_Target(defence), TARGET_NONE));
+    }
+    int frame = 0;
+    for (; frame < 3000 && Stands(defence); ++frame) ASSERT_FALSE(Main_Loop());
+    ASSERT_FALSE(Stands(defence)) << "the defence still stands";
+    EXPECT_EQ(Building_At(cells[0]), nullptr);
+    for (CELL cell : cells) EXPECT_NE(Map[cell].SmudgeType, CELL_SMUDGE_NONE) << cell;
+}
+
+TEST(KitBase, ThePlayersWarFactoryLetsItsHarvesterOutThroughTheDoorAndOverTheBib)
+{
+    KitGame game;
+    ASSERT_TRUE(game.Begin("SCG01EA.INI"));
+    BuildingClass* factory = Building_At(CELL(datakit::KIT_PLAYER_STRUCTURES[2].Cell));
+    ASSERT_NE(factory, nullptr);
+    ASSERT_STREQ(factory->Class->IniName, "WEAP");
+    std::vector<CELL> foundation;
+    for (const int16_t* offset = factory->Occupy_List(); *offset != REFRESH_EOL; ++offset) {
+        foundation.push_back(Cell_Plus_Offset(Cell_Of_Coord(factory->Coord), *offset));
+    }
+    // The way out lies on the bib: open ground, which the factory does not
+    // hold as it holds its foundation.
+    const CELL exit = Cell_Plus_Offset(Cell_Of_Coord(factory->Coord), factory->Class->ExitList[0]);
+    for (CELL cell : foundation) EXPECT_EQ(Map[cell].Building_Here(), factory) << cell;
+    EXPECT_EQ(Map[exit].Techno_At_Point(0, 0), nullptr);
+    EXPECT_EQ(Map[exit].Building_Here(), nullptr);
+
+    // The player's order for a harvester, once the base's power counts.
+    for (int frame = 0; frame < 30; ++frame) ASSERT_FALSE(Main_Loop());
+    const int harvester = UnitTypeClass::Type_From_Name("HARV");
+    EventClass order(EventClass::PRODUCE, int8_t(RTTI_UNITTYPE), int32_t(harvester));
+    order.ID = uint32_t(PlayerPtr->ID);
+    order.Execute();
+    UnitClass* truck = nullptr;
+    bool left = false;
+    int frame = 0;
+    for (; frame < 3000 && !left; ++frame) {
+        ASSERT_FALSE(Main_Loop());
+        for (int i = 0; i < Units.Count() && truck == nullptr; ++i) {
+            UnitClass* unit = Units.Active_Ptr(i);
+            if (unit->House == PlayerPtr && unit->Class->ID == harvester && !unit->IsInLimbo) truck = unit;
+        }
+        if (truck == nullptr) continue;
+        const CELL at = Cell_Of_Coord(truck->Coord);
+        left = std::find(foundation.begin(), foundation.end(), at) == foundation.end();
+    }
+    ASSERT_NE(truck, nullptr) << "no harvester came";
+    EXPECT_TRUE(left) << "the harvester stayed in the factory";
+    // The factory shuts its door behind it and stands idle again.
+    for (int more = 0; more < 300 && factory->Mission == MISSION_UNLOAD; ++more) ASSERT_FALSE(Main_Loop());
+    EXPECT_NE(factory->Mission, MISSION_UNLOAD);
+    EXPECT_TRUE(factory->Door.Is_Door_Closed());
 }
 
 }  // namespace

@@ -144,6 +144,48 @@ TEST_F(BuildingService, TheDepotRepairsAStepPerWorkingLoopUntilWhole)
     EXPECT_EQ(fix->Mission, MISSION_GUARD);
 }
 
+TEST_F(BuildingService, AVehicleSentToTheDepotDrivesOnItsPadAndIsRepairedWhileItsHousePays)
+{
+    BuildingClass* fix = Place(FIX, Player, 20, 20);
+    ASSERT_NE(fix, nullptr);
+    UnitTypeClass::Type_By_Index(TANK)->MaxSpeed = 60;
+    UnitTypeClass::Type_By_Index(TANK)->ROT = 10;
+    UnitTypeClass::Type_By_Index(TANK)->Cost = 800;
+    PeerUnit* tank = Make<PeerUnit>(TANK, Player, Centre(30, 26));
+    ASSERT_NE(tank, nullptr);
+    tank->Strength = 50;
+    const int price = tank->Techno_Type_Class().Repair_Price();
+    ASSERT_GT(price, 1);
+    const int credits = Player->Credits;
+
+    // Sent in as a player sends it: the vehicle calls the depot, drives to
+    // the pad the depot names and says it is in; the depot takes it and
+    // works on it, paying from its house step by step.
+    tank->Assign_Mission(MISSION_ENTER);
+    tank->Assign_Destination(As_Target(fix));
+    bool docked = false;
+    std::vector<int> paid;
+    for (int i = 0; i < 6000 && tank->Log().Count(RADIO_RUN_AWAY) == 0; ++i) {
+        const int strength = tank->Strength;
+        const int money = Player->Credits;
+        Tick();
+        Announcer.Take();
+        docked = docked || (fix->Contact_With_Whom() == tank &&
+                            Cell_Of_Coord(tank->Coord) == Cell_Of_Coord(fix->Center_Coord()));
+        if (tank->Strength > strength) {
+            // Every point of strength gained is paid for in the same step.
+            EXPECT_TRUE(docked) << "repaired before it docked";
+            paid.push_back(money - Player->Credits);
+        }
+    }
+    EXPECT_TRUE(docked);
+    EXPECT_EQ(tank->Strength, 100);
+    // 50 to 100 by tens: five steps at the type's repair price.
+    EXPECT_EQ(paid, std::vector<int>(5, price));
+    EXPECT_EQ(Player->Credits, credits - 5 * price);
+    EXPECT_GE(tank->Log().First(RADIO_REPAIR), 0);
+}
+
 TEST_F(BuildingService, ADepotStopsWhenTheMoneyRunsOut)
 {
     BuildingClass* fix = Place(FIX, Player, 20, 20);

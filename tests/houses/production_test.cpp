@@ -378,10 +378,28 @@ TEST_F(Production, TheSonarPulseSurfacesEverySubmarine)
     sonar.Enable(false);
     sonar.Make_Ready();
     ASSERT_TRUE(sonar.Is_Ready());
+    Map.Column[1].ColumnRedraw = 0;
+    Map.RadarOn = 1;
+    Map.Pulsing = 0;
     Execute(EventClass(EventClass::SPECIAL_PLACE, int32_t(SPC_SONAR), int16_t(-1)), Player);
     EXPECT_FALSE(sonar.Is_Ready());
     EXPECT_NE(sub->CloakState, CLOAKED);
     EXPECT_TRUE(Player->IsSidebarDirty);
+    EXPECT_TRUE(Player->HasPulsedSonar);
+    EXPECT_TRUE(Map.Column[1].ColumnRedraw);
+    EXPECT_TRUE(Map.Pulsing);
+    EXPECT_FALSE(Enemy->HasPulsedSonar);
+    // Another house's pulse shows nothing on this player's radar.
+    Map.Pulsing = 0;
+    SpecialWeaponClass& theirs = Enemy->SpecialWeapons[SPC_SONAR];
+    theirs.Enable(false);
+    theirs.Make_Ready();
+    Execute(EventClass(EventClass::SPECIAL_PLACE, int32_t(SPC_SONAR), int16_t(-1)), Enemy);
+    EXPECT_TRUE(Enemy->HasPulsedSonar);
+    EXPECT_FALSE(theirs.Is_Ready());
+    EXPECT_FALSE(Map.Pulsing);
+    Map.RadarOn = 0;
+    Map.Pulsing = 0;
 }
 
 TEST_F(Production, AComputerFactoryBuildsWhatItsHouseChose)
