@@ -751,7 +751,7 @@ ResultType FootClass::Take_Damage(int& damage, int distance, int warhead, Techno
     GAME_ASSERT(IsActive);
     ResultType result = TechnoClass::Take_Damage(damage, distance, warhead, source, forced);
     if (result != DAMAGE_NONE && Team.Is_Valid()) {
-        Team->Member_Damaged(this, source);
+        Team->Member_Damaged(this, result, source);
         return result;
     }
     if (result == DAMAGE_NONE || result == DAMAGE_DESTROYED) return result;

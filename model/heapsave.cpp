@@ -96,6 +96,10 @@ bool Decode_Heap_Pointers(std::string& error)
         error = "a reference names nothing";
         return false;
     }
+    if (!TeamClass::Check_Member_Chains()) {
+        error = "a team's member chain is broken";
+        return false;
+    }
     return true;
 }
 

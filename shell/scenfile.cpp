@@ -182,6 +182,7 @@ bool Read_Scenario_INI(const char* name)
     }
 
     TriggerTypeClass::Read_Scenario_Section(ini);
+    TeamTypeClass::Validate_Trigger_References();
     Background_Service();
     // The editor's share of the base plan that stands pre-built goes with
     // the map; a file without it keeps the share the editor had.

@@ -294,7 +294,7 @@ void InfantryClass::Update_Movement()
             if (IsTethered) Transmit_Message(RADIO_NEED_REDRAW);
             int most;
             if (IsFormation) {
-                most = FormationSpeed;
+                most = FormationMaxSpeed;
             } else {
                 most = int((int64_t(type.MaxSpeed) * SpeedBias.Raw() + 128) >> 8);
                 if (House.Is_Valid()) most = int((int64_t(most) * House->GroundspeedBias.Raw() + 128) >> 8);

@@ -487,7 +487,7 @@ TEST_F(FootLayer, DefenderRatings)
     Unit->Mission = MISSION_HARVEST;
     EXPECT_EQ(Unit->Defender_Rating(attacker), 0);
     Unit->Mission = MISSION_GUARD;
-    TeamClass* team = new TeamClass();
+    TeamClass* team = New_Test_Team();
     Unit->Team = team;
     EXPECT_EQ(Unit->Defender_Rating(attacker), 0);
     team->Remove_Member(Unit);
@@ -521,7 +521,7 @@ TEST_F(FootLayer, StandingToFireOnceTheTargetIsInRange)
 
 TEST_F(FootLayer, RecruitableAndBusy)
 {
-    TeamClass* team = new TeamClass();
+    TeamClass* team = New_Test_Team();
     struct Case {
         const char* name;
         bool limbo, in_team;
@@ -884,7 +884,7 @@ TEST_F(FootLayer, SellingAtADepotAndLosses)
 
 TEST_F(FootLayer, TeamMembers)
 {
-    TeamClass* team = new TeamClass();
+    TeamClass* team = New_Test_Team();
 
     // A member that is hit leaves the answer to its team.
     WeaponTypeClass* gun = WeaponTypeClass::Type_By_Index(0);

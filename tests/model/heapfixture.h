@@ -30,6 +30,16 @@
 #include "units/unit.h"
 #include "units/vessel.h"
 
+// A team of a type that wants one object of the first vehicle type, for the
+// tests that set an object's team by hand.
+inline TeamClass* New_Test_Team()
+{
+    TeamTypeClass* type = new TeamTypeClass("TESTTEAM");
+    type->ClassCount = 1;
+    type->Members[0] = {1, UnitTypeClass::Type_By_Index(0)};
+    return new TeamClass(type);
+}
+
 struct NamedHeap {
     const char* Name;
     IndexedHeapClass* Heap;

@@ -11,6 +11,7 @@
 
 #include "editor/mapedit.h"
 #include "houses/team.h"
+#include "houses/teamtype.h"
 #include "houses/trigger.h"
 #include "library/mono.h"
 #include "model/combatfixture.h"
@@ -66,8 +67,20 @@ public:
 // their turn.
 std::vector<int> TeamsLeaving;
 
+// The type the stand-in teams are made of: it wants one object.
+TeamTypeClass* Recorded_Type()
+{
+    if (TeamTypes.Count() == 0) {
+        TeamTypeClass* type = new TeamTypeClass("LOGGED");
+        type->ClassCount = 1;
+        type->Members[0].Count = 1;
+    }
+    return TeamTypes.Active_Ptr(0);
+}
+
 class RecordingTeam : public TeamClass {
 public:
+    RecordingTeam() : TeamClass(Recorded_Type()) {}
     void Per_Tick_Logic() override
     {
         Log.push_back("team " + std::to_string(ID));
@@ -88,6 +101,7 @@ protected:
         Log.clear();
         TeamsLeaving.clear();
         Teams.Set_Capacity(8);
+        TeamTypes.Set_Capacity(2);
         Triggers.Set_Capacity(8);
         Logic.Clear();
         LogicTriggers.Clear();
@@ -106,6 +120,7 @@ protected:
         Logic.Clear();
         LogicTriggers.Clear();
         Teams.Clear();
+        TeamTypes.Clear();
         Triggers.Clear();
         PendingQuake = 0;
         SpecialFlags = 0;

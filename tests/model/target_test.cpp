@@ -164,9 +164,10 @@ TEST(Target, TeamsTriggersAndTheirTypesRoundTrip)
     RulesClass rules;
     rules.MaxTrigType = 10;
     GameHeaps heaps(rules);
-    new TeamClass;
-    TeamClass* team = new TeamClass;
     TeamTypeClass* team_type = new TeamTypeClass("team");
+    team_type->ClassCount = 1;
+    new TeamClass(team_type);
+    TeamClass* team = new TeamClass(team_type);
     TriggerClass* trigger = new TriggerClass;
     TriggerTypeClass* trigger_type = new TriggerTypeClass("trig");
     ASSERT_NE(trigger_type, nullptr);

@@ -150,10 +150,12 @@ TEST(TypedHeaps, EveryObjectKindGetsItsKindAndSlot)
     };
     auto made = [](auto* object) { return Made{object->RTTI, object->ID}; };
     new AircraftClass(0, 0);  // each kind's second object shows its ID is its slot
+    TeamTypeClass* team_type = new TeamTypeClass("T");
+    team_type->ClassCount = 1;
     Made all[] = {
         made(new AircraftClass(0, 0)), made(new AnimClass),     made(new BuildingClass(0, 0)), made(new BulletClass),
-        made(new FactoryClass),  made(new HouseClass(0)),    made(new InfantryClass(0, 0)), made(new TeamClass),
-        made(new TeamTypeClass), made(new TerrainClass),  made(new TriggerClass),  made(new UnitClass(0, 0)),
+        made(new FactoryClass),  made(new HouseClass(0)),    made(new InfantryClass(0, 0)), made(new TeamClass(team_type)),
+        made(team_type), made(new TerrainClass),  made(new TriggerClass),  made(new UnitClass(0, 0)),
         made(new VesselClass(0, 0)),   made(new OverlayClass),  made(new SmudgeClass),   made(new TemplateClass),
     };
     int kinds[] = {RTTI_AIRCRAFT, RTTI_ANIM,    RTTI_BUILDING, RTTI_BULLET, RTTI_FACTORY, RTTI_HOUSE,

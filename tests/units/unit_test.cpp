@@ -363,7 +363,7 @@ TEST_F(Vehicles, AGuardThatDrivesOffThePlayfieldLeavesTheGameAndTellsItsTeam)
         UnitClass* tank = World.Place_Unit(3, 1, c.X, 40);
         ScenarioInitDepth = 0;
         ASSERT_NE(tank, nullptr);
-        TeamClass* team = c.InTeam ? new TeamClass() : nullptr;
+        TeamClass* team = c.InTeam ? New_Test_Team() : nullptr;
         if (team != nullptr) tank->Team = team;
         tank->Set_Mission(c.Mission);
         tank->HasEnteredMap = c.Entered;

@@ -93,7 +93,7 @@ TEST_F(VehicleDeath, AVehicleKilledInTheLogicPassIsNotVisitedAgain)
 
 TEST_F(VehicleDeath, DeletingAVehicleTakesItOutOfItsTeamAndItsPassengersWithIt)
 {
-    TeamClass* team = new TeamClass;
+    TeamClass* team = New_Test_Team();
     ASSERT_NE(team, nullptr);
     UnitClass* carrier = World.Place_Unit(4, 1, 30, 30);
     ASSERT_NE(carrier, nullptr);
