@@ -9,6 +9,7 @@
 #include "tools/datakit/buildingart.h"
 #include "tools/datakit/infantryart.h"
 #include "tools/datakit/unitart.h"
+#include "tools/datakit/vesselart.h"
 #include "tools/datakit/fontwriter.h"
 #include "tools/datakit/mapwriter.h"
 #include "tools/datakit/moviewriter.h"
@@ -65,6 +66,7 @@ bool Build_Data_Set(const std::string& directory)
     if (!Write_Shape_Data(directory)) return false;
     if (!Write_Effect_Shapes(directory)) return false;
     if (!Write_Vehicle_Shapes(directory)) return false;
+    if (!Write_Vessel_Shapes(directory)) return false;
     if (!Write_Building_Shapes(directory)) return false;
     if (!Write_Soldier_Shapes(directory)) return false;
     if (!Write_Dialog_Shapes(directory)) return false;

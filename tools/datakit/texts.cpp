@@ -132,6 +132,12 @@ const NumberedText MainTexts[] = {
     {374, "Greece"},
     {375, "France"},
     {376, "Turkey"},
+    // Ships.
+    {379, "Submarine"},
+    {380, "Destroyer"},
+    {381, "Cruiser"},
+    {382, "Landing Craft"},
+    {383, "Gunboat"},
     {394, "Tesla Coil"},
     {396, "Flame Tower"},
     {397, "Anti-Aircraft Gun"},
@@ -231,6 +237,24 @@ const NumberedText DebugTexts[] = {
      "     Triggers\n"
      "     TrigTypes\n"
      "     Factories"},
+    // The ship's page: the turret's facing and the repair flags lit in rows
+    // 13 and 14 from column 66.
+    {35,
+     " Vessel                                               Turret\n"
+     "\n"
+     "\n"
+     "\n"
+     "\n"
+     "\n"
+     "\n"
+     "\n"
+     "\n"
+     "\n"
+     "\n"
+     "\n"
+     "\n"
+     "                                                                  Repairing\n"
+     "                                                                  To repair"},
     // The building's page: a label above each value, the flags lit in rows
     // 13 to 19 from column 66.
     {36,
