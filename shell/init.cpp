@@ -480,6 +480,7 @@ void One_Time_Init()
     AnimTypeClass::Init_Once();
     InfantryTypeClass::Init_Once();
     UnitTypeClass::Init_Once();
+    AircraftTypeClass::Init_Once();
     BuildingTypeClass::Init_Once();
 }
 
