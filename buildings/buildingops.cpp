@@ -21,9 +21,6 @@ using namespace building_detail;
 
 namespace {
 
-constexpr int AIRCRAFT_HELI = 5;
-constexpr int AIRCRAFT_HIND = 6;
-
 bool Is_Techno_Kind(RTTIType kind)
 {
     return kind == RTTI_AIRCRAFT || kind == RTTI_BUILDING || kind == RTTI_INFANTRY || kind == RTTI_UNIT ||

@@ -14,8 +14,6 @@
 namespace {
 
 // Aircraft types an airfield holds, and the airfield itself.
-constexpr int AIRCRAFT_MIG = 3;
-constexpr int AIRCRAFT_YAK = 4;
 constexpr int BUILDING_AIRFIELD = 16;
 
 // The tallies of one kind of object in a house.

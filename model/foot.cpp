@@ -402,9 +402,8 @@ COORDINATE FootClass::Sort_Coord() const
 bool FootClass::Mark_On_Map(MarkType mark)
 {
     GAME_ASSERT(IsActive);
-    // Objects above the ground stand in no cell: placing or lifting them
-    // only redraws what they cover.
-    if (Display_Layer() != LAYER_GROUND && (mark == MARK_LIFT || mark == MARK_PLACE)) mark = MARK_REDRAW;
+    // Objects above the ground stand in no cell, yet are down on the map
+    // (drawn, and lifted again): the map's placing leaves their cells alone.
     if (!TechnoClass::Mark_On_Map(mark)) return false;
     if (mark == MARK_LIFT || mark == MARK_PLACE) return true;
     CELL cell = Cell_Of_Coord(Coord);

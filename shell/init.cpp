@@ -481,6 +481,7 @@ void One_Time_Init()
     InfantryTypeClass::Init_Once();
     UnitTypeClass::Init_Once();
     VesselTypeClass::Init_Once();
+    AircraftTypeClass::Init_Once();
     BuildingTypeClass::Init_Once();
 }
 

@@ -399,7 +399,11 @@ TEST_F(TechnoLogic, TheDockingSearchPrefersThePrimaryThenTheNearest)
     }
     EXPECT_EQ(unit->Find_Docking_Building(REFINERY), near);
     AircraftClass* plane = new AircraftClass(0, 1);
+    // Put down as a pad puts its own: the player's aircraft keep out of
+    // cells he has not seen.
+    ++ScenarioInitDepth;
     ASSERT_TRUE(plane->Unlimbo(Cell_Center_Coord(Cell_At(20, 22)), 0));
+    --ScenarioInitDepth;
     EXPECT_EQ(plane->Find_Docking_Building(REFINERY), far);
 
     // Another house's, or none of the type counted: nothing.

@@ -8,6 +8,7 @@
 #include "tools/datakit/effectart.h"
 #include "tools/datakit/buildingart.h"
 #include "tools/datakit/infantryart.h"
+#include "tools/datakit/aircraftart.h"
 #include "tools/datakit/unitart.h"
 #include "tools/datakit/vesselart.h"
 #include "tools/datakit/fontwriter.h"
@@ -69,6 +70,7 @@ bool Build_Data_Set(const std::string& directory)
     if (!Write_Vessel_Shapes(directory)) return false;
     if (!Write_Building_Shapes(directory)) return false;
     if (!Write_Soldier_Shapes(directory)) return false;
+    if (!Write_Aircraft_Shapes(directory)) return false;
     if (!Write_Dialog_Shapes(directory)) return false;
     if (!Write_Sidebar_Shapes(directory)) return false;
     if (!Write_Radar_Shapes(directory)) return false;

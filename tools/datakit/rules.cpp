@@ -151,13 +151,13 @@ const TechnoRules VesselTable[] = {
     {"PT", "2Inch", "DepthCharge", 200, "heavy", 5, 7, 36, "allies", 500, 30, 10, 0, -1, false, "syrd", false},
 };
 const TechnoRules AircraftTable[] = {
-    {"TRAN", "", "", 90, "light", 11, 0, 48, "allies", 1200, 30, 5, 5, -1, false, "hpad", false},
-    {"BADR", "ParaBomb", "", 60, "light", -1, 0, 64, "soviet", 10, 20, 5, 5, -1, false, "", false},
-    {"U2", "Camera", "", 2000, "heavy", -1, 0, 72, "allies,soviet", 10, 20, 5, 0, -1, false, "", false},
-    {"MIG", "Maverick", "Maverick", 50, "light", 10, 0, 80, "soviet", 1200, 50, 5, 0, 3, false, "afld", false},
-    {"YAK", "ChainGun", "ChainGun", 60, "light", 5, 0, 64, "soviet", 800, 40, 5, 0, 15, false, "afld", false},
-    {"HELI", "Hellfire", "Hellfire", 100, "heavy", 9, 0, 60, "allies", 1200, 40, 4, 0, 6, false, "hpad", false},
-    {"HIND", "ChainGun", "ChainGun", 125, "heavy", 9, 0, 48, "soviet", 1200, 40, 4, 0, 12, false, "hpad", false},
+    {"TRAN", "", "", 90, "light", 11, 5, 12, "allies", 1200, 30, 5, 5, -1, true, "hpad", false},
+    {"BADR", "ParaBomb", "", 60, "light", -1, 0, 16, "soviet", 10, 20, 5, 5, -1, true, "", false},
+    {"U2", "Camera", "", 2000, "heavy", -1, 0, 28, "allies,soviet", 10, 20, 5, 0, -1, false, "", false},
+    {"MIG", "Maverick", "Maverick", 50, "light", 10, 0, 24, "soviet", 1200, 50, 5, 0, 3, true, "afld", false},
+    {"YAK", "ChainGun", "ChainGun", 60, "light", 5, 0, 20, "soviet", 800, 40, 5, 0, 15, true, "afld", false},
+    {"HELI", "Hellfire", "Hellfire", 100, "heavy", 9, 4, 14, "allies", 1200, 40, 4, 0, 6, true, "hpad", false},
+    {"HIND", "ChainGun", "ChainGun", 125, "heavy", 9, 4, 12, "soviet", 1200, 40, 4, 0, 12, true, "hpad", false},
 };
 static_assert(std::size(VehicleTable) == UNIT_COUNT);
 static_assert(std::size(InfantryTable) == INFANTRY_COUNT);

@@ -32,6 +32,9 @@ const NumberedText MainTexts[] = {
     {61, "Enemy Vehicle"},
     {62, "Enemy Structure"},
     {67, "Surface-to-Air Missile Site"},
+    {69, "Transport Helicopter"},
+    {76, "Longbow"},
+    {77, "Hind"},
     {80, "Radar Dome"},
     {81, "Helipad"},
     {82, "Airfield"},
@@ -143,6 +146,9 @@ const NumberedText MainTexts[] = {
     {397, "Anti-Aircraft Gun"},
     {398, "Kennel"},
     {399, "Soviet Technology Centre"},
+    {400, "Badger Bomber"},
+    {401, "MiG Attack Plane"},
+    {402, "Yak Attack Plane"},
     {403, "Barrier Fence"},
     {408, "Parachute Bomb"},
     {409, "Paratroopers"},
@@ -150,6 +156,7 @@ const NumberedText MainTexts[] = {
     {411, "Naval Yard"},
     {412, "Submarine Pen"},
     {414, "Recon Plane"},
+    {415, "Spy Plane"},
     // The radar's page on a house whose radar a spy has entered.
     {417, "Spied Radar"},
     {418, "Buildings"},
@@ -255,6 +262,8 @@ const NumberedText DebugTexts[] = {
      "\n"
      "                                                                  Repairing\n"
      "                                                                  To repair"},
+    // The aircraft's page: the strafing passes left under the label.
+    {38, " Aircraft  Passes"},
     // The building's page: a label above each value, the flags lit in rows
     // 13 to 19 from column 66.
     {36,
