@@ -266,3 +266,50 @@ TEST_F(Firing_, APersistentElapsedTimeTriggerFiresEveryTenthsOfMinutesItCounts)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Firing_, AGlobalFlagChangeStartsTheEventsTestingItAgain)
+{
+    // Persistent, "Global is set..." 6 and "Elapsed Time" in AND: a forced
+    // test latched the flag event; changing the flag clears that latch but
+    // leaves the other trigger's event on another flag alone.
+    TriggerTypeClass* type = World.Type("flag", "2,2,1,0,27,-1,6,13,-1,50,0,-1,-1,-1,0,-1,-1,-1");
+    TriggerTypeClass* other = World.Type("other", "2,2,0,0,27,-1,7,0,-1,0,0,-1,-1,-1,0,-1,-1,-1");
+    TriggerClass* trigger = TriggerClass::Instance_Of(type);
+    TriggerClass* untouched = TriggerClass::Instance_Of(other);
+    ASSERT_TRUE(trigger && untouched);
+    trigger->Event1State.IsTripped = 1;
+    trigger->Event2State.IsTripped = 1;
+    untouched->Event1State.IsTripped = 1;
+    CurrentScenario.Set_Global_Flag(6, 1);
+    EXPECT_FALSE(trigger->Event1State.IsTripped);
+    EXPECT_TRUE(trigger->Event2State.IsTripped);
+    EXPECT_TRUE(untouched->Event1State.IsTripped);
+    // Setting it to what it holds changes nothing.
+    trigger->Event1State.IsTripped = 1;
+    CurrentScenario.Set_Global_Flag(6, 1);
+    EXPECT_TRUE(trigger->Event1State.IsTripped);
+}
+
+TEST_F(Firing_, TheBaseAlertOffersThePlayersTriggersOnceItsTimerHasRunOut)
+{
+    // "Attacked by anybody" for the player's house, persistent, sets flag 4.
+    TriggerTypeClass* type = World.Type("alert", "2,1,0,0,6,-1,0,0,-1,0,28,-1,-1,4,0,-1,-1,-1");
+    TriggerClass* trigger = TriggerClass::Instance_Of(type);
+    ASSERT_NE(trigger, nullptr);
+    HouseTriggers[HOUSE_GREECE].Add(trigger);
+    HouseTriggers[HOUSE_USSR].Add(trigger);
+    Greece->BaseAlertTimer = 10;
+    Greece->Base_Attacked_Alert();
+    EXPECT_FALSE(Flag(4));
+    Ussr->BaseAlertTimer = 0;
+    Ussr->Base_Attacked_Alert();  // not the player's house
+    EXPECT_FALSE(Flag(4));
+    Greece->BaseAlertTimer = 0;
+    Greece->Base_Attacked_Alert();
+    EXPECT_TRUE(Flag(4));
+    EXPECT_GT(Greece->BaseAlertTimer.Value(), 0u);
+}
+
+}  // namespace
