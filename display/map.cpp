@@ -277,6 +277,7 @@ int MapClass::Cell_Threat(CELL cell, HouseClass* house) const
 void MapClass::Detach_Trigger(TARGET target)
 {
     if (Target_Kind(target) != RTTI_TRIGGER) return;
+    Remove_From_Trigger_List(MapTriggers, MapTriggerIndex, target);
     TriggerClass* trigger = As_Trigger(target);
     for (int cell = 0; cell < Cells.Length(); cell++) {
         QVPtr<TriggerClass>& held = Cells[cell].CellTrigger;

@@ -1,10 +1,14 @@
 #include "houses/detach.h"
 
 #include "buildings/building.h"
+#include "editor/mapedit.h"
 #include "effects/anim.h"
 #include "effects/bullet.h"
 #include "houses/house.h"
+#include "houses/trigger.h"
+#include "houses/trigtype.h"
 #include "model/logic.h"
+#include "model/target.h"
 #include "terrain/terrain.h"
 #include "units/aircraft.h"
 #include "units/infantry.h"
@@ -28,17 +32,40 @@ void Detach_Heap(TypedHeapClass<T>& heap, uint32_t target, bool everything)
 
 void Detach_From_All(uint32_t target, bool everything)
 {
-    Logic.Detach_Trigger(target);
+    if (target == 0) return;
     for (int position = 0; position < Houses.Count(); ++position) {
         HouseClass* house = Houses.Active_Ptr(position);
         if (house->IsActive) house->Detach(target);
     }
+    Detach_Heap(Units, target, everything);
+    Detach_Heap(Vessels, target, everything);
     Detach_Heap(Aircraft, target, everything);
-    Detach_Heap(Anims, target, everything);
     Detach_Heap(Buildings, target, everything);
     Detach_Heap(Bullets, target, everything);
     Detach_Heap(Infantry, target, everything);
+    Detach_Heap(Anims, target, everything);
     Detach_Heap(Terrains, target, everything);
-    Detach_Heap(Units, target, everything);
-    Detach_Heap(Vessels, target, everything);
+    Map.Detach_Trigger(target);
+    Logic.Detach_Trigger(target);
+    if (Target_Kind(target) == RTTI_TRIGGERTYPE) {
+        // Its instances go with it; each deletion takes the instance out of
+        // the list, so the walk stays on the same position.
+        for (int position = 0; position < Triggers.Count();) {
+            TriggerClass* trigger = Triggers.Active_Ptr(position);
+            if (!trigger->IsActive || trigger->Class.ID != int32_t(Target_Value(target))) {
+                ++position;
+                continue;
+            }
+            Detach_From_All(trigger->As_Target(), everything);
+            delete trigger;
+        }
+    }
+    for (int position = 0; position < Triggers.Count(); ++position) {
+        TriggerClass* trigger = Triggers.Active_Ptr(position);
+        if (trigger->IsActive) trigger->Detach(target, everything);
+    }
+    for (int position = 0; position < TriggerTypes.Count(); ++position) {
+        TriggerTypeClass* type = TriggerTypes.Active_Ptr(position);
+        if (type->IsActive) type->Detach(target);
+    }
 }

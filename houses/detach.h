@@ -4,10 +4,13 @@
 
 #include <cstdint>
 
-// A trigger's target leaves the logic pass's trigger list; every house
-// forgets it (its capture target, its trigger list). Every live map object
-// (aircraft, animations, buildings, projectiles, infantry, terrain objects,
-// vehicles, ships) is told to forget the target through its Detach; with
-// everything, the holders that keep a target only while it exists let go of
-// it too. Teams, team types and triggers hold no targets yet.
+// In this order: every house (its capture target, its trigger list); every
+// live map object (units, ships, aircraft, buildings, projectiles,
+// infantry, animations, terrain objects) through its Detach, where with
+// everything the holders that keep a target only while it exists let go of
+// it too; the map (its cells and its trigger list) and the logic pass's
+// trigger list; for a trigger type, every instance of it, which leaves the
+// game in turn; last every trigger and every trigger type (whose actions
+// forget a team type or trigger type). Teams and team types hold no
+// targets yet.
 void Detach_From_All(uint32_t target, bool everything = true);

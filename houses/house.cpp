@@ -16,6 +16,7 @@
 #include "platform/debug.h"
 #include "shell/debug.h"
 #include "shell/gameassert.h"
+#include "shell/loop.h"
 #include "shell/remaps.h"
 #include "shell/rules.h"
 #include "shell/scenario.h"
@@ -469,11 +470,7 @@ void HouseClass::Base_Attacked_Alert()
     if (this != PlayerPtr || BaseAlertTimer.Value() != 0) return;
     Speak(VOX_BASE_ATTACK);
     BaseAlertTimer = Minutes_To_Frames(Rules.SpeakDelay);
-    if (!Is_House_Number(Class.ID)) return;
-    DynamicVectorClass<TriggerClass*>& list = HouseTriggers[Class.ID];
-    for (int index = 0; index < list.Count(); ++index) {
-        if (list[index] != nullptr) list[index]->Check_And_Fire(EVENT_ATTACKED_BY_ANYBODY, nullptr, 0, false);
-    }
+    Offer_House_Triggers(Class.ID, EVENT_ATTACKED_BY_ANYBODY);
 }
 
 bool HouseClass::Set_Defeated()
@@ -548,9 +545,30 @@ void HouseClass::Per_Tick_Logic()
         IsAutocreating = 1;
         IsBaseBuilding = 1;
     }
+    // A campaign's pending win or loss ends the scenario once its delay is
+    // over; a win waits while a trigger of the house still holds it back.
+    if (Session.Type == GAME_NORMAL) {
+        if (IsWinning && EndTimer.Expired() && WinBlockers <= 0) {
+            IsWinning = 0;
+            if (this == PlayerPtr) {
+                PlayerWins = true;
+            } else {
+                PlayerLoses = true;
+            }
+        }
+        if (IsLosing && EndTimer.Expired()) {
+            IsLosing = 0;
+            if (this == PlayerPtr) {
+                PlayerLoses = true;
+            } else {
+                PlayerWins = true;
+            }
+        }
+    }
     if (PowerOutput < 0) PowerOutput = 0;
     if (PowerDrain < 0) PowerDrain = 0;
     if (this == PlayerPtr) Speak_Warnings();
+    Offer_House_Triggers(Class.ID, EVENT_ANY);
     if (this == PlayerPtr) Player_Radar_Logic(*this);
     // What the player may build changed: the sidebar is brought up to date.
     if (this == PlayerPtr && IsSidebarDirty) {
@@ -628,14 +646,7 @@ void HouseClass::Detach(TARGET target)
     if (target == TARGET_NONE) return;
     if (ToCapture == target) ToCapture = TARGET_NONE;
     if (Target_Kind(target) == RTTI_TRIGGER && Is_House_Number(Class.ID)) {
-        DynamicVectorClass<TriggerClass*>& list = HouseTriggers[Class.ID];
-        for (int index = 0; index < list.Count();) {
-            if (list[index] != nullptr && list[index]->As_Target() == target) {
-                list.Delete_Index(index);
-            } else {
-                ++index;
-            }
-        }
+        Remove_From_Trigger_List(HouseTriggers[Class.ID], HouseTriggerIndex[Class.ID], target);
     }
 }
 

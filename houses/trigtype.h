@@ -1,28 +1,37 @@
-// Trigger types: the scenario's named triggers, as the INI accessors and
-// the heaps see them: a trigger type has a name, lives in its
-// heap, and the ones that exist can be found by name.
+// Trigger types: the rules of the scenario's script. Each has up to two
+// events and a way of combining them, up to two actions, an owning house
+// and a persistence; the scenario file keeps them in its [Trigs] section,
+// and during play each type in use has one instance that holds its state.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "houses/taction.h"
+#include "houses/trigger.h"
 #include "model/abstract.h"
 #include "model/heap.h"
 #include "model/qvptr.h"
+#include "model/saveload.h"
 
 class INIClass;
 
 class TriggerTypeClass;
 extern TypedHeapClass<TriggerTypeClass> TriggerTypes;
 
+enum PersistenceType : uint8_t { PERSIST_VOLATILE = 0, PERSIST_SEMI = 1, PERSIST_PERSISTENT = 2 };
+enum EventControlType : uint8_t { EVENTS_ONLY = 0, EVENTS_AND = 1, EVENTS_OR = 2, EVENTS_LINKED = 3 };
+
 // Made by the scenario rather than at start-up, so unlike the fixed types it
 // comes and goes in its heap and keeps an IsActive flag.
 class TriggerTypeClass : public AbstractTypeClass {
 public:
-    explicit TriggerTypeClass(const char* name)
-        : AbstractTypeClass(RTTI_TRIGGERTYPE, TriggerTypes.ID(this), 0, name), IsActive(1)
+    explicit TriggerTypeClass(const char* name = "x")
+        : AbstractTypeClass(RTTI_TRIGGERTYPE, TriggerTypes.ID(this), 0, name), IsActive(1), IsWinReleased(0)
     {
     }
+    // The load-time construction: the record is read over it.
+    explicit TriggerTypeClass(NoInitClass) : AbstractTypeClass(RTTI_TRIGGERTYPE, -1, 0, ""), IsActive(0), IsWinReleased(0) {}
     ~TriggerTypeClass() override
     {
         IsActive = 0;
@@ -36,28 +45,59 @@ public:
     {
         while (TriggerTypes.Count() > 0) delete TriggerTypes.Active_Ptr(TriggerTypes.Count() - 1);
     }
-    // The scenario's [Trigs] section. No trigger type is read from it or
-    // written to it yet: the reader makes none and the writer leaves the
-    // section as the file has it.
-    static void Read_Scenario_Section(INIClass& /*ini*/) {}
-    static void Write_Scenario_Section(INIClass& /*ini*/) {}
-    // Where the type's trigger is attached: 0x04 to cells, 0x08 to its
-    // house, 0x10 to the logic pass. A type without events attaches to
-    // nothing, and no type has events yet.
-    int Attaches_To() const { return 0; }
+    HEAP_ALLOCATION(TriggerTypes)
+
+    // The scenario's [Trigs] section, in the entry form [Basic]
+    // "NewINIFormat" gives; written in the current form. An entry beyond the
+    // heap's room, or one that damages no more than its own fields, is
+    // reported and read as far as it goes.
+    static void Read_Scenario_Section(INIClass& ini);
+    static void Write_Scenario_Section(INIClass& ini);
+    // Fills the type from the entry's name and value.
+    void Parse_Entry(const char* name, const char* value);
+    // The entry's value in the current form; its length.
+    int Entry_Text(char* buffer, int size) const;
+
+    // Where the type's instance is held: its first event's attach bits, and
+    // its second's when the second is consulted.
+    int Attaches_To() const;
     // Whether an action of the type that runs is "Allow Win" (the first, or
     // the second when both run): each such type holds its house's win back
-    // until its trigger goes. No type has actions yet.
-    bool Has_Allow_Win() const { return false; }
-    HEAP_ALLOCATION(TriggerTypes)
+    // until its trigger goes.
+    bool Has_Allow_Win() const;
+
+    // A team type or trigger type leaves the game: the actions forget it.
+    void Detach(uint32_t target);
+
+    // The type's one-line summary for the editor's list, in a buffer that
+    // the next call overwrites.
+    const char* List_Text() const;
 
     // The existing trigger type of that name, ignoring case, the oldest
     // first; null for none or a null name.
     static TriggerTypeClass* By_Name(const char* name);
 
     const char* Name() const { return IniName; }
+    uint32_t As_Target() const { return (uint32_t(RTTI) << 24) | (uint32_t(ID) & 0xFFFFFFu); }
+
+    // The saved record: the base type's fields, the flag word, then the
+    // script's fields in their order.
+    static constexpr int RecordSize = 85;
+    void Walk(RecordWalker& w);
+    // Loaded references must name live types.
+    bool Decode_Pointers();
 
     uint32_t IsActive : 1;
+    // The type's instance went and released the house's win: a type holds
+    // the win back once, however many instances it has.
+    uint32_t IsWinReleased : 1;
+    PersistenceType Persistence = PERSIST_VOLATILE;
     int8_t House = 0;  // the house type number the trigger works for, -1 none
+    TriggerEventClass Event1;
+    TriggerEventClass Event2;
+    EventControlType EventControl = EVENTS_ONLY;
+    TriggerActionClass Action1;
+    TriggerActionClass Action2;
+    uint8_t ActionControl = 0;
 };
 QVPTR_HEAP(TriggerTypeClass);

@@ -848,27 +848,33 @@ void FootClass::Cell_Entry_Process(int stage)
             for (int x = Map.PlayfieldX; x < Map.PlayfieldX + Map.PlayfieldWidth; ++x) {
                 CELL at = CELL(x + MAP_CELL_W * row);
                 if (!Map[at].CellTrigger.Is_Valid()) continue;
+                if (!Map[at].CellTrigger->Has_Event(EVENT_CROSSES_HORIZONTAL_LINE)) continue;
                 Map[at].CellTrigger->Check_And_Fire(EVENT_CROSSES_HORIZONTAL_LINE, this, at);
                 if (!IsActive) return;
             }
             for (int y = Map.PlayfieldY; y < Map.PlayfieldY + Map.PlayfieldHeight; ++y) {
                 CELL at = CELL(column + MAP_CELL_W * y);
                 if (!Map[at].CellTrigger.Is_Valid()) continue;
+                if (!Map[at].CellTrigger->Has_Event(EVENT_CROSSES_VERTICAL_LINE)) continue;
                 Map[at].CellTrigger->Check_And_Fire(EVENT_CROSSES_VERTICAL_LINE, this, at);
                 if (!IsActive) return;
             }
             // The map's triggers watch whole zones: any cell of the zone of
             // a trigger's cell is its ground.
+            // A trigger leaving the list (its own firing, or an action's)
+            // moves the walk's index back; a walk inside this one keeps
+            // this one's place.
             int zone = Map[cell].ZoneNumber;
-            for (int i = 0; i < MapTriggers.Count(); ++i) {
-                TriggerClass* trigger = MapTriggers[i];
+            int32_t outer = MapTriggerIndex;
+            for (MapTriggerIndex = 0; MapTriggerIndex < MapTriggers.Count(); ++MapTriggerIndex) {
+                TriggerClass* trigger = MapTriggers[MapTriggerIndex];
                 if (trigger == nullptr || !Map.Is_Valid_Cell(trigger->Cell)) continue;
-                if (Map[trigger->Cell].ZoneNumber != zone) continue;
-                bool gone = trigger->Check_And_Fire(EVENT_ZONE_ENTRY_BY, this, cell);
-                if (!IsActive) return;
-                // A trigger that fired its last leaves the list.
-                if (gone && (i >= MapTriggers.Count() || MapTriggers[i] != trigger)) --i;
+                if (Map[trigger->Cell].ZoneNumber != zone || !trigger->Has_Event(EVENT_ZONE_ENTRY_BY)) continue;
+                trigger->Check_And_Fire(EVENT_ZONE_ENTRY_BY, this, cell);
+                if (!IsActive) break;
             }
+            MapTriggerIndex = outer;
+            if (!IsActive) return;
         }
 
         // Coming near a gap generator of another house makes it lay its

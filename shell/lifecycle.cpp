@@ -302,12 +302,23 @@ void Finish_Scenario_Setup()
     for (int i = 0; i < TriggerTypes.Count(); ++i) {
         TriggerTypeClass* type = TriggerTypes.Active_Ptr(i);
         int attach = type->Attaches_To();
-        if (attach == 0) continue;
-        TriggerClass* trigger = TriggerClass::Instance_Of(type);
-        if (trigger == nullptr) continue;
-        if (attach & 0x04) MapTriggers.Add(trigger);
-        if (attach & 0x10) LogicTriggers.Add(trigger);
-        if ((attach & 0x08) && Is_House_Number(type->House)) HouseTriggers[type->House].Add(trigger);
+        if ((attach & ATTACHES_TO_HOUSE) && !Is_House_Number(type->House)) {
+            platform::Debug_Printf("Trigger %s watches no house\n", type->Name());
+            attach &= ~ATTACHES_TO_HOUSE;
+        }
+        if (attach & (ATTACHES_TO_MAP | ATTACHES_TO_LOGIC | ATTACHES_TO_HOUSE)) {
+            TriggerClass* trigger = TriggerClass::Instance_Of(type);
+            if (trigger != nullptr) {
+                if (attach & ATTACHES_TO_MAP) MapTriggers.Add(trigger);
+                if (attach & ATTACHES_TO_LOGIC) LogicTriggers.Add(trigger);
+                if (attach & ATTACHES_TO_HOUSE) HouseTriggers[type->House].Add(trigger);
+            }
+        }
+        // A house may not win while a trigger of its own that allows the
+        // win is still waiting to fire.
+        if (type->Has_Allow_Win()) {
+            if (HouseClass* house = HouseClass::Find_By_Type(type->House)) house->WinBlockers++;
+        }
     }
     --ScenarioInitDepth;
 
@@ -339,13 +350,6 @@ void Finish_Scenario_Setup()
         for (LinkClass* node = Carryovers; node != nullptr; node = node->Next) {
             static_cast<CarryoverClass*>(node)->Create_Object();
         }
-    }
-    // A house may not win while a trigger of its own that allows the win
-    // is still waiting to fire.
-    for (int i = 0; i < TriggerTypes.Count(); ++i) {
-        const TriggerTypeClass* type = TriggerTypes.Active_Ptr(i);
-        if (!type->Has_Allow_Win()) continue;
-        if (HouseClass* house = HouseClass::Find_By_Type(type->House)) house->WinBlockers++;
     }
     CurrentScenario.IntactBridges = Map.Count_Intact_Bridges();
 }
@@ -519,5 +523,6 @@ int ScenarioClass::Set_Global_Flag(int index, int value)
     if (previous == value) return previous;
     GlobalFlags[index] = value;
     IsGlobalChanged = 1;
+    Reset_Global_Flag_Events(index);
     return previous;
 }

@@ -1,6 +1,8 @@
 #include "tools/datakit/scenarios.h"
 
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "library/buffstraw.h"
@@ -36,15 +38,16 @@ void Put_Units(IniWriter& ini, const Sides& sides)
 {
     ini.Section("UNITS");
     int n = 0;
-    auto add = [&](const char* house, const char* type, int cell, int facing) {
+    auto add = [&](const char* house, const char* type, int cell, int facing, const char* trigger) {
         ini.Entry(std::to_string(n++), std::string(house) + "," + type + ",256," + std::to_string(cell) + "," +
-                                           std::to_string(facing) + ",Guard,None");
+                                           std::to_string(facing) + ",Guard," + trigger);
     };
-    for (int i = 0; i < 4; i++) add(sides.Player, sides.PlayerTypes[i], KIT_PLAYER_CELLS[i], 64);
-    for (int i = 0; i < 4; i++) add(sides.Enemy, sides.EnemyTypes[i], KIT_ENEMY_CELLS[i], 192);
+    for (int i = 0; i < 4; i++) add(sides.Player, sides.PlayerTypes[i], KIT_PLAYER_CELLS[i], 64, "None");
+    // The enemy's vehicle nearest home raises the alarm when attacked.
+    for (int i = 0; i < 4; i++) add(sides.Enemy, sides.EnemyTypes[i], KIT_ENEMY_CELLS[i], 192, i == 0 ? "scout" : "None");
     ini.Entry(std::to_string(n++), std::string(sides.Player) + ",HARV,256," + std::to_string(KIT_HARVESTER_CELL) +
                                        ",64,Harvest,None");
-    add(sides.Player, "MCV", KIT_MCV_CELL, 64);
+    add(sides.Player, "MCV", KIT_MCV_CELL, 64, "None");
 }
 
 // Three riflemen of each side on guard, each side's other soldiers beside
@@ -79,14 +82,18 @@ void Put_Structures(IniWriter& ini, const Sides& sides, bool soviet)
 {
     ini.Section("STRUCTURES");
     int n = 0;
-    auto add = [&](const char* house, const KitStructure& s, bool soviet_house, int rebuild) {
+    auto add = [&](const char* house, const KitStructure& s, bool soviet_house, int rebuild, const char* trigger) {
         const char* type = soviet_house && s.SovietType != nullptr ? s.SovietType : s.Type;
-        ini.Entry(std::to_string(n++), std::string(house) + "," + type + ",256," + std::to_string(s.Cell) + ",0,None,0," +
-                                           std::to_string(rebuild));
+        ini.Entry(std::to_string(n++), std::string(house) + "," + type + ",256," + std::to_string(s.Cell) + ",0," +
+                                           trigger + ",0," + std::to_string(rebuild));
     };
-    for (const KitStructure& s : KIT_PLAYER_STRUCTURES) add(sides.Player, s, soviet, 0);
-    for (const KitStructure& s : KIT_ENEMY_STRUCTURES) add(sides.Enemy, s, !soviet, 1);
-    for (const KitStructure& s : KIT_VILLAGE_STRUCTURES) add("Neutral", s, false, 0);
+    for (const KitStructure& s : KIT_PLAYER_STRUCTURES) add(sides.Player, s, soviet, 0, "None");
+    // The enemy's power plants share one trigger: the last of them to fall
+    // springs it.
+    for (const KitStructure& s : KIT_ENEMY_STRUCTURES) {
+        add(sides.Enemy, s, !soviet, 1, std::strcmp(s.Type, "POWR") == 0 ? "power" : "None");
+    }
+    for (const KitStructure& s : KIT_VILLAGE_STRUCTURES) add("Neutral", s, false, 0, "None");
 }
 
 // Gold by the road's end, gems in the east, sandbags and a brick wall
@@ -103,6 +110,32 @@ std::vector<uint8_t> Overlays()
     for (int x = 66; x < 73; x++) overlays[size_t(Cell(x, 42))] = 0;
     for (int y = 43; y < 47; y++) overlays[size_t(Cell(66, y))] = 2;
     return overlays;
+}
+
+// The mission's script ([Trigs], current form: persistence, house, event
+// control, action control; two events of kind, team, data; two actions of
+// kind, team, trigger, data). The player's entering the marked cells near
+// its base, or attacking the enemy's scout, sets global 1, on which the
+// enemy starts producing; the enemy's power plants all destroyed set
+// global 2, on which the map is revealed; a flare marks the reinforcement
+// point; destroying the enemy wins and losing everything loses.
+void Put_Script(IniWriter& ini, int player, int enemy)
+{
+    auto entry = [&](const char* name, std::initializer_list<int> fields) {
+        std::string value;
+        for (int field : fields) value += (value.empty() ? "" : ",") + std::to_string(field);
+        ini.Entry(name, value);
+    };
+    const int P = player, E = enemy;
+    ini.Section("Trigs");
+    entry("ambush", {0, E, 0, 0, 1, -1, P, 0, -1, 0, 28, -1, -1, 1, 0, -1, -1, -1});
+    entry("scout", {0, E, 0, 0, 6, -1, 0, 0, -1, 0, 28, -1, -1, 1, 0, -1, -1, -1});
+    entry("alarm", {0, E, 0, 1, 27, -1, 1, 0, -1, 0, 3, -1, -1, E, 13, -1, -1, E});
+    entry("power", {1, P, 0, 0, 7, -1, 0, 0, -1, 0, 28, -1, -1, 2, 0, -1, -1, -1});
+    entry("dark", {0, P, 0, 0, 27, -1, 2, 0, -1, 0, 16, -1, -1, 0, 0, -1, -1, -1});
+    entry("flare", {0, P, 0, 0, 13, -1, 1, 0, -1, 0, 8, -1, -1, 99, 0, -1, -1, -1});
+    entry("win", {0, P, 0, 0, 11, -1, E, 0, -1, 0, 1, -1, -1, P, 0, -1, -1, -1});
+    entry("lose", {0, P, 0, 0, 11, -1, P, 0, -1, 0, 2, -1, -1, P, 0, -1, -1, -1});
 }
 
 }  // namespace
@@ -127,6 +160,7 @@ std::string Campaign_Scenario_Text(bool soviet)
                       {Cell(66, 70), "T07"},
                       {Cell(75, 55), "TC01"}});
     Put_Overlay_Pack(ini, Overlays());
+    Put_Script(ini, soviet ? 2 : 1, soviet ? 1 : 2);
     ini.Section("Briefing")
         .Entry("1", soviet ? "Hold the shore road. Allied armour guards the ridge to the east"
                            : "Take the landing ground. Soviet armour guards the ridge to the east")
