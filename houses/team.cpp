@@ -10,6 +10,7 @@
 #include "editor/mapedit.h"
 #include "houses/house.h"
 #include "houses/teamtype.h"
+#include "houses/trigtype.h"
 #include "houses/trigger.h"
 #include "library/mono.h"
 #include "model/coord.h"
@@ -88,11 +89,8 @@ TeamClass::TeamClass(TeamTypeClass* type, HouseClass* house)
     CELL start = Waypoint_Cell(type->StartWaypoint);
     if (start != -1) Center = Cell_As_Target(start);
     if (type->Trigger.Is_Valid()) {
-        TriggerClass* trigger = new TriggerClass();
-        if (trigger != nullptr) {
-            trigger->Class = type->Trigger.ID;
-            Trigger = trigger;
-        }
+        TriggerClass* trigger = new TriggerClass(static_cast<TriggerTypeClass*>(type->Trigger));
+        if (trigger != nullptr) Trigger = trigger;
     }
 }
 
