@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr int AIRCRAFT_TRANSPORT = 0;  // "TRAN"
-constexpr int AIRCRAFT_MIG = 3;
-constexpr int AIRCRAFT_YAK = 4;
 constexpr int BUILDING_AIRFIELD = 16;
 constexpr int SPEECH_REINFORCEMENTS = 11;  // "REINFOR1"
 constexpr int DROP_SABOTEUR = 5;
