@@ -242,12 +242,15 @@ TEST(KitBase, TheBuildingsSoundsAndTextsAreInTheDataSet)
     }
 }
 
-// The player's vehicles standing on the map.
+// The player's fighting vehicles standing on the map (not the harvester or
+// the construction vehicle).
 std::vector<UnitClass*> Players_Vehicles()
 {
     std::vector<UnitClass*> out;
     for (int i = 0; i < Units.Count(); ++i) {
         UnitClass* unit = Units.Active_Ptr(i);
+        std::string type = unit->Class->IniName;
+        if (type == "HARV" || type == "MCV") continue;
         if (unit->House == PlayerPtr && !unit->IsInLimbo && unit->Strength > 0) out.push_back(unit);
     }
     return out;
