@@ -14,11 +14,9 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "support/program.h"
-#include "support/testsupport.h"
+#include "support/driver.h"
 #include "tools/datakit/mapwriter.h"
 #include "tools/datakit/scenarios.h"
-#include "tools/datakit/shapewriter.h"
 
 namespace {
 
@@ -70,109 +68,16 @@ bool Ask_Window_To_Close(const std::string& display, const std::string& window)
     return sent;
 }
 
-struct Colour {
-    int R = 0, G = 0, B = 0;
-    bool Black() const { return R < 16 && G < 16 && B < 16; }
-    // The kit's clear ground: green over red and blue.
-    bool Ground() const { return G > 60 && G > R + 20 && G > B + 20; }
-    // The kit's vehicles: olive, unlike fire, smoke and the ground.
-    bool Body() const { return R > 100 && G > 100 && B < 90 && std::abs(R - G) < 30; }
-};
+using program::Colour;
 
 class CampaignProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!platform::Display_Present()) GTEST_SKIP() << "no X server";
-        if (!program::Tool_Present("xdotool") || !program::Tool_Present("import")) GTEST_SKIP() << "no xdotool";
-        Server = std::make_unique<program::PrivateXServer>();
-        ASSERT_FALSE(Server->Display.empty()) << "Xvfb did not start";
-        program::Copy_Data_Set(Dir.Path());
-        testsupport::TempDir pictures;
-        ASSERT_TRUE(datakit::Write_Shape_Data(pictures.Path()));
-        Title = Run_On("", "convert " + pictures.File("TITLE.PCX") + " -depth 8 rgb:- 2>/dev/null");
-        ASSERT_EQ(Title.size(), 640u * 400u * 3u);
-        Game = std::make_unique<program::Child>(Dir.Path(), false, Server->Display);
-        ASSERT_GT(Game->Pid, 0);
-        ASSERT_TRUE(Until([&] { return program::Find_Game_Window(Server->Display, Shown); })) << "no window";
-        // The pointer rests in the picture's top left corner, off the
-        // buttons.
-        Point(4, 4);
-    }
-
-    // Polls until the check holds; false when the time ran out.
-    static bool Until(const std::function<bool()>& check, int seconds = 60)
-    {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < until) {
-            if (check()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        }
-        return false;
-    }
-
-    void Read() { Shot = Run_On(Server->Display, "import -silent -window " + Shown.Id + " -depth 8 rgb:- 2>/dev/null"); }
-    bool Have_Shot() const { return Shot.size() >= size_t(Shown.Width) * size_t(Shown.Height) * 3; }
-    // A picture pixel of the last reading.
-    Colour At(int x, int y) const
-    {
-        if (!Have_Shot()) return {};
-        size_t i = (size_t(Shown.Window_Y(y)) * size_t(Shown.Width) + size_t(Shown.Window_X(x))) * 3;
-        return {uint8_t(Shot[i]), uint8_t(Shot[i + 1]), uint8_t(Shot[i + 2])};
-    }
-    // The sum of a square's colours: what stands on a cell changes it.
-    long Block(int x, int y, int size = 20) const
-    {
-        long sum = 0;
-        for (int dy = 0; dy < size; ++dy) {
-            for (int dx = 0; dx < size; ++dx) {
-                Colour c = At(x + dx, y + dy);
-                sum += c.R * 3 + c.G * 5 + c.B * 7;
-            }
-        }
-        return sum;
-    }
-
-    void Point(int x, int y)
-    {
-        Run_On(Server->Display, "xdotool mousemove --window " + Shown.Id + " " + std::to_string(Shown.Window_X(x)) + " " +
-                                    std::to_string(Shown.Window_Y(y)));
-    }
-    void Click(int x, int y) { program::Click_At(Server->Display, Shown, x, y); }
-    void Keys(const std::string& keys)
-    {
-        Run_On(Server->Display, "xdotool windowfocus --sync " + Shown.Id + " key --delay 150 " + keys);
-    }
-
-    // The main menu stands: the buttons are drawn over the title, which
-    // shows round them.
-    bool Menu_Up()
-    {
-        Read();
-        if (!Have_Shot() || Title.size() < 640u * 400u * 3u) return false;
-        int inside = 0;
-        for (int y = 0; y < 400; y += 2) {
-            for (int x = 0; x < 640; x += 2) {
-                size_t t = (size_t(y) * 640 + size_t(x)) * 3;
-                Colour c = At(x, y);
-                bool same = std::abs(c.R - uint8_t(Title[t])) <= 4 && std::abs(c.G - uint8_t(Title[t + 1])) <= 4 &&
-                            std::abs(c.B - uint8_t(Title[t + 2])) <= 4;
-                bool buttons = x >= 204 && x <= 440 && y >= 174 && y <= 312;
-                bool version = x >= 300 && x <= 440 && y >= 320 && y <= 350;
-                bool cursor = x <= 48 && y <= 48;
-                if (buttons) inside += same ? 0 : 1;
-                else if (!same && !version && !cursor) return false;
-            }
-        }
-        return inside > 250;
-    }
-    // A pixel no longer as it was in an earlier reading: what the next
-    // screen put there.
-    bool Changed(int x, int y, const Colour& was)
-    {
-        Read();
-        Colour c = At(x, y);
-        return Have_Shot() && (std::abs(c.R - was.R) > 24 || std::abs(c.G - was.G) > 24 || std::abs(c.B - was.B) > 24);
+        std::string missing = program::Driver::Missing();
+        if (!missing.empty()) GTEST_SKIP() << missing;
+        std::string why;
+        ASSERT_TRUE(Game.Start(why)) << why;
     }
 
     // The view's pixel of a cell's centre: the mission's view has its top
@@ -189,7 +94,7 @@ protected:
             int bright = 0;
             for (int dy : {top, top + 1}) {
                 for (int dx = -6; dx <= 6; ++dx) {
-                    Colour c = At(Centre_X(cell) + dx, Centre_Y(cell) + dy);
+                    Colour c = Game.At(Centre_X(cell) + dx, Centre_Y(cell) + dy);
                     if (c.G > 200 && c.R < 140 && c.B < 140) ++bright;
                 }
             }
@@ -226,7 +131,7 @@ protected:
     {
         int ground = 0;
         for (int dy = -6; dy < 6; ++dy) {
-            for (int dx = -6; dx < 6; ++dx) ground += At(Centre_X(cell) + dx, Centre_Y(cell) + dy).Ground() ? 1 : 0;
+            for (int dx = -6; dx < 6; ++dx) ground += Game.At(Centre_X(cell) + dx, Centre_Y(cell) + dy).Ground() ? 1 : 0;
         }
         return ground >= 120;
     }
@@ -236,7 +141,7 @@ protected:
     {
         int seen = 0;
         for (int dy = -8; dy < 8; ++dy) {
-            for (int dx = -8; dx < 8; ++dx) seen += At(Centre_X(cell) + dx, Centre_Y(cell) + dy).Body() ? 1 : 0;
+            for (int dx = -8; dx < 8; ++dx) seen += Game.At(Centre_X(cell) + dx, Centre_Y(cell) + dy).Body() ? 1 : 0;
         }
         return seen >= 12;
     }
@@ -244,74 +149,63 @@ protected:
     void Band(int x0, int y0, int x1, int y1)
     {
         auto at = [&](int x, int y) {
-            return " mousemove --window " + Shown.Id + " " + std::to_string(Shown.Window_X(x)) + " " +
-                   std::to_string(Shown.Window_Y(y));
+            return " mousemove --window " + Game.Shown.Id + " " + std::to_string(Game.Shown.Window_X(x)) + " " +
+                   std::to_string(Game.Shown.Window_Y(y));
         };
-        Run_On(Server->Display, "xdotool" + at(x0, y0) + " mousedown 1 sleep 0.2" + at((x0 + x1) / 2, (y0 + y1) / 2) +
+        Run_On(Game.Server->Display, "xdotool" + at(x0, y0) + " mousedown 1 sleep 0.2" + at((x0 + x1) / 2, (y0 + y1) / 2) +
                                     " sleep 0.2" + at(x1, y1) + " sleep 0.3 mouseup 1");
     }
 
-    testsupport::TempDir Dir;
-    std::unique_ptr<program::PrivateXServer> Server;
-    std::unique_ptr<program::Child> Game;
-    program::GameWindow Shown;
-    std::string Shot;
-    std::string Title;
+    program::Driver Game;
 };
 
 TEST_F(CampaignProgram, ANewCampaignBeginsTheMissionWhereClicksDriveVehiclesRoundWaterAndAtAnEnemyTheyDestroy)
 {
-    ASSERT_TRUE(Until([&] { return Menu_Up(); })) << "the menu did not come";
     // The new campaign asks the difficulty (its box from (70, 120) over
     // the title), then the side (a box in the middle over the first);
     // Return takes the middle difficulty and the Allies.
-    Colour title = At(75, 200);
-    Keys("Return");
-    ASSERT_TRUE(Until([&] { return Changed(75, 200, title); })) << "no difficulty dialog";
-    Colour dialog = At(319, 142);
-    Keys("Return");
-    ASSERT_TRUE(Until([&] { return Changed(319, 142, dialog); })) << "no side question";
-    Keys("Return");
+    std::string why;
+    ASSERT_TRUE(Game.Begin_Campaign(why)) << why;
 
     // The mission: the view at the home waypoint, the ground that the
     // player's vehicles see drawn round them, the view's far corner (left
     // of the sidebar) under the shroud.
     const int tank = datakit::KIT_PLAYER_CELLS[0];
     const int goal = tank + 4 * 128 - 2;
-    ASSERT_TRUE(Until([&] {
-        Read();
-        return Have_Shot() && At(Centre_X(tank) + 18, Centre_Y(tank)).Ground() && !At(Centre_X(tank), Centre_Y(tank)).Ground() &&
-               At(Centre_X(goal), Centre_Y(goal)).Ground() && At(470, 390).Black();
+    ASSERT_TRUE(Game.Until([&] {
+        Game.Read();
+        return Game.Have_Shot() && Game.At(Centre_X(tank) + 18, Centre_Y(tank)).Ground() && !Game.At(Centre_X(tank), Centre_Y(tank)).Ground() &&
+               Game.At(Centre_X(goal), Centre_Y(goal)).Ground() && Game.At(470, 390).Black();
     })) << "the mission did not begin";
     EXPECT_FALSE(Bar_Over(tank));
 
     // A click on the vehicle selects it: its health bar shows.
-    Click(Centre_X(tank), Centre_Y(tank));
-    ASSERT_TRUE(Until([&] {
-        Read();
+    Game.Click(Centre_X(tank), Centre_Y(tank));
+    ASSERT_TRUE(Game.Until([&] {
+        Game.Read();
         return Bar_Over(tank);
     }, 20)) << "the vehicle was not selected";
     // A click on the ground sends it there: it leaves its cell and stands
     // on the goal.
-    Click(Centre_X(goal), Centre_Y(goal));
-    EXPECT_TRUE(Until([&] {
-        Read();
-        return At(Centre_X(tank), Centre_Y(tank)).Ground() && !At(Centre_X(goal), Centre_Y(goal)).Ground();
+    Game.Click(Centre_X(goal), Centre_Y(goal));
+    EXPECT_TRUE(Game.Until([&] {
+        Game.Read();
+        return Game.At(Centre_X(tank), Centre_Y(tank)).Ground() && !Game.At(Centre_X(goal), Centre_Y(goal)).Ground();
     }, 60)) << "the vehicle did not arrive";
-    EXPECT_TRUE(Game->Running());
+    EXPECT_TRUE(Game.Game->Running());
 
     // The personnel carrier sent to the far shore of the pool before it
     // drives round the water and stands there.
     const int carrier = datakit::KIT_PLAYER_CELLS[3];
     const int shore = datakit::KIT_POOL_CELL + datakit::KIT_POOL_HEIGHT * 128 + datakit::KIT_POOL_WIDTH / 2;
-    Click(Centre_X(carrier), Centre_Y(carrier));
-    ASSERT_TRUE(Until([&] {
-        Read();
+    Game.Click(Centre_X(carrier), Centre_Y(carrier));
+    ASSERT_TRUE(Game.Until([&] {
+        Game.Read();
         return Bar_Over(carrier);
     }, 20)) << "the carrier was not selected";
-    Click(Centre_X(shore), Centre_Y(shore));
-    EXPECT_TRUE(Until([&] {
-        Read();
+    Game.Click(Centre_X(shore), Centre_Y(shore));
+    EXPECT_TRUE(Game.Until([&] {
+        Game.Read();
         return Ground_Shows(carrier) && Bar_Near(shore);
     }, 60)) << "the carrier did not reach the far shore";
 
@@ -321,27 +215,27 @@ TEST_F(CampaignProgram, ANewCampaignBeginsTheMissionWhereClicksDriveVehiclesRoun
     const int enemy = datakit::KIT_ENEMY_CELLS[0];
     const int second = datakit::KIT_PLAYER_CELLS[1];
     Band(Centre_X(second) + 14, Centre_Y(goal) + 14, Centre_X(goal) - 30, Centre_Y(second) - 14);
-    ASSERT_TRUE(Until([&] {
-        Read();
+    ASSERT_TRUE(Game.Until([&] {
+        Game.Read();
         return Bar_Over(second) && Bar_Near(goal);
     }, 20)) << "the band did not select the vehicles";
-    Click(Centre_X(second + 5), Centre_Y(second + 5));
-    ASSERT_TRUE(Until([&] {
-        Read();
+    Game.Click(Centre_X(second + 5), Centre_Y(second + 5));
+    ASSERT_TRUE(Game.Until([&] {
+        Game.Read();
         return Body_Shows(enemy);
     }, 60)) << "the enemy did not come out of the shroud";
-    Click(Centre_X(enemy), Centre_Y(enemy));
+    Game.Click(Centre_X(enemy), Centre_Y(enemy));
     int clear = 0;
-    EXPECT_TRUE(Until([&] {
-        Read();
+    EXPECT_TRUE(Game.Until([&] {
+        Game.Read();
         clear = Body_Shows(enemy) ? 0 : clear + 1;
         return clear >= 8;
     }, 180)) << "the enemy was not destroyed";
 
     // Closed through the window system, the program ends with 0 and no
     // sanitizer report (which would change the code).
-    ASSERT_TRUE(Ask_Window_To_Close(Server->Display, Shown.Id));
-    EXPECT_EQ(Game->Wait(60, false), 0);
+    ASSERT_TRUE(Ask_Window_To_Close(Game.Server->Display, Game.Shown.Id));
+    EXPECT_EQ(Game.Game->Wait(60, false), 0);
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ struct Colour {
     bool White() const { return R > 200 && G > 200 && B > 200; }
     // The kit's clear ground: green over red and blue.
     bool Ground() const { return G > 60 && G > R + 20 && G > B + 20; }
+    // The kit's vehicles: olive, unlike fire, smoke and the ground.
+    bool Body() const { return R > 100 && G > 100 && B < 90 && std::abs(R - G) < 30; }
     // Far from another colour in any channel.
     bool Differs(const Colour& other) const
     {
