@@ -261,3 +261,50 @@ TEST_F(AircraftTypes_, TheRecordIsSavedAndReadBack)
     broken->Walk(bad_reader);
     EXPECT_FALSE(bad_reader.Ok());
 }
+
+TEST_F(AircraftTypes_, BodyFramesFollowTheBodyAndTheDoor)
+{
+    AircraftClass* heli = World.Place_Aircraft(AIRCRAFT_HELI, World.Enemy, 30, 30, FLIGHT_LEVEL);
+    AircraftClass* mig = World.Place_Aircraft(AIRCRAFT_MIG, World.Enemy, 40, 30, FLIGHT_LEVEL);
+    ASSERT_NE(heli, nullptr);
+    ASSERT_NE(mig, nullptr);
+    // Frames run counter-clockwise: 32 steps for helicopters, 16 for planes.
+    struct Case {
+        int Facing, Heli, Plane;
+    } cases[] = {{0, 0, 0}, {64, 24, 12}, {128, 16, 8}, {192, 8, 4}, {8, 31, 15}, {248, 1, 0}, {120, 17, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Facing);
+        heli->BodyFacing.Set_Current(uint8_t(c.Facing));
+        mig->BodyFacing.Set_Current(uint8_t(c.Facing));
+        EXPECT_EQ(heli->Shape_Number(), c.Heli);
+        EXPECT_EQ(mig->Shape_Number(), c.Plane);
+    }
+    // The door's stages follow the 32 rotation frames.
+    heli->Door.Start_Opening(5, 4);
+    EXPECT_EQ(heli->Shape_Number(), 32 + heli->Door.Current_Stage());
+}
+
+TEST_F(AircraftTypes_, TheBomberRedrawsTwentyFiveCellsInTheAirOthersFifteen)
+{
+    auto count = [](const int16_t* list) {
+        int n = 0;
+        while (list[n] != REFRESH_EOL) ++n;
+        return n;
+    };
+    AircraftClass* badger = World.Place_Aircraft(AIRCRAFT_BADGER, World.Enemy, 30, 30, FLIGHT_LEVEL);
+    AircraftClass* heli = World.Place_Aircraft(AIRCRAFT_HELI, World.Enemy, 40, 30, FLIGHT_LEVEL);
+    AircraftClass* landed = World.Place_Aircraft(AIRCRAFT_HELI, World.Enemy, 50, 30, 0);
+    ASSERT_NE(badger, nullptr);
+    ASSERT_NE(heli, nullptr);
+    ASSERT_NE(landed, nullptr);
+    EXPECT_EQ(count(badger->Overlap_List()), 25);
+    EXPECT_EQ(count(heli->Overlap_List()), 15);
+    // On the ground, its eight neighbours; asked for a redraw, the 15 again.
+    EXPECT_EQ(count(landed->Overlap_List()), 8);
+    EXPECT_EQ(count(landed->Overlap_List(true)), 15);
+    // The transport stands facing north on the ground, the attack
+    // helicopters north-east, planes east.
+    EXPECT_EQ(World.Place_Aircraft(AIRCRAFT_TRANSPORT, World.Enemy, 60, 30, 0)->Landing_Facing(), 0);
+    EXPECT_EQ(landed->Landing_Facing(), 32);
+    EXPECT_EQ(badger->Landing_Facing(), 64);
+}
