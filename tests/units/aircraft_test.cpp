@@ -12,6 +12,7 @@
 #include "library/keyframe.h"
 #include "model/qvini.h"
 #include "model/saveload.h"
+#include "support/bytepipes.h"
 #include "support/testsupport.h"
 #include "units/aircraftfixture.h"
 #include "tools/datakit/aircraftart.h"
@@ -307,4 +308,41 @@ TEST_F(AircraftTypes_, TheBomberRedrawsTwentyFiveCellsInTheAirOthersFifteen)
     EXPECT_EQ(World.Place_Aircraft(AIRCRAFT_TRANSPORT, World.Enemy, 60, 30, 0)->Landing_Facing(), 0);
     EXPECT_EQ(landed->Landing_Facing(), 32);
     EXPECT_EQ(badger->Landing_Facing(), 64);
+}
+
+TEST_F(AircraftTypes_, TheHeapSavesAndLoadsItsAircraft)
+{
+    AircraftClass* heli = World.Place_Aircraft(AIRCRAFT_HELI, World.Enemy, 30, 40, FLIGHT_LEVEL, 64);
+    ASSERT_NE(heli, nullptr);
+    heli->Assign_Destination(Cell_As_Target(FightWorld::Cell(50, 50)));
+    heli->IsLanding = 1;
+    heli->Height = 120;
+    heli->AttackPasses = 2;
+    const COORDINATE where = heli->Coord;
+
+    Aircraft.Code_Pointers();
+    VectorPipe pipe;
+    ASSERT_TRUE(Aircraft.Save(pipe));
+    ASSERT_EQ(pipe.Bytes.size(), size_t(4 + 4 + AircraftClass::RecordSize));
+    // Gone from the game, then read back into the empty heap.
+    for (int layer = 0; layer < LAYER_COUNT; ++layer) DisplayLayers[layer].Clear();
+    Logic.Clear();
+    Aircraft.Release_All();
+    VectorStraw straw(pipe.Bytes);
+    std::string error;
+    ASSERT_TRUE(Aircraft.Load(straw, &error)) << error;
+    Decode_Reset();
+    ASSERT_TRUE(Aircraft.Decode_Pointers());
+    ASSERT_TRUE(Decode_Ok()) << Decode_Error();
+    ASSERT_EQ(Aircraft.Count(), 1);
+    AircraftClass* loaded = Aircraft.Active_Ptr(0);
+    EXPECT_EQ(&loaded->Type_Class(), AircraftTypeClass::Type_By_Index(AIRCRAFT_HELI));
+    EXPECT_EQ(loaded->Coord, where);
+    EXPECT_EQ(loaded->Height, 120);
+    EXPECT_TRUE(loaded->IsLanding);
+    EXPECT_EQ(loaded->AttackPasses, 2);
+    EXPECT_EQ(loaded->Destination, Cell_As_Target(FightWorld::Cell(50, 50)));
+    EXPECT_EQ(loaded->Owner(), World.Enemy->Type_Number());
+    // It is in no list of this test's game: it leaves as from limbo.
+    loaded->IsInLimbo = 1;
 }
