@@ -114,6 +114,36 @@ struct Airspace {
         return goal;
     }
 
+    // The attack position's reference: every point of a ring tested, the
+    // nearest to the aircraft kept, the first ring with one ends it.
+    static TARGET Nearest_Loop(const AircraftClass* from, TARGET goal, int first, int last)
+    {
+        const COORDINATE centre = As_Coord(goal);
+        for (int radius = first; radius > last; radius -= 256) {
+            TARGET best = TARGET_NONE;
+            int best_distance = 0;
+            for (int j = 0; j < 16; ++j) {
+                const COORDINATE at = Move_Coord(centre, uint8_t(j * 16), int16_t(radius));
+                if (Coord_Is_Off_Map(at)) continue;
+                const CELL cell = Cell_Of_Coord(at);
+                if (!Map.In_Playfield(cell)) continue;
+                bool free = true;
+                for (int i = 0; i < Aircraft.Count() && free; ++i) {
+                    const AircraftClass* a = Aircraft.Active_Ptr(i);
+                    free = Cell_Of_Coord(a->Coord) != cell && As_Cell_Number(a->Destination) != cell;
+                }
+                if (!free) continue;
+                const int distance = Distance_Between(at, from->Coord);
+                if (best == TARGET_NONE || distance < best_distance) {
+                    best = Cell_As_Target(cell);
+                    best_distance = distance;
+                }
+            }
+            if (best != TARGET_NONE) return best;
+        }
+        return TARGET_NONE;
+    }
+
     HouseClass* Own;
     std::vector<AircraftClass*> Fleet;
 };
@@ -142,13 +172,13 @@ void BM_Attack_Position_100_Aircraft(benchmark::State& state)
     };
     auto reference = [&] {
         for (int n = 0; n < FLEET; ++n) {
-            benchmark::DoNotOptimize(Airspace::Ring_Loop(Airspace::Goal(n), 3, 16, 6 * 256 - 384, -256));
+            benchmark::DoNotOptimize(Airspace::Nearest_Loop(air.Fleet[n], Airspace::Goal(n), 6 * 256 - 384, 384));
         }
     };
     const auto [ref, own] = Fastest_In_Turns(reference, ours, 1.0);
     for (auto _ : state) ours();
     state.counters["vs_ref"] = own / ref;
-    state.SetLabel("reference: a loop over the same rings of 16 cells");
+    state.SetLabel("reference: a loop over the same rings of 16 cells keeping the nearest");
 }
 BENCHMARK(BM_Attack_Position_100_Aircraft);
 

@@ -12,6 +12,7 @@
 #include "library/keyframe.h"
 #include "model/qvini.h"
 #include "model/saveload.h"
+#include "support/bytepipes.h"
 #include "support/testsupport.h"
 #include "units/aircraftfixture.h"
 #include "tools/datakit/aircraftart.h"
@@ -260,4 +261,88 @@ TEST_F(AircraftTypes_, TheRecordIsSavedAndReadBack)
     RecordReader bad_reader(bad.data(), int(bad.size()));
     broken->Walk(bad_reader);
     EXPECT_FALSE(bad_reader.Ok());
+}
+
+TEST_F(AircraftTypes_, BodyFramesFollowTheBodyAndTheDoor)
+{
+    AircraftClass* heli = World.Place_Aircraft(AIRCRAFT_HELI, World.Enemy, 30, 30, FLIGHT_LEVEL);
+    AircraftClass* mig = World.Place_Aircraft(AIRCRAFT_MIG, World.Enemy, 40, 30, FLIGHT_LEVEL);
+    ASSERT_NE(heli, nullptr);
+    ASSERT_NE(mig, nullptr);
+    // Frames run counter-clockwise: 32 steps for helicopters, 16 for planes.
+    struct Case {
+        int Facing, Heli, Plane;
+    } cases[] = {{0, 0, 0}, {64, 24, 12}, {128, 16, 8}, {192, 8, 4}, {8, 31, 15}, {248, 1, 0}, {120, 17, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Facing);
+        heli->BodyFacing.Set_Current(uint8_t(c.Facing));
+        mig->BodyFacing.Set_Current(uint8_t(c.Facing));
+        EXPECT_EQ(heli->Shape_Number(), c.Heli);
+        EXPECT_EQ(mig->Shape_Number(), c.Plane);
+    }
+    // The door's stages follow the 32 rotation frames.
+    heli->Door.Start_Opening(5, 4);
+    EXPECT_EQ(heli->Shape_Number(), 32 + heli->Door.Current_Stage());
+}
+
+TEST_F(AircraftTypes_, TheBomberRedrawsTwentyFiveCellsInTheAirOthersFifteen)
+{
+    auto count = [](const int16_t* list) {
+        int n = 0;
+        while (list[n] != REFRESH_EOL) ++n;
+        return n;
+    };
+    AircraftClass* badger = World.Place_Aircraft(AIRCRAFT_BADGER, World.Enemy, 30, 30, FLIGHT_LEVEL);
+    AircraftClass* heli = World.Place_Aircraft(AIRCRAFT_HELI, World.Enemy, 40, 30, FLIGHT_LEVEL);
+    AircraftClass* landed = World.Place_Aircraft(AIRCRAFT_HELI, World.Enemy, 50, 30, 0);
+    ASSERT_NE(badger, nullptr);
+    ASSERT_NE(heli, nullptr);
+    ASSERT_NE(landed, nullptr);
+    EXPECT_EQ(count(badger->Overlap_List()), 25);
+    EXPECT_EQ(count(heli->Overlap_List()), 15);
+    // On the ground, its eight neighbours; asked for a redraw, the 15 again.
+    EXPECT_EQ(count(landed->Overlap_List()), 8);
+    EXPECT_EQ(count(landed->Overlap_List(true)), 15);
+    // The transport stands facing north on the ground, the attack
+    // helicopters north-east, planes east.
+    EXPECT_EQ(World.Place_Aircraft(AIRCRAFT_TRANSPORT, World.Enemy, 60, 30, 0)->Landing_Facing(), 0);
+    EXPECT_EQ(landed->Landing_Facing(), 32);
+    EXPECT_EQ(badger->Landing_Facing(), 64);
+}
+
+TEST_F(AircraftTypes_, TheHeapSavesAndLoadsItsAircraft)
+{
+    AircraftClass* heli = World.Place_Aircraft(AIRCRAFT_HELI, World.Enemy, 30, 40, FLIGHT_LEVEL, 64);
+    ASSERT_NE(heli, nullptr);
+    heli->Assign_Destination(Cell_As_Target(FightWorld::Cell(50, 50)));
+    heli->IsLanding = 1;
+    heli->Height = 120;
+    heli->AttackPasses = 2;
+    const COORDINATE where = heli->Coord;
+
+    Aircraft.Code_Pointers();
+    VectorPipe pipe;
+    ASSERT_TRUE(Aircraft.Save(pipe));
+    ASSERT_EQ(pipe.Bytes.size(), size_t(4 + 4 + AircraftClass::RecordSize));
+    // Gone from the game, then read back into the empty heap.
+    for (int layer = 0; layer < LAYER_COUNT; ++layer) DisplayLayers[layer].Clear();
+    Logic.Clear();
+    Aircraft.Release_All();
+    VectorStraw straw(pipe.Bytes);
+    std::string error;
+    ASSERT_TRUE(Aircraft.Load(straw, &error)) << error;
+    Decode_Reset();
+    ASSERT_TRUE(Aircraft.Decode_Pointers());
+    ASSERT_TRUE(Decode_Ok()) << Decode_Error();
+    ASSERT_EQ(Aircraft.Count(), 1);
+    AircraftClass* loaded = Aircraft.Active_Ptr(0);
+    EXPECT_EQ(&loaded->Type_Class(), AircraftTypeClass::Type_By_Index(AIRCRAFT_HELI));
+    EXPECT_EQ(loaded->Coord, where);
+    EXPECT_EQ(loaded->Height, 120);
+    EXPECT_TRUE(loaded->IsLanding);
+    EXPECT_EQ(loaded->AttackPasses, 2);
+    EXPECT_EQ(loaded->Destination, Cell_As_Target(FightWorld::Cell(50, 50)));
+    EXPECT_EQ(loaded->Owner(), World.Enemy->Type_Number());
+    // It is in no list of this test's game: it leaves as from limbo.
+    loaded->IsInLimbo = 1;
 }

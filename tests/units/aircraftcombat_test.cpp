@@ -344,3 +344,30 @@ TEST_F(AirCombat, TheRadioAnswersOfAnAircraft)
     hind->Ammo = 0;
     EXPECT_EQ(hind->Pip_Fill_Count(), 0);
 }
+
+TEST_F(AirCombat, ASoldierBoardsALandedTransportAndItsDoorShuts)
+{
+    AircraftTypeClass::Type_By_Index(AIRCRAFT_TRANSPORT)->Passengers = 1;
+    AircraftClass* tran = World.Place_Aircraft(AIRCRAFT_TRANSPORT, World.Player, 40, 40, 0);
+    ASSERT_NE(tran, nullptr);
+    InfantryClass* soldier = World.Make_Soldier(INFANTRY_E1, World.Player);
+    ASSERT_TRUE(soldier->Unlimbo(FightWorld::Centre(44, 40)));
+    soldier->Assign_Mission(MISSION_ENTER);
+    soldier->Assign_Destination(As_Target(tran));
+    bool opened = false;
+    ASSERT_TRUE(AirWorld::Run_Until(
+        [&] {
+            opened |= !tran->Door.Is_Door_Closed();
+            return tran->Cargo.How_Many() == 1;
+        },
+        3000));
+    EXPECT_TRUE(soldier->IsInLimbo);
+    EXPECT_TRUE(opened);
+    ASSERT_TRUE(AirWorld::Run_Until([&] { return tran->Door.Is_Door_Closed(); }, 100));
+    // Full: no more places.
+    InfantryClass* late = World.Make_Soldier(INFANTRY_E1, World.Player);
+    int32_t param = 0;
+    EXPECT_EQ(tran->Receive_Message(late, RADIO_CAN_LOAD, param), RADIO_NEGATIVE);
+    EXPECT_EQ(tran->Receive_Message(World.Make_Soldier(INFANTRY_E1, World.Enemy), RADIO_CAN_LOAD, param),
+              RADIO_STATIC);
+}

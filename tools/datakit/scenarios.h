@@ -43,6 +43,7 @@ constexpr KitStructure KIT_PLAYER_STRUCTURES[] = {
     {"POWR", nullptr, 34 * 128 + 28},
     {"DOME", nullptr, 33 * 128 + 31},
     {"PROC", nullptr, 32 * 128 + 34},
+    {"HPAD", nullptr, 37 * 128 + 28},
 };
 constexpr KitStructure KIT_ENEMY_STRUCTURES[] = {
     {"GUN", "TSLA", 43 * 128 + 68},
