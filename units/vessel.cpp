@@ -389,7 +389,9 @@ const int16_t* VesselClass::Overlap_List(bool) const
 int VesselClass::Turret_Facing() const
 {
     GAME_ASSERT(IsActive);
-    return TurretFacing.Current_Facing();
+    // A ship without a turret shoots along its hull: its turret facing
+    // never turns.
+    return Class->HasTurret ? TurretFacing.Current_Facing() : PrimaryFacing.Current_Facing();
 }
 
 bool VesselClass::Is_Ready_To_Cloak() const
@@ -477,6 +479,7 @@ RadioMessageType VesselClass::Receive_Message(RadioClass* from, RadioMessageType
         if (type.ID != VESSEL_LST || !room || from == nullptr) return DriveClass::Receive_Message(from, message, param);
         DriveClass::Receive_Message(from, message, param);
         if (!IsActive) return RADIO_ROGER;
+        // A boarder still on its way is left to get there.
         if (IsDriving || IsRotating || IsTethered || Transmit_Message(RADIO_NEED_TO_MOVE, from) != RADIO_ROGER) {
             return RADIO_ROGER;
         }

@@ -120,6 +120,7 @@ public:
     RadioMessageType Receive_Message(RadioClass* from, RadioMessageType message, int32_t& param) override;
     int Mission_Retreat() override;
     int Mission_Unload() override;
+    // The turret's facing, or the hull's for a ship without a turret.
     int Turret_Facing() const override;
     // The neighbour cell a passenger boards from (or, without one, one that
     // a passenger can be put ashore into) and the facing the hull turns to

@@ -68,7 +68,9 @@ protected:
     {
         std::vector<datakit::KitStructure> in_view;
         for (const datakit::KitStructure& s : datakit::KIT_PLAYER_STRUCTURES) {
-            if (Top_Y(s.Cell) >= 16 && Left_X(s.Cell) >= 0 && Left_X(s.Cell) + 72 <= 400) in_view.push_back(s);
+            if (Top_Y(s.Cell) >= 16 && Top_Y(s.Cell) + 72 <= 400 && Left_X(s.Cell) >= 0 && Left_X(s.Cell) + 72 <= 400) {
+                in_view.push_back(s);
+            }
         }
         return in_view;
     }

@@ -565,3 +565,39 @@ TEST_F(Ships, TheShipsSectionReadsWhatItCanAndSaysWhatItSkipped)
         EXPECT_STREQ(first, second) << key;
     }
 }
+
+TEST_F(Ships, ATruckDrivesUpTheRampAndTheRampCloses)
+{
+    SeaWorld::Sea(10, 10, 20, 30);
+    VesselClass* lst = Sea.Place_Ship(VESSEL_LST, 1, 20, 20, 0);
+    ASSERT_NE(lst, nullptr);
+    lst->Assign_Mission(MISSION_GUARD);
+    lst->Start_Queued_Mission();
+    UnitClass* truck = Sea.World.Place_Unit(UNIT_TRUCK, 1, 23, 20);
+    ASSERT_NE(truck, nullptr);
+    truck->Assign_Mission(MISSION_GUARD);
+    truck->Start_Queued_Mission();
+    SeaWorld::Run(2);
+    EXPECT_EQ(truck->Action_On_Object(lst), ACTION_ENTER);
+    truck->Assign_Mission(MISSION_ENTER);
+    truck->Assign_Destination(As_Target(lst));
+    bool opened = false;
+    for (int frame = 0; frame < 2000 && !truck->IsInLimbo; ++frame) {
+        SeaWorld::Run(1);
+        ASSERT_TRUE(lst->IsActive && truck->IsActive);
+        opened = opened || lst->Door.Is_Door_Open();
+    }
+    EXPECT_TRUE(opened);
+    ASSERT_TRUE(truck->IsInLimbo);
+    EXPECT_EQ(lst->Cargo.How_Many(), 1);
+    EXPECT_EQ(lst->Cargo.First_Object(), truck);
+    // Nobody else boards: the ramp closes once the wait is over.
+    SeaWorld::Run(VESSEL_BOARDING_FRAMES + VESSEL_RAMP_RATE * VESSEL_RAMP_STAGES + 2);
+    EXPECT_TRUE(lst->Door.Is_Door_Closed());
+    // A full hold refuses a newcomer's request.
+    while (lst->Cargo.How_Many() < 5) lst->Cargo.Attach_Chain(new InfantryClass(INFANTRY_E1, 1));
+    UnitClass* late = Sea.World.Place_Unit(UNIT_TRUCK, 1, 23, 22);
+    ASSERT_NE(late, nullptr);
+    int32_t param = 0;
+    EXPECT_EQ(lst->Receive_Message(late, RADIO_CAN_LOAD, param), RADIO_NEGATIVE);
+}

@@ -196,6 +196,11 @@ TEST_F(NavalCombat, TheTurretTurnsToItsTarget)
     EXPECT_FALSE(destroyer->IsRotating);
     EXPECT_EQ(destroyer->Turret_Facing(), want);
     EXPECT_EQ(destroyer->PrimaryFacing.Current_Facing(), 0);  // the hull stays
+    // A ship without a turret aims and shoots along its hull.
+    VesselClass* sub = Sea.Place_Ship(VESSEL_SS, 1, 30, 30, 100);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->Turret_Facing(), 100);
+    EXPECT_EQ(sub->Fire_Direction(), 100);
 }
 
 TEST_F(NavalCombat, TheCruisersTurretsFireInTurn)

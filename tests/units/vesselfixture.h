@@ -45,7 +45,10 @@ public:
         }
         VesselTypeClass::Type_By_Index(VESSEL_LST)->Passengers = 5;
         // Passengers walk and drive ashore.
-        for (int type = 0; type < UNIT_COUNT; ++type) UnitTypeClass::Type_By_Index(type)->MaxSpeed = 80;
+        for (int type = 0; type < UNIT_COUNT; ++type) {
+            UnitTypeClass::Type_By_Index(type)->MaxSpeed = 80;
+            UnitTypeClass::Type_By_Index(type)->ROT = 10;
+        }
         for (int type = 0; type < INFANTRY_COUNT; ++type) InfantryTypeClass::Type_By_Index(type)->MaxSpeed = 80;
     }
     ~SeaWorld()

@@ -81,6 +81,10 @@ std::string Scenario_Text()
         for (int x = 40; x < 50; x += 2) cells.Paint(y * 128 + x, 2, 2, 2);
     }
     for (int cell : {33 * 128 + 22, 60 * 128 + 70, 45 * 128 + 61}) cells.Paint(cell, 1, 1, 1);
+    // The sea along the south edge, for the shipyard and the ships.
+    for (int y = KIT_SEA_ROW; y < KIT_SEA_ROW + 6; y += 2) {
+        for (int x = 20; x < 84; x += 2) cells.Paint(y * 128 + x, 2, 2, 2);
+    }
     for (int x = 0; x < KIT_POOL_WIDTH; x += 2) {
         for (int y = 0; y < KIT_POOL_HEIGHT; y += 2) cells.Paint(KIT_POOL_CELL + y * 128 + x, 2, 2, 2);
     }

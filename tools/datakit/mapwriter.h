@@ -37,6 +37,9 @@ std::string Scenario_Text();
 constexpr int KIT_POOL_CELL = 45 * 128 + 34;
 constexpr int KIT_POOL_WIDTH = 4;
 constexpr int KIT_POOL_HEIGHT = 2;
+// The sea along the map's south edge: its first row, six rows deep across
+// the whole playfield.
+constexpr int KIT_SEA_ROW = 72;
 
 }  // namespace datakit
 

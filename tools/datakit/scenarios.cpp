@@ -76,6 +76,17 @@ void Put_Infantry(IniWriter& ini, const Sides& sides, bool soviet)
     for (const char* type : KIT_VILLAGERS) add("Neutral", type, KIT_VILLAGE_CELL, spot++, 128);
 }
 
+// The enemy's ships on guard at sea.
+void Put_Ships(IniWriter& ini, const Sides& sides, bool soviet)
+{
+    ini.Section("SHIPS");
+    const char* types[2] = {soviet ? "DD" : "SS", soviet ? "PT" : "SS"};
+    for (int i = 0; i < 2; i++) {
+        ini.Entry(std::to_string(i), std::string(sides.Enemy) + "," + types[i] + ",256," +
+                                         std::to_string(KIT_ENEMY_SHIP_CELLS[i]) + ",192,Guard,None");
+    }
+}
+
 // Both bases and the village, whole from the start; the computer rebuilds
 // what it loses of its own.
 void Put_Structures(IniWriter& ini, const Sides& sides, bool soviet)
@@ -152,6 +163,7 @@ std::string Campaign_Scenario_Text(bool soviet)
     Put_Units(ini, sides);
     Put_Infantry(ini, sides, soviet);
     Put_Structures(ini, sides, soviet);
+    Put_Ships(ini, sides, soviet);
     Put_Terrain(ini, {{Cell(24, 33), "T01"},
                       {Cell(26, 48), "T02"},
                       {Cell(36, 36), "T03"},
