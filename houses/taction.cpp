@@ -9,6 +9,7 @@
 #include "houses/detach.h"
 #include "houses/house.h"
 #include "houses/housetype.h"
+#include "houses/reinf.h"
 #include "houses/special.h"
 #include "houses/team.h"
 #include "houses/teamtype.h"
@@ -198,10 +199,18 @@ bool TriggerActionClass::Execute(HouseClass* house, ObjectClass* object, int tri
         // The computer player's hunt is not built yet: nothing changes.
         break;
     case ACTION_CREATE_TEAM:
+        // Made whatever the type's limit of live teams.
+        if (Team.Is_Valid()) {
+            ++ScenarioInitDepth;
+            Team->Create_Team();
+            --ScenarioInitDepth;
+        }
+        break;
     case ACTION_DESTROY_ALL_TEAMS:
+        if (Team.Is_Valid()) Team->Destroy_Teams();
+        break;
     case ACTION_REINFORCEMENT:
-        // Teams are not made yet: there is no team to create, destroy or
-        // deliver.
+        if (Team.Is_Valid()) return Deliver_Reinforcements(Team);
         break;
     case ACTION_DROP_ZONE_FLARE: {
         CELL at = Waypoint_Cell(Data);
@@ -353,7 +362,7 @@ void TriggerActionClass::Parse_Entry(TriggerFieldReader& fields, int format, cha
         char team[64] = "";
         fields.Number(kind);
         fields.Word(team, int(sizeof team));
-        Team = QVPtr<TeamTypeClass>(Trigger_Team_Named(team));
+        Team = QVPtr<TeamTypeClass>(TeamTypeClass::By_Name(team));
         fields.Word(trigger_name, size);
         fields.Number(Data);
     }

@@ -79,9 +79,18 @@ constexpr int GLOBAL_FLAG_COUNT = 30;
 // The house object of a house number; null when that house is not in play.
 HouseClass* House_In_Play(int house) { return Is_House_Number(house) ? HouseClass::Find_By_Type(house) : nullptr; }
 
-// Whether a team of the type owned by the house has left the map whole.
-// Teams keep neither their type nor their members yet: none has.
-bool Team_Left_Map(const QVPtr<TeamTypeClass>& /*type*/, int /*house*/) { return false; }
+// Whether a team of the type owned by the house has left the map whole:
+// no member is left, and one of them stood off the map.
+bool Team_Left_Map(const QVPtr<TeamTypeClass>& type, int house)
+{
+    if (!type.Is_Valid()) return false;
+    for (int i = 0; i < Teams.Count(); ++i) {
+        const TeamClass* team = Teams.Active_Ptr(i);
+        if (!team->IsActive || team->Class.ID != type.ID || !team->House.Is_Valid()) continue;
+        if (team->House->Class.ID == house && team->Member == nullptr && team->IsMemberOffMap) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -102,17 +111,6 @@ int Trigger_Team_Position(const QVPtr<TeamTypeClass>& team)
 {
     if (!team.Is_Valid() || !TeamTypes.Is_Allocated(team.ID)) return -1;
     return TeamTypes.Active_Index(TeamTypes.Raw_Ptr(team.ID));
-}
-
-// The team type of that name, ignoring case; null for none.
-TeamTypeClass* Trigger_Team_Named(const char* name)
-{
-    if (name == nullptr) return nullptr;
-    for (int i = 0; i < TeamTypes.Count(); ++i) {
-        TeamTypeClass* type = TeamTypes.Active_Ptr(i);
-        if (type->IsActive && Same_Name(type->IniName, name)) return type;
-    }
-    return nullptr;
 }
 
 const TriggerEventKind TriggerEventKinds[EVENT_COUNT] = {
@@ -336,7 +334,7 @@ void TriggerEventClass::Parse_Entry(TriggerFieldReader& fields, int format)
         fields.Word(name, int(sizeof name));
         fields.Number(Data);
         fields.Number(ignored);
-        Team = QVPtr<TeamTypeClass>(Trigger_Team_Named(name));
+        Team = QVPtr<TeamTypeClass>(TeamTypeClass::By_Name(name));
     }
     if (kind < 0 || kind >= EVENT_COUNT) {
         platform::Debug_Printf("[Trigs] event kind %d is none\n", int(kind));

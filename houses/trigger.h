@@ -237,12 +237,10 @@ extern DynamicVectorClass<TriggerClass*> HouseTriggers[20];
 void Reset_Global_Flag_Events(int flag);
 
 // The team types of the [Trigs] entries: the team type at a position of
-// the live list (none, with a message, for a position outside it), the
-// position of one (-1 for none), and the one of a name ignoring case (null
-// for none).
+// the live list (none, with a message, for a position outside it), and the
+// position of one (-1 for none).
 QVPtr<TeamTypeClass> Trigger_Team_At(int32_t position);
 int Trigger_Team_Position(const QVPtr<TeamTypeClass>& team);
-TeamTypeClass* Trigger_Team_Named(const char* name);
 
 // The position of MapTriggers that the cell-entry walk is at, and of each
 // house's list that the house's walk is at: a trigger at or before it that
