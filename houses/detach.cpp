@@ -5,6 +5,8 @@
 #include "effects/anim.h"
 #include "effects/bullet.h"
 #include "houses/house.h"
+#include "houses/team.h"
+#include "houses/teamtype.h"
 #include "houses/trigger.h"
 #include "houses/trigtype.h"
 #include "model/logic.h"
@@ -37,6 +39,8 @@ void Detach_From_All(uint32_t target, bool everything)
         HouseClass* house = Houses.Active_Ptr(position);
         if (house->IsActive) house->Detach(target);
     }
+    Detach_Heap(Teams, target, everything);
+    Detach_Heap(TeamTypes, target, everything);
     Detach_Heap(Units, target, everything);
     Detach_Heap(Vessels, target, everything);
     Detach_Heap(Aircraft, target, everything);
