@@ -135,10 +135,13 @@ void TeamClass::Clear_All()
 void TeamClass::Leave()
 {
     if (IsMemberOffMap) {
-        // The event test finds this team among the teams.
+        // The event test finds this team among the teams. A trigger that
+        // fires may leave the list: the index steps back so the one moving
+        // into its place is offered the event too.
         for (int i = 0; i < LogicTriggers.Count(); ++i) {
             TriggerClass* trigger = LogicTriggers[i];
-            if (trigger->Check_And_Fire(EVENT_LEAVES_MAP)) break;
+            trigger->Check_And_Fire(EVENT_LEAVES_MAP);
+            if (i >= LogicTriggers.Count() || LogicTriggers[i] != trigger) --i;
         }
     }
     delete this;

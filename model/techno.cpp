@@ -10,6 +10,7 @@
 #include "houses/house.h"
 #include "houses/housetype.h"
 #include "houses/special.h"
+#include "houses/team.h"
 #include "houses/trigger.h"
 #include "library/mono.h"
 #include "model/combat.h"
@@ -995,7 +996,8 @@ void TechnoClass::Rally_Defenders(TechnoClass* attacker)
     FootClass* raider = static_cast<FootClass*>(attacker);
     if (Is_Foot_Kind(What_Am_I()) && raider->RallyTimer.Value() != 0) return;
 
-    // The house's teams hold no members yet, so none are set free here.
+    // The house's less important teams let their members go to the defence.
+    Suspend_Low_Priority_Teams(Rules.SuspendPriority, House);
 
     int64_t budget = 2 * int64_t(attacker->Threat_Value());
     int armor = attacker->Techno_Type_Class().Armor;

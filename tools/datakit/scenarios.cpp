@@ -107,6 +107,22 @@ void Put_Structures(IniWriter& ini, const Sides& sides, bool soviet)
     for (const KitStructure& s : KIT_VILLAGE_STRUCTURES) add("Neutral", s, false, 0, "None");
 }
 
+// The script's teams, which the triggers name by position: 0, the player's
+// reinforcement, two tanks that drive in at the reinforcement point on the
+// north edge and make for home; 1, the enemy's guards, two tanks and the
+// three riflemen gathered into one team that moves on the player's home and
+// hunts there. Fields: house, flags, priority, number, maximum, start
+// waypoint, trigger; the classes; the steps (3 move to a waypoint, 5 guard
+// an area, 11 do a mission, 14 the hunt).
+void Put_Team_Types(IniWriter& ini, const Sides& sides, bool soviet)
+{
+    std::string player = soviet ? "2" : "1";
+    std::string enemy = soviet ? "1" : "2";
+    ini.Section("TeamTypes")
+        .Entry("reinf", player + ",0,7,0,1,99,-1,1," + sides.PlayerTypes[0] + ":2,2,3:98,5:100")
+        .Entry("guards", enemy + ",0,10,0,1,-1,-1,2," + sides.EnemyTypes[0] + ":2,E1:3,2,3:98,11:14");
+}
+
 // Gold by the road's end, gems in the east, sandbags and a brick wall
 // before the enemy's ground.
 std::vector<uint8_t> Overlays()
@@ -155,7 +171,7 @@ std::string Campaign_Scenario_Text(bool soviet)
 {
     const Sides& sides = soviet ? SovietSides : AlliedSides;
     IniWriter ini;
-    ini.Section(sides.Player).Entry("Credits", 50).Entry("Allies", sides.Friend);
+    ini.Section(sides.Player).Entry("Credits", 50).Entry("Edge", "North").Entry("Allies", sides.Friend);
     ini.Section(sides.Friend).Entry("Allies", sides.Player);
     ini.Section(sides.Enemy).Entry("Credits", 30).Entry("IQ", 3).Entry("Edge", soviet ? "West" : "East").Entry(
         "Allies", sides.EnemyFriend);
@@ -164,6 +180,7 @@ std::string Campaign_Scenario_Text(bool soviet)
     Put_Infantry(ini, sides, soviet);
     Put_Structures(ini, sides, soviet);
     Put_Ships(ini, sides, soviet);
+    Put_Team_Types(ini, sides, soviet);
     Put_Terrain(ini, {{Cell(24, 33), "T01"},
                       {Cell(26, 48), "T02"},
                       {Cell(36, 36), "T03"},
