@@ -126,7 +126,14 @@ void Expect_Mission_Starts(bool soviet)
     ASSERT_NE(PlayerPtr, nullptr);
     for (int i = 0; i < Buildings.Count(); ++i) {
         BuildingClass* b = Buildings.Active_Ptr(i);
-        if (b->House == PlayerPtr) EXPECT_TRUE(b->IsDiscoveredByPlayer) << b->Class->IniName;
+        // The player's own buildings are known where the map is: one
+        // standing far off under the shroud waits to be seen.
+        if (b->House != PlayerPtr) continue;
+        bool mapped = Map[Cell_Of_Coord(b->Coord)].IsRevealed;
+        EXPECT_EQ(bool(b->IsDiscoveredByPlayer), mapped) << b->Class->IniName;
+        if (std::string(b->Class->IniName) != "SYRD" && std::string(b->Class->IniName) != "SPEN") {
+            EXPECT_TRUE(mapped) << b->Class->IniName;
+        }
     }
     for (int i = 0; i < 30; ++i) ASSERT_FALSE(Main_Loop());
     Expect_Entries_Stand(soviet);

@@ -31,7 +31,7 @@ struct Colour {
 
 // The helipad of the player's base, and the cell the helicopter is sent to:
 // clear ground in sight of the base, east of the pad.
-constexpr int PAD_CELL = 37 * 128 + 28;
+constexpr int PAD_CELL = 44 * 128 + 24;
 constexpr int GOAL_CELL = 39 * 128 + 34;
 
 class AircraftProgram : public ::testing::Test {

@@ -43,7 +43,7 @@ constexpr KitStructure KIT_PLAYER_STRUCTURES[] = {
     {"POWR", nullptr, 34 * 128 + 28},
     {"DOME", nullptr, 33 * 128 + 31},
     {"PROC", nullptr, 32 * 128 + 34},
-    {"HPAD", nullptr, 37 * 128 + 28},
+    {"HPAD", nullptr, 44 * 128 + 24},
     // The shipyard on the south sea, far from the base.
     {"SYRD", "SPEN", 72 * 128 + 26},
 };
