@@ -282,6 +282,9 @@ void Clear_Scenario()
 void Finish_Scenario_Setup()
 {
     ++ScenarioInitDepth;
+    // The sidebar offers what the standing factories can build, before it
+    // is brought up.
+    for (int i = 0; i < Buildings.Count(); ++i) Buildings.Active_Ptr(i)->Update_Buildables();
     Map.Mark_For_Redraw(true);
     if (Session.Type == GAME_NORMAL) {
         Map.Zone_Reset();
@@ -322,8 +325,6 @@ void Finish_Scenario_Setup()
     }
     --ScenarioInitDepth;
 
-    // The sidebar offers what the player's standing factories can build.
-    for (int i = 0; i < Buildings.Count(); ++i) Buildings.Active_Ptr(i)->Update_Buildables();
 
     // The ring of cells just outside the playfield is seen, so that its
     // edge shows no shroud; a ring cell beyond the map's edge is none.
