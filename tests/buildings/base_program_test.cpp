@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "support/driver.h"
+#include "support/xplayer.h"
 #include "tools/datakit/scenarios.h"
 
 namespace {
@@ -24,10 +24,11 @@ class BaseProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string missing = program::Driver::Missing();
-        if (!missing.empty()) GTEST_SKIP() << missing;
-        std::string why;
-        ASSERT_TRUE(Game.Start(why)) << why;
+        if (!platform::Display_Present()) GTEST_SKIP() << "no X server";
+        if (!Game.Start()) {
+            if (Game.Skipped()) GTEST_SKIP() << Game.Why;
+            FAIL() << Game.Why;
+        }
     }
 
     // The view's pixel of a cell's top-left corner: the mission's view has
@@ -75,7 +76,7 @@ protected:
         return in_view;
     }
 
-    program::Driver Game;
+    program::XPlayer Game;
 };
 
 TEST_F(BaseProgram, TheFirstMissionShowsThePlayersBaseDrawnAndMoving)
@@ -84,8 +85,7 @@ TEST_F(BaseProgram, TheFirstMissionShowsThePlayersBaseDrawnAndMoving)
     ASSERT_GE(base.size(), 5u);
     // The new campaign, the middle difficulty and the Allies, each taken
     // with Return once its box shows.
-    std::string why;
-    ASSERT_TRUE(Game.Begin_Campaign(why)) << why;
+    ASSERT_TRUE(Game.New_Campaign()) << Game.Why;
     // The mission's view: ground beside the player's first vehicle.
     const int tank = datakit::KIT_PLAYER_CELLS[0];
     ASSERT_TRUE(Game.Until([&] {
@@ -114,7 +114,7 @@ TEST_F(BaseProgram, TheFirstMissionShowsThePlayersBaseDrawnAndMoving)
         }
         return false;
     }, 30)) << "nothing in the base moves";
-    EXPECT_TRUE(Game.Game->Running());
+    EXPECT_TRUE(Game.Running());
 }
 
 }  // namespace

@@ -19,12 +19,13 @@
 #include "houses/house.h"
 #include "houses/placement.h"
 #include "net/session.h"
+#include "platform/platform.h"
 #include "platform/window.h"
 #include "shell/init.h"
 #include "shell/lifecycle.h"
 #include "shell/scenario.h"
 #include "shell/shellfixture.h"
-#include "support/driver.h"
+#include "support/xplayer.h"
 #include "tools/datakit/scenarios.h"
 
 namespace {
@@ -124,7 +125,7 @@ Layout Read_Layout()
 }
 
 // Pixels of a box that are neither bare ground nor shroud.
-int Built_Pixels(const program::Driver& game, const Box& box)
+int Built_Pixels(const program::XPlayer& game, const Box& box)
 {
     int built = 0;
     for (int y = box.Y0 + 2; y < box.Y1; y += 2) {
@@ -137,12 +138,10 @@ int Built_Pixels(const program::Driver& game, const Box& box)
 }
 
 // Pixels that differ between two readings of the same box.
-int Pixels_Changed(const std::string& a, const std::string& b)
+int Pixels_Changed(const std::vector<program::Colour>& a, const std::vector<program::Colour>& b)
 {
     int count = 0;
-    for (size_t i = 0; i + 2 < a.size() && i + 2 < b.size(); i += 3) {
-        count += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
-    }
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) count += a[i] == b[i] ? 0 : 1;
     return count;
 }
 
@@ -153,14 +152,15 @@ class ProductionProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string missing = program::Driver::Missing();
-        if (!missing.empty()) GTEST_SKIP() << missing;
+        if (!platform::Display_Present()) GTEST_SKIP() << "no X server";
         Plan = Read_Layout();
         ASSERT_GE(Plan.PowerIndex, 0) << "no power plant offered";
         ASSERT_GE(Plan.HarvesterIndex, 0) << "no harvester offered";
         ASSERT_NE(Plan.Site, -1) << "no room beside the base";
-        std::string why;
-        ASSERT_TRUE(Game.Start(why)) << why;
+        if (!Game.Start()) {
+            if (Game.Skipped()) GTEST_SKIP() << Game.Why;
+            FAIL() << Game.Why;
+        }
     }
 
     // Scrolls a strip down until its entry shows; its row.
@@ -175,13 +175,12 @@ protected:
     }
 
     Layout Plan;
-    program::Driver Game;
+    program::XPlayer Game;
 };
 
 TEST_F(ProductionProgram, APowerPlantBuiltFromTheSidebarIsPlacedBesideTheBaseAndAHarvesterLeavesTheWarFactory)
 {
-    std::string why;
-    ASSERT_TRUE(Game.Begin_Campaign(why)) << why;
+    ASSERT_TRUE(Game.New_Campaign()) << Game.Why;
     // The sidebar stands, the credits on the tab row, the bar at its height.
     ASSERT_TRUE(Game.Until([&] {
         Game.Read();
@@ -202,21 +201,21 @@ TEST_F(ProductionProgram, APowerPlantBuiltFromTheSidebarIsPlacedBesideTheBaseAnd
     // icon while the credits count down.
     const Box icon = Icon(0, Show(0, Plan.PowerIndex));
     Game.Read();
-    const std::string idle = Game.Area(icon.X0, icon.Y0, icon.X1, icon.Y1);
-    std::string credits = Game.Area(500, 2, 620, 13);
+    const std::vector<program::Colour> idle = Game.Region(icon.X0, icon.Y0, icon.X1, icon.Y1);
+    std::vector<program::Colour> credits = Game.Region(500, 2, 620, 13);
     Game.Click((icon.X0 + icon.X1) / 2, (icon.Y0 + icon.Y1) / 2);
     int clock_steps = 0;
     int credit_steps = 0;
     int still = 0;
-    std::string clock = idle;
+    std::vector<program::Colour> clock = idle;
     ASSERT_TRUE(Game.Until([&] {
         Game.Read();
         if (!Game.Have_Shot()) return false;
-        std::string now = Game.Area(icon.X0, icon.Y0, icon.X1, icon.Y1);
+        std::vector<program::Colour> now = Game.Region(icon.X0, icon.Y0, icon.X1, icon.Y1);
         still = now == clock ? still + 1 : 0;
         clock_steps += now != clock;
         clock = now;
-        std::string money = Game.Area(500, 2, 620, 13);
+        std::vector<program::Colour> money = Game.Region(500, 2, 620, 13);
         credit_steps += money != credits;
         credits = money;
         // Finished, the icon holds its ready mark: no longer the idle icon,
@@ -247,15 +246,15 @@ TEST_F(ProductionProgram, APowerPlantBuiltFromTheSidebarIsPlacedBesideTheBaseAnd
     // the ground below it.
     const Box truck = Icon(1, Show(1, Plan.HarvesterIndex));
     Game.Read();
-    const std::string bare = Game.Area(Plan.Below_Factory.X0, Plan.Below_Factory.Y0, Plan.Below_Factory.X1,
+    const std::vector<program::Colour> bare = Game.Region(Plan.Below_Factory.X0, Plan.Below_Factory.Y0, Plan.Below_Factory.X1,
                                        Plan.Below_Factory.Y1);
     Game.Click((truck.X0 + truck.X1) / 2, (truck.Y0 + truck.Y1) / 2);
     EXPECT_TRUE(Game.Until([&] {
         Game.Read();
-        return Game.Have_Shot() && Pixels_Changed(bare, Game.Area(Plan.Below_Factory.X0, Plan.Below_Factory.Y0,
+        return Game.Have_Shot() && Pixels_Changed(bare, Game.Region(Plan.Below_Factory.X0, Plan.Below_Factory.Y0,
                                                                  Plan.Below_Factory.X1, Plan.Below_Factory.Y1)) > 80;
     }, 180)) << "no vehicle came out of the war factory";
-    EXPECT_TRUE(Game.Game->Running());
+    EXPECT_TRUE(Game.Running());
 }
 
 }  // namespace

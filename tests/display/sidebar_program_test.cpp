@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "platform/platform.h"
-#include "support/driver.h"
+#include "support/xplayer.h"
 
 namespace {
 
@@ -22,19 +22,19 @@ class SidebarProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string missing = program::Driver::Missing();
-        if (!missing.empty()) GTEST_SKIP() << missing;
-        std::string why;
-        ASSERT_TRUE(Game.Start(why)) << why;
+        if (!platform::Display_Present()) GTEST_SKIP() << "no X server";
+        if (!Game.Start()) {
+            if (Game.Skipped()) GTEST_SKIP() << Game.Why;
+            FAIL() << Game.Why;
+        }
     }
 
-    program::Driver Game;
+    program::XPlayer Game;
 };
 
 TEST_F(SidebarProgram, ANewCampaignShowsTheSidebarCreditsAndPowerAndTheSellButtonTogglesItsMode)
 {
-    std::string why;
-    ASSERT_TRUE(Game.Begin_Campaign(why)) << why;
+    ASSERT_TRUE(Game.New_Campaign()) << Game.Why;
     // The sidebar stands at the right: its lowest piece, its buttons and
     // their letters; the credits tab shows the money.
     ASSERT_TRUE(Game.Until([&] {
@@ -69,7 +69,7 @@ TEST_F(SidebarProgram, ANewCampaignShowsTheSidebarCreditsAndPowerAndTheSellButto
         Game.Read();
         return Game.At(548, 153) == off;
     }, 20)) << "the sell button did not go off";
-    EXPECT_TRUE(Game.Game->Running());
+    EXPECT_TRUE(Game.Running());
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "support/driver.h"
+#include "support/xplayer.h"
 #include "tools/datakit/mapwriter.h"
 #include "tools/datakit/scenarios.h"
 
@@ -74,10 +74,11 @@ class CampaignProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string missing = program::Driver::Missing();
-        if (!missing.empty()) GTEST_SKIP() << missing;
-        std::string why;
-        ASSERT_TRUE(Game.Start(why)) << why;
+        if (!platform::Display_Present()) GTEST_SKIP() << "no X server";
+        if (!Game.Start()) {
+            if (Game.Skipped()) GTEST_SKIP() << Game.Why;
+            FAIL() << Game.Why;
+        }
     }
 
     // The view's pixel of a cell's centre: the mission's view has its top
@@ -149,14 +150,14 @@ protected:
     void Band(int x0, int y0, int x1, int y1)
     {
         auto at = [&](int x, int y) {
-            return " mousemove --window " + Game.Shown.Id + " " + std::to_string(Game.Shown.Window_X(x)) + " " +
-                   std::to_string(Game.Shown.Window_Y(y));
+            return " mousemove --window " + Game.Window().Id + " " + std::to_string(Game.Window().Window_X(x)) + " " +
+                   std::to_string(Game.Window().Window_Y(y));
         };
-        Run_On(Game.Server->Display, "xdotool" + at(x0, y0) + " mousedown 1 sleep 0.2" + at((x0 + x1) / 2, (y0 + y1) / 2) +
+        Run_On(Game.Display(), "xdotool" + at(x0, y0) + " mousedown 1 sleep 0.2" + at((x0 + x1) / 2, (y0 + y1) / 2) +
                                     " sleep 0.2" + at(x1, y1) + " sleep 0.3 mouseup 1");
     }
 
-    program::Driver Game;
+    program::XPlayer Game;
 };
 
 TEST_F(CampaignProgram, ANewCampaignBeginsTheMissionWhereClicksDriveVehiclesRoundWaterAndAtAnEnemyTheyDestroy)
@@ -164,8 +165,7 @@ TEST_F(CampaignProgram, ANewCampaignBeginsTheMissionWhereClicksDriveVehiclesRoun
     // The new campaign asks the difficulty (its box from (70, 120) over
     // the title), then the side (a box in the middle over the first);
     // Return takes the middle difficulty and the Allies.
-    std::string why;
-    ASSERT_TRUE(Game.Begin_Campaign(why)) << why;
+    ASSERT_TRUE(Game.New_Campaign()) << Game.Why;
 
     // The mission: the view at the home waypoint, the ground that the
     // player's vehicles see drawn round them, the view's far corner (left
@@ -192,7 +192,7 @@ TEST_F(CampaignProgram, ANewCampaignBeginsTheMissionWhereClicksDriveVehiclesRoun
         Game.Read();
         return Game.At(Centre_X(tank), Centre_Y(tank)).Ground() && !Game.At(Centre_X(goal), Centre_Y(goal)).Ground();
     }, 60)) << "the vehicle did not arrive";
-    EXPECT_TRUE(Game.Game->Running());
+    EXPECT_TRUE(Game.Running());
 
     // The personnel carrier sent to the far shore of the pool before it
     // drives round the water and stands there.
@@ -234,8 +234,8 @@ TEST_F(CampaignProgram, ANewCampaignBeginsTheMissionWhereClicksDriveVehiclesRoun
 
     // Closed through the window system, the program ends with 0 and no
     // sanitizer report (which would change the code).
-    ASSERT_TRUE(Ask_Window_To_Close(Game.Server->Display, Game.Shown.Id));
-    EXPECT_EQ(Game.Game->Wait(60, false), 0);
+    ASSERT_TRUE(Ask_Window_To_Close(Game.Display(), Game.Window().Id));
+    EXPECT_EQ(Game.Program().Wait(60, false), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -24,6 +25,10 @@ struct Colour {
     int R = 0, G = 0, B = 0;
     bool Black() const { return R < 16 && G < 16 && B < 16; }
     bool White() const { return R > 200 && G > 200 && B > 200; }
+    // The kit's clear ground: green over red and blue.
+    bool Ground() const { return G > 60 && G > R + 20 && G > B + 20; }
+    // The kit's vehicles: olive, unlike fire, smoke and the ground.
+    bool Body() const { return R > 100 && G > 100 && B < 90 && std::abs(R - G) < 30; }
     // Within the tolerance in every channel.
     bool Near(const Colour& other, int tolerance = 4) const
     {
@@ -107,6 +112,41 @@ public:
         int count = 0;
         for (const Colour& c : Region(x0, y0, x1, y1)) count += test(c) ? 1 : 0;
         return count;
+    }
+
+    // White pixels in a rectangle: the letters printed there.
+    int White_In(int x0, int y0, int x1, int y1) const
+    {
+        return Count_In(x0, y0, x1, y1, [](const Colour& c) { return c.White(); });
+    }
+    // The power bar's top: the highest row of the bar's left column in a
+    // colour (green, yellow or red), not the frame's grey or the slot's
+    // black; 352 when there is no bar.
+    int Power_Bar_Top() const
+    {
+        for (int y = 190; y <= 351; ++y) {
+            Colour c = At(490, y);
+            int high = std::max({c.R, c.G, c.B});
+            int low = std::min({c.R, c.G, c.B});
+            if (high - low > 60 && At(491, y) == c) return y;
+        }
+        return 352;
+    }
+    // The last reading as a picture file, for looking at a failure.
+    bool Save_Shot(const std::string& path) const
+    {
+        if (!Have_Shot()) return false;
+        const std::string raw = path + ".rgb";
+        FILE* file = std::fopen(raw.c_str(), "wb");
+        if (file == nullptr) return false;
+        std::fwrite(Shot.data(), 1, Shot.size(), file);
+        std::fclose(file);
+        int status = -1;
+        Run_On("", "convert -size " + std::to_string(Shown.Width) + "x" + std::to_string(Shown.Height) +
+                       " -depth 8 rgb:" + raw + " " + path + " 2>/dev/null",
+               &status);
+        std::remove(raw.c_str());
+        return status == 0;
     }
 
     // Input at picture pixels, as a player gives it.
