@@ -119,3 +119,27 @@ TEST_F(KitSea, ASubmarineFromThePenHitsTheEnemyDestroyer)
     }
     EXPECT_TRUE(hit);
 }
+
+TEST_F(KitSea, ShapesAndIconsOfTheShipTypes)
+{
+    // The data set draws every hull and icon; each type is buildable there.
+    for (int type = 0; type < VESSEL_COUNT; ++type) {
+        const VesselTypeClass* ship = VesselTypeClass::Type_By_Index(type);
+        SCOPED_TRACE(ship->IniName);
+        EXPECT_NE(ship->ImageData, nullptr);
+        EXPECT_NE(ship->IconData, nullptr);
+    }
+    // A type that can never be built gets no icon, and the editor still
+    // offers it by its hull.
+    VesselTypeClass* cruiser = VesselTypeClass::Type_By_Index(VESSEL_CA);
+    cruiser->TechLevel = -1;
+    cruiser->IconData = nullptr;
+    VesselTypeClass::Init_Once();
+    EXPECT_EQ(cruiser->IconData, nullptr);
+    EXPECT_NE(cruiser->ImageData, nullptr);
+    Map.Clear_Choice_List();
+    VesselTypeClass::Add_All_To_Choice_List();
+    ASSERT_EQ(Map.Choice_List().size(), size_t(VESSEL_COUNT));
+    EXPECT_EQ(Map.Choice_List()[VESSEL_CA], cruiser);
+    Map.Clear_Choice_List();
+}
