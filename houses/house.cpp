@@ -8,6 +8,7 @@
 #include "buildings/buildingtype.h"
 #include "editor/mapedit.h"
 #include "houses/factory.h"
+#include "houses/team.h"
 #include "houses/teamtype.h"
 #include "houses/trigger.h"
 #include "houses/trigtype.h"
@@ -597,6 +598,19 @@ void HouseClass::Speak_Warnings()
         Speak(VOX_LOW_POWER);
         LowPowerTimer = uint32_t(delay);
     }
+}
+
+void HouseClass::All_To_Hunt()
+{
+    GAME_ASSERT(IsActive);
+    auto hunt = [this](FootClass* object) {
+        if (!object->IsActive || object->House != this || !object->IsDown || object->IsInLimbo) return;
+        if (object->Team.Is_Valid()) object->Team->Remove_Member(object, -1);
+        object->Assign_Mission(MISSION_HUNT);
+    };
+    for (int i = 0; i < Units.Count(); ++i) hunt(Units.Active_Ptr(i));
+    for (int i = 0; i < Infantry.Count(); ++i) hunt(Infantry.Active_Ptr(i));
+    for (int i = 0; i < Vessels.Count(); ++i) hunt(Vessels.Active_Ptr(i));
 }
 
 // --- leaving the game ---

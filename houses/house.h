@@ -207,6 +207,9 @@ public:
     // in the mask.
     bool Enemy_Has_Building(uint32_t mask) const;
 
+    // Every vehicle, soldier and ship of the house on the map leaves its
+    // team and hunts.
+    void All_To_Hunt();
     // Deletes everything the house has (aircraft, vehicles, ships, infantry,
     // buildings, its team types, triggers and trigger types) and then the
     // house itself.

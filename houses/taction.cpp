@@ -196,7 +196,7 @@ bool TriggerActionClass::Execute(HouseClass* house, ObjectClass* object, int tri
         if (HouseClass* named = Named_House(Data)) named->State = 4;
         break;
     case ACTION_ALL_TO_HUNT:
-        // The computer player's hunt is not built yet: nothing changes.
+        if (HouseClass* named = Named_House(Data)) named->All_To_Hunt();
         break;
     case ACTION_CREATE_TEAM:
         // Made whatever the type's limit of live teams.

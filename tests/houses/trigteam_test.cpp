@@ -6,6 +6,7 @@
 #include "houses/team.h"
 #include "houses/teamtype.h"
 #include "houses/trigfixture.h"
+#include "display/display.h"
 #include "units/unit.h"
 
 namespace {
@@ -113,6 +114,51 @@ TEST_F(TriggerTeams_, TeamsOfAnAllowWinTypeReleaseTheWinOnceForTheType)
     ASSERT_NE(held, nullptr);
     EXPECT_TRUE(held->Check_And_Fire(EVENT_ANY));
     EXPECT_EQ(Ussr->WinBlockers, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TriggerTeams_, AllToHuntSendsTheNamedHousesObjectsOnTheMapOutOfTheirTeams)
+{
+    Map.Set_Map_Dimensions(1, 1, 126, 126);
+    auto clear_layers = [] {
+        for (LayerClass& layer : DisplayLayers) layer.Clear();
+        Logic.Clear();
+    };
+    clear_layers();
+    UnitClass* member = new UnitClass(0, HOUSE_USSR);
+    UnitClass* free = new UnitClass(0, HOUSE_USSR);
+    UnitClass* kept = new UnitClass(0, HOUSE_USSR);  // never placed
+    UnitClass* other = new UnitClass(0, HOUSE_GREECE);
+    ASSERT_TRUE(member && free && kept && other);
+    ++ScenarioInitDepth;  // every cell clear to stand on
+    ASSERT_TRUE(member->Unlimbo(Cell_Center_Coord(CELL(40 * 128 + 40))));
+    ASSERT_TRUE(free->Unlimbo(Cell_Center_Coord(CELL(40 * 128 + 44))));
+    ASSERT_TRUE(other->Unlimbo(Cell_Center_Coord(CELL(44 * 128 + 40))));
+    for (UnitClass* unit : {member, free, kept, other}) {
+        unit->Set_Mission(MISSION_GUARD);
+        unit->Strength = 100;
+    }
+    TeamClass* team = Tanks->Create_Team();
+    --ScenarioInitDepth;
+    ASSERT_NE(team, nullptr);
+    ASSERT_TRUE(team->Add_Member(member));
+    TriggerActionClass hunt;
+    hunt.Action = ACTION_ALL_TO_HUNT;
+    hunt.Data = 255;  // no house: nothing
+    EXPECT_TRUE(hunt.Execute(Ussr, nullptr, -1, 0));
+    EXPECT_NE(free->MissionQueue, MISSION_HUNT);
+    hunt.Data = HOUSE_USSR;
+    EXPECT_TRUE(hunt.Execute(nullptr, nullptr, -1, 0));
+    EXPECT_EQ(member->MissionQueue, MISSION_HUNT);
+    EXPECT_FALSE(member->Team.Is_Valid());
+    EXPECT_EQ(free->MissionQueue, MISSION_HUNT);
+    EXPECT_NE(kept->MissionQueue, MISSION_HUNT);
+    EXPECT_NE(other->MissionQueue, MISSION_HUNT);
+    clear_layers();
+    Map.Set_Map_Dimensions(0, 0, 0, 0);
 }
 
 }  // namespace
