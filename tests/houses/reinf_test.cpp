@@ -7,6 +7,7 @@
 #include "houses/reinf.h"
 #include "houses/teamfixture.h"
 #include "model/qvini.h"
+#include "shell/lifecycle.h"
 #include "support/announcer.h"
 #include "tools/datakit/scenarios.h"
 
@@ -171,4 +172,25 @@ TEST_F(Reinforcements, KitMissionCarriesItsReinforcementAndTheEnemyGuards)
     EXPECT_EQ(Units.Active_Ptr(0)->Destination, Cell_As_Target(XY(30, 40)));
     EXPECT_EQ(Units.Active_Ptr(0)->MissionQueue, MISSION_MOVE);
     Map.Set_Map_Dimensions(1, 1, 126, 126);
+}
+
+TEST_F(Reinforcements, AircraftFlyInLentWithTheirOrders)
+{
+    HouseClass* enemy = World.World.World.Enemy;
+    TARGET target = Cell_As_Target(XY(60, 60));
+    EXPECT_EQ(Deliver_Aircraft(enemy, MIG, 2, MISSION_ATTACK, target, TARGET_NONE, -1), 2);
+    ASSERT_EQ(Aircraft.Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        AircraftClass* plane = Aircraft.Active_Ptr(i);
+        EXPECT_TRUE(plane->IsOnLoan);
+        EXPECT_FALSE(plane->IsInLimbo);
+        EXPECT_EQ(plane->Mission, MISSION_ATTACK);
+        EXPECT_EQ(plane->Target, target);
+    }
+    // The saboteur's drop waits for a living commando.
+    int32_t saved = E7LostNow;
+    E7LostNow = 1;
+    EXPECT_EQ(Deliver_Aircraft(enemy, MIG, 1, MISSION_ATTACK, target, TARGET_NONE, 5), 0);
+    E7LostNow = saved;
+    EXPECT_EQ(Aircraft.Count(), 2);
 }
