@@ -11,6 +11,7 @@
 #include "buildings/building.h"
 #include "buildings/buildingtype.h"
 #include "display/display.h"
+#include "display/sidebar.h"
 #include "editor/mapedit.h"
 #include "effects/weapon.h"
 #include "library/draw.h"
@@ -373,3 +374,22 @@ TEST(KitBase, ThePlayersWarFactoryLetsItsHarvesterOutThroughTheDoorAndOverTheBib
 }
 
 }  // namespace
+
+// Each side's barracks offers its soldiers, and the war factory its vehicles,
+// on the sidebar's right strip from the start.
+TEST(KitBase, EachSidesBarracksOffersTheRiflemanFromTheStart)
+{
+    for (const char* mission : {"SCG01EA.INI", "SCU01EA.INI"}) {
+        SCOPED_TRACE(mission);
+        KitGame game;
+        ASSERT_TRUE(game.Begin(mission));
+        std::vector<std::string> offered;
+        const StripClass& strip = Map.Column[1];
+        for (int i = 0; i < strip.BuildableCount; ++i) {
+            const TechnoTypeClass* type = StripClass::Entry_Type(strip.Buildables[i]);
+            if (type != nullptr) offered.emplace_back(type->IniName);
+        }
+        EXPECT_NE(std::find(offered.begin(), offered.end(), "E1"), offered.end());
+        EXPECT_NE(std::find(offered.begin(), offered.end(), "HARV"), offered.end());
+    }
+}

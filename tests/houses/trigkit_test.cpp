@@ -17,6 +17,8 @@
 #include "houses/house.h"
 #include "houses/housetype.h"
 #include "houses/trigger.h"
+#include "houses/team.h"
+#include "houses/teamtype.h"
 #include "houses/trigtype.h"
 #include "model/logic.h"
 #include "net/session.h"
@@ -128,13 +130,13 @@ TEST(KitScript, TheMissionsTriggersAreFiledAndTheFlareComesOnItsFrame)
 {
     KitScript game;
     ASSERT_TRUE(game.Begin());
-    EXPECT_EQ(TriggerTypes.Count(), 8);
+    EXPECT_EQ(TriggerTypes.Count(), 9);
     auto names = [](const DynamicVectorClass<TriggerClass*>& list) {
         std::vector<std::string> out;
         for (int i = 0; i < list.Count(); ++i) out.push_back(list[i]->Class_Of()->Name());
         return out;
     };
-    EXPECT_EQ(names(LogicTriggers), (std::vector<std::string>{"alarm", "dark", "flare"}));
+    EXPECT_EQ(names(LogicTriggers), (std::vector<std::string>{"alarm", "guard", "dark", "flare"}));
     EXPECT_EQ(names(HouseTriggers[HOUSE_GREECE]), (std::vector<std::string>{"win", "lose"}));
     EXPECT_EQ(MapTriggers.Count(), 0);
     const TriggerClass* ambush = Map[CELL(36 * 128 + 26)].CellTrigger;
@@ -144,8 +146,18 @@ TEST(KitScript, TheMissionsTriggersAreFiledAndTheFlareComesOnItsFrame)
     ASSERT_EQ(Enemy_Power_Plants().size(), 3u);
     EXPECT_EQ(Enemy_Power_Plants()[0]->Trigger->AttachCount, 3);
 
-    // Elapsed time of one tenth of a minute: 90 frames.
+    // Elapsed time of one tenth of a minute: 90 frames. The flare goes up
+    // and the reinforcement's two tanks come in at the player's edge.
     int before = Anims.Count();
+    auto players_vehicles = [] {
+        std::vector<UnitClass*> out;
+        for (int i = 0; i < Units.Count(); ++i) {
+            UnitClass* unit = Units.Active_Ptr(i);
+            if (unit->House == PlayerPtr && !unit->IsInLimbo) out.push_back(unit);
+        }
+        return out;
+    };
+    const size_t tanks_before = players_vehicles().size();
     for (int f = 0; f < 89; ++f) game.Step();
     EXPECT_NE(TriggerTypeClass::By_Name("flare"), nullptr);
     bool flare_waiting = false;
@@ -155,6 +167,44 @@ TEST(KitScript, TheMissionsTriggersAreFiledAndTheFlareComesOnItsFrame)
     game.Step();
     EXPECT_GT(Anims.Count(), before);
     for (int i = 0; i < LogicTriggers.Count(); ++i) EXPECT_STRNE(LogicTriggers[i]->Class_Of()->Name(), "flare");
+    std::vector<UnitClass*> tanks = players_vehicles();
+    ASSERT_EQ(tanks.size(), tanks_before + 2);
+    // The newcomers stand at the north edge, far from the base.
+    for (size_t i = tanks_before; i < tanks.size(); ++i) EXPECT_LT(Cell_Of_Coord(tanks[i]->Coord) >> 7, Map.PlayfieldY + 3);
+}
+
+TEST(KitScript, EnteringTheMarkedCellsSendsTheEnemysGuardsOutAsATeam)
+{
+    KitScript game;
+    ASSERT_TRUE(game.Begin());
+    // A player's vehicle drives onto the marked ground by the base.
+    UnitClass* scout = nullptr;
+    for (int i = 0; i < Units.Count() && scout == nullptr; ++i) {
+        if (Units.Active_Ptr(i)->House == PlayerPtr && !Units.Active_Ptr(i)->IsInLimbo) scout = Units.Active_Ptr(i);
+    }
+    ASSERT_NE(scout, nullptr);
+    // Ordered as an executed move event orders it (the script's frames
+    // here run the logic pass alone).
+    scout->Assign_Mission(MISSION_MOVE);
+    scout->Assign_Destination(Cell_As_Target(CELL(36 * 128 + 26)));
+    auto guards = [] {
+        for (int i = 0; i < Teams.Count(); ++i) {
+            TeamClass* team = Teams.Active_Ptr(i);
+            if (std::strcmp(team->Class->Name(), "guards") == 0) return team;
+        }
+        return static_cast<TeamClass*>(nullptr);
+    };
+    EXPECT_EQ(guards(), nullptr);
+    for (int f = 0; f < 2000 && CurrentScenario.GlobalFlags[1] == 0; ++f) game.Step();
+    ASSERT_EQ(CurrentScenario.GlobalFlags[1], 1) << "the marked cells were never entered";
+    game.Step();
+    game.Step();
+    TeamClass* team = guards();
+    ASSERT_NE(team, nullptr);
+    EXPECT_EQ(team->House, HouseClass::Find_By_Type(HOUSE_USSR));
+    // The enemy's guards join it.
+    for (int f = 0; f < 300 && team->MemberCount == 0; ++f) game.Step();
+    EXPECT_GT(team->MemberCount, 0);
 }
 
 TEST(KitScript, TheLastPowerPlantRevealsTheMapAndDestroyingTheEnemyWins)

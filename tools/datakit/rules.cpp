@@ -117,12 +117,15 @@ const TechnoRules VehicleTable[] = {
     {"V2RL", "SCUD", "", 150, "light", 4, 5, 28, "soviet", 700, 30, 5, 0, 1, true, "weap,dome", false},
     {"TRUK", "", "", 110, "light", -1, 3, 40, "allies,soviet", 500, 10, 5, 0, -1, false, "", false},
 };
+// The soldiers both sides train need no prerequisite: every listed building
+// is required, and each side has only its own barracks; a soldier is
+// offered by the barracks or tent that trains it in any case.
 const TechnoRules InfantryTable[] = {
-    {"E1", "M1Carbine", "", 50, "none", 1, 4, 16, "allies,soviet", 100, 5, 0, 0, -1, false, "barr,tent", false},
+    {"E1", "M1Carbine", "", 50, "none", 1, 4, 16, "allies,soviet", 100, 5, 0, 0, -1, false, "", false},
     {"E2", "Grenade", "", 50, "none", 1, 4, 16, "soviet", 160, 5, 0, 0, -1, false, "barr", false},
-    {"E3", "Dragon", "", 45, "none", 2, 4, 12, "allies,soviet", 300, 10, 0, 0, -1, false, "barr,tent", false},
+    {"E3", "Dragon", "", 45, "none", 2, 4, 12, "allies,soviet", 300, 10, 0, 0, -1, false, "", false},
     {"E4", "Flamer", "", 40, "none", 6, 4, 12, "soviet", 300, 10, 0, 0, -1, false, "stek", false},
-    {"E6", "", "", 25, "none", 5, 4, 16, "allies,soviet", 500, 5, 0, 0, -1, false, "barr,tent", false},
+    {"E6", "", "", 25, "none", 5, 4, 16, "allies,soviet", 500, 5, 0, 0, -1, false, "", false},
     {"E7", "Colt45", "", 100, "none", 11, 6, 40, "allies", 1200, 20, 0, 0, 10, false, "atek", false},
     {"SPY", "", "", 25, "none", 6, 5, 16, "allies", 500, 5, 0, 0, -1, false, "dome", false},
     {"THF", "", "", 25, "none", 11, 5, 16, "allies", 500, 5, 0, 0, -1, false, "atek", false},

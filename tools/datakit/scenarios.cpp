@@ -144,8 +144,9 @@ std::vector<uint8_t> Overlays()
 // kind, team, trigger, data). The player's entering the marked cells near
 // its base, or attacking the enemy's scout, sets global 1, on which the
 // enemy starts producing; the enemy's power plants all destroyed set
-// global 2, on which the map is revealed; a flare marks the reinforcement
-// point; destroying the enemy wins and losing everything loses.
+// global 2, on which the map is revealed; the alarm also sends the enemy's
+// guards out as a team; a flare marks the reinforcement point as the
+// reinforcement drives in from the player's edge; destroying the enemy wins and losing everything loses.
 void Put_Script(IniWriter& ini, int player, int enemy)
 {
     auto entry = [&](const char* name, std::initializer_list<int> fields) {
@@ -158,9 +159,12 @@ void Put_Script(IniWriter& ini, int player, int enemy)
     entry("ambush", {0, E, 0, 0, 1, -1, P, 0, -1, 0, 28, -1, -1, 1, 0, -1, -1, -1});
     entry("scout", {0, E, 0, 0, 6, -1, 0, 0, -1, 0, 28, -1, -1, 1, 0, -1, -1, -1});
     entry("alarm", {0, E, 0, 1, 27, -1, 1, 0, -1, 0, 3, -1, -1, E, 13, -1, -1, E});
+    // The alarm also gathers the enemy's guards into a team that attacks.
+    entry("guard", {0, E, 0, 0, 27, -1, 1, 0, -1, 0, 4, 1, -1, 0, 0, -1, -1, -1});
     entry("power", {1, P, 0, 0, 7, -1, 0, 0, -1, 0, 28, -1, -1, 2, 0, -1, -1, -1});
     entry("dark", {0, P, 0, 0, 27, -1, 2, 0, -1, 0, 16, -1, -1, 0, 0, -1, -1, -1});
-    entry("flare", {0, P, 0, 0, 13, -1, 1, 0, -1, 0, 8, -1, -1, 99, 0, -1, -1, -1});
+    // The flare marks where the reinforcement drives in, at the same time.
+    entry("flare", {0, P, 0, 1, 13, -1, 1, 0, -1, 0, 8, -1, -1, 99, 7, 0, -1, 0});
     entry("win", {0, P, 0, 0, 11, -1, E, 0, -1, 0, 1, -1, -1, P, 0, -1, -1, -1});
     entry("lose", {0, P, 0, 0, 11, -1, P, 0, -1, 0, 2, -1, -1, P, 0, -1, -1, -1});
 }
