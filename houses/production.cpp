@@ -30,6 +30,8 @@ namespace {
 constexpr int KENNEL = 23;
 constexpr int VOX_DEPLOY_REFUSED = 6;  // "NODEPLY1"
 constexpr int SUBMARINE = 0;
+// Frames a submarine the sonar pulse forced up waits before it may dive.
+constexpr uint32_t SONAR_DIVE_DELAY = 225;
 
 bool Is_Building_Kind(RTTIType kind) { return kind == RTTI_BUILDING || kind == RTTI_BUILDINGTYPE; }
 
@@ -196,7 +198,11 @@ bool HouseClass::Place_Special_Blast(int weapon, int /*cell*/)
         sonar.Discharged(this == PlayerPtr);
         for (int i = 0; i < Vessels.Count(); ++i) {
             VesselClass* ship = Vessels.Active_Ptr(i);
-            if (ship->IsActive && ship->Class.Is_Valid() && ship->Class->ID == SUBMARINE) ship->Start_Uncloak();
+            if (ship->IsActive && ship->Class.Is_Valid() && ship->Class->ID == SUBMARINE) {
+                // Forced up, a submarine may not dive again for a while.
+                ship->DiveTimer = SONAR_DIVE_DELAY;
+                ship->Start_Uncloak();
+            }
         }
         HasPulsedSonar = 1;
         // Only the player's own screen shows it: the ring over the radar and

@@ -384,6 +384,14 @@ TEST_F(Production, TheSonarPulseSurfacesEverySubmarine)
     Execute(EventClass(EventClass::SPECIAL_PLACE, int32_t(SPC_SONAR), int16_t(-1)), Player);
     EXPECT_FALSE(sonar.Is_Ready());
     EXPECT_NE(sub->CloakState, CLOAKED);
+    // It may not dive again for 225 frames.
+    EXPECT_FALSE(sub->Is_Ready_To_Cloak());
+    const int32_t pulsed = Frame;
+    Frame = pulsed + 224;
+    EXPECT_FALSE(sub->Is_Ready_To_Cloak());
+    Frame = pulsed + 225;
+    EXPECT_TRUE(sub->Is_Ready_To_Cloak());
+    Frame = pulsed;
     EXPECT_TRUE(Player->IsSidebarDirty);
     EXPECT_TRUE(Player->HasPulsedSonar);
     EXPECT_TRUE(Map.Column[1].ColumnRedraw);
