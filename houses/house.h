@@ -20,6 +20,7 @@
 #include "model/target.h"
 
 class BuildingClass;
+class BuildingTypeClass;
 class DebugScreenClass;
 class UnitClass;
 class FactoryClass;
@@ -299,6 +300,9 @@ public:
     // Fires a special weapon at a cell; always true. Only the sonar pulse
     // fires yet: when ready it is used up and every submarine surfaces.
     bool Place_Special_Blast(int weapon, int cell);
+    // The building type the computer player chose to build next; null when
+    // it chose none.
+    BuildingTypeClass* Suggested_Building() const;
     // Sells the house's wall at the cell.
     void Sell_Wall_Cell(int cell);
 

@@ -368,6 +368,25 @@ TEST_F(Production, TheProximityRuleIsOneForTheCursorAndTheOrder)
     EXPECT_FALSE(Passes_Proximity_Check(power, Cell(23, 20), nullptr));
 }
 
+TEST_F(Production, TheSuggestedBuildingIsTheChosenTypeOrNone)
+{
+    struct Case {
+        int Chosen;
+        const char* Type;
+    } cases[] = {{-1, nullptr}, {POWR, "POWR"}, {BUILDING_COUNT, nullptr}, {127, nullptr}};
+    for (const Case& c : cases) {
+        Enemy->BuildBuilding = int8_t(c.Chosen);
+        const BuildingTypeClass* type = Enemy->Suggested_Building();
+        if (c.Type == nullptr) {
+            EXPECT_EQ(type, nullptr) << c.Chosen;
+        } else {
+            ASSERT_NE(type, nullptr) << c.Chosen;
+            EXPECT_STREQ(type->IniName, c.Type);
+        }
+    }
+    Enemy->BuildBuilding = -1;
+}
+
 TEST_F(Production, TheSonarPulseSurfacesEverySubmarine)
 {
     VesselClass* sub = new VesselClass(0, Enemy->Type_Number());
