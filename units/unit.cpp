@@ -37,6 +37,7 @@
 #include "shell/soundfx.h"
 #include "terrain/overlay.h"
 #include "units/infantry.h"
+#include "units/scenfield.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -45,6 +46,9 @@
 #include <cstring>
 
 namespace {
+
+using scenfield::Next_Field;
+using scenfield::Whole_Number;
 
 constexpr bool Y = true;
 constexpr bool N = false;
@@ -1368,35 +1372,6 @@ bool UnitClass::Flag_Remove()
     Mark_On_Map(MARK_REDRAW);
     return true;
 }
-
-namespace {
-
-// The next field of a scenario entry: up to the first of the separators,
-// which is skipped; null when the text has run out.
-char* Next_Field(char*& text, const char* separators)
-{
-    if (text == nullptr || *text == '\0') return nullptr;
-    char* field = text;
-    size_t length = std::strcspn(text, separators);
-    if (text[length] == '\0') {
-        text += length;
-    } else {
-        text[length] = '\0';
-        text += length + 1;
-    }
-    return field;
-}
-
-bool Whole_Number(const char* text, long& value)
-{
-    if (text == nullptr) return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtol(text, &end, 10);
-    return end != text && errno == 0;
-}
-
-}  // namespace
 
 void UnitClass::Read_Scenario_Section(const INIClass& ini)
 {

@@ -30,9 +30,13 @@
 #include "shell/loop.h"
 #include "shell/rules.h"
 #include "shell/scenario.h"
+#include "units/scenfield.h"
 #include "units/unit.h"
 
 namespace {
+
+using scenfield::Next_Field;
+using scenfield::Whole_Number;
 
 constexpr int BUILDING_SHIPYARD = 27;  // "SYRD"
 constexpr int BUILDING_SUBPEN = 28;    // "SPEN"
@@ -570,29 +574,6 @@ namespace {
 
 constexpr char SECTION[] = "SHIPS";
 
-// The next comma-separated field, or null when the text has run out.
-char* Next_Field(char*& text)
-{
-    if (text == nullptr || *text == '\0') return nullptr;
-    char* field = text;
-    size_t length = std::strcspn(text, ",\r\n");
-    if (text[length] == '\0') {
-        text += length;
-    } else {
-        text[length] = '\0';
-        text += length + 1;
-    }
-    return field;
-}
-
-bool Whole_Number(const char* text, long& value)
-{
-    if (text == nullptr) return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtol(text, &end, 10);
-    return end != text && errno == 0;
-}
 
 }  // namespace
 
