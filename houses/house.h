@@ -228,6 +228,17 @@ public:
     bool Set_Defeated();
     bool Set_Winner();
     bool Set_Loser();
+    // Everything the house owns on the map is destroyed: the end of a house
+    // that was marked dying.
+    void Destroy_All();
+    // A multiplayer house has nothing left: it is defeated, the others hear
+    // of it, and when one side (a lone survivor or one alliance) or no
+    // person is left the game ends and its score goes into the session.
+    void Multiplayer_Defeat();
+    // The finished multiplayer game goes into the session's score table:
+    // each human house's record (found by its player's name, else a new or
+    // the least used one) gets the game's kills and, for a survivor, a win.
+    void Tally_Score();
 
     // --- capture the flag ---
     // Takes the house's flag from the vehicle or cell the target names
