@@ -349,6 +349,16 @@ public:
     // back the choice the new object was made from.
     int Chosen_Build_Type(RTTIType kind, bool kennel) const;
     void Clear_Chosen_Build_Type(const TechnoClass* object);
+    // The computer player's production choice, run each frame in this
+    // order: each may set the type its kind of factory builds next, and none
+    // replaces a choice still pending. A campaign house follows its base
+    // plan and what its teams still need; a house that builds its own base
+    // follows fixed rules (and builds no ships).
+    void Choose_Building();
+    void Choose_Unit();
+    void Choose_Vessel();
+    void Choose_Infantry();
+    void Choose_Aircraft();
     // Where a computer house puts a new building its base plan does not
     // place: the centre of the corner cell, 0 for no place. Until the
     // computer player places buildings by zone it finds none.

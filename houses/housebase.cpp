@@ -1,5 +1,5 @@
 // What a house keeps for its buildings: the base's centre and radius, and
-// the types it chose to build.
+// where it puts its new buildings.
 #include "buildings/building.h"
 #include "houses/factory.h"
 #include "houses/house.h"
@@ -59,43 +59,6 @@ CELL HouseClass::Choose_Build_Cell(const TechnoClass* object) const
     GAME_ASSERT(IsActive);
     if (BaseCenter != 0) return Cell_Of_Coord(BaseCenter);
     return object != nullptr ? Cell_Of_Coord(object->Center_Coord()) : CELL(0);
-}
-
-int HouseClass::Chosen_Build_Type(RTTIType kind, bool kennel) const
-{
-    GAME_ASSERT(IsActive);
-    switch (kind) {
-        // A computer's airfield or helipad never builds on its own.
-        case RTTI_AIRCRAFT:
-        case RTTI_AIRCRAFTTYPE: return -1;
-        case RTTI_BUILDING:
-        case RTTI_BUILDINGTYPE: return BuildBuilding;
-        case RTTI_UNIT:
-        case RTTI_UNITTYPE: return BuildUnit;
-        case RTTI_VESSEL:
-        case RTTI_VESSELTYPE: return BuildVessel;
-        case RTTI_INFANTRY:
-        case RTTI_INFANTRYTYPE: {
-            const InfantryTypeClass* type = InfantryTypeClass::Type_By_Index(BuildInfantry);
-            if (type == nullptr || type->IsCanine != kennel) return -1;
-            return BuildInfantry;
-        }
-        default: return -1;
-    }
-}
-
-void HouseClass::Clear_Chosen_Build_Type(const TechnoClass* object)
-{
-    GAME_ASSERT(IsActive);
-    if (object == nullptr) return;
-    switch (object->What_Am_I()) {
-        case RTTI_AIRCRAFT: BuildAircraft = -1; break;
-        case RTTI_BUILDING: BuildBuilding = -1; break;
-        case RTTI_UNIT: BuildUnit = -1; break;
-        case RTTI_VESSEL: BuildVessel = -1; break;
-        case RTTI_INFANTRY: BuildInfantry = -1; break;
-        default: break;
-    }
 }
 
 COORDINATE HouseClass::Choose_AI_Build_Coord(const BuildingClass*) const

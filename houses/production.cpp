@@ -217,12 +217,6 @@ bool HouseClass::Place_Special_Blast(int weapon, int /*cell*/)
     return true;
 }
 
-BuildingTypeClass* HouseClass::Suggested_Building() const
-{
-    GAME_ASSERT(IsActive);
-    return BuildingTypeClass::Type_By_Index(BuildBuilding);
-}
-
 void HouseClass::Sell_Wall_Cell(int cell)
 {
     GAME_ASSERT(IsActive);
