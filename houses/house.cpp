@@ -460,11 +460,6 @@ bool HouseClass::Enemy_Has_Building(uint32_t mask) const
     return false;
 }
 
-int HouseClass::Which_Zone(const ObjectClass*) const
-{
-    return -1;
-}
-
 void HouseClass::Base_Attacked_Alert()
 {
     GAME_ASSERT(IsActive);

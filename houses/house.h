@@ -327,9 +327,6 @@ public:
     // Empties the ten type sets (the recount's first step).
     void Clear_Type_Sets();
 
-    // The base zone of an object, -1 for none (the houses keep no base
-    // zones yet).
-    int Which_Zone(const ObjectClass* object) const;
     // One of the house's buildings was hit: the local player's house, once
     // its alert countdown has run out, hears the base alarm, restarts the
     // countdown and springs its "attacked by anybody" triggers.
@@ -363,6 +360,34 @@ public:
     // place: the centre of the corner cell, 0 for no place. Until the
     // computer player places buildings by zone it finds none.
     COORDINATE Choose_AI_Build_Coord(const BuildingClass* building) const;
+    // The base zone of a coordinate, of an object's centre or of a cell's
+    // centre: 0 the core (within the radius of the centre), 1 north, 2
+    // east, 3 south, 4 west (out to four radii); -1 outside them all, for
+    // coordinate 0 and for no object.
+    int Which_Zone(COORDINATE coord) const;
+    int Which_Zone(const ObjectClass* object) const;
+    int Which_Zone(CELL cell) const;
+    // The cell that stands for a zone: the centre's for the core, three
+    // radii out for a side; cell 0 for another number.
+    CELL Zone_Cell(int zone) const;
+    // The nearest enemy vehicle outside its own house's base zones (an
+    // anti-aircraft vehicle counts twice as far, a harvester half as far),
+    // as a target; 0 for none. Asked by aircraft looking for prey.
+    TARGET Find_Vehicle_Target(COORDINATE coord) const;
+
+    // The computer player's strategy pass: keeps the preferred enemy, moves
+    // between its states, rates its strategies and acts on them, most urgent
+    // first. Answers the frames until the next pass (76 .. 82).
+    int Strategy_Pass();
+    // Sells every standing building of the house; false when it has none.
+    bool Fire_Sale();
+    // The strategies' actions, at the urgency (1 .. 4) they were rated:
+    // each answers whether it did something.
+    bool Act_Fire_Sale(int urgency);
+    bool Act_Raise_Money(int urgency);
+    bool Act_Lower_Power(int urgency);
+    bool Act_Sell_Power(int urgency);
+    bool Act_Attack(int urgency);
 
     // The house's per-frame logic, run by the logic pass for each active
     // house in house type order: a house that builds a base, or whose IQ

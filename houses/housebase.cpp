@@ -66,3 +66,32 @@ COORDINATE HouseClass::Choose_AI_Build_Coord(const BuildingClass*) const
     GAME_ASSERT(IsActive);
     return 0;
 }
+
+int HouseClass::Which_Zone(COORDINATE) const
+{
+    GAME_ASSERT(IsActive);
+    return -1;
+}
+
+int HouseClass::Which_Zone(const ObjectClass* object) const
+{
+    if (object == nullptr) return -1;
+    return Which_Zone(object->Center_Coord());
+}
+
+int HouseClass::Which_Zone(CELL cell) const
+{
+    return Which_Zone(Cell_Center_Coord(cell));
+}
+
+CELL HouseClass::Zone_Cell(int) const
+{
+    GAME_ASSERT(IsActive);
+    return Cell_Of_Coord(BaseCenter);
+}
+
+TARGET HouseClass::Find_Vehicle_Target(COORDINATE) const
+{
+    GAME_ASSERT(IsActive);
+    return TARGET_NONE;
+}
