@@ -69,6 +69,15 @@ public:
     int MaxAhead = 5;
     int SendRate = 3;
     int PlayerSlots = MAX_PLAYERS;
+    // The game's options: the players in the game, the computer players,
+    // the starting money, whether houses start with a construction vehicle,
+    // crates, and the starting units of each house.
+    int NumPlayers = 0;
+    int AIPlayers = 0;
+    int Credits = 3000;
+    bool Bases = true;
+    bool Goodies = false;
+    int UnitCount = 10;
     uint32_t LoadTicks = 0;
     uint32_t LoadFrames = 0;
     bool Record = false;

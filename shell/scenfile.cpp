@@ -20,6 +20,7 @@
 #include "shell/globals.h"
 #include "shell/lifecycle.h"
 #include "shell/loop.h"
+#include "shell/multihouse.h"
 #include "shell/rules.h"
 #include "shell/scenario.h"
 #include "shell/startup.h"
@@ -173,9 +174,14 @@ bool Read_Scenario_INI(const char* name)
     TeamTypeClass::Read_Scenario_Section(ini);
     Background_Service();
 
-    // The multiplayer houses and their players come with the multiplayer
-    // set-up; until then every scenario is played from its "Player" house.
-    Set_Up_Player(ini);
+    // A campaign is played from its "Player" house; a multiplayer game
+    // gives its players and computer players the multiplayer houses.
+    const bool multiplayer = Session.Type != GAME_NORMAL;
+    if (multiplayer) {
+        Create_Multiplayer_Houses();
+    } else {
+        Set_Up_Player(ini);
+    }
     if (PlayerPtr != nullptr) {
         PlayerPtr->IsHuman = 1;
         PlayerPtr->IsPlayerControl = 1;
@@ -210,6 +216,21 @@ bool Read_Scenario_INI(const char* name)
     ini.Get_Text_Block("Briefing", CurrentScenario.BriefingText, int(sizeof CurrentScenario.BriefingText));
 
     Map.Settle_Ore_Total();
+    Background_Service();
+
+    if (multiplayer) {
+        if (Session.Players.Count() + Session.AIPlayers < Rules.MaxPlayers && !EditorMode) {
+            Remove_Unused_Computer_Houses();
+        }
+        if (!EditorMode) {
+            // The start forces are placed as in play, not as scenario objects.
+            const int depth = ScenarioInitDepth;
+            ScenarioInitDepth = 0;
+            Create_Start_Forces();
+            ScenarioInitDepth = depth;
+        }
+        Map.Center_On_Player_Forces();
+    }
     Background_Service();
     return true;
 }

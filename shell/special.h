@@ -8,6 +8,7 @@
 constexpr uint32_t SPECIAL_SHROUD_REGROWS = 0x01;  // the shroud grows back over time
 constexpr uint32_t SPECIAL_INSTANT_RECHARGE = 0x02;  // special weapons recharge in one frame
 constexpr uint32_t SPECIAL_PLAY_INTRO = 0x04;      // the first run: the intro plays
+constexpr uint32_t SPECIAL_CAPTURE_THE_FLAG = 0x08;  // each house defends a flag
 constexpr uint32_t SPECIAL_NO_DAMAGE = 0x10;       // no weapon does damage
 
 extern uint32_t SpecialFlags;

@@ -118,6 +118,7 @@ std::string Scenario_Text()
 #include "library/shape.h"
 #include "tools/datakit/dataset.h"
 #include "tools/datakit/scenarios.h"
+#include "tools/datakit/skirmish.h"
 #include "tools/datakit/shapewriter.h"
 
 namespace datakit {
@@ -225,7 +226,7 @@ bool Write_Map_Data(const std::string& directory)
             if (!Write_File(directory + "/" + bridges[stage] + "." + ext, Bridge_Icons(stage))) return false;
         }
     }
-    return Write_Campaign_Scenarios(directory);
+    return Write_Campaign_Scenarios(directory) && Write_Skirmish_Scenarios(directory);
 }
 
 }  // namespace datakit

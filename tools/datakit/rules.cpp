@@ -45,7 +45,7 @@ const BuildingRules BuildingTable[] = {
     {"FACT", 2500, 1000, -1, 0, "", "allies,soviet", "heavy"},
     {"PROC", 2000, 900, 1, -30, "powr", "allies,soviet", "wood"},
     {"SILO", 150, 300, 1, -10, "proc", "allies,soviet", "wood"},
-    {"HPAD", 1500, 800, 9, -10, "dome", "allies", "wood"},
+    {"HPAD", 1500, 800, 9, -10, "weap", "allies,soviet", "wood"},
     {"SAM", 750, 400, 9, -20, "dome", "soviet", "heavy"},
     {"AFLD", 600, 1000, 5, -30, "dome", "soviet", "heavy"},
     {"POWR", 300, 400, 1, 100, "fact", "allies,soviet", "wood"},

@@ -103,6 +103,8 @@ const NumberedText MainTexts[] = {
     {178, "Flag Place"},
     {179, "Unable to read the scenario."},
     // The radar's player list: its heads and a computer player's name.
+    // A player's defeat, with the player's name.
+    {231, "%s has been defeated."},
     {260, "Player"},
     {294, "Commander"},
     {298, "Kills"},
