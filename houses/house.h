@@ -311,6 +311,13 @@ public:
     // Fires a special weapon at a cell; always true. Only the sonar pulse
     // fires yet: when ready it is used up and every submarine surfaces.
     bool Place_Special_Blast(int weapon, int cell);
+    // Once a frame: the special weapons are granted and taken away by the
+    // buildings the house has, charged, held while power is short, and a
+    // computer house fires those that are ready.
+    void Special_Weapons_AI();
+    // A computer house fires a ready weapon at the most valuable building
+    // of a house that is not its ally.
+    void Special_Weapon_AI(SpecialWeaponType weapon);
     // The building type the computer player chose to build next; null when
     // it chose none.
     BuildingTypeClass* Suggested_Building() const;

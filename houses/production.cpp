@@ -1,7 +1,6 @@
 // The player's production orders as the command events carry them out: the
 // factory of a kind started, held, abandoned and its object placed, the
-// placement cursor started for a finished building, a special weapon fired,
-// a wall sold. Orders come from peers and recordings as well as from this
+// placement cursor started for a finished building, a wall sold. Orders come from peers and recordings as well as from this
 // machine, so each asks first whether the house may do what it names.
 #include <cstdint>
 
@@ -29,9 +28,6 @@ namespace {
 
 constexpr int KENNEL = 23;
 constexpr int VOX_DEPLOY_REFUSED = 6;  // "NODEPLY1"
-constexpr int SUBMARINE = 0;
-// Frames a submarine the sonar pulse forced up waits before it may dive.
-constexpr uint32_t SONAR_DIVE_DELAY = 225;
 
 bool Is_Building_Kind(RTTIType kind) { return kind == RTTI_BUILDING || kind == RTTI_BUILDINGTYPE; }
 
@@ -185,35 +181,6 @@ bool HouseClass::Start_Placement(BuildingClass* builder, BuildingClass* building
     Map.Set_Cursor_Shape(building->Occupy_List());
     Map.Set_Cursor_Pos(Cell_Of_Coord(builder->Center_Coord()));
     builder->Mark_On_Map(MARK_REDRAW);
-    return true;
-}
-
-bool HouseClass::Place_Special_Blast(int weapon, int /*cell*/)
-{
-    GAME_ASSERT(IsActive);
-    if (weapon == SPC_SONAR) {
-        // The sonar pulse needs no target: every submarine surfaces.
-        SpecialWeaponClass& sonar = SpecialWeapons[SPC_SONAR];
-        if (!sonar.Is_Present() || !sonar.Is_Ready()) return true;
-        sonar.Discharged(this == PlayerPtr);
-        for (int i = 0; i < Vessels.Count(); ++i) {
-            VesselClass* ship = Vessels.Active_Ptr(i);
-            if (ship->IsActive && ship->Class.Is_Valid() && ship->Class->ID == SUBMARINE) {
-                // Forced up, a submarine may not dive again for a while.
-                ship->DiveTimer = SONAR_DIVE_DELAY;
-                ship->Start_Uncloak();
-            }
-        }
-        HasPulsedSonar = 1;
-        // Only the player's own screen shows it: the ring over the radar and
-        // the weapon's icon drawn again.
-        if (this == PlayerPtr) {
-            Map.Start_Pulse();
-            Map.Column[SidebarClass::Which_Column(RTTI_SPECIAL)].Flag_To_Redraw();
-            Map.Mark_For_Redraw(false);
-        }
-        IsSidebarDirty = 1;
-    }
     return true;
 }
 
