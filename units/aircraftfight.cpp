@@ -560,6 +560,16 @@ int AircraftClass::Mission_Guard()
         Scatter(0, true);
         return 45;
     }
+    // Out in the open an enemy vehicle is fair game, unless the house is
+    // busy defending its own base.
+    if (House->State != 3) {
+        const TARGET prey = House->Find_Vehicle_Target(Center_Coord());
+        if (prey != TARGET_NONE) {
+            Assign_Target(prey);
+            Assign_Mission(MISSION_ATTACK);
+            return 1;
+        }
+    }
     return FootClass::Mission_Guard();
 }
 
