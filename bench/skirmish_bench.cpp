@@ -1,0 +1,206 @@
+// A logic frame of the kit's skirmish map with four computer houses at
+// their limits, each with 60 buildings around its corner and 80 vehicles
+// and 60 soldiers before them, all hunting: the frame's median and worst
+// against the 66.7 ms a frame has at 15 frames a second. The reference is
+// the same frames from the same start with the four houses played by
+// people, so that "vs_ref" is what the computer players cost on top of the
+// objects' own logic.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "buildings/building.h"
+#include "buildings/buildingtype.h"
+#include "editor/mapedit.h"
+#include "houses/house.h"
+#include "library/buffer.h"
+#include "library/cursor.h"
+#include "library/ddraw.h"
+#include "library/draw.h"
+#include "library/keyboard.h"
+#include "library/sound.h"
+#include "library/timer.h"
+#include "model/logic.h"
+#include "net/session.h"
+#include "platform/platform.h"
+#include "platform/timer.h"
+#include "platform/video.h"
+#include "platform/window.h"
+#include "shell/choose.h"
+#include "shell/init.h"
+#include "shell/lifecycle.h"
+#include "shell/loop.h"
+#include "shell/rules.h"
+#include "shell/scenario.h"
+#include "shell/scenfile.h"
+#include "shell/startup.h"
+#include "tools/datakit/datakit.h"
+#include "tools/datakit/skirmish.h"
+#include "units/infantry.h"
+#include "units/unit.h"
+
+namespace {
+
+constexpr int FRAMES = 150;
+constexpr double BUDGET_MS = 1000.0 / 15.0;
+constexpr int BUILDINGS = 60;
+constexpr int VEHICLES = 80;
+constexpr int SOLDIERS = 60;
+
+int Quiet_Box(const char*, const char*, unsigned) { return platform::IDYES; }
+
+// The started game, once: the data set written into a folder of its own,
+// the headless screen and the manual clock.
+void Start_Game()
+{
+    static bool started = false;
+    if (started) return;
+    started = true;
+    setenv("VANTREL_VIDEO", "headless", 1);
+    setenv("VANTREL_AUDIO", "headless", 1);
+    std::filesystem::path data = std::filesystem::temp_directory_path() / "vantrel_skirmish_bench";
+    if (!std::filesystem::exists(data / "SCM01EA.INI")) datakit::Build_Data_Set(data.string());
+    std::filesystem::current_path(data);
+    platform::Manual_Clock_Enable(true);
+    platform::Platform_Start();
+    new SystemTimerClass(60);
+    new KeyboardClass();
+    Create_Main_Window(nullptr, 1, 640, 400);
+    Set_Video_Mode(640, 400, 8);
+    VisiblePage.Init(640, 400, nullptr, 0, GBC_VISIBLE);
+    HiddenPage.Init(640, 400, nullptr, 0, 0);
+    VisibleView.Attach(&VisiblePage, 0, 0, 640, 400);
+    HiddenView.Attach(&HiddenPage, 0, 0, 640, 400);
+    new MouseCursorClass(&VisibleView, 48, 48);
+    platform::Set_Message_Box_Hook(Quiet_Box);
+    Initialize_Game();
+    GameRunning = true;
+}
+
+// The skirmish read afresh with one person's house (handed to the computer
+// like a player who left) and three computer players; then each house's
+// base and army at the computer players' limits, every combat object
+// hunting; with people, every house is played by a person. Null when set
+// up, else what failed.
+const char* Set_Up_Battle(bool people)
+{
+    Clear_Scenario();
+    Session.Type = GAME_SKIRMISH;
+    Session.Free_Lists();
+    NodeNameType* me = new NodeNameType;
+    std::strcpy(me->Name, "Local");
+    me->Side = HOUSE_GREECE;
+    Session.Players.Add(me);
+    Session.NumPlayers = 1;
+    Session.AIPlayers = 3;
+    Session.Credits = 10000;
+    Session.Bases = false;
+    Session.UnitCount = 0;
+    BuildLevel = 10;
+    CurrentScenario.SyncRandom.Seed = 1234;
+    Frame = 0;
+    if (!Read_Scenario_INI("SCM01EA.INI")) return "the skirmish map cannot be read";
+    ++ScenarioInitDepth;
+    const char* const allied[] = {"POWR", "TENT", "GUN", "PBOX", "SILO", "HPAD"};
+    const char* const soviet[] = {"POWR", "BARR", "FTUR", "TSLA", "SILO", "HPAD"};
+    const char* const vehicles[] = {"2TNK", "1TNK", "3TNK", "JEEP", "ARTY", "V2RL"};
+    const char* const soldiers[] = {"E1", "E1", "E3", "E2"};
+    int corner = 0;
+    for (int number = HOUSE_MULTI1; number < HOUSE_MULTI1 + 4; ++number, ++corner) {
+        HouseClass* house = HouseClass::Find_By_Type(number);
+        if (house == nullptr) return "a house of the skirmish is missing";
+        house->IsHuman = people ? 1 : 0;
+        house->IQ = Rules.MaxIQ;
+        // Each house in a corner of the playfield, its buildings in rows
+        // from the corner out, its army beyond them towards the middle.
+        const int sx = corner % 2 == 0 ? -1 : 1;
+        const int sy = corner < 2 ? -1 : 1;
+        const int edge_x = sx < 0 ? datakit::SKIRMISH_X + 1 : datakit::SKIRMISH_X + datakit::SKIRMISH_SIZE - 3;
+        const int edge_y = sy < 0 ? datakit::SKIRMISH_Y + 1 : datakit::SKIRMISH_Y + datakit::SKIRMISH_SIZE - 3;
+        const bool is_soviet = house->ActLike == HOUSE_USSR;
+        int placed = 0;
+        for (int i = 0; placed < BUILDINGS && i < 100; ++i) {
+            const int x = edge_x - sx * 3 * (i % 10);
+            const int y = edge_y - sy * 3 * (i / 10);
+            const char* name = i == 0 ? "FACT" : (is_soviet ? soviet : allied)[i % 6];
+            BuildingClass* b = new BuildingClass(BuildingTypeClass::Type_From_Name(name), number);
+            if (b == nullptr) return "the buildings' heap is full";
+            if (!b->Unlimbo(Cell_Center_Coord(CELL(y * 128 + x)), 0)) {
+                delete b;
+                continue;
+            }
+            ++placed;
+        }
+        for (int i = 0; i < VEHICLES + SOLDIERS / 5; ++i) {
+            const int x = edge_x - sx * (31 + i % 7);
+            const int y = edge_y - sy * (2 + (i / 7) * 2);
+            const CELL cell = CELL(y * 128 + x);
+            if (i < VEHICLES) {
+                UnitClass* unit = new UnitClass(UnitTypeClass::Type_From_Name(vehicles[i % 6]), number);
+                if (unit == nullptr || !unit->Unlimbo(Cell_Center_Coord(cell), 0)) return "a vehicle found no place";
+                unit->Assign_Mission(MISSION_HUNT);
+                continue;
+            }
+            for (int spot = 0; spot < 5; ++spot) {
+                InfantryClass* man =
+                    new InfantryClass(InfantryTypeClass::Type_From_Name(soldiers[spot % 4]), number);
+                if (man == nullptr || !man->Unlimbo(Cell_Center_Coord(cell), 0)) return "a soldier found no place";
+                man->Assign_Mission(MISSION_HUNT);
+            }
+        }
+        if (placed < BUILDINGS) return "the buildings found no place";
+    }
+    --ScenarioInitDepth;
+    return nullptr;
+}
+
+// The frames' times in milliseconds, sorted; empty, with why, when the
+// battle could not be set up.
+std::vector<double> Frame_Times(bool people, const char*& failure)
+{
+    std::vector<double> times;
+    failure = Set_Up_Battle(people);
+    if (failure != nullptr) return times;
+    for (int f = 0; f < FRAMES; ++f) {
+        const auto start = std::chrono::steady_clock::now();
+        Logic.Process();
+        const auto stop = std::chrono::steady_clock::now();
+        ++Frame;
+        times.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
+void BM_Skirmish_Logic_Frame(benchmark::State& state)
+{
+    Start_Game();
+    std::vector<double> computers;
+    std::vector<double> people;
+    for (auto _ : state) {
+        const char* failure = nullptr;
+        computers = Frame_Times(false, failure);
+        if (failure == nullptr) people = Frame_Times(true, failure);
+        if (failure != nullptr) {
+            state.SkipWithError(failure);
+            return;
+        }
+    }
+    const double median = computers[computers.size() / 2];
+    const double reference = people[people.size() / 2];
+    state.counters["median_ms"] = median;
+    state.counters["worst_ms"] = computers.back();
+    state.counters["budget_ms"] = BUDGET_MS;
+    state.counters["ref_median_ms"] = reference;
+    state.counters["ref_worst_ms"] = people.back();
+    state.counters["vs_ref"] = reference > 0 ? median / reference : 0;
+    state.SetLabel(computers.back() <= BUDGET_MS ? "within the frame budget" : "OVER the frame budget");
+}
+BENCHMARK(BM_Skirmish_Logic_Frame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
