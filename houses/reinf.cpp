@@ -283,6 +283,8 @@ int Deliver_Aircraft(HouseClass* house, int air, int number, MissionType mission
         plane->Assign_Mission(mission);
         if (destination != TARGET_NONE) plane->Assign_Destination(destination);
         if (target != TARGET_NONE) plane->Assign_Target(target);
+        // The aircraft only asks whether it carries a drop load.
+        if (drop_kind != -1) plane->IsParadrop = true;
         plane->Start_Queued_Mission();
         ++entered;
     }

@@ -246,8 +246,8 @@ bool AircraftClass::Contact_Pad()
 void AircraftClass::Leave_Team_If_Done()
 {
     if (!Team.Is_Valid() || !House.Is_Valid()) return;
-    // Teams keep no list of their members yet: every member counts as on
-    // the map.
+    // Not before everything it brought has come onto the map.
+    if (!All_Passengers_Entered_Map(this)) return;
     if ((IsOnLoan && House->IsHuman) || (!House->IsHuman && Ammo == 0)) Team->Remove_Member(this);
 }
 

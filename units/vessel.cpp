@@ -148,6 +148,15 @@ bool VesselClass::Start_Driver(COORDINATE& coord)
 
 // --- the logic pass ---
 
+bool VesselClass::Unlimbo(COORDINATE coord, int facing)
+{
+    GAME_ASSERT(IsActive);
+    if (!DriveClass::Unlimbo(coord, facing)) return false;
+    TurretFacing.Set_Current(PrimaryFacing.Current_Facing());
+    TurretFacing.Set_Desired(PrimaryFacing.Current_Facing());
+    return true;
+}
+
 void VesselClass::Per_Tick_Logic()
 {
     GAME_ASSERT(IsActive);

@@ -100,6 +100,9 @@ public:
     void Debug_Dump(DebugScreenClass* mono) const override;
     // Water only: 0 free, 2 another ship or vehicle there (wait), 5 never.
     MoveResult Can_Enter_Cell(CELL cell, int facing = -1) const override;
+    // Put down (placed, produced or let off), the turret looks where the
+    // hull does until it has something to aim at.
+    bool Unlimbo(COORDINATE coord, int facing = 0) override;
     void Per_Tick_Logic() override;
     ActionType Action_On_Object(ObjectClass* object) const override;
     ActionType Action_On_Cell(CELL cell) const override;

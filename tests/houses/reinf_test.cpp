@@ -133,7 +133,7 @@ TEST_F(Reinforcements, KitMissionCarriesItsReinforcementAndTheEnemyGuards)
         ASSERT_TRUE(ini.Parse(straw));
         TeamTypeClass::Clear_All();
         TeamTypeClass::Read_Scenario_Section(ini);
-        ASSERT_EQ(TeamTypes.Count(), 2);
+        ASSERT_EQ(TeamTypes.Count(), 3);
         const TeamTypeClass* reinforcement = TeamTypes.Active_Ptr(0);
         const TeamTypeClass* guards = TeamTypes.Active_Ptr(1);
         EXPECT_EQ(reinforcement->House, soviet ? 2 : 1);
@@ -186,11 +186,17 @@ TEST_F(Reinforcements, AircraftFlyInLentWithTheirOrders)
         EXPECT_FALSE(plane->IsInLimbo);
         EXPECT_EQ(plane->Mission, MISSION_ATTACK);
         EXPECT_EQ(plane->Target, target);
+        EXPECT_FALSE(plane->IsParadrop);
     }
     // The saboteur's drop waits for a living commando.
     int32_t saved = E7LostNow;
     E7LostNow = 1;
     EXPECT_EQ(Deliver_Aircraft(enemy, MIG, 1, MISSION_ATTACK, target, TARGET_NONE, 5), 0);
-    E7LostNow = saved;
     EXPECT_EQ(Aircraft.Count(), 2);
+    // With one alive the plane comes marked as carrying its drop.
+    E7LostNow = 0;
+    EXPECT_EQ(Deliver_Aircraft(enemy, MIG, 1, MISSION_HUNT, target, TARGET_NONE, 5), 1);
+    E7LostNow = saved;
+    ASSERT_EQ(Aircraft.Count(), 3);
+    EXPECT_TRUE(Aircraft.Active_Ptr(2)->IsParadrop);
 }

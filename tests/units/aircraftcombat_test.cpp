@@ -8,6 +8,8 @@
 #include <algorithm>
 
 #include "houses/house.h"
+#include "houses/team.h"
+#include "houses/teamtype.h"
 #include "units/aircraftfixture.h"
 
 namespace {
@@ -310,6 +312,31 @@ TEST_F(AirCombat, AProtectedPassengerFlownOffTheMapIsCounted)
     World.Player->Settings.Edge = 0;
     ASSERT_TRUE(AirWorld::Run_Until([&] { return Aircraft.Count() == 0; }, 2000));
     EXPECT_TRUE(World.Player->HasDroppedCargo);
+}
+
+TEST_F(AirCombat, ALentPlaneLeavesItsTeamOnlyOnceItsLoadHasComeOntoTheMap)
+{
+    // A human house's borrowed bomber with a soldier aboard that has never
+    // been on the map: idle in the air, it keeps to its team.
+    AircraftClass* plane = World.Place_Aircraft(AIRCRAFT_BADGER, World.Player, 60, 30, FLIGHT_LEVEL);
+    ASSERT_NE(plane, nullptr);
+    ASSERT_TRUE(plane->IsOnLoan);
+    InfantryClass* soldier = Board(plane, INFANTRY_E1, World.Player);
+    TeamTypeClass* type = new TeamTypeClass("WING");
+    type->House = int8_t(World.Player->Type_Number());
+    type->Members[0] = {1, &plane->Techno_Type_Class()};
+    type->ClassCount = 1;
+    TeamClass* team = new TeamClass(type);
+    ASSERT_TRUE(team->Add_Member(plane));
+    plane->Enter_Idle_Mode();
+    EXPECT_TRUE(plane->Team.Is_Valid());
+    // Once the soldier has been on the map the plane goes its own way.
+    soldier->HasEnteredMap = 1;
+    plane->Enter_Idle_Mode();
+    EXPECT_FALSE(plane->Team.Is_Valid());
+    EXPECT_EQ(team->Member, nullptr);
+    delete team;
+    delete type;
 }
 
 TEST_F(AirCombat, TheRadioAnswersOfAnAircraft)

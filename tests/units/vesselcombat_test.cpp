@@ -203,6 +203,26 @@ TEST_F(NavalCombat, TheTurretTurnsToItsTarget)
     EXPECT_EQ(sub->Fire_Direction(), 100);
 }
 
+TEST_F(NavalCombat, AShipPutDownHasItsTurretAlongItsHull)
+{
+    // Until there is something to aim at, the turret stays where the hull
+    // points, whichever way the ship was put down.
+    struct Case {
+        int Type, Facing;
+    };
+    int x = 14;
+    for (const Case& c : {Case{VESSEL_DD, 64}, Case{VESSEL_CA, 160}, Case{VESSEL_PT, 224}, Case{VESSEL_DD, 0}}) {
+        SCOPED_TRACE(c.Facing);
+        VesselClass* ship = Sea.Place_Ship(c.Type, 1, x, 20, c.Facing);
+        x += 6;
+        ASSERT_NE(ship, nullptr);
+        EXPECT_EQ(ship->TurretFacing.Current_Facing(), c.Facing);
+        EXPECT_EQ(ship->TurretFacing.Desired_Facing(), c.Facing);
+        SeaWorld::Run(5);
+        EXPECT_EQ(ship->Turret_Facing(), c.Facing);
+    }
+}
+
 TEST_F(NavalCombat, TheCruisersTurretsFireInTurn)
 {
     VesselClass* cruiser = Sea.Place_Ship(VESSEL_CA, 1, 20, 20, 64);

@@ -80,11 +80,17 @@ TEST_F(KitSea, TheSeaHoldsTheShipyardAndTheEnemyShips)
         ASSERT_NE(building, nullptr);
         EXPECT_STREQ(building->Class->IniName, soviet ? "SPEN" : "SYRD");
         EXPECT_EQ(building->House, PlayerPtr);
-        ASSERT_EQ(Vessels.Count(), 2);
-        for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(Vessels.Count(), 4);
+        VesselClass* own = Ship_At(datakit::KIT_PLAYER_SHIP_CELL);
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->House, PlayerPtr);
+        // It shows the shipyard, which offers its ships.
+        EXPECT_TRUE(building->IsDiscoveredByPlayer);
+        for (int i = 0; i < 3; ++i) {
             VesselClass* ship = Ship_At(datakit::KIT_ENEMY_SHIP_CELLS[i]);
             ASSERT_NE(ship, nullptr) << i;
-            EXPECT_STREQ(ship->Class->IniName, soviet ? (i == 0 ? "DD" : "PT") : "SS");
+            const char* types[3] = {soviet ? "DD" : "SS", soviet ? "PT" : "SS", "LST"};
+            EXPECT_STREQ(ship->Class->IniName, types[i]);
             EXPECT_FALSE(PlayerPtr->Is_Ally(ship));
             EXPECT_EQ(ship->Strength, ship->Class->MaxStrength);
         }

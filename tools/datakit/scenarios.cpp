@@ -76,15 +76,16 @@ void Put_Infantry(IniWriter& ini, const Sides& sides, bool soviet)
     for (const char* type : KIT_VILLAGERS) add("Neutral", type, KIT_VILLAGE_CELL, spot++, 128);
 }
 
-// The enemy's ships on guard at sea.
+// The enemy's ships on guard at sea, and the player's landing craft.
 void Put_Ships(IniWriter& ini, const Sides& sides, bool soviet)
 {
     ini.Section("SHIPS");
-    const char* types[2] = {soviet ? "DD" : "SS", soviet ? "PT" : "SS"};
-    for (int i = 0; i < 2; i++) {
+    const char* types[3] = {soviet ? "DD" : "SS", soviet ? "PT" : "SS", "LST"};
+    for (int i = 0; i < 3; i++) {
         ini.Entry(std::to_string(i), std::string(sides.Enemy) + "," + types[i] + ",256," +
                                          std::to_string(KIT_ENEMY_SHIP_CELLS[i]) + ",192,Guard,None");
     }
+    ini.Entry("3", std::string(sides.Player) + ",LST,256," + std::to_string(KIT_PLAYER_SHIP_CELL) + ",64,Guard,None");
 }
 
 // Both bases and the village, whole from the start; the computer rebuilds
@@ -111,7 +112,8 @@ void Put_Structures(IniWriter& ini, const Sides& sides, bool soviet)
 // reinforcement, two tanks that drive in at the reinforcement point on the
 // north edge and make for home; 1, the enemy's guards, two tanks and the
 // three riflemen gathered into one team that moves on the player's home and
-// hunts there. Fields: house, flags, priority, number, maximum, start
+// hunts there; 2, the player's plane, which flies in over home and lands
+// on its airfield. Fields: house, flags, priority, number, maximum, start
 // waypoint, trigger; the classes; the steps (3 move to a waypoint, 5 guard
 // an area, 11 do a mission, 14 the hunt).
 void Put_Team_Types(IniWriter& ini, const Sides& sides, bool soviet)
@@ -120,7 +122,8 @@ void Put_Team_Types(IniWriter& ini, const Sides& sides, bool soviet)
     std::string enemy = soviet ? "1" : "2";
     ini.Section("TeamTypes")
         .Entry("reinf", player + ",0,7,0,1,99,-1,1," + sides.PlayerTypes[0] + ":2,2,3:98,5:100")
-        .Entry("guards", enemy + ",0,10,0,1,-1,-1,2," + sides.EnemyTypes[0] + ":2,E1:3,2,3:98,11:14");
+        .Entry("guards", enemy + ",0,10,0,1,-1,-1,2," + sides.EnemyTypes[0] + ":2,E1:3,2,3:98,11:14")
+        .Entry("wing", player + ",0,7,0,1,-1,-1,1,YAK:1,1,3:98");
 }
 
 // Gold by the road's end, gems in the east, sandbags and a brick wall
@@ -146,7 +149,8 @@ std::vector<uint8_t> Overlays()
 // enemy starts producing; the enemy's power plants all destroyed set
 // global 2, on which the map is revealed; the alarm also sends the enemy's
 // guards out as a team; a flare marks the reinforcement point as the
-// reinforcement drives in from the player's edge; destroying the enemy wins and losing everything loses.
+// reinforcement drives in from the player's edge; the plane comes at the
+// start; destroying the enemy wins and losing everything loses.
 void Put_Script(IniWriter& ini, int player, int enemy)
 {
     auto entry = [&](const char* name, std::initializer_list<int> fields) {
@@ -165,6 +169,7 @@ void Put_Script(IniWriter& ini, int player, int enemy)
     entry("dark", {0, P, 0, 0, 27, -1, 2, 0, -1, 0, 16, -1, -1, 0, 0, -1, -1, -1});
     // The flare marks where the reinforcement drives in, at the same time.
     entry("flare", {0, P, 0, 1, 13, -1, 1, 0, -1, 0, 8, -1, -1, 99, 7, 0, -1, 0});
+    entry("wing", {0, P, 0, 0, 13, -1, 0, 0, -1, 0, 7, 2, -1, 0, 0, -1, -1, -1});
     entry("win", {0, P, 0, 0, 11, -1, E, 0, -1, 0, 1, -1, -1, P, 0, -1, -1, -1});
     entry("lose", {0, P, 0, 0, 11, -1, P, 0, -1, 0, 2, -1, -1, P, 0, -1, -1, -1});
 }
@@ -194,6 +199,11 @@ std::string Campaign_Scenario_Text(bool soviet)
                       {Cell(75, 55), "TC01"}});
     Put_Overlay_Pack(ini, Overlays());
     Put_Script(ini, soviet ? 2 : 1, soviet ? 1 : 2);
+    // The mission's own rules: the side's helicopter and its first ship
+    // are there to build from the start.
+    for (const char* type : {soviet ? "HIND" : "HELI", soviet ? "SS" : "PT"}) {
+        ini.Section(type).Entry("TechLevel", 1);
+    }
     ini.Section("Briefing")
         .Entry("1", soviet ? "Hold the shore road. Allied armour guards the ridge to the east"
                            : "Take the landing ground. Soviet armour guards the ridge to the east")

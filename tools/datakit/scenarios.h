@@ -44,6 +44,9 @@ constexpr KitStructure KIT_PLAYER_STRUCTURES[] = {
     {"DOME", nullptr, 33 * 128 + 31},
     {"PROC", nullptr, 32 * 128 + 34},
     {"HPAD", nullptr, 44 * 128 + 24},
+    // The airfield south-east of the helipad, whose plane flies in at the
+    // start.
+    {"AFLD", nullptr, 46 * 128 + 27},
     // The shipyard on the south sea, far from the base.
     {"SYRD", "SPEN", 72 * 128 + 26},
 };
@@ -79,10 +82,14 @@ constexpr int KIT_VILLAGE_CELL = 53 * 128 + 65;
 constexpr const char* KIT_ALLIED_SQUAD[] = {"E6", "SPY", "THF", "MEDI"};
 constexpr const char* KIT_SOVIET_SQUAD[] = {"E6", "DOG"};
 constexpr const char* KIT_VILLAGERS[] = {"C1", "C2", "C3"};
-// The enemy's ships on guard at sea, in their [SHIPS] order, far east of
-// the player's shipyard: two submarines against the allied player, a
-// destroyer and a gunboat against the soviet one.
-constexpr int KIT_ENEMY_SHIP_CELLS[2] = {75 * 128 + 70, 75 * 128 + 76};
+// The enemy's ships on guard at sea, in their [SHIPS] order: far east of
+// the player's shipyard two submarines against the allied player, a
+// destroyer and a gunboat against the soviet one; then a landing craft
+// in sight of the shipyard.
+constexpr int KIT_ENEMY_SHIP_CELLS[3] = {75 * 128 + 70, 75 * 128 + 76, 75 * 128 + 36};
+// After them the player's landing craft by its shipyard, which shows the
+// yard and the sea round it from the start.
+constexpr int KIT_PLAYER_SHIP_CELL = 75 * 128 + 31;
 constexpr KitStructure KIT_VILLAGE_STRUCTURES[] = {
     {"V01", nullptr, 66 * 128 + 50},
     {"V02", nullptr, 66 * 128 + 54},

@@ -1,0 +1,226 @@
+// The data kit's first mission with its aircraft and ships: started as the
+// game starts it, in-process on the headless display and the manual clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "buildings/building.h"
+#include "display/display.h"
+#include "display/sidebar.h"
+#include "editor/mapedit.h"
+#include "houses/house.h"
+#include "houses/reinf.h"
+#include "library/buffstraw.h"
+#include "model/logic.h"
+#include "model/qvini.h"
+#include "net/session.h"
+#include "platform/window.h"
+#include "shell/event.h"
+#include "shell/init.h"
+#include "shell/lifecycle.h"
+#include "shell/loop.h"
+#include "shell/queue.h"
+#include "shell/scenario.h"
+#include "shell/shellfixture.h"
+#include "terrain/overlay.h"
+#include "terrain/terrain.h"
+#include "tools/datakit/scenarios.h"
+#include "units/aircraft.h"
+#include "units/infantry.h"
+#include "units/unit.h"
+#include "units/vessel.h"
+
+namespace {
+
+int Quiet_Box(const char*, const char*, unsigned) { return platform::IDYES; }
+
+// What every machine must hold alike of the things that move: each
+// aircraft's, ship's and vehicle's type, owner, place, height, facings,
+// strength, mission and ammunition, and each house's money.
+uint32_t Moving_State()
+{
+    uint32_t sum = StateCRC;
+    for (int i = 0; i < Aircraft.Count(); ++i) {
+        const AircraftClass* a = Aircraft.Active_Ptr(i);
+        for (uint32_t value : {uint32_t(a->Class->ID), uint32_t(a->Owner()), uint32_t(a->Coord), uint32_t(a->Height),
+                               uint32_t(a->PrimaryFacing.Current_Facing()), uint32_t(a->BodyFacing.Current_Facing()),
+                               uint32_t(a->Strength), uint32_t(a->Mission), uint32_t(a->Ammo), uint32_t(a->IsInLimbo)}) {
+            Add_CRC(sum, value);
+        }
+    }
+    for (int i = 0; i < Vessels.Count(); ++i) {
+        const VesselClass* v = Vessels.Active_Ptr(i);
+        for (uint32_t value : {uint32_t(v->Class->ID), uint32_t(v->Owner()), uint32_t(v->Coord), uint32_t(v->Strength),
+                               uint32_t(v->Mission), uint32_t(v->TurretFacing.Current_Facing())}) {
+            Add_CRC(sum, value);
+        }
+    }
+    for (int i = 0; i < Units.Count(); ++i) {
+        const UnitClass* u = Units.Active_Ptr(i);
+        for (uint32_t value : {uint32_t(u->Class->ID), uint32_t(u->Owner()), uint32_t(u->Coord), uint32_t(u->Strength),
+                               uint32_t(u->Mission)}) {
+            Add_CRC(sum, value);
+        }
+    }
+    for (int i = 0; i < Houses.Count(); ++i) Add_CRC(sum, uint32_t(Houses.Active_Ptr(i)->Credits));
+    return sum;
+}
+
+// The mission's sections read as a network game reads them, the houses
+// people's, the local player the given one; the helipad's helicopter sent
+// at the enemy's scout, a plane of each side flown in at the other's
+// ground; then frames of the logic, each summed.
+std::vector<uint32_t> Fly_As(QVINIClass& ini, HousesType local, int frames, int* least_ammo = nullptr)
+{
+    Clear_Scenario();
+    Frame = 0;
+    CurrentScenario.SyncRandom.Seed = 4711;
+    ++ScenarioInitDepth;
+    HouseClass::Read_Scenario_Section(ini);
+    for (HousesType type : {HOUSE_GREECE, HOUSE_USSR, HOUSE_NEUTRAL}) {
+        HouseClass* house = HouseClass::Find_By_Type(type);
+        EXPECT_NE(house, nullptr);
+        if (house != nullptr) house->IsHuman = house->IsPlayerControl = 1;
+    }
+    PlayerPtr = HouseClass::Find_By_Type(local);
+    EXPECT_TRUE(Map.Read_Scenario_Section(ini));
+    TerrainClass::Read_Scenario_Section(ini);
+    UnitClass::Read_Scenario_Section(ini);
+    InfantryClass::Read_Scenario_Section(ini);
+    BuildingClass::Read_Scenario_Section(ini);
+    VesselClass::Read_Scenario_Section(ini);
+    OverlayClass::Read_Scenario_Section(ini);
+    --ScenarioInitDepth;
+
+    HouseClass* greece = HouseClass::Find_By_Type(HOUSE_GREECE);
+    HouseClass* ussr = HouseClass::Find_By_Type(HOUSE_USSR);
+    UnitClass* scout = nullptr;
+    UnitClass* tank = nullptr;
+    for (int i = 0; i < Units.Count(); ++i) {
+        UnitClass* u = Units.Active_Ptr(i);
+        if (Cell_Of_Coord(u->Coord) == CELL(datakit::KIT_ENEMY_CELLS[0])) scout = u;
+        if (Cell_Of_Coord(u->Coord) == CELL(datakit::KIT_PLAYER_CELLS[0])) tank = u;
+    }
+    EXPECT_TRUE(scout != nullptr && tank != nullptr && Aircraft.Count() == 1);
+    if (scout == nullptr || tank == nullptr || Aircraft.Count() != 1) return {};
+    AircraftClass* helicopter = Aircraft.Active_Ptr(0);
+    helicopter->Assign_Target(As_Target(scout));
+    helicopter->Assign_Mission(MISSION_ATTACK);
+    EXPECT_EQ(Deliver_Aircraft(greece, AIRCRAFT_YAK, 1, MISSION_ATTACK, As_Target(scout), TARGET_NONE, -1), 1);
+    EXPECT_EQ(Deliver_Aircraft(ussr, AIRCRAFT_MIG, 1, MISSION_ATTACK, As_Target(tank), TARGET_NONE, -1), 1);
+
+    std::vector<uint32_t> sums;
+    for (int f = 0; f < frames; ++f) {
+        Logic.Process();
+        Sum_Game_State();
+        sums.push_back(Moving_State());
+        ++Frame;
+        if (least_ammo != nullptr && helicopter->IsActive) *least_ammo = std::min(*least_ammo, int(helicopter->Ammo));
+    }
+    return sums;
+}
+
+class KitAir : public ::testing::Test {
+protected:
+    KitAir()
+    {
+        EXPECT_TRUE(Initialize_Game());
+        Old = platform::Set_Message_Box_Hook(Quiet_Box);
+        Session.Type = GAME_NORMAL;
+        CurrentScenario.IsToInherit = 0;
+        CurrentScenario.CarriedMoney = 0;
+        GameRunning = true;
+    }
+    ~KitAir() override
+    {
+        Clear_Scenario();
+        platform::Set_Message_Box_Hook(Old);
+        GameRunning = false;
+    }
+    static bool Begin(bool soviet)
+    {
+        CurrentScenario.Set_Scenario_Name(soviet ? "SCU01EA.INI" : "SCG01EA.INI");
+        return Begin_Scenario(CurrentScenario.ScenarioFileName, false);
+    }
+    GameScreen Screen;
+    platform::MessageBoxHook Old = nullptr;
+};
+
+// The player's plane flies in at the start and lands on the airfield; the
+// helipad and the shipyard offer their helicopter and ships.
+TEST_F(KitAir, ThePlaneLandsOnItsAirfieldAndTheSidebarOffersHelicoptersAndShips)
+{
+    for (bool soviet : {false, true}) {
+        SCOPED_TRACE(soviet ? "soviet" : "allied");
+        ASSERT_TRUE(Begin(soviet));
+        std::vector<std::string> offered;
+        const StripClass& strip = Map.Column[1];
+        for (int i = 0; i < strip.BuildableCount; ++i) {
+            const TechnoTypeClass* type = StripClass::Entry_Type(strip.Buildables[i]);
+            if (type != nullptr) offered.emplace_back(type->IniName);
+        }
+        for (const char* name : {soviet ? "HIND" : "HELI", soviet ? "SS" : "PT"}) {
+            EXPECT_NE(std::find(offered.begin(), offered.end(), name), offered.end()) << name;
+        }
+
+        BuildingClass* field = nullptr;
+        for (const datakit::KitStructure& s : datakit::KIT_PLAYER_STRUCTURES) {
+            if (std::strcmp(s.Type, "AFLD") == 0) field = Map[CELL(s.Cell)].Building_Here();
+        }
+        ASSERT_NE(field, nullptr);
+        AircraftClass* plane = nullptr;
+        for (int frame = 0; frame < 900; ++frame) {
+            ASSERT_FALSE(Main_Loop());
+            for (int i = 0; i < Aircraft.Count(); ++i) {
+                AircraftClass* a = Aircraft.Active_Ptr(i);
+                if (a->Class->IsPlane && a->House == PlayerPtr && !a->IsInLimbo) plane = a;
+            }
+            if (plane != nullptr && plane->Height == 0) break;
+        }
+        ASSERT_NE(plane, nullptr) << "no plane came";
+        EXPECT_STREQ(plane->Class->IniName, "YAK");
+        EXPECT_EQ(plane->Height, 0);
+        EXPECT_FALSE(plane->IsOnLoan);
+        // A plane glides in and rolls to a stop on the field, short of its
+        // docking point.
+        EXPECT_LT(Distance_Between(plane->Center_Coord(), field->Docking_Coord()), 384);
+        EXPECT_EQ(plane->Contact_With_Whom(), field);
+        Clear_Scenario();
+    }
+}
+
+TEST_F(KitAir, AsANetworkGameItsAircraftFlyAndFightAlikeWhicheverHouseIsTheLocalPlayer)
+{
+    const GameType type = Session.Type;
+    Session.Type = GAME_IPX;
+    std::string text = datakit::Campaign_Scenario_Text(false);
+    QVINIClass ini;
+    BufferStrawClass straw(text.data(), int(text.size()));
+    ASSERT_EQ(ini.Load_Checked(straw, false), QVINIClass::LOAD_OK);
+
+    int least_ammo = 99;
+    std::vector<uint32_t> greece = Fly_As(ini, HOUSE_GREECE, 900, &least_ammo);
+    ASSERT_EQ(greece.size(), 900u);
+    // They fought: the helicopter fired what it carried, and the scout and
+    // the player's tank were hit.
+    EXPECT_EQ(least_ammo, 0);
+    int hurt = 0;
+    for (int i = 0; i < Units.Count(); ++i) {
+        const UnitClass* u = Units.Active_Ptr(i);
+        hurt += u->Strength < u->Class->MaxStrength ? 1 : 0;
+    }
+    EXPECT_GE(hurt, 2);
+    for (HousesType local : {HOUSE_USSR, HOUSE_NEUTRAL}) {
+        std::vector<uint32_t> other = Fly_As(ini, local, 900);
+        ASSERT_EQ(other.size(), greece.size());
+        for (size_t f = 0; f < other.size(); ++f) {
+            ASSERT_EQ(other[f], greece[f]) << "house " << int(local) << " first differs at frame " << f;
+        }
+    }
+    Session.Type = type;
+}
+
+}  // namespace
