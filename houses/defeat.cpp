@@ -150,7 +150,9 @@ void HouseClass::Multiplayer_Defeat()
     }
     if (one_side) count = 1;
 
-    if (count == 1 || humans == 0) {
+    // The game ends once: a house falling later in the same frame does not
+    // score the game a second time.
+    if ((count == 1 || humans == 0) && !PlayerWins && !PlayerLoses) {
         if (PlayerPtr != nullptr && !PlayerPtr->IsDefeated) {
             PlayerWins = true;
         } else {

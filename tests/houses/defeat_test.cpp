@@ -204,6 +204,20 @@ TEST_F(Defeat, TheGameEndsWithTheLastSurvivorOrTheLastAlliance)
         EXPECT_EQ(ShowWholeMap, c.Defeated == 0);
         EXPECT_EQ(Session.LocalDefeated, c.Defeated == 0 ? 1 : 0);
     }
+
+    // The game is scored once: an ally falling in the frame the game ended
+    // gives the winner no second win.
+    const bool people[3] = {true, true, true};
+    Three_Houses(people);
+    Session.Clear_Scores();
+    PlayerWins = PlayerLoses = false;
+    Multi[0]->Allies |= House_Bit(HOUSE_MULTI2);
+    Multi[1]->Allies |= House_Bit(HOUSE_MULTI1);
+    Multi[2]->Multiplayer_Defeat();
+    Multi[1]->Multiplayer_Defeat();
+    EXPECT_TRUE(PlayerWins);
+    EXPECT_FALSE(PlayerLoses);
+    EXPECT_EQ(Session.Score[Session.LastWinner].Wins, 1);
 }
 
 TEST_F(Defeat, ADefeatedHouseGivesUpItsFlag)
