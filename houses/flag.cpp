@@ -5,6 +5,8 @@
 #include "display/cell.h"
 #include "editor/mapedit.h"
 #include "model/coord.h"
+#include "model/foot.h"
+#include "model/techno.h"
 #include "model/target.h"
 #include "shell/scenario.h"
 #include "units/unit.h"
@@ -13,6 +15,8 @@ namespace {
 
 constexpr uint8_t OVERLAY_FLAG_HOME = 20;  // "FPLS"
 constexpr int FLAG_SEARCH_RADIUS = 31;
+constexpr int FLAG_HOME_BLOWS = 5;
+constexpr int WARHEAD_HIGH_EXPLOSIVE = 1;
 
 }  // namespace
 
@@ -80,4 +84,33 @@ bool HouseClass::Flag_Attach(UnitClass* unit, bool set_home)
     unit->Flag_Attach(Type_Number());
     FlagCarrier = As_Target(unit);
     return true;
+}
+
+void HouseClass::Flag_Redraw()
+{
+    // Drawn again every frame, the flag waves.
+    if (Target_Kind(FlagCarrier) == RTTI_UNIT) {
+        UnitClass* unit = As_Unit(FlagCarrier);
+        if (unit != nullptr && unit->IsActive) unit->Mark_On_Map(MARK_REDRAW);
+    } else if (FlagCarrier != TARGET_NONE && Target_Kind(FlagCarrier) == RTTI_CELL) {
+        CELL cell = As_Cell_Number(FlagCarrier);
+        if (Map.Is_Valid_Cell(cell)) Map[cell].Redraw_Objects(false);
+    }
+}
+
+void HouseClass::Clear_Flag_Home()
+{
+    CELL home = CELL(FlagCell);
+    if (!Map.Is_Valid_Cell(home)) return;
+    TechnoClass* object = Map[home].Techno_At_Point(0, 0);
+    if (object == nullptr) return;
+    // Whatever stands on the flag's home is sent away; what cannot or will
+    // not go is destroyed.
+    object->Scatter(0, true);
+    if (Is_Foot_Kind(object->What_Am_I()) && static_cast<const FootClass*>(object)->Destination != TARGET_NONE) return;
+    for (int blow = 0; blow < FLAG_HOME_BLOWS; ++blow) {
+        int damage = object->Strength;
+        ResultType result = object->Take_Damage(damage, 0, WARHEAD_HIGH_EXPLOSIVE, nullptr, true);
+        if (result == DAMAGE_DESTROYED || !object->IsActive || object->IsInLimbo) break;
+    }
 }

@@ -22,6 +22,7 @@
 #include "shell/rules.h"
 #include "shell/scenario.h"
 #include "shell/soundfx.h"
+#include "shell/special.h"
 #include "shell/speech.h"
 #include "shell/textstring.h"
 #include "ui/options.h"
@@ -53,6 +54,8 @@ constexpr int BUILDING_YARD = 11;
 constexpr int BUILDING_REFINERY = 12;
 constexpr int VOX_LOW_POWER = 14;   // "LOPOWER1"
 constexpr int VOX_NEED_SILOS = 24;  // "SILOND1"
+// The warhead low power wears buildings down with.
+constexpr int WARHEAD_POWER_DAMAGE = 2;
 
 // The text of the default player name.
 constexpr int TXT_DEFAULT_PLAYER_NAME = 294;
@@ -561,9 +564,28 @@ void HouseClass::Per_Tick_Logic()
             }
         }
     }
+    if (IsDying && EndTimer.Expired()) {
+        IsDying = 0;
+        Destroy_All();
+    }
     if (PowerOutput < 0) PowerOutput = 0;
     if (PowerDrain < 0) PowerDrain = 0;
+    Team_Logic();
+    Power_Damage_Logic();
+    // The sell cursor has nothing left to sell.
+    if (this == PlayerPtr && BuildingTypesActive == 0 && Map.IsSellMode) Map.Sell_Mode_Control(0);
     if (this == PlayerPtr) Speak_Warnings();
+    Flag_Redraw();
+    if (BuildTimer.Expired() || HasBuiltSomething) {
+        BuildTimer = 90;
+        HasBuiltSomething = 0;
+    }
+    // A multiplayer house with no building, aircraft, vehicle or soldier
+    // left is out of the game; ships alone do not keep it in.
+    if (Session.Type != GAME_NORMAL && !IsDefeated && BuildingTypesActive == 0 && AircraftTypesActive == 0 &&
+        UnitTypesOwned == 0 && InfantryTypesActive == 0 && Frame > 0) {
+        Multiplayer_Defeat();
+    }
     Offer_House_Triggers(Class.ID, EVENT_ANY);
     if (this == PlayerPtr) Player_Radar_Logic(*this);
     // What the player may build changed: the sidebar is brought up to date.
@@ -575,6 +597,50 @@ void HouseClass::Per_Tick_Logic()
         }
         Map.Recalc();
     }
+    if (IsRepairing && RepairTimer.Expired()) IsRepairing = 0;
+}
+
+void HouseClass::Team_Logic()
+{
+    if (IsAutocreating && AutocreateTimer.Expired()) {
+        // A house of a higher tech level sends more teams at a time.
+        int teams = CurrentScenario.SyncRandom(2, (Settings.TechLevel - 1) / 3 + 1);
+        for (int i = 0; i < teams; ++i) {
+            if (TeamTypeClass* type = Suggest_New_Team(true)) {
+                ++ScenarioInitDepth;
+                type->Create_Team();
+                --ScenarioInitDepth;
+            }
+        }
+        uint32_t minutes = Rules.AutocreateTime.Raw();
+        AutocreateTimer = uint32_t(CurrentScenario.SyncRandom(int((minutes * 450u + 128u) >> 8),
+                                                              int((minutes * 1800u + 128u) >> 8)));
+    }
+    if (!IsAutocreating && TeamTimer.Expired()) {
+        if (TeamTypeClass* type = Suggest_New_Team(false)) type->Create_Team();
+        if ((SpecialFlags & SPECIAL_CAPTURE_THE_FLAG) && Session.Type != GAME_NORMAL && FlagCell != 0) {
+            Clear_Flag_Home();
+        }
+        TeamTimer = Minutes_To_Frames(Rules.TeamDelay);
+    }
+}
+
+void HouseClass::Power_Damage_Logic()
+{
+    if (!PowerDamageTimer.Expired()) return;
+    // Without enough power the buildings that need it wear down, though
+    // never below the yellow of their health.
+    if (Power_Fraction() < FULL) {
+        for (int i = 0; i < Buildings.Count(); ++i) {
+            BuildingClass* building = Buildings.Active_Ptr(i);
+            if (!building->IsActive || building->House != this || building->IsInLimbo) continue;
+            if (!building->Class.Is_Valid() || building->Class->PowerDrain == 0) continue;
+            if (building->Health_Ratio() <= Rules.ConditionYellow) continue;
+            int damage = 1;
+            building->Take_Damage(damage, 0, WARHEAD_POWER_DAMAGE, nullptr, false);
+        }
+    }
+    PowerDamageTimer = Minutes_To_Frames(Rules.DamageDelay);
 }
 
 void HouseClass::Speak_Warnings()

@@ -567,6 +567,12 @@ public:
 private:
     const HouseTypeClass& Type_Record() const;
     void Speak_Warnings();
+    // The per-frame steps of the teams, of the wear of unpowered buildings,
+    // and of the flag: its picture redrawn, its home kept clear.
+    void Team_Logic();
+    void Power_Damage_Logic();
+    void Flag_Redraw();
+    void Clear_Flag_Home();
     uint32_t Flag_Word() const;
     void Set_Flag_Word(uint32_t word);
     int32_t* Factory_Slot(RTTIType kind);

@@ -23,6 +23,7 @@ void SessionClass::Clear_Scores()
     GamesPlayed = 0;
     NumScores = 0;
     ScoreGame = 0;
+    LastWinner = 0;
     for (ScoreRecord& record : Score) {
         std::memset(record.Name, 0, sizeof(record.Name));
         record.Wins = 0;

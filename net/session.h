@@ -104,6 +104,10 @@ public:
     int32_t GamesPlayed = 0;
     int32_t NumScores = 0;
     int32_t ScoreGame = 0;
+    // The score record of the last game's winner.
+    int32_t LastWinner = 0;
+    // The local player's house was defeated in this multiplayer game.
+    int32_t LocalDefeated = 0;
 };
 
 extern SessionClass Session;

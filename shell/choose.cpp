@@ -102,6 +102,7 @@ void Prepare_Game_State()
     CurrentScenario.MissionTimer.Stop();
     PlayerWins = PlayerLoses = PlayerRestarts = false;
     ShowWholeMap = false;
+    Session.LocalDefeated = 0;
     Map.Set_Cursor_Shape(nullptr);
     Map.PendingObjectPtr = nullptr;
     Map.PendingObject = nullptr;

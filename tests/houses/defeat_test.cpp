@@ -1,0 +1,314 @@
+// How houses leave the game: a dying house destroys all it has on the map,
+// a multiplayer house with nothing left is defeated and the game ends with
+// the last survivor or the last alliance, and the session's score table.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "buildings/building.h"
+#include "buildings/buildingtype.h"
+#include "houses/house.h"
+#include "model/fightfixture.h"
+#include "net/session.h"
+#include "shell/loop.h"
+#include "shell/special.h"
+#include "shell/textstring.h"
+#include "tools/datakit/settings.h"
+#include "ui/msglist.h"
+
+namespace {
+
+constexpr int POWR = 17;
+
+class Defeat : public ::testing::Test, public FightWorld {
+public:
+    Defeat()
+        : Texts(datakit::Main_Text_Table()), SavedStrings(SystemStrings), SavedWins(PlayerWins),
+          SavedLoses(PlayerLoses), SavedWhole(ShowWholeMap), SavedSpecial(SpecialFlags)
+    {
+        SystemStrings = Texts ? Texts->data() : nullptr;
+        PlayerWins = PlayerLoses = false;
+        MessageList.Clear();
+        for (int type = 0; type < BUILDING_COUNT; ++type) BuildingTypeClass::Type_By_Index(type)->MaxStrength = 400;
+        Session.Clear_Scores();
+        Session.LocalDefeated = 0;
+    }
+    ~Defeat() override
+    {
+        while (Buildings.Count() > 0) delete Buildings.Active_Ptr(Buildings.Count() - 1);
+        while (Units.Count() > 0) delete Units.Active_Ptr(Units.Count() - 1);
+        while (Infantry.Count() > 0) delete Infantry.Active_Ptr(Infantry.Count() - 1);
+        while (Vessels.Count() > 0) delete Vessels.Active_Ptr(Vessels.Count() - 1);
+        MessageList.Clear();
+        Session.Clear_Scores();
+        Session.LocalDefeated = 0;
+        Session.Type = GAME_NORMAL;
+        SystemStrings = SavedStrings;
+        PlayerWins = SavedWins;
+        PlayerLoses = SavedLoses;
+        ShowWholeMap = SavedWhole;
+        SpecialFlags = SavedSpecial;
+    }
+
+    BuildingClass* Place(int type, HouseClass* house, int x, int y)
+    {
+        BuildingClass* building = new BuildingClass(type, house->Type_Number());
+        ++ScenarioInitDepth;
+        bool placed = building->Unlimbo(Centre(x, y), 0);
+        --ScenarioInitDepth;
+        EXPECT_TRUE(placed);
+        return building;
+    }
+    // The three multiplayer houses of a skirmish, the first the player's.
+    void Three_Houses(const bool human[3])
+    {
+        Session.Type = GAME_SKIRMISH;
+        for (int i = 0; i < 3; ++i) {
+            if (Multi[i] == nullptr) Multi[i] = new HouseClass(HOUSE_MULTI1 + i);
+            Multi[i]->IsHuman = human[i];
+            Multi[i]->IsDefeated = 0;
+            Multi[i]->Allies = House_Bit(HOUSE_MULTI1 + i);
+            Multi[i]->ColorScheme = uint8_t(2 + i);
+            Multi[i]->Set_Player_Name((std::string("Player") + char('A' + i)).c_str());
+        }
+        PlayerPtr = Multi[0];
+        // The campaign houses of the world play no part.
+        Player->IsHuman = 0;
+    }
+    static bool Shown(const char* text)
+    {
+        for (int i = 0; i < MessageList.Num_Messages(); ++i) {
+            if (std::strstr(MessageList.Get_Message(i)->Text, text) != nullptr) return true;
+        }
+        return false;
+    }
+
+    HouseClass* Multi[3] = {};
+
+private:
+    std::optional<std::vector<uint8_t>> Texts;
+    const void* SavedStrings;
+    bool SavedWins, SavedLoses, SavedWhole;
+    uint32_t SavedSpecial;
+};
+
+TEST_F(Defeat, ADyingHouseDestroysEverythingItHasOnTheMap)
+{
+    // The heavy tank shrugs the blows off to a tenth: six of them leave it
+    // standing, and it is deleted.
+    UnitTypeClass::Type_By_Index(4)->Armor = 3;
+    Blast->Verses[3] = FixedClass::From_Raw(26);
+    for (int x : {20, 22, 24}) ASSERT_NE(Place_Unit(2, Enemy->Type_Number(), x, 20), nullptr);
+    ASSERT_NE(Place_Unit(4, Enemy->Type_Number(), 26, 20), nullptr);
+    UnitClass* waiting = new UnitClass(2, Enemy->Type_Number());  // in limbo: not on the map
+    UnitClass* other = Place_Unit(2, Player->Type_Number(), 28, 20);
+    ASSERT_NE(other, nullptr);
+    for (int x : {20, 21, 22}) {
+        InfantryClass* man = new InfantryClass(0, Enemy->Type_Number());
+        ASSERT_TRUE(man->Unlimbo(Centre(x, 30), 0));
+    }
+    BuildingClass* plant = Place(POWR, Enemy, 40, 40);
+
+    ASSERT_TRUE(Enemy->Set_Defeated());
+    Enemy->Per_Tick_Logic();
+    EXPECT_EQ(Units.Count(), 6);  // before the savour delay is over
+    Enemy->EndTimer = 0;
+    Enemy->Per_Tick_Logic();
+    EXPECT_FALSE(Enemy->IsDying);
+    // Every vehicle on the map is gone, none skipped where a deleted one's
+    // place was taken by the next.
+    EXPECT_EQ(Units.Count(), 2);
+    EXPECT_TRUE(waiting->IsActive);
+    EXPECT_EQ(other->Strength, 100);
+    for (int i = 0; i < Infantry.Count(); ++i) EXPECT_NE(Infantry.Active_Ptr(i)->House, Enemy);
+    // The building falls (it goes on its own once its ruin is done).
+    bool standing = false;
+    for (int i = 0; i < Buildings.Count(); ++i) standing |= Buildings.Active_Ptr(i) == plant && plant->Strength > 0;
+    EXPECT_FALSE(standing);
+    delete waiting;
+}
+
+TEST_F(Defeat, AHouseWithOnlyShipsLeftIsDefeated)
+{
+    const bool humans[3] = {true, false, false};
+    Three_Houses(humans);
+    VesselClass* ship = new VesselClass(0, Multi[1]->Type_Number());
+    ASSERT_TRUE(ship->Unlimbo(Centre(60, 60), 0));
+    Place(POWR, Multi[0], 20, 20);
+    Place(POWR, Multi[2], 40, 20);
+    Recount_House_Objects();
+    for (HouseClass* house : Multi) house->Per_Tick_Logic();
+    EXPECT_TRUE(Multi[1]->IsDefeated);
+    EXPECT_FALSE(Multi[0]->IsDefeated || Multi[2]->IsDefeated);
+    EXPECT_FALSE(PlayerWins || PlayerLoses);
+    // A computer house's defeat is not announced.
+    EXPECT_EQ(MessageList.Num_Messages(), 0);
+    // Defeat is final: it is not taken again.
+    Multi[1]->Per_Tick_Logic();
+    EXPECT_TRUE(Multi[1]->IsDefeated);
+}
+
+TEST_F(Defeat, TheGameEndsWithTheLastSurvivorOrTheLastAlliance)
+{
+    struct Case {
+        const char* What;
+        bool Human[3];
+        int Gone;      // a house defeated before, -1 none
+        int Allied[2];  // a pair of houses each allied with the other, -1 none
+        bool OneWay;    // only the first counts the second its ally
+        int Defeated;
+        bool Ends, Wins;
+    };
+    const Case cases[] = {
+        {"two enemies left", {true, true, true}, -1, {-1, -1}, false, 2, false, false},
+        {"the last survivor", {true, true, true}, 1, {-1, -1}, false, 2, true, true},
+        {"the last alliance", {true, true, true}, -1, {0, 1}, false, 2, true, true},
+        {"an alliance of one side", {true, true, true}, -1, {0, 1}, true, 2, false, false},
+        {"no person left", {true, false, false}, -1, {-1, -1}, false, 0, true, false},
+        {"the player out, another person in", {true, true, false}, -1, {-1, -1}, false, 0, false, false},
+        {"the player out, an alliance left", {true, true, true}, -1, {1, 2}, false, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Three_Houses(c.Human);
+        Session.Clear_Scores();
+        MessageList.Clear();
+        ShowWholeMap = false;
+        Session.LocalDefeated = 0;
+        PlayerWins = PlayerLoses = false;
+        if (c.Gone != -1) Multi[c.Gone]->IsDefeated = 1;
+        if (c.Allied[0] != -1) {
+            Multi[c.Allied[0]]->Allies |= House_Bit(HOUSE_MULTI1 + c.Allied[1]);
+            if (!c.OneWay) Multi[c.Allied[1]]->Allies |= House_Bit(HOUSE_MULTI1 + c.Allied[0]);
+        }
+        Multi[c.Defeated]->Multiplayer_Defeat();
+        EXPECT_TRUE(Multi[c.Defeated]->IsDefeated);
+        EXPECT_EQ(PlayerWins, c.Ends && c.Wins);
+        EXPECT_EQ(PlayerLoses, c.Ends && !c.Wins);
+        // The finished game is scored for the people in it.
+        int people = c.Human[0] + c.Human[1] + c.Human[2];
+        EXPECT_EQ(Session.NumScores, c.Ends ? people : 0);
+        // A defeated person is told, in the colour of the session's player
+        // or of the house; the defeated player sees the whole map.
+        const HouseClass& loser = *Multi[c.Defeated];
+        EXPECT_EQ(MessageList.Num_Messages(), loser.IsHuman ? 1 : 0);
+        if (loser.IsHuman) {
+            EXPECT_TRUE(Shown(loser.PlayerName));
+            EXPECT_EQ(MessageList.Get_Message(0)->Color, loser.ColorScheme);
+            EXPECT_EQ(MessageList.Get_Message(0)->Style, 0x4046u);
+        }
+        EXPECT_EQ(ShowWholeMap, c.Defeated == 0);
+        EXPECT_EQ(Session.LocalDefeated, c.Defeated == 0 ? 1 : 0);
+    }
+
+    // The game is scored once: an ally falling in the frame the game ended
+    // gives the winner no second win.
+    const bool people[3] = {true, true, true};
+    Three_Houses(people);
+    Session.Clear_Scores();
+    PlayerWins = PlayerLoses = false;
+    Multi[0]->Allies |= House_Bit(HOUSE_MULTI2);
+    Multi[1]->Allies |= House_Bit(HOUSE_MULTI1);
+    Multi[2]->Multiplayer_Defeat();
+    Multi[1]->Multiplayer_Defeat();
+    EXPECT_TRUE(PlayerWins);
+    EXPECT_FALSE(PlayerLoses);
+    EXPECT_EQ(Session.Score[Session.LastWinner].Wins, 1);
+}
+
+TEST_F(Defeat, ADefeatedHouseGivesUpItsFlag)
+{
+    const bool humans[3] = {true, true, true};
+    Three_Houses(humans);
+    SpecialFlags |= SPECIAL_CAPTURE_THE_FLAG;
+    const CELL home = Cell(50, 50);
+    ASSERT_TRUE(Multi[2]->Flag_Attach(home, true));
+    Multi[2]->Multiplayer_Defeat();
+    EXPECT_FALSE(Map[home].HasFlag);
+    EXPECT_EQ(Map[home].OverlayType, 0xFF);
+    EXPECT_EQ(Multi[2]->FlagCell, 0);
+    EXPECT_EQ(Multi[2]->FlagCarrier, TARGET_NONE);
+
+    // Its home moves with the flag only when asked, or when it had none.
+    ASSERT_TRUE(Multi[1]->Flag_Attach(home, false));
+    EXPECT_EQ(Multi[1]->FlagCell, home);
+    ASSERT_TRUE(Multi[1]->Flag_Attach(Cell(60, 60), false));
+    EXPECT_EQ(Multi[1]->FlagCell, home);
+    EXPECT_EQ(Multi[1]->FlagCarrier, Cell_As_Target(Cell(60, 60)));
+    ASSERT_TRUE(Multi[1]->Flag_Attach(Cell(70, 70), true));
+    EXPECT_EQ(Multi[1]->FlagCell, Cell(70, 70));
+    EXPECT_EQ(Map[home].OverlayType, 0xFF);
+    EXPECT_EQ(Map[Cell(70, 70)].OverlayType, 20);
+}
+
+TEST_F(Defeat, TheScoreTableKeepsEachPersonsRecord)
+{
+    const bool humans[3] = {true, true, false};
+    Three_Houses(humans);
+    Multi[0]->Set_Player_Name("Newcomer");
+    Multi[1]->Set_Player_Name("ALICE");
+    Multi[1]->IsDefeated = 1;
+    Multi[0]->UnitsDestroyed[HOUSE_MULTI2] = 3;
+    Multi[0]->BuildingsDestroyed[HOUSE_MULTI3] = 2;
+    // A long game's kills wrap at 32 bits.
+    Multi[1]->UnitsDestroyed[HOUSE_MULTI1] = INT32_MAX;
+    Multi[1]->BuildingsDestroyed[HOUSE_MULTI1] = 1;
+    Multi[2]->UnitsDestroyed[HOUSE_MULTI1] = 7;
+    Session.ScoreGame = 2;
+
+    struct Record {
+        const char* Name;
+        int32_t Games[4];
+    };
+    struct Case {
+        const char* What;
+        int Count;
+        Record Records[8];
+        int Newcomer;  // the record the new name takes
+        int Alice;
+    };
+    const Record full = {"Full", {1, 2, 3, 4}};
+    const Case cases[] = {
+        {"room for another", 3, {{"alice", {1, 2, 3, 4}}, full, full}, 3, 0},
+        {"the longest empty end, the first of equals",
+         8,
+         {{"Alice", {1, 2, 3, 4}}, full, {"Short", {1, 2, -1, -1}}, {"Long", {1, -1, -1, -1}}, full,
+          {"Long2", {5, -1, -1, -1}}, full, full},
+         3,
+         0},
+        {"no empty end", 8, {full, full, full, full, full, {"alice", {1, 2, 3, 4}}, full, full}, 0, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Session.Clear_Scores();
+        Session.ScoreGame = 2;
+        Session.NumScores = c.Count;
+        for (int i = 0; i < c.Count; ++i) {
+            std::strncpy(Session.Score[i].Name, c.Records[i].Name, MPLAYER_NAME_MAX - 1);
+            std::memcpy(Session.Score[i].GameScores, c.Records[i].Games, sizeof(c.Records[i].Games));
+            Session.Score[i].Wins = 4;
+        }
+        Multi[0]->Tally_Score();
+        EXPECT_EQ(Session.NumScores, c.Count < 8 ? c.Count + 1 : 8);
+        const ScoreRecord& mine = Session.Score[c.Newcomer];
+        EXPECT_STREQ(mine.Name, "Newcomer");
+        EXPECT_EQ(mine.Wins, 1);
+        EXPECT_EQ(Session.LastWinner, c.Newcomer);
+        EXPECT_EQ(mine.Color, Multi[0]->ColorScheme);
+        const int32_t newcomer_games[4] = {-1, -1, 5, -1};
+        EXPECT_EQ(0, std::memcmp(mine.GameScores, newcomer_games, sizeof(newcomer_games)));
+        // Alice is found whatever the case of her name; defeated, she gains
+        // no win, and her other games stay.
+        const ScoreRecord& alice = Session.Score[c.Alice];
+        EXPECT_EQ(alice.Wins, 4);
+        EXPECT_EQ(alice.Color, Multi[1]->ColorScheme);
+        EXPECT_EQ(alice.GameScores[2], INT32_MIN);
+        EXPECT_EQ(alice.GameScores[1], 2);
+    }
+}
+
+}  // namespace
