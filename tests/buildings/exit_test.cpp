@@ -177,7 +177,8 @@ TEST_F(BuildingExit, EachKindLeavesItsWayWithItsFirstOrders)
     InfantryClass* guard = new InfantryClass(E1, 1);
     ASSERT_EQ(barracks->Exit_Object(guard), EXIT_DONE);
     EXPECT_EQ(Ordered(guard), MISSION_GUARD_AREA);
-    EXPECT_EQ(guard->ArchiveTarget, Cell_As_Target(Cell(30, 30)));
+    // Where exactly it guards is the house's choice, tested with the house.
+    EXPECT_EQ(Target_Kind(guard->ArchiveTarget), RTTI_CELL);
     Player->IQ = 0;
 
     // A vehicle of the weapons factory stands exactly in its door facing
@@ -323,9 +324,11 @@ TEST_F(BuildingExit, AComputerHousesBuildingGoesOnItsPlannedSite)
     BuildingClass* fact = Place(FACT, Enemy, 20, 20);
     ASSERT_NE(fact, nullptr);
 
-    // No plan and no place of its own choosing: it stays.
+    // No plan: it goes where the house itself chooses, by its base.
+    BuildingClass* own_choice = new BuildingClass(POWR, 2);
+    EXPECT_EQ(fact->Exit_Object(own_choice), EXIT_DONE);
+    EXPECT_FALSE(own_choice->IsInLimbo);
     BuildingClass* power = new BuildingClass(POWR, 2);
-    EXPECT_EQ(fact->Exit_Object(power), EXIT_REFUSED);
 
     // The first unbuilt node of its type; the choice it was made for is
     // taken back.
