@@ -159,6 +159,9 @@ void HouseClass::Multiplayer_Defeat()
             PlayerLoses = true;
         }
         Tally_Score();
+        // A network game is over for this machine: nobody is left to play
+        // with.
+        if (Session.Type == GAME_IPX || Session.Type == GAME_INTERNET) Session.NumPlayers = 0;
     }
     Map.Render();
 }

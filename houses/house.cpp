@@ -54,6 +54,8 @@ constexpr int BUILDING_YARD = 11;
 constexpr int BUILDING_REFINERY = 12;
 constexpr int VOX_LOW_POWER = 14;   // "LOPOWER1"
 constexpr int VOX_NEED_SILOS = 24;  // "SILOND1"
+// The computer player's state of selling everything it has.
+constexpr uint8_t STATE_FIRE_SALE = 4;
 // The warhead low power wears buildings down with.
 constexpr int WARHEAD_POWER_DAMAGE = 2;
 
@@ -580,6 +582,7 @@ void HouseClass::Per_Tick_Logic()
         BuildTimer = 90;
         HasBuiltSomething = 0;
     }
+    Special_Weapons_AI();
     // A multiplayer house with no building, aircraft, vehicle or soldier
     // left is out of the game; ships alone do not keep it in.
     if (Session.Type != GAME_NORMAL && !IsDefeated && BuildingTypesActive == 0 && AircraftTypesActive == 0 &&
@@ -588,6 +591,15 @@ void HouseClass::Per_Tick_Logic()
     }
     Offer_House_Triggers(Class.ID, EVENT_ANY);
     if (this == PlayerPtr) Player_Radar_Logic(*this);
+    // The computer player: its strategy every pass time, a sale of
+    // everything once it has given up on its base, its production choices.
+    if (IsBaseBuilding && AITimer.Expired()) AITimer = uint32_t(Strategy_Pass());
+    if (!IsBaseBuilding && State == STATE_FIRE_SALE) Fire_Sale();
+    Choose_Building();
+    Choose_Unit();
+    Choose_Vessel();
+    Choose_Infantry();
+    Choose_Aircraft();
     // What the player may build changed: the sidebar is brought up to date.
     if (this == PlayerPtr && IsSidebarDirty) {
         IsSidebarDirty = 0;

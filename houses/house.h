@@ -399,9 +399,14 @@ public:
     // The house's per-frame logic, run by the logic pass for each active
     // house in house type order: a house that builds a base, or whose IQ
     // reaches the rules' production level, turns production, autocreated
-    // teams and base building on; power never counts below nothing; the
-    // player hears that silos are needed or power is low (each at most once
-    // a speech delay); the player's sidebar follows what may be built.
+    // teams and base building on; pending campaign ends and a dying house's
+    // end come due; teams are made on their timers; low power wears
+    // buildings down; the player hears that silos are needed or power is
+    // low (each at most once a speech delay); the special weapons charge; a
+    // multiplayer house with nothing left is defeated; the triggers test
+    // themselves; the player's radar follows domes, power and the
+    // satellite; the computer player plans and chooses what to build; the
+    // player's sidebar follows what may be built.
     void Per_Tick_Logic();
 
     // The house type number this house was made from.
