@@ -98,12 +98,12 @@ private:
 
 TEST_F(Defeat, ADyingHouseDestroysEverythingItHasOnTheMap)
 {
-    // The heavy tank shrugs the blows off to a tenth: six of them leave it
-    // standing, and it is deleted.
-    UnitTypeClass::Type_By_Index(4)->Armor = 3;
-    Blast->Verses[3] = FixedClass::From_Raw(26);
     for (int x : {20, 22, 24}) ASSERT_NE(Place_Unit(2, Enemy->Type_Number(), x, 20), nullptr);
-    ASSERT_NE(Place_Unit(4, Enemy->Type_Number(), 26, 20), nullptr);
+    // Under the iron curtain a tank shrugs the six blows off, and is
+    // deleted.
+    UnitClass* shielded = Place_Unit(4, Enemy->Type_Number(), 26, 20);
+    ASSERT_NE(shielded, nullptr);
+    shielded->InvulnerabilityTimer = 100;
     UnitClass* waiting = new UnitClass(2, Enemy->Type_Number());  // in limbo: not on the map
     UnitClass* other = Place_Unit(2, Player->Type_Number(), 28, 20);
     ASSERT_NE(other, nullptr);
@@ -112,6 +112,10 @@ TEST_F(Defeat, ADyingHouseDestroysEverythingItHasOnTheMap)
         ASSERT_TRUE(man->Unlimbo(Centre(x, 30), 0));
     }
     BuildingClass* plant = Place(POWR, Enemy, 40, 40);
+    // A ship takes a single blow: shielded, it stays afloat.
+    VesselClass* ship = new VesselClass(0, Enemy->Type_Number());
+    ASSERT_TRUE(ship->Unlimbo(Centre(60, 60), 0));
+    ship->InvulnerabilityTimer = 100;
 
     ASSERT_TRUE(Enemy->Set_Defeated());
     Enemy->Per_Tick_Logic();
@@ -129,6 +133,8 @@ TEST_F(Defeat, ADyingHouseDestroysEverythingItHasOnTheMap)
     bool standing = false;
     for (int i = 0; i < Buildings.Count(); ++i) standing |= Buildings.Active_Ptr(i) == plant && plant->Strength > 0;
     EXPECT_FALSE(standing);
+    ASSERT_EQ(Vessels.Count(), 1);
+    EXPECT_EQ(ship->Strength, 200);
     delete waiting;
 }
 
