@@ -1,7 +1,8 @@
 // The special weapons at work on a real map: granted and taken away by the
 // buildings a house has, held while power is short, the satellite launched,
-// each weapon fired at a cell (the teleport's refusals and random draws
-// counted), and the computer's choice of what to fire at.
+// each weapon fired at a cell (the falling nuke striking it, the teleport's
+// refusals and random draws counted), and the computer's choice of what to
+// fire at.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -580,6 +581,21 @@ TEST_F(SpecialAI, TheComputerFiresAtTheMostValuableBuildingOfAnotherSide)
     EXPECT_EQ(Aircraft.Count(), 1);
     EXPECT_EQ(CurrentScenario.Waypoints[100], Cell_Of(best));
     EXPECT_FALSE(Enemy->SpecialWeapons[SPC_PARATROOPERS].Is_Ready());
+}
+
+TEST_F(SpecialAI, TheFallingNukeStrikesItsCell)
+{
+    BuildingClass* target = Place(POWR, Player, 70, 60);
+    const CELL at = CELL(Cell_Of(target));
+    Arm(Enemy, SPC_NUKE, true);
+    Enemy->Place_Special_Blast(SPC_NUKE, at);
+    ASSERT_EQ(Bullets.Count(), 1);
+    for (int frame = 0; frame < 600 && Bullets.Count() > 0; ++frame) {
+        ++Frame;
+        Logic.Process();
+    }
+    EXPECT_EQ(Bullets.Count(), 0) << "the missile came down";
+    EXPECT_TRUE(!target->IsActive || target->Strength < 400) << "and hit what stood there";
 }
 
 }  // namespace
