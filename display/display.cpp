@@ -854,7 +854,8 @@ void DisplayClass::Walk(RecordWalker& w)
                IsShroudEdgePresent = (v >> 5) & 1;
            },
            4);
-    w.Int("SpecialTargetMode", SpecialTargetMode, 1, -1, 8);
+    // 9 while the Chronosphere waits for its destination.
+    w.Int("SpecialTargetMode", SpecialTargetMode, 1, -1, 9);
     w.Int("BandX", BandX, 4);
     w.Int("BandY", BandY, 4);
     w.Int("BandNewX", BandNewX, 4);

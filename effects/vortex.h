@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "model/coord.h"
+
 class VortexClass {
 public:
     VortexClass() = default;
@@ -16,6 +18,9 @@ public:
     // Ends the vortex: it is no longer active (a new game starts without
     // one).
     void Stop();
+    // The vortex opens around the coordinate, drifting a random way; nothing
+    // when it is active already.
+    void Appear(COORDINATE coord);
     // The tactical view's drawing: the cells under and around the vortex
     // are marked for redrawing at the start of every draw, and the vortex
     // is drawn after the cells and before the objects. Both do nothing
@@ -29,6 +34,13 @@ public:
     bool Is_Active() const { return IsActive != 0; }
 
     uint32_t IsActive : 1 = 0;
+    // The top-left corner of its 64 x 64-pixel area.
+    COORDINATE Coord = 0;
+    // The frame it appeared (or chose its latest target).
+    uint32_t TargetFrame = 0;
+    // The speeds it accelerates toward, leptons a tick.
+    int XDrift = 0;
+    int YDrift = 0;
     // What [General] of the rules sets: the reach in whole cells, the speed
     // byte and the damage to what it touches.
     int Range = 10;

@@ -308,8 +308,9 @@ public:
     // cursor takes its footprint beside the builder. False for another
     // house, while a placement is pending, or without either building.
     bool Start_Placement(BuildingClass* builder, BuildingClass* building);
-    // Fires a special weapon at a cell; always true. Only the sonar pulse
-    // fires yet: when ready it is used up and every submarine surfaces.
+    // Fires a ready special weapon at a cell (the sonar pulse needs none;
+    // 9 sends what a ready Chronosphere picked there); always true. A weapon
+    // not ready, or a destination without a pick, does nothing.
     bool Place_Special_Blast(int weapon, int cell);
     // Once a frame: the special weapons are granted and taken away by the
     // buildings the house has, charged, held while power is short, and a
