@@ -125,11 +125,11 @@ bool UnitClass::Try_To_Deploy()
             delete building;
         }
     } else {
-        if (PlayerPtr != nullptr && House == PlayerPtr) {
-            Speak(VOX_NO_DEPLOY);
-        } else if (House.Is_Valid() && !House->IsHuman && origin >= 0) {
-            yard->Clear_Footprint(origin, House);
-        }
+        // The player hears it; a computer house's own units make room on
+        // every machine alike, also when it is the local house (a player
+        // who left hands his house to the computer).
+        if (PlayerPtr != nullptr && House == PlayerPtr) Speak(VOX_NO_DEPLOY);
+        if (House.Is_Valid() && !House->IsHuman && origin >= 0) yard->Clear_Footprint(origin, House);
     }
     Mark_On_Map(MARK_PLACE);
     IsDeploying = 0;
