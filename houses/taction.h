@@ -57,6 +57,9 @@ enum TriggerActionKind : uint8_t {
 
 // The action kinds in order, for the editor's lists.
 extern const TriggerActionKind TriggerActionKinds[ACTION_COUNT];
+// One line of the editor's action-kind list, drawn as the event-kind lines.
+void Draw_Trigger_Action_Entry(TriggerActionKind kind, int x, int y, int width, int height, bool selected,
+                               uint16_t style);
 
 // What the action's value names (NEED_NONE outside the table).
 NeedType Action_Needs(int kind);

@@ -93,6 +93,11 @@ int Event_Attaches(int kind);
 
 // The event kinds in order, for the editor's lists.
 extern const TriggerEventKind TriggerEventKinds[EVENT_COUNT];
+// One line of the editor's event-kind list: the kind's name at the point,
+// cut to the width, on a highlight bar of the height when selected; the
+// style is a text print style.
+void Draw_Trigger_Event_Entry(TriggerEventKind kind, int x, int y, int width, int height, bool selected,
+                              uint16_t style);
 
 // The run-time state of one event of a trigger instance: whether it has
 // been satisfied (and stays so until reset), and the countdown the
@@ -202,8 +207,10 @@ public:
     // The trigger's target number (kind and ID).
     uint32_t As_Target() const { return (uint32_t(RTTI) << 24) | (uint32_t(ID) & 0xFFFFFFu); }
 
-    // The type's line of the editor's list.
+    // The type's line of the editor's list, and that line drawn as the
+    // type's list entry is.
     const char* List_Text() const;
+    void Draw_List_Entry(int x, int y, int width, int height, bool selected, uint16_t style) const;
 
     // The saved record: kind, ID, the flag word, the count of carriers, the
     // last cell (a cell of the map or 0), the type's heap ID (-1 none) and

@@ -72,6 +72,10 @@ public:
     // The type's one-line summary for the editor's list, in a buffer that
     // the next call overwrites.
     const char* List_Text() const;
+    // That line in the editor's trigger list at the point, in columns at 13
+    // and 40 pixels cut to the width, on a highlight bar of the height when
+    // selected; the style is a text print style.
+    void Draw_List_Entry(int x, int y, int width, int height, bool selected, uint16_t style) const;
 
     // The existing trigger type of that name, ignoring case, the oldest
     // first; null for none or a null name.

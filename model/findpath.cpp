@@ -5,6 +5,8 @@
 
 #include "editor/mapedit.h"
 #include "houses/house.h"
+#include "houses/team.h"
+#include "houses/teamtype.h"
 #include "library/timer.h"
 #include "model/facing.h"
 #include "model/foot.h"
@@ -313,10 +315,14 @@ int FootClass::Smooth_Path(PathRecord* path, int threshold) const
 
 PathRecord* FootClass::Search_Path(CELL goal, uint8_t* buffer, int size, int threshold)
 {
-    // A member of an AI team of the safe-route kind would bring its team's
-    // summed member threat; teams do not carry their type's route flag yet,
-    // so every search runs without a threat test.
-    return Search_Path_Within(goal, buffer, size, threshold, -1);
+    // A member of a team that wants the safest route keeps within its
+    // team's summed member threat; everyone else ignores threat.
+    int budget = -1;
+    if (Team.Is_Valid()) {
+        const TeamTypeClass* type = Team->Class;
+        if (type != nullptr && type->IsSafeRoute) budget = Team->ThreatSum;
+    }
+    return Search_Path_Within(goal, buffer, size, threshold, budget);
 }
 
 PathRecord* FootClass::Search_Path_Within(CELL goal, uint8_t* buffer, int size, int threshold, int budget)

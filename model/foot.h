@@ -62,10 +62,10 @@ public:
     // The path search (model/findpath.h). Searches from the object's cell
     // toward the goal with moves of results up to the threshold (0..4) into
     // the buffer of size bytes; null without a buffer. The record is the
-    // search's own and stays valid until the next search.
+    // search's own and stays valid until the next search. A member of a
+    // team that wants the safest route searches within its team's threat.
     PathRecord* Search_Path(CELL goal, uint8_t* buffer, int size, int threshold);
-    // The same with the threat budget given (-1: no threat test): a member
-    // of a safe-route team passes its team's summed member threat.
+    // The same with the threat budget given (-1: no threat test).
     PathRecord* Search_Path_Within(CELL goal, uint8_t* buffer, int size, int threshold, int budget);
     // The cost of entering the cell (facing -1 none), 0 when it may not be
     // entered or is rated above the threat limit (-1 none).

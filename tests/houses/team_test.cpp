@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "houses/teamfixture.h"
+#include "model/findpath.h"
 #include "model/heapsave.h"
 #include "net/session.h"
 
@@ -260,4 +261,52 @@ TEST_F(Teams_, RecordsSurviveASavedGame)
     b->Member = a;
     EXPECT_FALSE(TeamClass::Check_Member_Chains());
     b->Member = nullptr;
+}
+
+TEST_F(Teams_, MembersOfASafeRouteTeamPlanRoundThreatenedGround)
+{
+    // A block the player sees (threat 1 to the enemy) stands across the
+    // line east. Only a member of a team that wants the safest route goes
+    // round it; the same tank free or in another team drives straight.
+    for (int y = 14; y <= 26; ++y) {
+        for (int x = 22; x <= 28; ++x) Map[XY(x, y)].IsFullyVisible = 1;
+    }
+    auto crosses_seen = [](const PathRecord* path) {
+        CELL at = path->Start;
+        for (int i = 0; i < path->Length && path->Moves[i] != PATH_MOVE_END; ++i) {
+            at = Adjacent_Cell(at, path->Moves[i]);
+            if (Map[at].IsFullyVisible) return true;
+        }
+        return false;
+    };
+    struct Case {
+        const char* name;
+        bool in_team, safe_route, round;
+    } cases[] = {
+        {"free", false, false, false},
+        {"in a plain team", true, false, false},
+        {"in a safe-route team", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnitClass* tank = TeamWorld::Place_Unit(TANK, ENEMY, XY(10, 20));
+        TeamClass* team = nullptr;
+        if (c.in_team) {
+            TeamTypeClass* type = TeamWorld::Make_Type("T", ENEMY, {{TeamWorld::Unit_Type(TANK), 1}});
+            type->IsSafeRoute = c.safe_route;
+            team = type->Create_Team();
+            ASSERT_NE(team, nullptr);
+            ASSERT_TRUE(team->Add_Member(tank));
+            EXPECT_EQ(team->ThreatSum, tank->Threat_Value());
+        }
+        uint8_t moves[300];
+        PathRecord* path = tank->Search_Path(XY(40, 20), moves, int(sizeof(moves)), 1);
+        ASSERT_NE(path, nullptr);
+        CELL end = path->Start;
+        for (int i = 0; i < path->Length && moves[i] != PATH_MOVE_END; ++i) end = Adjacent_Cell(end, moves[i]);
+        EXPECT_EQ(end, XY(40, 20));
+        EXPECT_EQ(crosses_seen(path), !c.round);
+        delete team;
+        delete tank;
+    }
 }

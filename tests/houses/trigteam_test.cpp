@@ -93,6 +93,38 @@ TEST_F(TriggerTeams_, ATeamThatLeftTheMapWholeSatisfiesItsEvent)
     EXPECT_TRUE(state.IsTripped);
 }
 
+TEST_F(TriggerTeams_, ATeamLeavingTheMapIsOfferedToEveryLogicTriggerThoughFiredOnesLeaveTheList)
+{
+    // Three triggers waiting for the team to leave, each setting its own
+    // global: the first and last go when they fire, the middle one stays.
+    // The one moving into a gone trigger's place must still be offered.
+    const char* texts[3] = {"0,2,0,0,23,-1,0,0,-1,0,28,-1,-1,1,0,-1,-1,-1",
+                            "2,2,0,0,23,-1,0,0,-1,0,28,-1,-1,2,0,-1,-1,-1",
+                            "0,2,0,0,23,-1,0,0,-1,0,28,-1,-1,3,0,-1,-1,-1"};
+    TriggerClass* kept = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        TriggerTypeClass* type = World.Type(("left" + std::to_string(i)).c_str(), texts[i]);
+        ASSERT_NE(type, nullptr);
+        type->Event1.Team = Tanks;
+        TriggerClass* trigger = TriggerClass::Instance_Of(type);
+        ASSERT_NE(trigger, nullptr);
+        LogicTriggers.Add(trigger);
+        if (i == 1) kept = trigger;
+    }
+    ++ScenarioInitDepth;
+    TeamClass* team = Tanks->Create_Team();
+    --ScenarioInitDepth;
+    ASSERT_NE(team, nullptr);
+    // Its last member drove off the map: the team ends on its next pass.
+    team->IsFormed = 1;
+    team->IsMemberOffMap = 1;
+    team->Per_Tick_Logic();
+    EXPECT_EQ(Teams.Count(), 0);
+    for (int flag = 1; flag <= 3; ++flag) EXPECT_EQ(CurrentScenario.GlobalFlags[flag], 1) << flag;
+    ASSERT_EQ(LogicTriggers.Count(), 1);
+    EXPECT_EQ(LogicTriggers[0], kept);
+}
+
 TEST_F(TriggerTeams_, TeamsOfAnAllowWinTypeReleaseTheWinOnceForTheType)
 {
     TriggerTypeClass* win = World.Type("win", "0,2,0,0,8,-1,0,0,-1,0,15,-1,-1,-1,0,-1,-1,-1");

@@ -4,9 +4,13 @@
 // anti-personnel mine that goes off under them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "buildings/building.h"
 #include "houses/special.h"
 #include "model/fightfixture.h"
+#include "shell/event.h"
 
 namespace {
 
@@ -245,4 +249,145 @@ TEST_F(SoldierOrders, AnAntiPersonnelMineHurtsEveryoneNear)
     for (int i = 0; i < 4; ++i) {
         if (!hurt[i]) EXPECT_EQ(soldiers[i]->Strength, 50) << i;
     }
+}
+
+namespace {
+
+// What comes of a soldier's coming to rest inside what it was sent into.
+enum Outcome { NO_ENTRY, REPAIRED, CAPTURED, DAMAGED, SPIED, ROBBED, FUSED };
+enum Whose { OWN = 1, ENEMY = 2, ALLIED = 3 };
+enum Target { REFINERY, CARRIER, RIFLEMAN };
+
+}  // namespace
+
+TEST_F(SoldierOrders, EachSoldierKindOnOwnAlliedAndEnemyBuildingsAndUnits)
+{
+    // The kinds as the rules make them: the engineer and the spy and thief
+    // unarmed, the spy and thief infiltrating, the commando infiltrating
+    // with explosives and a rifle, the dog's jaws and the medic's healing.
+    InfantryTypeClass::Type_By_Index(INFANTRY_SPY)->Infiltrate = 1;
+    InfantryTypeClass::Type_By_Index(INFANTRY_THIEF)->Infiltrate = 1;
+    InfantryTypeClass* commando = InfantryTypeClass::Type_By_Index(INFANTRY_TANYA);
+    commando->C4 = 1;
+    commando->Infiltrate = 1;
+    commando->Primary = World.Rifle;
+    InfantryTypeClass::Type_By_Index(INFANTRY_DOG)->Primary = World.Arm(2, 100, 2 * 256, 20, World.Small);
+    InfantryTypeClass::Type_By_Index(INFANTRY_MEDIC)->Primary = World.Arm(3, -50, 2 * 256, 20, World.Small);
+    UnitTypeClass::Type_By_Index(UNIT_APC)->Passengers = 5;
+    HouseClass* ally = new HouseClass(ALLIED);
+    World.Player->Make_Ally(ALLIED);
+    ally->Make_Ally(1);
+    const int red = Rules.ConditionRed.Raw();  // of 256
+
+    struct Case {
+        int Kind;
+        Whose Owner;
+        Target What;
+        int Health;  // of 256 (300 points for the refinery, 50 for the others)
+        int Action;
+        MissionType Order;  // MISSION_NONE: no order
+        Outcome Result;
+    } cases[] = {
+        // The engineer mends what is its side's, takes what is weak enough,
+        // damages what is not, and boards its own and its allies' carriers.
+        {INFANTRY_ENGINEER, OWN, REFINERY, 256, 32, MISSION_NONE, NO_ENTRY},
+        {INFANTRY_ENGINEER, OWN, REFINERY, 128, 29, MISSION_CAPTURE, REPAIRED},
+        {INFANTRY_ENGINEER, ALLIED, REFINERY, 128, 29, MISSION_CAPTURE, REPAIRED},
+        {INFANTRY_ENGINEER, ENEMY, REFINERY, 200, 28, MISSION_CAPTURE, DAMAGED},
+        {INFANTRY_ENGINEER, ENEMY, REFINERY, red + 10, 28, MISSION_CAPTURE, DAMAGED},  // keeps a point
+        {INFANTRY_ENGINEER, ENEMY, REFINERY, red, ACTION_CAPTURE, MISSION_CAPTURE, CAPTURED},
+        {INFANTRY_ENGINEER, OWN, CARRIER, 256, ACTION_ENTER, MISSION_ENTER, NO_ENTRY},
+        {INFANTRY_ENGINEER, ALLIED, CARRIER, 256, ACTION_ENTER, MISSION_ENTER, NO_ENTRY},
+        // Unarmed, it is offered an attack on an enemy vehicle that orders
+        // nothing.
+        {INFANTRY_ENGINEER, ENEMY, CARRIER, 256, ACTION_ATTACK, MISSION_NONE, NO_ENTRY},
+        // The spy gets into enemy buildings only.
+        {INFANTRY_SPY, OWN, REFINERY, 256, ACTION_SELECT, MISSION_NONE, NO_ENTRY},
+        {INFANTRY_SPY, ALLIED, REFINERY, 256, ACTION_SELECT, MISSION_NONE, NO_ENTRY},
+        {INFANTRY_SPY, ENEMY, REFINERY, 256, ACTION_CAPTURE, MISSION_CAPTURE, SPIED},
+        {INFANTRY_SPY, ENEMY, CARRIER, 256, ACTION_NOMOVE, MISSION_MOVE, NO_ENTRY},
+        {INFANTRY_SPY, OWN, CARRIER, 256, ACTION_ENTER, MISSION_ENTER, NO_ENTRY},
+        // The thief robs enemy buildings that store ore.
+        {INFANTRY_THIEF, ENEMY, REFINERY, 256, ACTION_CAPTURE, MISSION_CAPTURE, ROBBED},
+        {INFANTRY_THIEF, ALLIED, REFINERY, 256, ACTION_SELECT, MISSION_NONE, NO_ENTRY},
+        {INFANTRY_THIEF, ENEMY, RIFLEMAN, 256, ACTION_NOMOVE, MISSION_MOVE, NO_ENTRY},
+        // The commando blows up enemy buildings and shoots at the rest.
+        {INFANTRY_TANYA, ENEMY, REFINERY, 256, ACTION_SABOTAGE, MISSION_SABOTAGE, FUSED},
+        {INFANTRY_TANYA, ENEMY, CARRIER, 256, ACTION_ATTACK, MISSION_ATTACK, NO_ENTRY},
+        {INFANTRY_TANYA, ALLIED, REFINERY, 256, ACTION_NOMOVE, MISSION_MOVE, NO_ENTRY},  // armed: walks there
+        // The dog goes for soldiers and nothing else.
+        {INFANTRY_DOG, ENEMY, RIFLEMAN, 256, ACTION_ATTACK, MISSION_ATTACK, NO_ENTRY},
+        {INFANTRY_DOG, ENEMY, CARRIER, 256, ACTION_NOMOVE, MISSION_MOVE, NO_ENTRY},
+        {INFANTRY_DOG, ENEMY, REFINERY, 256, ACTION_NOMOVE, MISSION_MOVE, NO_ENTRY},
+        {INFANTRY_DOG, OWN, RIFLEMAN, 256, ACTION_SELECT, MISSION_NONE, NO_ENTRY},
+        // The medic heals its side's hurt soldiers.
+        {INFANTRY_MEDIC, OWN, RIFLEMAN, 128, 27, MISSION_ATTACK, NO_ENTRY},
+        {INFANTRY_MEDIC, ALLIED, RIFLEMAN, 128, 27, MISSION_ATTACK, NO_ENTRY},
+        {INFANTRY_MEDIC, OWN, RIFLEMAN, 256, ACTION_SELECT, MISSION_NONE, NO_ENTRY},
+        {INFANTRY_MEDIC, OWN, REFINERY, 128, ACTION_SELECT, MISSION_NONE, NO_ENTRY},
+        {INFANTRY_MEDIC, ENEMY, RIFLEMAN, 128, ACTION_NOMOVE, MISSION_MOVE, NO_ENTRY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(InfantryTypeClass::Type_By_Index(c.Kind)->IniName) + " on " +
+                     (c.What == REFINERY ? "refinery" : c.What == CARRIER ? "APC" : "rifleman") + " of house " +
+                     std::to_string(c.Owner) + " at " + std::to_string(c.Health));
+        OutList.Clear();
+        HouseClass* owner = HouseClass::Find_By_Type(c.Owner);
+        ASSERT_NE(owner, nullptr);
+        TechnoClass* target = nullptr;
+        BuildingClass* refinery = nullptr;
+        if (c.What == REFINERY) {
+            refinery = Standing("PROC", c.Owner, 30, 30, 1000);
+            ASSERT_NE(refinery, nullptr);
+            refinery->Strength = int16_t(std::max(1, 300 * c.Health / 256));
+            target = refinery;
+        } else if (c.What == CARRIER) {
+            target = World.Place_Unit(UNIT_APC, c.Owner, 34, 36);
+        } else {
+            target = Place(INFANTRY_E1, c.Owner, 34, 36);
+        }
+        ASSERT_NE(target, nullptr);
+        if (c.What != REFINERY) target->Strength = int16_t(std::max(1, target->Techno_Type_Class().MaxStrength * c.Health / 256));
+        target->IsDiscoveredByPlayer = 1;
+        InfantryClass* soldier = c.What == REFINERY ? Inside(c.Kind, 1, refinery) : Place(c.Kind, 1, 36, 38);
+        ASSERT_NE(soldier, nullptr);
+
+        EXPECT_EQ(int(soldier->Action_On_Object(target)), c.Action);
+        soldier->Order_On_Object(ActionType(c.Action), target);
+        if (c.Order == MISSION_NONE) {
+            EXPECT_EQ(OutList.Count, 0);
+        } else {
+            ASSERT_EQ(OutList.Count, 1);
+            EXPECT_EQ(OutList[0].Byte_At(9), c.Order);
+        }
+
+        // Arrived inside: what the order leads to.
+        if (c.Order == MISSION_CAPTURE || c.Order == MISSION_SABOTAGE) {
+            const int strength = refinery->Strength;
+            owner->Credits = 0;
+            owner->StoredOre = 400;
+            World.Player->Credits = 0;
+            owner->WasSpiedOn = owner->WasThieved = 0;
+            soldier->Mission = c.Order;
+            soldier->Destination = As_Target(refinery);
+            soldier->Cell_Entry_Process(2);
+            const bool used_up = c.Result != FUSED;
+            EXPECT_EQ(Infantry.Count(), used_up ? 0 : 1);
+            EXPECT_EQ(refinery->Strength, c.Result == REPAIRED ? 300 : c.Result == DAMAGED ? strength - std::min(100, strength - 1) : strength);
+            EXPECT_EQ(refinery->Owner(), c.Result == CAPTURED ? 1 : c.Owner);
+            EXPECT_EQ(bool(owner->WasThieved), c.Result == CAPTURED || c.Result == ROBBED);
+            EXPECT_EQ(bool(owner->WasSpiedOn), c.Result == SPIED);
+            EXPECT_EQ(refinery->SpiedByMask != 0, c.Result == SPIED);
+            EXPECT_EQ(World.Player->Credits, c.Result == ROBBED ? 400 : 0);
+            EXPECT_EQ(bool(refinery->IsDemolitionPending), c.Result == FUSED);
+        }
+        while (Infantry.Count() > 0) delete Infantry.Active_Ptr(0);
+        while (Units.Count() > 0) delete Units.Active_Ptr(0);
+        while (Buildings.Count() > 0) {
+            BuildingClass* building = Buildings.Active_Ptr(0);
+            if (!building->IsInLimbo) building->Limbo();
+            delete building;
+        }
+    }
+    OutList.Clear();
 }

@@ -5,6 +5,7 @@
 // game comes out the same whichever house is the local player.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -14,15 +15,18 @@
 #include "editor/mapedit.h"
 #include "houses/house.h"
 #include "houses/housetype.h"
+#include "houses/team.h"
 #include "library/buffstraw.h"
 #include "model/logic.h"
 #include "model/qvini.h"
 #include "net/session.h"
 #include "platform/window.h"
 #include "shell/init.h"
+#include "shell/event.h"
 #include "shell/lifecycle.h"
 #include "shell/loop.h"
 #include "shell/queue.h"
+#include "shell/rules.h"
 #include "shell/scenario.h"
 #include "shell/shellfixture.h"
 #include "terrain/overlay.h"
@@ -180,10 +184,20 @@ TEST_F(KitMission, EachSidesSoldiersStandOnTheirSpotsAndTheVillagersByTheirHouse
         EXPECT_EQ(Standing(Enemy(soviet), datakit::KIT_ENEMY_RIFLE_CELL), riflemen);
         EXPECT_EQ(Standing(PlayerPtr, datakit::KIT_PLAYER_SQUAD_CELL), squad(soviet));
         EXPECT_EQ(Standing(Enemy(soviet), datakit::KIT_ENEMY_SQUAD_CELL), squad(!soviet));
-        std::vector<std::string> villagers(5);
-        size_t spot = 1;
-        for (const char* type : datakit::KIT_VILLAGERS) villagers[spot++] = type;
-        EXPECT_EQ(Standing(HouseClass::Find_By_Type(HOUSE_NEUTRAL), datakit::KIT_VILLAGE_CELL), villagers);
+        // The villagers are fraidycats of a computer house: now and then one
+        // scatters to a cell beside, never farther.
+        std::vector<std::string> villagers, near;
+        for (const char* type : datakit::KIT_VILLAGERS) villagers.push_back(type);
+        const HouseClass* neutral = HouseClass::Find_By_Type(HOUSE_NEUTRAL);
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                for (const std::string& kind : Standing(neutral, datakit::KIT_VILLAGE_CELL + dx + 128 * dy)) {
+                    if (!kind.empty()) near.push_back(kind);
+                }
+            }
+        }
+        std::sort(near.begin(), near.end());
+        EXPECT_EQ(near, villagers);
 
         // The construction vehicle waits on guard where it was put.
         UnitClass* mcv = Unit_Of(PlayerPtr, "MCV");
@@ -261,4 +275,110 @@ TEST_F(KitMission, AsANetworkGameItPlaysAlikeWhicheverHouseIsTheLocalPlayer)
         }
     }
     Session.Type = type;
+}
+
+TEST_F(KitMission, TheRocketSoldiersRideInTheApcAndGetOutWhenItUnloads)
+{
+    for (bool soviet : {false, true}) {
+        SCOPED_TRACE(soviet ? "soviet" : "allied");
+        ASSERT_TRUE(Begin(soviet));
+        UnitClass* apc = Unit_Of(PlayerPtr, "APC");
+        ASSERT_NE(apc, nullptr);
+        const CELL parked = Cell_Of_Coord(apc->Coord);
+        // The script sends the two aboard at the start.
+        int frame = 0;
+        for (; frame < 900 && apc->Cargo.How_Many() < 2; ++frame) ASSERT_FALSE(Main_Loop());
+        ASSERT_EQ(apc->Cargo.How_Many(), 2) << "the soldiers did not board";
+        EXPECT_EQ(Standing(PlayerPtr, datakit::KIT_APC_SQUAD_CELL), std::vector<std::string>(5));
+        int aboard = 0;
+        for (int i = 0; i < Infantry.Count(); ++i) {
+            const InfantryClass* soldier = Infantry.Active_Ptr(i);
+            if (std::strcmp(soldier->Infantry_Type().IniName, "E3") == 0 && soldier->House == PlayerPtr) {
+                EXPECT_TRUE(soldier->IsInLimbo);
+                ++aboard;
+            }
+        }
+        EXPECT_EQ(aboard, 2);
+        // The carrier, free of the team, waits by where it stood for the
+        // player.
+        for (int f = 0; f < 60; ++f) ASSERT_FALSE(Main_Loop());
+        EXPECT_LE(Distance_Between(apc->Center_Coord(), Cell_Center_Coord(parked)), 3 * 256);
+        EXPECT_FALSE(apc->Team.Is_Valid());
+        EXPECT_EQ(apc->Mission, MISSION_GUARD);
+
+        // Told to unload, it lets them out beside it.
+        ASSERT_TRUE(Queue_Mission_Event(As_Target(apc), MISSION_UNLOAD, TARGET_NONE, TARGET_NONE));
+        for (frame = 0; frame < 600 && apc->Cargo.How_Many() > 0; ++frame) ASSERT_FALSE(Main_Loop());
+        EXPECT_EQ(apc->Cargo.How_Many(), 0) << "they did not get out";
+        for (int f = 0; f < 30; ++f) ASSERT_FALSE(Main_Loop());
+        for (int i = 0; i < Infantry.Count(); ++i) {
+            const InfantryClass* soldier = Infantry.Active_Ptr(i);
+            if (std::strcmp(soldier->Infantry_Type().IniName, "E3") != 0 || soldier->House != PlayerPtr) continue;
+            EXPECT_FALSE(soldier->IsInLimbo);
+            EXPECT_LE(Distance_Between(soldier->Center_Coord(), apc->Center_Coord()), 3 * 256);
+        }
+        Clear_Scenario();
+    }
+}
+
+TEST_F(KitMission, TheEngineerTakesTheOutpostsSiloAndTheRiflemenShootItsGuards)
+{
+    ASSERT_TRUE(Begin(false));
+    auto soldiers_at = [](const HouseClass* house, int cell) {
+        std::vector<InfantryClass*> found;
+        for (int i = 0; i < Infantry.Count(); ++i) {
+            InfantryClass* soldier = Infantry.Active_Ptr(i);
+            if (!soldier->IsInLimbo && soldier->Strength > 0 && soldier->House == house &&
+                Cell_Of_Coord(soldier->Coord) == cell) {
+                found.push_back(soldier);
+            }
+        }
+        return found;
+    };
+    BuildingClass* silo = nullptr;
+    for (int i = 0; i < Buildings.Count(); ++i) {
+        BuildingClass* b = Buildings.Active_Ptr(i);
+        if (Cell_Of_Coord(b->Coord) == datakit::KIT_ENEMY_OUTPOST.Cell) silo = b;
+    }
+    ASSERT_NE(silo, nullptr);
+    HouseClass* keeper = HouseClass::Find_By_Type(HOUSE_BAD);  // the enemy's friend
+    ASSERT_EQ(silo->House, keeper);
+    ASSERT_LE(silo->Health_Ratio(), Rules.ConditionRed);
+
+    // Asleep, the guards stand while the reinforcement drives past, and let
+    // the engineer by: it walks into the silo and the silo is the player's.
+    for (int f = 0; f < 300; ++f) ASSERT_FALSE(Main_Loop());
+    std::vector<InfantryClass*> guards = soldiers_at(keeper, datakit::KIT_OUTPOST_GUARD_CELL);
+    ASSERT_EQ(guards.size(), 2u);
+    InfantryClass* engineer = nullptr;
+    for (InfantryClass* soldier : soldiers_at(PlayerPtr, datakit::KIT_PLAYER_SQUAD_CELL)) {
+        if (soldier->Class->ID == INFANTRY_ENGINEER) engineer = soldier;
+    }
+    ASSERT_NE(engineer, nullptr);
+    ASSERT_EQ(engineer->Action_On_Object(silo), ACTION_CAPTURE);
+    ASSERT_TRUE(Queue_Mission_Event(As_Target(engineer), MISSION_CAPTURE, TARGET_NONE, As_Target(silo)));
+    int frame = 0;
+    for (; frame < 1800 && silo->House != PlayerPtr; ++frame) ASSERT_FALSE(Main_Loop());
+    EXPECT_EQ(silo->House, PlayerPtr) << "the silo was not taken";
+    EXPECT_TRUE(keeper->WasThieved);
+
+    // The riflemen go for the guards, one each, until both lie dead; the
+    // silo, the player's now, stands.
+    std::vector<InfantryClass*> riflemen = soldiers_at(PlayerPtr, datakit::KIT_PLAYER_RIFLE_CELL);
+    ASSERT_EQ(riflemen.size(), 3u);
+    for (size_t i = 0; i < riflemen.size(); ++i) {
+        ASSERT_TRUE(Queue_Mission_Event(As_Target(riflemen[i]), MISSION_ATTACK, As_Target(guards[i % 2]), TARGET_NONE));
+    }
+    for (frame = 0; frame < 1800 && !soldiers_at(keeper, datakit::KIT_OUTPOST_GUARD_CELL).empty(); ++frame) {
+        ASSERT_FALSE(Main_Loop());
+    }
+    EXPECT_LT(frame, 1800) << "the guards still stand";
+    for (int f = 0; f < 150; ++f) ASSERT_FALSE(Main_Loop());
+    EXPECT_TRUE(silo->IsActive && !silo->IsInLimbo && silo->House == PlayerPtr);
+    int engineers = 0;  // it went in for good
+    for (int i = 0; i < Infantry.Count(); ++i) {
+        const InfantryClass* soldier = Infantry.Active_Ptr(i);
+        engineers += soldier->House == PlayerPtr && soldier->Class->ID == INFANTRY_ENGINEER ? 1 : 0;
+    }
+    EXPECT_EQ(engineers, 0);
 }

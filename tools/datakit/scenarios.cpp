@@ -50,8 +50,9 @@ void Put_Units(IniWriter& ini, const Sides& sides)
     add(sides.Player, "MCV", KIT_MCV_CELL, 64, "None");
 }
 
-// Three riflemen of each side on guard, each side's other soldiers beside
-// them, and the villagers.
+// Three riflemen of each side on guard, the sleeping guards of the outpost,
+// each side's other soldiers beside them, the player's rocket soldiers for
+// its "APC", and the villagers.
 void Put_Infantry(IniWriter& ini, const Sides& sides, bool soviet)
 {
     ini.Section("INFANTRY");
@@ -62,6 +63,10 @@ void Put_Infantry(IniWriter& ini, const Sides& sides, bool soviet)
     };
     for (int spot = 1; spot <= 3; spot++) add(sides.Player, "E1", KIT_PLAYER_RIFLE_CELL, spot, 64);
     for (int spot = 1; spot <= 3; spot++) add(sides.Enemy, "E1", KIT_ENEMY_RIFLE_CELL, spot, 192);
+    for (int spot = 1; spot <= 2; spot++) {
+        ini.Entry(std::to_string(n++), std::string(sides.EnemyFriend) + ",E1,100," + std::to_string(KIT_OUTPOST_GUARD_CELL) +
+                                           "," + std::to_string(spot) + ",Sleep,192,None");
+    }
     auto squad = [&](const char* house, bool soviet_house, int cell, int facing) {
         int spot = 1;
         if (soviet_house) {
@@ -72,6 +77,7 @@ void Put_Infantry(IniWriter& ini, const Sides& sides, bool soviet)
     };
     squad(sides.Player, soviet, KIT_PLAYER_SQUAD_CELL, 64);
     squad(sides.Enemy, !soviet, KIT_ENEMY_SQUAD_CELL, 192);
+    for (int spot = 1; spot <= 2; spot++) add(sides.Player, "E3", KIT_APC_SQUAD_CELL, spot, 64);
     int spot = 1;
     for (const char* type : KIT_VILLAGERS) add("Neutral", type, KIT_VILLAGE_CELL, spot++, 128);
 }
@@ -94,10 +100,11 @@ void Put_Structures(IniWriter& ini, const Sides& sides, bool soviet)
 {
     ini.Section("STRUCTURES");
     int n = 0;
-    auto add = [&](const char* house, const KitStructure& s, bool soviet_house, int rebuild, const char* trigger) {
+    auto add = [&](const char* house, const KitStructure& s, bool soviet_house, int rebuild, const char* trigger,
+                   int strength = 256) {
         const char* type = soviet_house && s.SovietType != nullptr ? s.SovietType : s.Type;
-        ini.Entry(std::to_string(n++), std::string(house) + "," + type + ",256," + std::to_string(s.Cell) + ",0," +
-                                           trigger + ",0," + std::to_string(rebuild));
+        ini.Entry(std::to_string(n++), std::string(house) + "," + type + "," + std::to_string(strength) + "," +
+                                           std::to_string(s.Cell) + ",0," + trigger + ",0," + std::to_string(rebuild));
     };
     for (const KitStructure& s : KIT_PLAYER_STRUCTURES) add(sides.Player, s, soviet, 0, "None");
     // The enemy's power plants share one trigger: the last of them to fall
@@ -105,6 +112,8 @@ void Put_Structures(IniWriter& ini, const Sides& sides, bool soviet)
     for (const KitStructure& s : KIT_ENEMY_STRUCTURES) {
         add(sides.Enemy, s, !soviet, 1, std::strcmp(s.Type, "POWR") == 0 ? "power" : "None");
     }
+    // The enemy's friend, which never repairs, keeps the burnt outpost.
+    add(sides.EnemyFriend, KIT_ENEMY_OUTPOST, !soviet, 0, "None", KIT_ENEMY_OUTPOST_STRENGTH);
     for (const KitStructure& s : KIT_VILLAGE_STRUCTURES) add("Neutral", s, false, 0, "None");
 }
 
@@ -113,9 +122,11 @@ void Put_Structures(IniWriter& ini, const Sides& sides, bool soviet)
 // north edge and make for home; 1, the enemy's guards, two tanks and the
 // three riflemen gathered into one team that moves on the player's home and
 // hunts there; 2, the player's plane, which flies in over home and lands
-// on its airfield. Fields: house, flags, priority, number, maximum, start
-// waypoint, trigger; the classes; the steps (3 move to a waypoint, 5 guard
-// an area, 11 do a mission, 14 the hunt).
+// on its airfield; 3, the player's "APC" and the two rocket soldiers
+// beside it, who board it (step 14) and stay aboard. Fields: house, flags,
+// priority, number, maximum, start waypoint, trigger; the classes; the
+// steps (3 move to a waypoint, 5 guard an area, 11 do a mission, 14 the
+// hunt; as a step kind, 14 loads onto the transport).
 void Put_Team_Types(IniWriter& ini, const Sides& sides, bool soviet)
 {
     std::string player = soviet ? "2" : "1";
@@ -123,7 +134,8 @@ void Put_Team_Types(IniWriter& ini, const Sides& sides, bool soviet)
     ini.Section("TeamTypes")
         .Entry("reinf", player + ",0,7,0,1,99,-1,1," + sides.PlayerTypes[0] + ":2,2,3:98,5:100")
         .Entry("guards", enemy + ",0,10,0,1,-1,-1,2," + sides.EnemyTypes[0] + ":2,E1:3,2,3:98,11:14")
-        .Entry("wing", player + ",0,7,0,1,-1,-1,1,YAK:1,1,3:98");
+        .Entry("wing", player + ",0,7,0,1,-1,-1,1,YAK:1,1,3:98")
+        .Entry("loaded", player + ",0,5,0,1,-1,-1,2,APC:1,E3:2,1,14:0");
 }
 
 // Gold by the road's end, gems in the east, sandbags and a brick wall
@@ -170,6 +182,8 @@ void Put_Script(IniWriter& ini, int player, int enemy)
     // The flare marks where the reinforcement drives in, at the same time.
     entry("flare", {0, P, 0, 1, 13, -1, 1, 0, -1, 0, 8, -1, -1, 99, 7, 0, -1, 0});
     entry("wing", {0, P, 0, 0, 13, -1, 0, 0, -1, 0, 7, 2, -1, 0, 0, -1, -1, -1});
+    // At once the rocket soldiers board the "APC" as a team.
+    entry("board", {0, P, 0, 0, 13, -1, 0, 0, -1, 0, 4, 3, -1, 0, 0, -1, -1, -1});
     entry("win", {0, P, 0, 0, 11, -1, E, 0, -1, 0, 1, -1, -1, P, 0, -1, -1, -1});
     entry("lose", {0, P, 0, 0, 11, -1, P, 0, -1, 0, 2, -1, -1, P, 0, -1, -1, -1});
 }

@@ -60,6 +60,14 @@ constexpr KitStructure KIT_ENEMY_STRUCTURES[] = {
     {"DOME", nullptr, 50 * 128 + 72},
     {"TENT", "BARR", 52 * 128 + 76},
 };
+// A silo of the enemy's friend (a house that never repairs) east of
+// the player's home, burnt down below the red (its [STRUCTURES] strength a
+// fifth of full), for an engineer to take; two wounded riflemen of that
+// house asleep on spots 1 and 2 of a cell beside it, so that they shoot at
+// nobody passing by.
+constexpr KitStructure KIT_ENEMY_OUTPOST = {"SILO", nullptr, 38 * 128 + 36};
+constexpr int KIT_ENEMY_OUTPOST_STRENGTH = 50;
+constexpr int KIT_OUTPOST_GUARD_CELL = 38 * 128 + 37;
 // Riflemen of each side, three to a cell on its spots 1 to 3: the
 // player's between the yard and the power plant, the enemy's behind the
 // sandbags by its defence.
@@ -71,6 +79,10 @@ constexpr int KIT_ENEMY_RIFLE_CELL = 44 * 128 + 71;
 // on guard north of the road's start.
 constexpr int KIT_HARVESTER_CELL = 35 * 128 + 42;
 constexpr int KIT_MCV_CELL = 39 * 128 + 33;
+// Two of the player's rocket soldiers, on spots 1 and 2 beside its
+// vehicles, whom the mission's script puts into the player's "APC" at the
+// start.
+constexpr int KIT_APC_SQUAD_CELL = 42 * 128 + 34;
 // The other soldiers of each side, one to a spot from spot 1 in their
 // cells: the player's beside its riflemen, the enemy's behind its
 // defence; the village's civilians by its houses.
