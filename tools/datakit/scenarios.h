@@ -98,7 +98,7 @@ constexpr const char* KIT_VILLAGERS[] = {"C1", "C2", "C3"};
 // the player's shipyard two submarines against the allied player, a
 // destroyer and a gunboat against the soviet one; then a landing craft
 // in sight of the shipyard.
-constexpr int KIT_ENEMY_SHIP_CELLS[3] = {75 * 128 + 70, 75 * 128 + 76, 75 * 128 + 36};
+constexpr int KIT_ENEMY_SHIP_CELLS[3] = {75 * 128 + 70, 75 * 128 + 76, 75 * 128 + 34};
 // After them the player's landing craft by its shipyard, which shows the
 // yard and the sea round it from the start.
 constexpr int KIT_PLAYER_SHIP_CELL = 75 * 128 + 31;
