@@ -105,7 +105,7 @@ TEST(KitNetwork, TheFirstMissionPlaysAlikeWhicheverHouseIsTheLocalPlayer)
     int standing = 0;
     for (int i = 0; i < Buildings.Count(); ++i) standing += Buildings.Active_Ptr(i)->HasBegunOperation ? 1 : 0;
     EXPECT_EQ(standing, int(std::size(datakit::KIT_PLAYER_STRUCTURES) + std::size(datakit::KIT_ENEMY_STRUCTURES) +
-                            std::size(datakit::KIT_VILLAGE_STRUCTURES)));
+                            std::size(datakit::KIT_VILLAGE_STRUCTURES) + 1));  // and the burnt outpost
     for (HousesType local : {HOUSE_USSR, HOUSE_NEUTRAL}) {
         std::vector<uint32_t> other = Play_As(ini, local, 300);
         ASSERT_EQ(other.size(), greece.size());

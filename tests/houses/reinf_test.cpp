@@ -133,7 +133,7 @@ TEST_F(Reinforcements, KitMissionCarriesItsReinforcementAndTheEnemyGuards)
         ASSERT_TRUE(ini.Parse(straw));
         TeamTypeClass::Clear_All();
         TeamTypeClass::Read_Scenario_Section(ini);
-        ASSERT_EQ(TeamTypes.Count(), 3);
+        ASSERT_EQ(TeamTypes.Count(), 4);
         const TeamTypeClass* reinforcement = TeamTypes.Active_Ptr(0);
         const TeamTypeClass* guards = TeamTypes.Active_Ptr(1);
         EXPECT_EQ(reinforcement->House, soviet ? 2 : 1);

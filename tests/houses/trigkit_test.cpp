@@ -130,13 +130,13 @@ TEST(KitScript, TheMissionsTriggersAreFiledAndTheFlareComesOnItsFrame)
 {
     KitScript game;
     ASSERT_TRUE(game.Begin());
-    EXPECT_EQ(TriggerTypes.Count(), 10);
+    EXPECT_EQ(TriggerTypes.Count(), 11);
     auto names = [](const DynamicVectorClass<TriggerClass*>& list) {
         std::vector<std::string> out;
         for (int i = 0; i < list.Count(); ++i) out.push_back(list[i]->Class_Of()->Name());
         return out;
     };
-    EXPECT_EQ(names(LogicTriggers), (std::vector<std::string>{"alarm", "guard", "dark", "flare", "wing"}));
+    EXPECT_EQ(names(LogicTriggers), (std::vector<std::string>{"alarm", "guard", "dark", "flare", "wing", "board"}));
     EXPECT_EQ(names(HouseTriggers[HOUSE_GREECE]), (std::vector<std::string>{"win", "lose"}));
     EXPECT_EQ(MapTriggers.Count(), 0);
     const TriggerClass* ambush = Map[CELL(36 * 128 + 26)].CellTrigger;
