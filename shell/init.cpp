@@ -55,6 +55,7 @@
 #include "shell/palettes.h"
 #include "shell/rules.h"
 #include "shell/startup.h"
+#include "shell/speech.h"
 #include "shell/textstring.h"
 #include "shell/theme.h"
 #include "shell/utility.h"
@@ -197,12 +198,16 @@ void Free_Game_Data()
     ShapeWork.reset();
     delete[] SpeechBuffer;
     SpeechBuffer = nullptr;
+    BufferedSpeech = VOX_NONE;
     GeneralArchive = MoviesArchive = ScoresArchive = nullptr;
     while (!OpenArchives.empty()) {
         delete OpenArchives.back();
         OpenArchives.pop_back();
     }
     LooseFiles.clear();
+    // The cursor shapes lay in an archive just closed: a later start loads
+    // them again rather than drawing from freed memory.
+    MouseClass::Reset_Shapes();
     TheMouseCursor != nullptr ? (void)Set_Cursor_Shape(0, 0, nullptr) : (void)0;
 }
 
@@ -331,6 +336,8 @@ void Size_Object_Heaps()
     TriggerTypes.Set_Capacity(Rules.MaxTrigType, nullptr);
     delete[] SpeechBuffer;
     SpeechBuffer = new uint8_t[SPEECH_BUFFER_SIZE];
+    // A new buffer holds no line yet, whatever was spoken before it.
+    BufferedSpeech = VOX_NONE;
 }
 
 void Size_Rules_Type_Heaps(const RulesClass& rules)
