@@ -1,0 +1,300 @@
+// The computer player in the data kit's games, started as the game starts
+// them, in-process on the headless display and the manual clock: the
+// second mission's soviet base rebuilt from its plan, its teams built,
+// sent out and its paratroopers dropped; a skirmish of four computer
+// houses (the local one handed to the computer as when its player leaves)
+// that grow their bases, produce and hunt, and end with one side left; and
+// the same skirmish summed alike whichever house is the local one.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "buildings/building.h"
+#include "buildings/buildingtype.h"
+#include "houses/house.h"
+#include "houses/team.h"
+#include "houses/teamtype.h"
+#include "model/logic.h"
+#include "net/session.h"
+#include "platform/window.h"
+#include "shell/choose.h"
+#include "shell/init.h"
+#include "shell/lifecycle.h"
+#include "shell/loop.h"
+#include "shell/queue.h"
+#include "shell/rules.h"
+#include "shell/scenario.h"
+#include "shell/shellfixture.h"
+#include "shell/textstring.h"
+#include "tools/datakit/skirmish.h"
+#include "units/aircraft.h"
+#include "units/infantry.h"
+#include "units/unit.h"
+
+namespace {
+
+int Quiet_Box(const char*, const char*, unsigned) { return platform::IDYES; }
+
+int Building_Type(const char* name) { return BuildingTypeClass::Type_From_Name(name); }
+
+class KitGame : public ::testing::Test {
+protected:
+    KitGame()
+    {
+        EXPECT_TRUE(Initialize_Game());
+        Old = platform::Set_Message_Box_Hook(Quiet_Box);
+        CurrentScenario.IsToInherit = 0;
+        CurrentScenario.CarriedMoney = 0;
+        GameRunning = true;
+    }
+    ~KitGame() override
+    {
+        Clear_Scenario();
+        Session.Free_Lists();
+        Session.Type = GAME_NORMAL;
+        BuildLevel = 1;
+        platform::Set_Message_Box_Hook(Old);
+        GameRunning = false;
+    }
+
+    // A skirmish of the local player and three computer players at
+    // technology level 10, begun as the game begins one; the local house
+    // is then handed to the computer as when its player leaves the game.
+    static bool Start_Skirmish(bool bases, uint32_t seed)
+    {
+        Session.Type = GAME_SKIRMISH;
+        Session.Free_Lists();
+        NodeNameType* me = new NodeNameType;
+        std::strcpy(me->Name, "Local");
+        me->Color = 0;
+        me->Side = HOUSE_GREECE;
+        Session.Players.Add(me);
+        Session.NumPlayers = 1;
+        Session.AIPlayers = 3;
+        Session.Credits = 10000;
+        Session.Bases = bases;
+        Session.UnitCount = bases ? 6 : 12;
+        BuildLevel = 10;
+        CurrentScenario.SyncRandom.Seed = seed;
+        Frame = 0;
+        if (!Begin_Scenario("SCM01EA.INI", false) || PlayerPtr == nullptr) return false;
+        PlayerPtr->IsHuman = 0;
+        PlayerPtr->IQ = Rules.MaxIQ;
+        PlayerPtr->Set_Player_Name(Text_String(294));
+        return true;
+    }
+
+    static std::vector<HouseClass*> Skirmish_Houses()
+    {
+        std::vector<HouseClass*> houses;
+        for (int number = HOUSE_MULTI1; number < HOUSE_MULTI1 + 4; ++number) {
+            HouseClass* house = HouseClass::Find_By_Type(number);
+            EXPECT_NE(house, nullptr) << number;
+            if (house != nullptr) houses.push_back(house);
+        }
+        return houses;
+    }
+
+    static bool Hunting(const HouseClass* house)
+    {
+        for (int i = 0; i < Units.Count(); ++i) {
+            const UnitClass* unit = Units.Active_Ptr(i);
+            if (unit->House == house && unit->Mission == MISSION_HUNT) return true;
+        }
+        for (int i = 0; i < Infantry.Count(); ++i) {
+            const InfantryClass* man = Infantry.Active_Ptr(i);
+            if (man->House == house && man->Mission == MISSION_HUNT) return true;
+        }
+        return false;
+    }
+
+    GameScreen Screen;
+    platform::MessageBoxHook Old = nullptr;
+};
+
+// What every machine of a network game must hold alike: each vehicle's,
+// soldier's, aircraft's and building's type, owner, place, strength and
+// mission, and each house's money, power and choices.
+uint32_t Shared_State()
+{
+    uint32_t sum = StateCRC;
+    for (int i = 0; i < Units.Count(); ++i) {
+        const UnitClass* u = Units.Active_Ptr(i);
+        for (uint32_t value : {uint32_t(u->Class->ID), uint32_t(u->Owner()), uint32_t(u->Coord), uint32_t(u->Strength),
+                               uint32_t(u->Mission)}) {
+            Add_CRC(sum, value);
+        }
+    }
+    for (int i = 0; i < Infantry.Count(); ++i) {
+        const InfantryClass* s = Infantry.Active_Ptr(i);
+        for (uint32_t value : {uint32_t(s->Class->ID), uint32_t(s->Owner()), uint32_t(s->Coord), uint32_t(s->Strength),
+                               uint32_t(s->Mission)}) {
+            Add_CRC(sum, value);
+        }
+    }
+    for (int i = 0; i < Buildings.Count(); ++i) {
+        const BuildingClass* b = Buildings.Active_Ptr(i);
+        for (uint32_t value : {uint32_t(b->Class->ID), uint32_t(b->Owner()), uint32_t(b->Coord), uint32_t(b->Strength),
+                               uint32_t(b->Mission)}) {
+            Add_CRC(sum, value);
+        }
+    }
+    for (int i = 0; i < Houses.Count(); ++i) {
+        const HouseClass* h = Houses.Active_Ptr(i);
+        for (int32_t value : {h->StoredOre, h->Credits, h->PowerOutput, h->PowerDrain, int32_t(h->BuildBuilding),
+                              int32_t(h->BuildUnit), int32_t(h->BuildInfantry), int32_t(h->State)}) {
+            Add_CRC(sum, uint32_t(value));
+        }
+    }
+    Add_CRC(sum, CurrentScenario.SyncRandom.Seed);
+    return sum;
+}
+
+const HouseClass* Soviets() { return HouseClass::Find_By_Type(HOUSE_USSR); }
+
+BuildingClass* Building_At(const HouseClass* house, const char* type, CELL cell)
+{
+    for (int i = 0; i < Buildings.Count(); ++i) {
+        BuildingClass* b = Buildings.Active_Ptr(i);
+        if (b->House == house && !b->IsInLimbo && b->Class->ID == Building_Type(type) &&
+            Cell_Of_Coord(b->Coord) == cell) {
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(KitGame, TheSovietBaseIsRebuiltOnItsPlanAndItsTeamsAndParatroopersCome)
+{
+    Session.Type = GAME_NORMAL;
+    CurrentScenario.Set_Scenario_Name("SCG02EA.INI");
+    ASSERT_TRUE(Begin_Scenario(CurrentScenario.ScenarioFileName, false));
+    ASSERT_NE(Soviets(), nullptr);
+    // A tenth of a minute in, the script starts its production and teams.
+    for (int frame = 0; frame < 120; ++frame) ASSERT_FALSE(Main_Loop());
+    EXPECT_TRUE(Soviets()->IsProducing);
+    EXPECT_TRUE(Soviets()->IsAutocreating);
+
+    // Its first power plant falls; the plan puts the new one on its node.
+    const datakit::KitStructure& plant = datakit::BASE_MISSION_ENEMY[1];
+    BuildingClass* power = Building_At(Soviets(), plant.Type, plant.Cell);
+    ASSERT_NE(power, nullptr);
+    int damage = 100000;
+    power->Take_Damage(damage, 0, 1, nullptr, true);
+    bool gone = false, rebuilt = false, members = false, under_way = false, paratroopers = false;
+    const int tanks = Soviets()->UnitCount[UnitTypeClass::Type_From_Name("3TNK")];
+    for (int frame = 0; frame < 5000 && !(rebuilt && members && under_way && paratroopers); ++frame) {
+        ASSERT_FALSE(Main_Loop()) << "the game ended at frame " << frame;
+        const bool standing = Building_At(Soviets(), plant.Type, plant.Cell) != nullptr;
+        if (!gone) gone = !standing;
+        if (gone && !rebuilt) rebuilt = standing;
+        if (!members) {
+            members = Soviets()->UnitCount[UnitTypeClass::Type_From_Name("3TNK")] > tanks ||
+                      Soviets()->InfantryCount[InfantryTypeClass::Type_From_Name("E1")] > 0;
+        }
+        for (int i = 0; i < Teams.Count() && !under_way; ++i) {
+            const TeamClass* team = Teams.Active_Ptr(i);
+            const TeamTypeClass* type = team->Class;
+            if (type == nullptr || type->House != HOUSE_USSR) continue;
+            for (const char* name : datakit::BASE_MISSION_TEAMS) {
+                if (std::strcmp(type->IniName, name) == 0 && team->IsUnderway && team->StepIndex >= 0) under_way = true;
+            }
+        }
+        if (!paratroopers) {
+            const TeamTypeClass* drop = TeamTypeClass::By_Name("@PINF");
+            paratroopers = drop != nullptr && drop->House == HOUSE_USSR;
+        }
+    }
+    EXPECT_TRUE(gone) << "the power plant did not fall";
+    EXPECT_TRUE(rebuilt) << "no power plant on its node";
+    EXPECT_TRUE(members) << "no team member built";
+    EXPECT_TRUE(under_way) << "no autocreated team sent out";
+    EXPECT_TRUE(paratroopers) << "no paratroopers from the airfield";
+}
+
+TEST_F(KitGame, FourComputerHousesGrowTheirBasesProduceAndHunt)
+{
+    // An attack turn hunts on a draw (one in three); with this game's
+    // draws every house has had its hunting turn by then.
+    ASSERT_TRUE(Start_Skirmish(true, 777));
+    std::vector<HouseClass*> houses = Skirmish_Houses();
+    ASSERT_EQ(houses.size(), 4u);
+    // What each house has had by then (a building may fall in the fighting).
+    const std::vector<std::vector<const char*>> wanted = {{"FACT"}, {"POWR"}, {"PROC"}, {"TENT", "BARR"}, {"WEAP"}};
+    std::vector<std::vector<bool>> had(houses.size(), std::vector<bool>(wanted.size(), false));
+    std::vector<bool> hunted(houses.size(), false);
+    std::vector<bool> produced(houses.size(), false);
+    for (int frame = 0; frame < 9000; ++frame) {
+        Logic.Process();
+        ++Frame;
+        for (size_t h = 0; h < houses.size(); ++h) {
+            if (!houses[h]->IsActive) continue;
+            hunted[h] = hunted[h] || Hunting(houses[h]);
+            produced[h] = produced[h] || houses[h]->LastBuiltUnit != -1 || houses[h]->LastBuiltInfantry != -1;
+            for (size_t w = 0; w < wanted.size(); ++w) {
+                for (const char* type : wanted[w]) {
+                    if (houses[h]->Find_Building(Building_Type(type)) != nullptr) had[h][w] = true;
+                }
+            }
+        }
+    }
+    for (size_t h = 0; h < houses.size(); ++h) {
+        SCOPED_TRACE(HOUSE_MULTI1 + int(h));
+        for (size_t w = 0; w < wanted.size(); ++w) EXPECT_TRUE(had[h][w]) << wanted[w][0];
+        EXPECT_TRUE(produced[h]) << "nothing produced";
+        EXPECT_TRUE(hunted[h]) << "never hunted";
+    }
+}
+
+// With no human left the game's end is settled by the first defeat; the
+// houses fight on until one of them is left.
+TEST_F(KitGame, FourHousesWithoutBasesFightItOut)
+{
+    ASSERT_TRUE(Start_Skirmish(false, 4242));
+    auto standing = [] {
+        int count = 0;
+        for (int number = HOUSE_MULTI1; number < HOUSE_MULTI1 + 4; ++number) {
+            const HouseClass* house = HouseClass::Find_By_Type(number);
+            count += house != nullptr && !house->IsDefeated ? 1 : 0;
+        }
+        return count;
+    };
+    ASSERT_EQ(standing(), 4);
+    int frame = 0;
+    for (; frame < 20000 && standing() > 1; ++frame) {
+        Logic.Process();
+        ++Frame;
+    }
+    EXPECT_EQ(standing(), 1) << "still fighting at frame " << frame;
+    EXPECT_TRUE(PlayerWins || PlayerLoses);
+}
+
+TEST_F(KitGame, TheSkirmishSumsAlikeWhicheverHouseIsTheLocalOne)
+{
+    auto play = [this](int local, int frames) {
+        std::vector<uint32_t> sums;
+        if (!Start_Skirmish(true, 777)) return sums;
+        PlayerPtr->IsPlayerControl = 0;
+        PlayerPtr = HouseClass::Find_By_Type(local);
+        if (PlayerPtr == nullptr) return sums;
+        PlayerPtr->IsPlayerControl = 1;
+        for (int f = 0; f < frames; ++f) {
+            Logic.Process();
+            Sum_Game_State();
+            sums.push_back(Shared_State());
+            ++Frame;
+        }
+        Clear_Scenario();
+        return sums;
+    };
+    const std::vector<uint32_t> first = play(HOUSE_MULTI1, 3000);
+    ASSERT_EQ(first.size(), 3000u);
+    EXPECT_NE(first.front(), first.back());
+    const std::vector<uint32_t> third = play(HOUSE_MULTI3, 3000);
+    ASSERT_EQ(third.size(), first.size());
+    for (size_t f = 0; f < first.size(); ++f) ASSERT_EQ(third[f], first[f]) << "first differs at frame " << f;
+}
