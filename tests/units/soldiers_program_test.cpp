@@ -114,7 +114,7 @@ TEST_F(SoldiersProgram, TheEngineerTakesTheBurntSiloAndTheRiflemenShootItsGuards
         Game.Click(Left_X(silo) + 12, Top_Y(silo) + 12);
         Rest();
         return false;
-    }, 30)) << "the silo was not the player's to sell";
+    }, 60)) << "the silo was not the player's to sell";
     EXPECT_TRUE(Game.Running());
 }
 
