@@ -3,19 +3,26 @@
 // cells) and for an attack position around an enemy (rings of 16 points).
 // The reference does the same work on the same map: a plain loop over the
 // same candidate cells that tests each for clear ground and for an
-// aircraft on it or headed for it. "vs_ref" is our time over the
-// reference's.
+// aircraft on it or headed for it. Then the same 100 drawn: each
+// helicopter's shadow, body and rotor, against the frame drawing entry
+// called with the same frames, places and tables. "vs_ref" is our time
+// over the reference's.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "timing.h"
 #include "display/cell.h"
+#include "display/display.h"
 #include "editor/mapedit.h"
 #include "effects/bullet.h"
 #include "effects/weapon.h"
 #include "houses/house.h"
 #include "houses/housetype.h"
+#include "library/buffer.h"
+#include "library/keyframe.h"
+#include "library/textwin.h"
 #include "model/logic.h"
 #include "model/tables.h"
 #include "model/target.h"
@@ -24,6 +31,8 @@
 #include "shell/loop.h"
 #include "shell/rules.h"
 #include "shell/scenario.h"
+#include "shell/shapedraw.h"
+#include "tools/datakit/shapewriter.h"
 #include "units/aircraft.h"
 
 namespace {
@@ -181,5 +190,107 @@ void BM_Attack_Position_100_Aircraft(benchmark::State& state)
     state.SetLabel("reference: a loop over the same rings of 16 cells keeping the nearest");
 }
 BENCHMARK(BM_Attack_Position_100_Aircraft);
+
+// A picture of 24 by 24 with a body of many colours, the frame's number in
+// it so that no two frames are alike.
+datakit::Picture Body_Picture(int frame, int width, int height)
+{
+    datakit::Picture picture(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int dx = x - width / 2, dy = y - height / 2;
+            if (dx * dx + dy * dy < (width / 2 - 1) * (height / 2 - 1)) picture.At(x, y) = uint8_t(16 + (x * 7 + y * 3 + frame) % 200);
+        }
+    }
+    return picture;
+}
+
+void BM_Draw_At_100_Aircraft(benchmark::State& state)
+{
+    Airspace air;
+    std::vector<uint8_t> memory(640 * 400, 5);
+    PixelBufferClass page(640, 400, memory.data(), 640 * 400);
+    ViewPortClass* old_page = Set_Draw_Page(&page);
+    int32_t old_window[WINDOW_FIELDS];
+    for (int i = 0; i < WINDOW_FIELDS; ++i) old_window[i] = TextWindowTable[0][i];
+    TextWindowTable[0][WINDOWX] = 0;
+    TextWindowTable[0][WINDOWY] = 0;
+    TextWindowTable[0][WINDOWWIDTH] = 640;
+    TextWindowTable[0][WINDOWHEIGHT] = 400;
+    // The helicopter's 32 turns and 4 door frames, the rotor's 12.
+    std::vector<datakit::Picture> bodies;
+    for (int k = 0; k < 36; ++k) bodies.push_back(Body_Picture(k, 24, 24));
+    std::vector<datakit::Picture> blades;
+    for (int k = 0; k < 12; ++k) blades.push_back(Body_Picture(k, 30, 8));
+    std::vector<uint8_t> body = datakit::Write_Keyframes(bodies, std::vector<datakit::FrameKind>(36, datakit::FrameKind::KEY));
+    std::vector<uint8_t> rotor = datakit::Write_Keyframes(blades, std::vector<datakit::FrameKind>(12, datakit::FrameKind::KEY));
+    AircraftTypeClass::Type_By_Index(AIRCRAFT_HELI)->ImageData = body.data();
+    const void* old_rotor = RRotorShape;
+    RRotorShape = rotor.data();
+    // The display's tables: a fading table, and a shadow table that
+    // darkens two colours.
+    static uint8_t fading[256];
+    static uint8_t shadow[256 + 256];
+    for (int i = 0; i < 256; ++i) {
+        fading[i] = uint8_t(i / 2);
+        shadow[i] = 0xFF;
+        shadow[256 + i] = uint8_t(i / 2);
+    }
+    shadow[4] = 0;
+    const uint8_t* old_fading = DefaultFadingTable;
+    const uint8_t* old_air = AirShadowTable;
+    DefaultFadingTable = fading;
+    AirShadowTable = shadow;
+    Reset_Keyframe_Cache();
+    KeyframeCacheOn = true;
+    // Each in turn, in a grid over the page, facing its own way.
+    struct Drawn {
+        int X, Y, Frame, RotorFrame;
+        const uint8_t* Remap;
+    };
+    std::vector<Drawn> drawn;
+    for (int n = 0; n < FLEET; ++n) {
+        AircraftClass* a = air.Fleet[n];
+        a->BodyFacing.Set_Current(uint8_t(n * 37));
+        a->FiringStage.Step = n;
+        drawn.push_back({30 + (n % 10) * 58, 40 + (n / 10) * 36, a->Shape_Number(), n % 4, a->Remap_Table()});
+    }
+    const int rise = (FLIGHT_LEVEL * 24 + 128) / 256;
+    auto ours = [&] {
+        for (int n = 0; n < FLEET; ++n) air.Fleet[n]->Draw_At(drawn[size_t(n)].X, drawn[size_t(n)].Y, 0);
+        benchmark::ClobberMemory();
+    };
+    // The same frames through the drawing entry: the shadow at the place,
+    // the body raised with the house's colours and the air shadow, the
+    // rotor over it.
+    auto reference = [&] {
+        for (const Drawn& d : drawn) {
+            Draw_Shape_Frame(body.data(), d.Frame, d.X + 1, d.Y + 2, 0, 0x330, nullptr, ShadowTable, 0, 256);
+            Draw_Shape_Frame(body.data(), d.Frame, d.X, d.Y - rise, 0, 0x1130, d.Remap, AirShadowTable, 0, 256);
+            Draw_Shape_Frame(rotor.data(), d.RotorFrame, d.X, d.Y - rise - 2, 0, 0x330, nullptr, TranslucencyTables);
+        }
+        benchmark::ClobberMemory();
+    };
+    // Both leave the same picture.
+    std::fill(memory.begin(), memory.end(), uint8_t(5));
+    ours();
+    const std::vector<uint8_t> picture = memory;
+    std::fill(memory.begin(), memory.end(), uint8_t(5));
+    reference();
+    if (memory != picture) state.SkipWithError("the reference draws another picture");
+    const auto [ref, own] = Fastest_In_Turns(reference, ours, 1.0);
+    for (auto _ : state) ours();
+    state.counters["vs_ref"] = own / ref;
+    state.SetLabel("reference: the shadow, body and rotor frames drawn straight");
+    KeyframeCacheOn = false;
+    Reset_Keyframe_Cache();
+    DefaultFadingTable = old_fading;
+    AirShadowTable = old_air;
+    RRotorShape = old_rotor;
+    AircraftTypeClass::Type_By_Index(AIRCRAFT_HELI)->ImageData = nullptr;
+    for (int i = 0; i < WINDOW_FIELDS; ++i) TextWindowTable[0][i] = old_window[i];
+    Set_Draw_Page(old_page);
+}
+BENCHMARK(BM_Draw_At_100_Aircraft);
 
 }  // namespace

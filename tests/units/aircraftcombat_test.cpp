@@ -201,6 +201,27 @@ TEST_F(AirCombat, AHelicopterAttacksFromItsPositionUntilItsAmmunitionIsGone)
     EXPECT_LE(Distance_Between(hind->Coord, tank->Coord), 1280);
 }
 
+TEST_F(AirCombat, AComputersHelicopterOnGuardGoesAfterEnemyVehiclesUnlessItsHouseIsAlerted)
+{
+    // A vehicle far beyond its reach, out in the open.
+    UnitClass* tank = World.Place_Unit(3, World.Player->Type_Number(), 90, 90);
+    ASSERT_NE(tank, nullptr);
+    World.Arm_Aircraft(AIRCRAFT_HIND, World.Gun, 4);
+    for (int state : {0, 3}) {
+        SCOPED_TRACE(state);
+        World.Enemy->State = uint8_t(state);
+        AircraftClass* hind = World.Place_Aircraft(AIRCRAFT_HIND, World.Enemy, 30, 30, 100);
+        ASSERT_NE(hind, nullptr);
+        hind->Assign_Mission(MISSION_GUARD);
+        hind->Start_Queued_Mission();
+        hind->Mission_Guard();
+        EXPECT_EQ(hind->Target, state == 3 ? TARGET_NONE : As_Target(tank));
+        EXPECT_EQ(hind->MissionQueue == MISSION_ATTACK || hind->Mission == MISSION_ATTACK, state != 3);
+        delete hind;
+    }
+    World.Enemy->State = 0;
+}
+
 TEST_F(AirCombat, DamageInTheAirIsHalved)
 {
     AircraftClass* high = World.Place_Aircraft(AIRCRAFT_HELI, World.Enemy, 40, 40, FLIGHT_LEVEL);

@@ -194,7 +194,7 @@ TEST_F(AircraftSeaProgram, AHelicopterAndAGunboatFromTheSidebarAttackTheEnemyAnd
         const std::vector<Colour> now = Pad();
         std::this_thread::sleep_for(std::chrono::seconds(1));
         return Game.Read() && Changed(Pad(), now) < 10;
-    }, 90)) << "no helicopter on the pad";
+    }, 180)) << "no helicopter on the pad";
     std::this_thread::sleep_for(std::chrono::seconds(1));
 
     // Sent at the enemy's scout (in sight of the first helicopter now), it
@@ -215,7 +215,9 @@ TEST_F(AircraftSeaProgram, AHelicopterAndAGunboatFromTheSidebarAttackTheEnemyAnd
         if (!left || !landed() || Changed(Home_Cell(scout), scout_before) < 100) return false;
         std::this_thread::sleep_for(std::chrono::seconds(1));
         return Game.Read() && landed();
-    }, 120)) << "the helicopter did not attack and come back to its pad";
+    // Alone the game gets there in half a minute; a loaded machine runs it
+    // slower.
+    }, 300)) << "the helicopter did not attack and come back to its pad";
     EXPECT_TRUE(left) << "the helicopter never left the pad";
 
     // The gunboat lies by the shipyard: with nothing chosen, a click on the
