@@ -198,10 +198,15 @@ TEST_F(CampaignProgram, ANewCampaignBeginsTheMissionWhereClicksDriveVehiclesRoun
     // drives round the water and stands there.
     const int carrier = datakit::KIT_PLAYER_CELLS[3];
     const int shore = datakit::KIT_POOL_CELL + datakit::KIT_POOL_HEIGHT * 128 + datakit::KIT_POOL_WIDTH / 2;
+    // Its riflemen board it at the start: a click that lands on one of
+    // them on the way picks the soldier, so the click is given again until
+    // the carrier itself is picked.
     Game.Click(Centre_X(carrier), Centre_Y(carrier));
     ASSERT_TRUE(Game.Until([&] {
         Game.Read();
-        return Bar_Over(carrier);
+        if (Bar_Over(carrier)) return true;
+        Game.Click(Centre_X(carrier), Centre_Y(carrier));
+        return false;
     }, 20)) << "the carrier was not selected";
     Game.Click(Centre_X(shore), Centre_Y(shore));
     EXPECT_TRUE(Game.Until([&] {
