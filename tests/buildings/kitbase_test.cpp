@@ -85,7 +85,7 @@ std::vector<Entry> Kit_Entries(bool soviet)
     for (const datakit::KitStructure& s : datakit::KIT_ENEMY_STRUCTURES) {
         out.push_back({enemy, !soviet && s.SovietType != nullptr ? s.SovietType : s.Type, CELL(s.Cell)});
     }
-    out.push_back({soviet ? HOUSE_ENGLAND : HOUSE_BAD, datakit::KIT_ENEMY_OUTPOST.Type, CELL(datakit::KIT_ENEMY_OUTPOST.Cell)});
+    out.push_back({HousesType(soviet ? HOUSE_ENGLAND : HOUSE_BAD), datakit::KIT_ENEMY_OUTPOST.Type, CELL(datakit::KIT_ENEMY_OUTPOST.Cell)});
     for (const datakit::KitStructure& s : datakit::KIT_VILLAGE_STRUCTURES) out.push_back({HOUSE_NEUTRAL, s.Type, CELL(s.Cell)});
     return out;
 }
