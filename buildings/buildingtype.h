@@ -21,10 +21,16 @@ constexpr int BUILDING_GAP = 7;    // "GAP", the gap generator
 constexpr int BUILDING_FACT = 11;  // "FACT", the construction yard
 constexpr int BUILDING_PROC = 12;  // "PROC", the refinery
 constexpr int BUILDING_HPAD = 14;  // "HPAD", the helipad
+constexpr int BUILDING_AFLD = 16;  // "AFLD", the airfield
 constexpr int BUILDING_TENT = 22;   // "TENT", the allied barracks
 constexpr int BUILDING_KENNEL = 23; // "KENN", the kennel
 constexpr int BUILDING_FIX = 24;   // "FIX", the service depot
 constexpr int BUILDING_WEAF = 32;  // "WEAF", the weapons factory decoy
+constexpr int BUILDING_MINV = 43;  // "MINV", the anti-vehicle mine
+constexpr int BUILDING_MINP = 44;  // "MINP", the anti-personnel mine
+
+// The mine building of a kind: the anti-vehicle or the anti-personnel mine.
+constexpr int Mine_Type(bool anti_vehicle) { return anti_vehicle ? BUILDING_MINV : BUILDING_MINP; }
 
 // Building-type masks (prerequisites, the houses' sets of owned types) are
 // 32 bits: bit n stands for building type n, and only types 0 to 31 have a

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int KENNEL = 23;
 constexpr int VOX_DEPLOY_REFUSED = 6;  // "NODEPLY1"
 
 bool Is_Building_Kind(RTTIType kind) { return kind == RTTI_BUILDING || kind == RTTI_BUILDINGTYPE; }
@@ -56,7 +55,7 @@ bool HouseClass::May_Produce(const TechnoTypeClass* type) const
         const HouseClass* owner = building->House;
         if (!building->IsActive || building->IsInLimbo || owner != this || !building->Class.Is_Valid()) continue;
         if (building->Class->ProductKind != type->What_Am_I()) continue;
-        if (type->What_Am_I() == RTTI_INFANTRYTYPE && dog != (building->Class->ID == KENNEL)) continue;
+        if (type->What_Am_I() == RTTI_INFANTRYTYPE && dog != (building->Class->ID == BUILDING_KENNEL)) continue;
         if (Can_Build(type, building->ActLike)) return true;
     }
     return false;

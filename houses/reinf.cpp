@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int BUILDING_AIRFIELD = 16;
 constexpr int SPEECH_REINFORCEMENTS = 11;  // "REINFOR1"
 constexpr int DROP_SABOTEUR = 5;
 
@@ -73,7 +72,7 @@ bool Has_Free_Airfield(const FootClass* plane)
     }
     const HouseClass* house = plane->House;
     if (house == nullptr) return false;
-    int free = house->Building_Count(BUILDING_AIRFIELD);
+    int free = house->Building_Count(BUILDING_AFLD);
     // The planes of the plane's own house (the same on every machine) that
     // stay have their airfields.
     for (int i = 0; i < Aircraft.Count() && free > 0; ++i) {

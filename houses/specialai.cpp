@@ -37,13 +37,11 @@ namespace {
 constexpr int TECH_CENTER = 0;      // the GPS satellite
 constexpr int IRON_CURTAIN = 1;     // the Iron Curtain
 constexpr int CHRONOSPHERE = 3;     // the Chronosphere
-constexpr int AIRFIELD = 16;        // the recon plane and the paratroopers
 constexpr int SUB_PEN = 28;         // the sonar pulse, while spied on
 constexpr int MISSILE_SILO = 29;    // the nuke
 
 constexpr int SIDE_USSR = 2;
 
-constexpr int SUBMARINE = 0;
 // Frames a submarine the sonar pulse forced up waits before it may dive.
 constexpr uint32_t SONAR_DIVE_DELAY = 225;
 
@@ -180,13 +178,13 @@ void HouseClass::Special_Weapons_AI()
 
     SpecialWeaponClass& spy = SpecialWeapons[SPC_SPY_PLANE];
     if (spy.Is_Present()) {
-        if (!active(AIRFIELD)) {
+        if (!active(BUILDING_AFLD)) {
             take_away(SPC_SPY_PLANE);
         } else {
             if (!spy.Is_Ready()) Redraw_Special_Strip(this);
             if (spy.Is_Ready() && !IsHuman) Special_Weapon_AI(SPC_SPY_PLANE);
         }
-    } else if (active(AIRFIELD) && !CurrentScenario.IsNoSpyPlane && Settings.TechLevel >= Rules.SpyPlaneTech) {
+    } else if (active(BUILDING_AFLD) && !CurrentScenario.IsNoSpyPlane && Settings.TechLevel >= Rules.SpyPlaneTech) {
         grant(SPC_SPY_PLANE, false);
     }
 
@@ -197,12 +195,12 @@ void HouseClass::Special_Weapons_AI()
 
     SpecialWeaponClass& para = SpecialWeapons[SPC_PARATROOPERS];
     if (para.Is_Present()) {
-        if (!active(AIRFIELD)) {
+        if (!active(BUILDING_AFLD)) {
             take_away(SPC_PARATROOPERS);
         } else if (para.Is_Ready() && !IsHuman) {
             Special_Weapon_AI(SPC_PARATROOPERS);
         }
-    } else if (active(AIRFIELD) && Settings.TechLevel >= Rules.ParaTech) {
+    } else if (active(BUILDING_AFLD) && Settings.TechLevel >= Rules.ParaTech) {
         grant(SPC_PARATROOPERS, false);
     }
 }
@@ -245,7 +243,7 @@ bool HouseClass::Place_Special_Blast(int weapon, int cell)
         sonar.Discharged(announce);
         for (int i = 0; i < Vessels.Count(); ++i) {
             VesselClass* ship = Vessels.Active_Ptr(i);
-            if (ship->IsActive && ship->Class.Is_Valid() && ship->Class->ID == SUBMARINE) {
+            if (ship->IsActive && ship->Class.Is_Valid() && ship->Class->ID == VESSEL_SS) {
                 // Forced up, a submarine may not dive again for a while.
                 ship->DiveTimer = SONAR_DIVE_DELAY;
                 ship->Start_Uncloak();

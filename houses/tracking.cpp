@@ -13,9 +13,6 @@
 
 namespace {
 
-// Aircraft types an airfield holds, and the airfield itself.
-constexpr int BUILDING_AIRFIELD = 16;
-
 // The tallies of one kind of object in a house.
 struct KindTally {
     int32_t* Live = nullptr;
@@ -238,7 +235,7 @@ bool HouseClass::Airfields_Full() const
             if (type == AIRCRAFT_MIG || type == AIRCRAFT_YAK) --planes;
         }
     }
-    return planes >= BuildingCount[BUILDING_AIRFIELD];
+    return planes >= BuildingCount[BUILDING_AFLD];
 }
 
 bool HouseClass::Aircraft_Limit_Reached(RTTIType kind, int type) const

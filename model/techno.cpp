@@ -37,8 +37,6 @@ constexpr int BUILDING_SYRD = 27;
 constexpr int BUILDING_SPEN = 28;
 constexpr int BUILDING_FAKE_FIRST = 32;  // the five decoys, 32..36
 constexpr int BUILDING_FAKE_LAST = 36;
-constexpr int BUILDING_MINV = 43;
-constexpr int BUILDING_MINP = 44;
 constexpr int BUILDING_BARL = 82;
 constexpr int BUILDING_BRL3 = 83;
 

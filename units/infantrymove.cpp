@@ -27,12 +27,6 @@ constexpr int ANIM_CORPSE2 = 57;
 constexpr int ANIM_CORPSE3 = 58;
 constexpr int VOC_SCOLD = 72;
 
-// The mine buildings, by type number (-1 until the types exist).
-int Mine_Type(bool anti_vehicle)
-{
-    return BuildingTypeClass::Type_From_Name(anti_vehicle ? "MINV" : "MINP");
-}
-
 // The spot of a coordinate inside its cell, as a coordinate.
 COORDINATE Spot_Coord(CELL cell, int spot)
 {

@@ -23,8 +23,6 @@ namespace {
 constexpr int VOX_NO_DEPLOY = 6;  // "NODEPLY1"
 constexpr int VOC_MINE_LAID = 4;  // "MINELAY1"
 constexpr int VOC_PLACE = 75;     // "PLACBLDG"
-constexpr int BUILDING_MINV = 43;
-constexpr int BUILDING_MINP = 44;
 constexpr int DEPLOY_FACING = 160;
 constexpr int MINE_FACING = 32;
 // The side whose houses lay anti-personnel mines (the others anti-vehicle

@@ -322,13 +322,6 @@ bool Leaves_The_Map(UnitClass* unit)
 
 // The mine buildings: they never block a vehicle and explode under an
 // enemy one.
-int Mine_Type(bool anti_vehicle)
-{
-    static const int minv = BuildingTypeClass::Type_From_Name("MINV");
-    static const int minp = BuildingTypeClass::Type_From_Name("MINP");
-    return anti_vehicle ? minv : minp;
-}
-
 bool Is_Mine(const ObjectClass* object)
 {
     if (object == nullptr || object->What_Am_I() != RTTI_BUILDING) return false;
