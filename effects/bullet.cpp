@@ -131,7 +131,6 @@ constexpr int ANIM_SMOKE_TRAIL = 10;    // "SMOKEY"
 constexpr int ANIM_WATER_BLAST_FIRST = 70;  // "H2O_EXP1" .. "H2O_EXP3"
 constexpr int ANIM_WATER_BLAST_LAST = 72;
 constexpr int ANIM_SHIP_HIT_FIRST = 3;      // "VEH-HIT1" .. "VEH-HIT3"
-constexpr int INFANTRY_DO_LEAP_LANDING = 20;
 // Within this many leptons of its aircraft a shot hits it.
 constexpr int AIR_BURST_RANGE = 128;
 // A torpedo this close to the middle of a cell with a ship in it strikes.
