@@ -22,7 +22,7 @@
 
 namespace {
 
-struct PlayerSpec {
+struct PlayerEntry {
     const char* Name;
     int Color;
     int Side;
@@ -67,13 +67,13 @@ public:
     MultiWorld(const MultiWorld&) = delete;
     MultiWorld& operator=(const MultiWorld&) = delete;
 
-    static void Add_Players(const std::vector<PlayerSpec>& players)
+    static void Add_Players(const std::vector<PlayerEntry>& players)
     {
-        for (const PlayerSpec& spec : players) {
+        for (const PlayerEntry& entry : players) {
             NodeNameType* node = new NodeNameType;
-            std::strncpy(node->Name, spec.Name, sizeof node->Name);
-            node->Color = uint8_t(spec.Color);
-            node->Side = int8_t(spec.Side);
+            std::strncpy(node->Name, entry.Name, sizeof node->Name);
+            node->Color = uint8_t(entry.Color);
+            node->Side = int8_t(entry.Side);
             Session.Players.Add(node);
         }
     }
@@ -124,7 +124,7 @@ TEST(MultiplayerHouses, PlayersTakeHousesByColourAndComputersFillTheRest)
 {
     struct Case {
         const char* Name;
-        std::vector<PlayerSpec> Players;
+        std::vector<PlayerEntry> Players;
         int AIPlayers;
         // The player names of the houses Multi1.. in order ("" a computer
         // house, nullptr a house left as the scenario made it).
