@@ -43,6 +43,9 @@ public:
     bool operator==(T* pointer) const { return *this == static_cast<const T*>(pointer); }
     bool operator==(std::nullptr_t) const { return *this == static_cast<const T*>(nullptr); }
 
+    // Not none. Whether the element is still alive is the holder's to
+    // keep: a freed element's slot is reached all the same, so holders drop
+    // their pointers when the element goes.
     bool Is_Valid() const { return ID != -1; }
 
     int32_t ID;  // the element's slot; -1 is none
