@@ -11,6 +11,7 @@
 
 #include "buildings/building.h"
 #include "buildings/buildingtype.h"
+#include "display/display.h"
 #include "editor/mapedit.h"
 #include "effects/anim.h"
 #include "effects/bullet.h"
@@ -63,6 +64,7 @@
 #include "terrain/smudge.h"
 #include "terrain/template.h"
 #include "terrain/terrain.h"
+#include "terrain/theater.h"
 #include "ui/options.h"
 #include "ui/scheme.h"
 #include "units/aircraft.h"
@@ -205,6 +207,13 @@ void Free_Game_Data()
         OpenArchives.pop_back();
     }
     LooseFiles.clear();
+    // The theater's archive goes as well, and with it the mark that its
+    // shapes are loaded: a later start makes its types afresh, and the
+    // first map it reads loads their theater shapes again even in the same
+    // theater.
+    delete TheaterArchive;
+    TheaterArchive = nullptr;
+    LastTheater = THEATER_NONE;
     // The cursor shapes lay in an archive just closed: a later start loads
     // them again rather than drawing from freed memory.
     MouseClass::Reset_Shapes();

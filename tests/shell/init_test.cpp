@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "buildings/buildingtype.h"
+#include "display/display.h"
 #include "editor/mapedit.h"
 #include "library/blockfile.h"
 #include "library/font.h"
@@ -23,6 +25,8 @@
 #include "shell/loop.h"
 #include "shell/textstring.h"
 #include "shellfixture.h"
+#include "terrain/terrain.h"
+#include "terrain/theater.h"
 #include "tools/datakit/cpswriter.h"
 #include "tools/datakit/mixwriter.h"
 #include "tools/datakit/textwriter.h"
@@ -206,6 +210,32 @@ TEST(Initialisation, TheDataSetStartsWithItsTypesRulesAndSchemes)
     if (Benchmarks != nullptr) {
         uint32_t readings = Benchmarks[BENCH_RULES].Samples;  // a packed record
         EXPECT_EQ(readings, 1u);
+    }
+}
+
+// The game freed and started again in the same run: its types are made
+// afresh, and the first map in the theater the last game ended in gives
+// them their theater shapes as the first map of the run did.
+TEST(Initialisation, AStartAfterTheGameDataWasFreedLoadsTheTheaterShapesAgain)
+{
+    GameScreen screen;
+    auto expect_theater_shapes = [] {
+        const BuildingTypeClass* church = BuildingTypeClass::Type_By_Index(BuildingTypeClass::Type_From_Name("V01"));
+        ASSERT_NE(church, nullptr);
+        EXPECT_NE(church->ImageData, nullptr);
+        const TerrainTypeClass* tree = TerrainTypeClass::From_Index(TerrainTypeClass::Type_From_Name("T01"));
+        ASSERT_NE(tree, nullptr);
+        EXPECT_NE(tree->ImageData, nullptr);
+        EXPECT_EQ(LastTheater, THEATER_TEMPERATE);
+    };
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_TRUE(Initialize_Game());
+        Map.Set_Theater(THEATER_TEMPERATE);
+        expect_theater_shapes();
+        Free_Game_Data();
+        EXPECT_EQ(TheaterArchive, nullptr);
+        EXPECT_EQ(LastTheater, THEATER_NONE);
     }
 }
 
