@@ -114,6 +114,11 @@ TEST(KitNetwork, TheFirstMissionPlaysAlikeWhicheverHouseIsTheLocalPlayer)
         }
     }
     Clear_Scenario();
+    // The logic ran here without the game loop, whose end-of-frame step
+    // would have taken the end of the game the houses asked for: the next
+    // game must not start won or lost.
+    PlayerWins = PlayerLoses = PlayerRestarts = false;
+    Frame = 0;
     Session.Type = type;
     GameRunning = false;
     platform::Set_Message_Box_Hook(old);
