@@ -76,9 +76,12 @@ TEST_F(TechnoDump, FieldsAtTheirPlaces)
 TEST_F(TechnoDump, TheHoldShowsItsCount)
 {
     UnitClass* carrier = new UnitClass(4, 1);
+    // A page keeps what an earlier object wrote on it: blanked first, it
+    // shows that an empty hold prints nothing.
     DebugScreenClass empty;
-    carrier->Cargo.Debug_Dump(&empty);  // an empty hold prints nothing
-    EXPECT_EQ(At(empty.Get_Page(), 63, 3, 3), std::string(3, '\0'));
+    empty.Clear();
+    carrier->Cargo.Debug_Dump(&empty);
+    EXPECT_EQ(At(empty.Get_Page(), 63, 3, 3), "   ");
     carrier->Cargo.Attach_Chain(new InfantryClass(0, 1));
     carrier->Cargo.Attach_Chain(new InfantryClass(0, 1));
     DebugScreenClass mono;
