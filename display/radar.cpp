@@ -613,6 +613,12 @@ void RadarClass::Update(int& key, int x, int y)
 
 // --- drawing ---
 
+void Forget_Radar_Shapes()
+{
+    ActivationShapes = PulseShapes = FrameShapes = nullptr;
+    ShapesSide = -2;
+}
+
 void RadarClass::Load_Shapes()
 {
     int side = PlayerPtr != nullptr ? int(PlayerPtr->ActLike) : -1;

@@ -38,6 +38,9 @@ extern RadarGadgetClass RadarGadget;
 extern const void* ActivationShapes;
 extern const void* PulseShapes;
 extern const void* FrameShapes;
+// The radar's shapes forgotten (their archives are closed): the next draw
+// looks them up again.
+void Forget_Radar_Shapes();
 // The next drawing of the radar draws every cell.
 extern bool RadarFullRedraw;
 

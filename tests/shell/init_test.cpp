@@ -239,4 +239,21 @@ TEST(Initialisation, AStartAfterTheGameDataWasFreedLoadsTheTheaterShapesAgain)
     }
 }
 
+// What the game freed is not drawn from: the screen drawn after the game
+// data went (its sidebar, tabs, power bar and radar among it) reads
+// nothing of the closed archives.
+TEST(Initialisation, TheScreenDrawnAfterTheGameDataWasFreedReadsNoneOfIt)
+{
+    GameScreen screen;
+    ASSERT_TRUE(Initialize_Game());
+    Map.Set_Theater(THEATER_TEMPERATE);
+    Map.Activate(1);
+    Map.Mark_For_Redraw(true);
+    Map.Render();
+    Free_Game_Data();
+    Map.Mark_For_Redraw(true);
+    Map.Render();
+    Map.Activate(0);
+}
+
 }  // namespace
