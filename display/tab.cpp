@@ -191,6 +191,19 @@ void TabClass::Update(int& key, int x, int y)
     SidebarClass::Update(key, x, y);
 }
 
+void TabClass::Forget_Shapes()
+{
+    TabShapes = PowerShapes = PowerBarShapes = ClockShapes = StripShapes = nullptr;
+    for (const void*& icon : SpecialIcons) icon = nullptr;
+    for (const void*& piece : SidePieces) piece = nullptr;
+    for (ShapeButtonClass* button : {&RepairButton, &SellButton, &MapButton, &Column[0].UpButton,
+                                     &Column[0].DownButton, &Column[1].UpButton, &Column[1].DownButton}) {
+        button->Set_Shape(nullptr);
+    }
+    TransIcons = ShadowShapes = FlagShapes = nullptr;
+    Forget_Radar_Shapes();
+}
+
 void TabClass::Draw_Layer(bool complete)
 {
     SidebarClass::Draw_Layer(complete);

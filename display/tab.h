@@ -56,6 +56,10 @@ public:
     // The options tab pressed (left) or the credits tab (right), as the
     // options dialog shows it.
     void Draw_Pressed_Tab(bool right);
+    // The shapes of the screen (tabs, sidebar and its buttons, power bar,
+    // radar, map) forgotten, as the archives they lay in close; the next
+    // start and the next scenario look them up again.
+    void Forget_Shapes();
 
     // The layer's 29 bytes of the saved map record.
     void Walk(RecordWalker& w);

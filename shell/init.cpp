@@ -12,10 +12,6 @@
 #include "buildings/building.h"
 #include "buildings/buildingtype.h"
 #include "display/display.h"
-#include "display/power.h"
-#include "display/radar.h"
-#include "display/sidebar.h"
-#include "display/tab.h"
 #include "editor/mapedit.h"
 #include "effects/anim.h"
 #include "effects/bullet.h"
@@ -222,12 +218,8 @@ void Free_Game_Data()
     // just closed: nothing keeps pointing there, and a later start loads
     // them again rather than drawing from freed memory.
     MouseClass::Reset_Shapes();
-    TabShapes = PowerShapes = PowerBarShapes = ClockShapes = StripShapes = nullptr;
-    for (const void*& icon : SpecialIcons) icon = nullptr;
-    for (const void*& piece : SidePieces) piece = nullptr;
-    TransIcons = ShadowShapes = FlagShapes = nullptr;
+    Map.Forget_Shapes();
     SelectShapes = PipShapes = nullptr;
-    Forget_Radar_Shapes();
     TheMouseCursor != nullptr ? (void)Set_Cursor_Shape(0, 0, nullptr) : (void)0;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "model/logic.h"
 #include "model/object.h"
 #include "model/qvfile.h"
+#include "shell/globals.h"
 #include "shell/loop.h"
 #include "shell/textstring.h"
 #include "shellfixture.h"
