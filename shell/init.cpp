@@ -207,6 +207,9 @@ void Free_Game_Data()
         OpenArchives.pop_back();
     }
     LooseFiles.clear();
+    // The rules text goes too: a later start reads the file as it is then,
+    // rather than adding it to what the last start read.
+    RulesINI.Clear();
     // The theater's archive goes as well, and with it the mark that its
     // shapes are loaded: a later start makes its types afresh, and the
     // first map it reads loads their theater shapes again even in the same

@@ -241,6 +241,26 @@ TEST(Initialisation, AStartAfterTheGameDataWasFreedLoadsTheTheaterShapesAgain)
     }
 }
 
+// A start after the game data was freed reads the rules file as it is
+// then: a section the last start's file had and this one's lacks is gone.
+TEST(Initialisation, AStartAfterTheGameDataWasFreedReadsTheRulesFileAfresh)
+{
+    GameScreen screen;
+    ASSERT_TRUE(Initialize_Game());
+    const std::string rules = Read_Game_File("RULES.INI");
+    ASSERT_NE(rules.find("[General]"), std::string::npos);
+    Free_Game_Data();
+    const std::string loose = screen.Dir.File("RULES.INI");
+    std::ofstream(loose, std::ios::binary) << rules << "\n[Mars]\nCost=3\n";
+    ASSERT_TRUE(Initialize_Game());
+    EXPECT_TRUE(RulesINI.Is_Present("Mars"));
+    Free_Game_Data();
+    std::filesystem::remove(loose);
+    ASSERT_TRUE(Initialize_Game());
+    EXPECT_FALSE(RulesINI.Is_Present("Mars"));
+    EXPECT_TRUE(RulesINI.Is_Present("General"));
+}
+
 // What the game freed is not drawn from: the screen drawn after the game
 // data went (its sidebar, tabs, power bar and radar among it) reads
 // nothing of the closed archives.
