@@ -357,7 +357,7 @@ void BulletClass::Detonate(CELL cell, bool by_fuse)
 
     int land = -1;
     if (!(air_target && target->Display_Layer() == LAYER_TOP)) {
-        land = Map.Is_Valid_Cell(cell) ? Map[cell].LandType : LAND_CLEAR;
+        land = Map.Is_Valid_Cell(cell) ? int(Map[cell].LandType) : int(LAND_CLEAR);
     }
     int anim = Choose_Explosion_Anim(Strength, Warhead, land);
     if (anim >= ANIM_WATER_BLAST_FIRST && anim <= ANIM_WATER_BLAST_LAST) {
