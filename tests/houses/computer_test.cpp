@@ -52,6 +52,11 @@ protected:
     ~KitGame() override
     {
         Clear_Scenario();
+        // Tests here run the logic without the game loop, whose end-of-frame
+        // step would take the end of the game the houses asked for: the next
+        // game in this process must not start won or lost.
+        PlayerWins = PlayerLoses = PlayerRestarts = false;
+        Frame = 0;
         Session.Free_Lists();
         Session.Type = GAME_NORMAL;
         BuildLevel = 1;

@@ -122,6 +122,11 @@ protected:
     ~KitMission() override
     {
         Clear_Scenario();
+        // Tests here run the logic without the game loop, whose end-of-frame
+        // step would take the end of the game the houses asked for: the next
+        // game in this process must not start won or lost.
+        PlayerWins = PlayerLoses = PlayerRestarts = false;
+        Frame = 0;
         platform::Set_Message_Box_Hook(Old);
         GameRunning = false;
     }
@@ -274,11 +279,6 @@ TEST_F(KitMission, AsANetworkGameItPlaysAlikeWhicheverHouseIsTheLocalPlayer)
             ASSERT_EQ(other[f], greece[f]) << "house " << int(local) << " first differs at frame " << f;
         }
     }
-    // The logic ran here without the game loop, whose end-of-frame step
-    // would have taken the end of the game the houses asked for: the next
-    // mission must not start won or lost.
-    PlayerWins = PlayerLoses = PlayerRestarts = false;
-    Frame = 0;
     Session.Type = type;
 }
 

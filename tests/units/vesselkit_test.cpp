@@ -38,6 +38,11 @@ protected:
     ~KitSea() override
     {
         Clear_Scenario();
+        // Tests here run the logic without the game loop, whose end-of-frame
+        // step would take the end of the game the houses asked for: the next
+        // game in this process must not start won or lost.
+        PlayerWins = PlayerLoses = PlayerRestarts = false;
+        Frame = 0;
         platform::Set_Message_Box_Hook(Old);
         GameRunning = false;
     }
