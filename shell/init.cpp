@@ -210,12 +210,10 @@ void Free_Game_Data()
     // The rules text goes too: a later start reads the file as it is then,
     // rather than adding it to what the last start read.
     RulesINI.Clear();
-    // The theater's archive goes as well, and with it the mark that its
-    // shapes are loaded: a later start makes its types afresh, and the
-    // first map it reads loads their theater shapes again even in the same
-    // theater.
-    delete TheaterArchive;
-    TheaterArchive = nullptr;
+    // The mark that the theater's shapes are loaded goes: a later start
+    // makes its types afresh, and the first map it reads loads their
+    // theater shapes again even in the same theater. The theater's archive
+    // stays open until then, as the types still standing point into it.
     LastTheater = THEATER_NONE;
     // The cursor shapes and the rest of the screen's lay in the archives
     // just closed: nothing keeps pointing there, and a later start loads

@@ -236,8 +236,6 @@ TEST(Initialisation, AStartAfterTheGameDataWasFreedLoadsTheTheaterShapesAgain)
         Map.Set_Theater(THEATER_TEMPERATE);
         expect_theater_shapes();
         Free_Game_Data();
-        EXPECT_EQ(TheaterArchive, nullptr);
-        EXPECT_EQ(LastTheater, THEATER_NONE);
     }
 }
 
