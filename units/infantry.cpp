@@ -190,10 +190,10 @@ int InfantryClass::Shape_Number() const
 const void* InfantryClass::Image_Data() const
 {
     // Other players see a spy as a rifle soldier.
+    // Looked up each time: a shape kept from an earlier start would lie in
+    // an archive closed since.
     if (Class.Is_Valid() && Class->ID == INFANTRY_SPY && !IsOwnedByPlayer) {
-        static const void* rifle = nullptr;
-        if (rifle == nullptr) rifle = MixArchiveClass::Retrieve("E1.SHP");
-        if (rifle != nullptr) return rifle;
+        if (const void* rifle = MixArchiveClass::Retrieve("E1.SHP")) return rifle;
     }
     return ObjectClass::Image_Data();
 }

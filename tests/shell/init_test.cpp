@@ -14,6 +14,7 @@
 #include "buildings/buildingtype.h"
 #include "display/display.h"
 #include "editor/mapedit.h"
+#include "houses/house.h"
 #include "library/blockfile.h"
 #include "library/font.h"
 #include "library/memory.h"
@@ -33,6 +34,7 @@
 #include "tools/datakit/mixwriter.h"
 #include "tools/datakit/textwriter.h"
 #include "ui/scheme.h"
+#include "units/infantry.h"
 #include "effects/weapon.h"
 #include "shell/palettes.h"
 #include <cstring>
@@ -235,6 +237,28 @@ TEST(Initialisation, AStartAfterTheGameDataWasFreedLoadsTheTheaterShapesAgain)
         ASSERT_TRUE(Initialize_Game());
         Map.Set_Theater(THEATER_TEMPERATE);
         expect_theater_shapes();
+        Free_Game_Data();
+    }
+}
+
+// Another player's spy shows as a rifleman, in every start the same: its
+// shape is the one in this start's archives, not one freed with the last.
+TEST(Initialisation, AnotherPlayersSpyIsDrawnFromThisStartsArchives)
+{
+    GameScreen screen;
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_TRUE(Initialize_Game());
+        PlayerPtr = new HouseClass(HOUSE_GREECE);
+        new HouseClass(HOUSE_USSR);
+        InfantryClass* spy = new InfantryClass(INFANTRY_SPY, HOUSE_USSR);
+        ASSERT_NE(spy, nullptr);
+        ASSERT_FALSE(spy->IsOwnedByPlayer);
+        const void* rifle = MixArchiveClass::Retrieve("E1.SHP");
+        ASSERT_NE(rifle, nullptr);
+        EXPECT_EQ(spy->Image_Data(), rifle);
+        delete spy;
+        HouseClass::Clear_All();
         Free_Game_Data();
     }
 }
