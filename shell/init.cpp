@@ -207,9 +207,11 @@ void Free_Game_Data()
         OpenArchives.pop_back();
     }
     LooseFiles.clear();
-    // The rules text goes too: a later start reads the file as it is then,
-    // rather than adding it to what the last start read.
+    // The rules text goes too, and the theme limits it gave: a later start
+    // reads the file as it is then, rather than adding it to what the last
+    // start read.
     RulesINI.Clear();
+    ThemeClass::Reset_Theme_Limits();
     // The mark that the theater's shapes are loaded goes: a later start
     // makes its types afresh, and the first map it reads loads their
     // theater shapes again even in the same theater. The theater's archive

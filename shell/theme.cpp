@@ -1,5 +1,6 @@
 #include "shell/theme.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -33,7 +34,8 @@ struct ThemeRow {
 constexpr uint32_t ALLIES = 0x1FB;
 constexpr uint32_t SOVIET = 0x204;
 
-ThemeRow Themes[THEME_COUNT] = {
+// The rows as built in, before any rules file put a theme in rotation.
+const std::array<ThemeRow, THEME_COUNT> BuiltInThemes = {{
     {"BIGF226M", 435, 0, 200, true, false, true, ALLIES}, {"CRUS226M", 436, 0, 180, true, false, true, SOVIET},
     {"FAC1226M", 437, 0, 187, true, false, true, ALLIES}, {"FAC2226M", 438, 0, 183, true, false, true, SOVIET},
     {"HELL226M", 439, 0, 183, true, false, true, ALLIES}, {"RUN1226M", 440, 0, 156, true, false, true, SOVIET},
@@ -45,7 +47,9 @@ ThemeRow Themes[THEME_COUNT] = {
     {"TERMINAT", 452, 0, 162, true, false, true, ALLIES}, {"TWIN", 453, 0, 162, true, false, true, ALLIES},
     {"VECTOR1A", 454, 0, 162, true, false, true, ALLIES}, {"MAP", 446, 0, 162, false, true, true, 0},
     {"SCORE", 475, 0, 162, false, true, true, 0},         {"INTRO", 478, 0, 162, false, true, true, 0},
-};
+}};
+
+std::array<ThemeRow, THEME_COUNT> Themes = BuiltInThemes;
 
 bool Is_Row(int theme) { return theme >= 0 && theme < THEME_COUNT; }
 
@@ -201,6 +205,15 @@ void ThemeClass::Set_Theme_Limits(int theme, int scenario, uint32_t owners)
     Themes[theme].Normal = true;
     Themes[theme].Scenario = scenario;
     Themes[theme].Owners = owners;
+}
+
+void ThemeClass::Reset_Theme_Limits()
+{
+    for (int theme = 0; theme < THEME_COUNT; ++theme) {
+        Themes[theme].Normal = BuiltInThemes[theme].Normal;
+        Themes[theme].Scenario = BuiltInThemes[theme].Scenario;
+        Themes[theme].Owners = BuiltInThemes[theme].Owners;
+    }
 }
 
 int ThemeClass::Theme_Scenario(int theme) const

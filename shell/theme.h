@@ -62,6 +62,9 @@ public:
     // [ThemeControl]: puts a theme in rotation for the houses given, from a
     // campaign scenario on.
     void Set_Theme_Limits(int theme, int scenario, uint32_t owners);
+    // Every theme back to its built-in rotation and limits, as before any
+    // rules file was read.
+    static void Reset_Theme_Limits();
     int Theme_Scenario(int theme) const;
     uint32_t Theme_Owners(int theme) const;
 

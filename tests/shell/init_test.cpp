@@ -27,6 +27,7 @@
 #include "shell/globals.h"
 #include "shell/loop.h"
 #include "shell/textstring.h"
+#include "shell/theme.h"
 #include "shellfixture.h"
 #include "terrain/terrain.h"
 #include "terrain/theater.h"
@@ -264,23 +265,37 @@ TEST(Initialisation, AnotherPlayersSpyIsDrawnFromThisStartsArchives)
 }
 
 // A start after the game data was freed reads the rules file as it is
-// then: a section the last start's file had and this one's lacks is gone.
+// then: a section the last start's file had and this one's lacks is gone,
+// and so is the rotation it gave a theme.
 TEST(Initialisation, AStartAfterTheGameDataWasFreedReadsTheRulesFileAfresh)
 {
     GameScreen screen;
     ASSERT_TRUE(Initialize_Game());
     const std::string rules = Read_Game_File("RULES.INI");
     ASSERT_NE(rules.find("[General]"), std::string::npos);
+    const int map = ThemePlayer.Theme_By_Name("MAP");
+    ASSERT_GE(map, 0);
+    const int map_scenario = ThemePlayer.Theme_Scenario(map);
+    const uint32_t map_owners = ThemePlayer.Theme_Owners(map);
     Free_Game_Data();
     const std::string loose = screen.Dir.File("RULES.INI");
-    std::ofstream(loose, std::ios::binary) << rules << "\n[Mars]\nCost=3\n";
+    // The map theme put in rotation from scenario 7, beside what the
+    // file's own theme section names.
+    std::string changed = rules;
+    const size_t themes = changed.find("[ThemeControl]");
+    if (themes == std::string::npos) changed += "\n[ThemeControl]\nMAP=7,soviet\n";
+    else changed.insert(changed.find('\n', themes) + 1, "MAP=7,soviet\n");
+    std::ofstream(loose, std::ios::binary) << changed << "\n[Mars]\nCost=3\n";
     ASSERT_TRUE(Initialize_Game());
     EXPECT_TRUE(RulesINI.Is_Present("Mars"));
+    EXPECT_EQ(ThemePlayer.Theme_Scenario(map), 7);
     Free_Game_Data();
     std::filesystem::remove(loose);
     ASSERT_TRUE(Initialize_Game());
     EXPECT_FALSE(RulesINI.Is_Present("Mars"));
     EXPECT_TRUE(RulesINI.Is_Present("General"));
+    EXPECT_EQ(ThemePlayer.Theme_Scenario(map), map_scenario);
+    EXPECT_EQ(ThemePlayer.Theme_Owners(map), map_owners);
 }
 
 // What the game freed is not drawn from: the screen drawn after the game
