@@ -159,6 +159,7 @@ TEST(Rules, PowerupsLandAndThemes)
     std::memcpy(CrateShares, shares, sizeof(shares));
     for (int& value : CrateData) value = 0;
     for (int& anim : CrateAnims) anim = -1;
+    ThemeClass::Reset_Theme_Limits();
 }
 
 }  // namespace
