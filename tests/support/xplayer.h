@@ -27,8 +27,16 @@ struct Colour {
     bool White() const { return R > 200 && G > 200 && B > 200; }
     // The kit's clear ground: green over red and blue.
     bool Ground() const { return G > 60 && G > R + 20 && G > B + 20; }
-    // The kit's vehicles: olive, unlike fire, smoke and the ground.
-    bool Body() const { return R > 100 && G > 100 && B < 90 && std::abs(R - G) < 30; }
+    // The kit's vehicles in the first missions, in their houses' colours:
+    // Greece's light blue (brighter than the water), the USSR's red or the
+    // undyed yellow; unlike smoke, the water and the ground.
+    bool Body() const
+    {
+        bool yellow = R > 100 && G > 100 && B < 90 && std::abs(R - G) < 30;
+        bool light_blue = B >= 160 && B > R + 60 && B > G + 60;
+        bool red = R > 90 && 2 * G < R && 2 * B < R;
+        return yellow || light_blue || red;
+    }
     // Within the tolerance in every channel.
     bool Near(const Colour& other, int tolerance = 4) const
     {
