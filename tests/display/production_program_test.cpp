@@ -20,17 +20,13 @@
 #include "houses/placement.h"
 #include "net/session.h"
 #include "platform/platform.h"
-#include "platform/window.h"
-#include "shell/init.h"
 #include "shell/lifecycle.h"
 #include "shell/scenario.h"
-#include "shell/shellfixture.h"
+#include "support/kitgame.h"
 #include "support/xplayer.h"
 #include "tools/datakit/scenarios.h"
 
 namespace {
-
-int Quiet_Box(const char*, const char*, unsigned) { return platform::IDYES; }
 
 // A rectangle of picture pixels.
 struct Box {
@@ -71,15 +67,8 @@ Box Cell_Pixels(CELL cell, int columns = 1, int rows = 1)
 Layout Read_Layout()
 {
     Layout out;
-    GameScreen screen;
-    EXPECT_TRUE(Initialize_Game());
-    platform::MessageBoxHook old = platform::Set_Message_Box_Hook(Quiet_Box);
-    Session.Type = GAME_NORMAL;
-    CurrentScenario.IsToInherit = 0;
-    CurrentScenario.CarriedMoney = 0;
-    GameRunning = true;
-    CurrentScenario.Set_Scenario_Name("SCG01EA.INI");
-    if (Begin_Scenario(CurrentScenario.ScenarioFileName, false) && PlayerPtr != nullptr) {
+    testsupport::KitGame game;
+    if (game.Begin_First_Mission(false) && PlayerPtr != nullptr) {
         out.PowerIndex = Strip_Index(Map.Column[0], "POWR");
         out.HarvesterIndex = Strip_Index(Map.Column[1], "HARV");
         const int type = BuildingTypeClass::Type_From_Name("POWR");
@@ -118,9 +107,6 @@ Layout Read_Layout()
             }
         }
     }
-    Clear_Scenario();
-    platform::Set_Message_Box_Hook(old);
-    GameRunning = false;
     return out;
 }
 

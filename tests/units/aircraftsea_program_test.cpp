@@ -27,7 +27,7 @@
 #include "shell/init.h"
 #include "shell/lifecycle.h"
 #include "shell/scenario.h"
-#include "shell/shellfixture.h"
+#include "support/kitgame.h"
 #include "support/xplayer.h"
 #include "tools/datakit/scenarios.h"
 #include "units/vessel.h"
@@ -35,8 +35,6 @@
 namespace {
 
 using program::Colour;
-
-int Quiet_Box(const char*, const char*, unsigned) { return platform::IDYES; }
 
 constexpr int PAD_CELL = 44 * 128 + 24;
 // Clear ground in sight of the base, east of the pad, where the pad's own
@@ -64,15 +62,8 @@ int Strip_Index(const StripClass& strip, const char* name)
 Layout Read_Layout()
 {
     Layout out;
-    GameScreen screen;
-    EXPECT_TRUE(Initialize_Game());
-    platform::MessageBoxHook old = platform::Set_Message_Box_Hook(Quiet_Box);
-    Session.Type = GAME_NORMAL;
-    CurrentScenario.IsToInherit = 0;
-    CurrentScenario.CarriedMoney = 0;
-    GameRunning = true;
-    CurrentScenario.Set_Scenario_Name("SCG01EA.INI");
-    if (Begin_Scenario(CurrentScenario.ScenarioFileName, false) && PlayerPtr != nullptr) {
+    testsupport::KitGame game;
+    if (game.Begin_First_Mission(false) && PlayerPtr != nullptr) {
         out.HelicopterIndex = Strip_Index(Map.Column[1], "HELI");
         out.GunboatIndex = Strip_Index(Map.Column[1], "PT");
         const datakit::KitStructure& yard =
@@ -82,9 +73,6 @@ Layout Read_Layout()
         if (building != nullptr && boat != nullptr) out.ShipCell = building->Find_Exit_Cell(boat);
         delete boat;
     }
-    Clear_Scenario();
-    platform::Set_Message_Box_Hook(old);
-    GameRunning = false;
     return out;
 }
 
