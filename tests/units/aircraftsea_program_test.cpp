@@ -80,24 +80,22 @@ Layout Read_Layout()
 // centre of the cell ten columns and eight rows from home, under the
 // 16-pixel bar) and in the sea view (the centre cell's middle at the
 // view's middle).
-int Home_X(int cell) { return ((cell & 127) - (datakit::KIT_HOME_CELL % 128 - 10)) * 24 - 12; }
-int Home_Y(int cell) { return 16 + ((cell >> 7) - (datakit::KIT_HOME_CELL / 128 - 8)) * 24 - 12; }
+int Home_X(int cell) { return program::Left_X(cell); }
+int Home_Y(int cell) { return program::Top_Y(cell); }
 int Sea_X(int cell) { return 240 + ((cell & 127) - SEA_X) * 24 - 12; }
 int Sea_Y(int cell) { return 16 + 192 + ((cell >> 7) - SEA_Y) * 24 - 12; }
 
 // The radar: 3 pixels a cell from the first view's top left.
-int Radar_X(int cell_x) { return 496 + 1 + (cell_x - (datakit::KIT_HOME_CELL % 128 - 10)) * 3 + 1; }
-int Radar_Y(int cell_y) { return 21 + 1 + (cell_y - (datakit::KIT_HOME_CELL / 128 - 8)) * 3 + 1; }
+using program::Radar_X;
+using program::Radar_Y;
 
 // Pixels that differ between two readings of the same box.
 int Changed(const std::vector<Colour>& a, const std::vector<Colour>& b)
 {
-    int count = 0;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i) count += a[i].Near(b[i], 24) ? 0 : 1;
-    return count;
+    return program::Pixels_Changed(a, b, 24);
 }
 
-class AircraftSeaProgram : public ::testing::Test {
+class AircraftSeaProgram : public program::XPlayerTest {
 protected:
     void SetUp() override
     {
@@ -106,10 +104,7 @@ protected:
         ASSERT_GE(Plan.HelicopterIndex, 0) << "no helicopter offered";
         ASSERT_GE(Plan.GunboatIndex, 0) << "no gunboat offered";
         ASSERT_GT(Plan.ShipCell, 0) << "the shipyard lets nothing out";
-        if (!Game.Start()) {
-            if (Game.Skipped()) GTEST_SKIP() << Game.Why;
-            FAIL() << Game.Why;
-        }
+        Start_Game();
     }
 
     // The box of a cell's picture in the first view, a band of rows.
@@ -128,20 +123,12 @@ protected:
     // A strip entry shown and clicked: the strip scrolled down to it first.
     void Order(int index)
     {
-        int top = Top;
-        while (index - top >= STRIP_ROWS) {
-            Game.Click(566 + 36 + 8, 180 + 193 + 6);
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
-            ++top;
-        }
-        Top = top;
-        const int row = index - top;
+        const int row = Game.Show_In_Strip(1, index, Top);
         Game.Click(566 + 32, 180 + 48 * row + 24);
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }
 
     Layout Plan;
-    program::XPlayer Game;
     int Top = 0;
 };
 
