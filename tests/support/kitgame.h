@@ -64,7 +64,11 @@ public:
         BuildLevel = 1;
         platform::Set_Message_Box_Hook(Old);
         GameRunning = false;
-        PlayerWins = PlayerLoses = false;
+        // Tests that run the logic without the game loop leave the end of
+        // the game the houses asked for, and the frame count, where the
+        // loop would have taken them: the next game starts afresh.
+        PlayerWins = PlayerLoses = PlayerRestarts = false;
+        Frame = 0;
     }
     KitGame(const KitGame&) = delete;
     KitGame& operator=(const KitGame&) = delete;
