@@ -2,15 +2,21 @@
 // the game's own readers.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <iterator>
+#include <set>
 #include <fstream>
 
 #include "library/iconset.h"
+#include "library/keyframe.h"
 #include "library/lcw.h"
 #include "library/memfile.h"
 #include "library/pcx.h"
 #include "library/shape.h"
 #include "tests/support/testsupport.h"
+#include "tools/datakit/dialogart.h"
+#include "tools/datakit/fontwriter.h"
 #include "tools/datakit/shapewriter.h"
 
 namespace {
@@ -99,3 +105,45 @@ TEST_F(ShapeData, TheaterTilesAreWholeIconSets)
 }
 
 }  // namespace
+
+// The dialog frame is drawn over the title in the menus and over the map in
+// a mission: every colour its pieces use is the same in both palettes.
+TEST_F(ShapeData, DialogPiecesLookTheSameOverTheTitleAndAMission)
+{
+    ASSERT_TRUE(datakit::Write_Dialog_Shapes(Dir->Path()));
+    std::vector<uint8_t> title = Read(Dir->File("TITLE.PCX"));
+    MemoryFileClass in(title.data(), static_cast<int>(title.size()));
+    ASSERT_TRUE(in.Open(READ));
+    PCXInfo info;
+    ASSERT_TRUE(Read_PCX_Header(in, info));
+    std::vector<uint8_t> pixels(640 * 400);
+    ASSERT_TRUE(Read_PCX_Pixels(in, info, 400, pixels.data(), 640 * 400));
+    uint8_t menu[768];
+    ASSERT_TRUE(Read_PCX_Palette(in, menu));
+    for (int theater = 0; theater < 3; ++theater) {
+        std::array<uint8_t, 768> game = datakit::Theater_Palette(theater);
+        for (const char* name : {"DD-BKGND.SHP", "DD-EDGE.SHP", "DD-LEFT.SHP", "DD-RIGHT.SHP", "DD-TOP.SHP",
+                                 "DD-BOTM.SHP", "DD-CRNR.SHP", "BTN-PLUS.SHP", "BTN-MINS.SHP"}) {
+            SCOPED_TRACE(name);
+            std::vector<uint8_t> file = Read(Dir->File(name));
+            ASSERT_GE(file.size(), size_t(KEYFRAME_HEADER_SIZE));
+            int size = Keyframe_Width(file.data()) * Keyframe_Height(file.data());
+            for (int frame = 0; frame < Keyframe_Count(file.data()); ++frame) {
+                std::vector<uint8_t> work(size_t(size) + 64);
+                void* decoded = Decode_Keyframe(file.data(), file.size(), frame, work.data(), int32_t(work.size()));
+                ASSERT_NE(decoded, nullptr) << frame;
+                const auto* p = static_cast<const uint8_t*>(Keyframe_Cache_Address(decoded));
+                std::set<int> wrong;
+                for (int i = 0; i < size; ++i) {
+                    int c = p[i];
+                    if (c == 0) continue;
+                    // A theater's tint shifts a ramp by a few levels (snow the most).
+                    for (int k = 0; k < 3; ++k) {
+                        if (std::abs(int(menu[c * 3 + k]) - int(game[size_t(c * 3 + k)])) > 12) wrong.insert(c);
+                    }
+                }
+                EXPECT_TRUE(wrong.empty()) << "frame " << frame << ": colour " << *wrong.begin() << " differs";
+            }
+        }
+    }
+}

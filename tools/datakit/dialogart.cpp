@@ -10,13 +10,14 @@ namespace datakit {
 
 namespace {
 
-// Colours of the title's palette: the gold ramp 192..255, the ground ramp
-// 128..191.
-constexpr uint8_t PANEL_DARK = 130;
-constexpr uint8_t PANEL_LIGHT = 134;
-constexpr uint8_t GOLD_DARK = 200;
-constexpr uint8_t GOLD = 224;
-constexpr uint8_t GOLD_LIGHT = 250;
+// Colours of the ramps the title's palette shares with the theaters' (grey
+// 16..31, green 48..63): a dialog looks the same over the menus as over a
+// mission. A dark green panel in a grey frame.
+constexpr uint8_t PANEL_DARK = 50;
+constexpr uint8_t PANEL_LIGHT = 52;
+constexpr uint8_t FRAME_DARK = 22;
+constexpr uint8_t FRAME = 26;
+constexpr uint8_t FRAME_LIGHT = 30;
 
 std::vector<uint8_t> Key_Frames(const std::vector<Picture>& frames)
 {
@@ -43,29 +44,29 @@ Picture Edge_Strip(bool right)
 {
     Picture p(14, 200);
     for (int y = 0; y < 6; ++y) {
-        for (int x = 0; x < 14; ++x) p.At(x, y) = GOLD_DARK;
-        p.At(right ? 13 : 0, y) = GOLD_LIGHT;
+        for (int x = 0; x < 14; ++x) p.At(x, y) = FRAME_DARK;
+        p.At(right ? 13 : 0, y) = FRAME_LIGHT;
     }
     return p;
 }
 
-// A side: a gold bar with a light outer line.
+// A side: a bar with a light outer line.
 Picture Side(bool right)
 {
-    Picture p(14, 200, GOLD);
+    Picture p(14, 200, FRAME);
     for (int y = 0; y < 200; ++y) {
-        p.At(right ? 13 : 0, y) = GOLD_LIGHT;
-        p.At(right ? 0 : 13, y) = GOLD_DARK;
+        p.At(right ? 13 : 0, y) = FRAME_LIGHT;
+        p.At(right ? 0 : 13, y) = FRAME_DARK;
     }
     return p;
 }
 
 Picture Bar(bool bottom)
 {
-    Picture p(320, 16, GOLD);
+    Picture p(320, 16, FRAME);
     for (int x = 0; x < 320; ++x) {
-        p.At(x, bottom ? 15 : 0) = GOLD_LIGHT;
-        p.At(x, bottom ? 0 : 15) = GOLD_DARK;
+        p.At(x, bottom ? 15 : 0) = FRAME_LIGHT;
+        p.At(x, bottom ? 0 : 15) = FRAME_DARK;
     }
     return p;
 }
@@ -73,14 +74,14 @@ Picture Bar(bool bottom)
 // A corner: a light square with a dark bevel toward the inside.
 Picture Corner(int which)
 {
-    Picture p(23, 24, GOLD_LIGHT);
+    Picture p(23, 24, FRAME_LIGHT);
     bool right = (which & 1) != 0;
     bool bottom = (which & 2) != 0;
     for (int y = 0; y < 24; ++y) {
         for (int x = 0; x < 23; ++x) {
             int inner_x = right ? x : 22 - x;
             int inner_y = bottom ? y : 23 - y;
-            if (inner_x < 4 || inner_y < 4) p.At(x, y) = GOLD_DARK;
+            if (inner_x < 4 || inner_y < 4) p.At(x, y) = FRAME_DARK;
         }
     }
     return p;
@@ -92,10 +93,10 @@ std::vector<Picture> End_Button(bool plus)
 {
     std::vector<Picture> frames;
     for (int state = 0; state < 3; ++state) {
-        uint8_t face = state == 2 ? PANEL_DARK : GOLD;
+        uint8_t face = state == 2 ? PANEL_DARK : FRAME;
         Picture p(5, 16, face);
-        uint8_t light = state == 1 ? GOLD_DARK : GOLD_LIGHT;
-        uint8_t dark = state == 1 ? GOLD_LIGHT : GOLD_DARK;
+        uint8_t light = state == 1 ? FRAME_DARK : FRAME_LIGHT;
+        uint8_t dark = state == 1 ? FRAME_LIGHT : FRAME_DARK;
         for (int y = 0; y < 16; ++y) {
             p.At(0, y) = light;
             p.At(4, y) = dark;
