@@ -133,6 +133,32 @@ private:
     std::chrono::steady_clock::time_point Since;
 };
 
+// Whether what a reading shows has held at every reading for the given
+// time (a helicopter on its pad turns its rotor, so its picture does not
+// stand still).
+class Holding {
+public:
+    explicit Holding(std::chrono::milliseconds hold) : Hold(hold) {}
+    bool Held(bool now)
+    {
+        const auto at = std::chrono::steady_clock::now();
+        if (!now) {
+            Started = false;
+            return false;
+        }
+        if (!Started) {
+            Started = true;
+            Since = at;
+        }
+        return at - Since >= Hold;
+    }
+
+private:
+    std::chrono::milliseconds Hold;
+    bool Started = false;
+    std::chrono::steady_clock::time_point Since;
+};
+
 class AircraftSeaProgram : public ::testing::Test {
 protected:
     void SetUp() override
@@ -217,26 +243,21 @@ TEST_F(AircraftSeaProgram, AHelicopterAndAGunboatFromTheSidebarAttackTheEnemyAnd
     // on the pad when it is built.
     Order(Plan.HelicopterIndex);
     Order(Plan.GunboatIndex);
-    Stillness built(std::chrono::seconds(1));
-    ASSERT_TRUE(Game.Until_Shown([&] {
-        if (Changed(Pad(), empty) < 60) {
-            built.Forget();
-            return false;
-        }
-        return built.Still(Pad());
-    }, 240)) << "no helicopter on the pad";
+    // Down on the pad: drawn on it, nothing a cell higher (an aircraft in
+    // the air is drawn a cell above its shadow), and so a second later.
+    auto landed = [&] { return Changed(Pad(), empty) > 60 && Changed(Above_Pad(), clear_above) < 10; };
+    Holding built(std::chrono::seconds(1));
+    ASSERT_TRUE(Game.Until_Shown([&] { return built.Held(landed()); }, 240)) << "no helicopter on the pad";
 
     // Sent at the enemy's scout (in sight of the first helicopter now), it
     // takes off, fires all it has and comes back to the pad, the scout
-    // gone from its place. Down on the pad: drawn on it, nothing a cell
-    // higher (an aircraft in the air is drawn a cell above its shadow),
-    // and so a second later. The order is given again while it has not
-    // left.
+    // gone from its place (its hurt raises the alarm, and it goes with the
+    // enemy's guards), and stays landed a second. The order is given again
+    // while it has not left.
     const int scout = datakit::KIT_ENEMY_CELLS[0];
     const std::vector<Colour> scout_before = Home_Cell(scout);
-    auto landed = [&] { return Changed(Pad(), empty) > 60 && Changed(Above_Pad(), clear_above) < 10; };
     bool left = false;
-    Stillness back(std::chrono::seconds(1));
+    Holding back(std::chrono::seconds(1));
     EXPECT_TRUE(Game.Until_Done([&] {
         if (left) return;
         Game.Click(240, 100, 3);
@@ -244,11 +265,7 @@ TEST_F(AircraftSeaProgram, AHelicopterAndAGunboatFromTheSidebarAttackTheEnemyAnd
         Game.Click(Home_X(scout) + 12, Home_Y(scout) + 12);
     }, [&] {
         if (Changed(Pad(), empty) < 30) left = true;
-        if (!left || !landed() || Changed(Home_Cell(scout), scout_before) < 100) {
-            back.Forget();
-            return false;
-        }
-        return back.Still(Pad());
+        return back.Held(left && landed() && Changed(Home_Cell(scout), scout_before) >= 100);
     // Alone the game gets there in half a minute; a loaded machine runs it
     // slower.
     }, 300, 20)) << "the helicopter did not attack and come back to its pad";
