@@ -215,7 +215,6 @@ TEST_F(AircraftSeaProgram, AHelicopterAndAGunboatFromTheSidebarAttackTheEnemyAnd
         << "the mission did not begin";
     Game.Read();
     const std::vector<Colour> with_helicopter = Pad();
-    const std::vector<Colour> clear_above = Above_Pad();
 
     // The pad's own helicopter goes to the clear ground east of it, and
     // the pad stands empty. Nothing is chosen after the order (a right
@@ -238,13 +237,16 @@ TEST_F(AircraftSeaProgram, AHelicopterAndAGunboatFromTheSidebarAttackTheEnemyAnd
     }, 90, 20)) << "the helicopter did not leave its pad";
     const std::vector<Colour> empty = pad.Last_Seen();
     EXPECT_GT(Changed(empty, with_helicopter), 60) << "the pad is not empty";
+    // The row over the empty pad, from the same reading: one at the
+    // mission's start can come before the view round the pad is drawn.
+    const std::vector<Colour> clear_above = Above_Pad();
 
     // A helicopter and a gunboat from the sidebar: the helicopter stands
     // on the pad when it is built.
     Order(Plan.HelicopterIndex);
     Order(Plan.GunboatIndex);
     // Down on the pad: drawn on it, nothing a cell higher (an aircraft in
-    // the air is drawn a cell above its shadow), and so a second later.
+    // the air is drawn a cell above its shadow), for a second.
     auto landed = [&] { return Changed(Pad(), empty) > 60 && Changed(Above_Pad(), clear_above) < 10; };
     Holding built(std::chrono::seconds(1));
     ASSERT_TRUE(Game.Until_Shown([&] { return built.Held(landed()); }, 240)) << "no helicopter on the pad";
