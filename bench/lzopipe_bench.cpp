@@ -93,7 +93,8 @@ BENCHMARK(Bare_Compress)->Name("lzo1x_1_compress blocks (reference)");
 // each at its fastest (timing.h). The stream comes from the library's memory straw, which lends
 // the coded blocks in place as the bare calls read them. Gets of 300
 // (saved-game records) copy out of the straw's block; gets of a block are
-// expanded straight into the caller's buffer.
+// expanded straight into the caller's buffer. "handout" times the bare calls
+// with that handing out added and nothing else.
 void Straw_Expand(benchmark::State& state)
 {
     Bytes body = Body(), stream;
@@ -127,11 +128,52 @@ void Straw_Expand(benchmark::State& state)
         straw.Draw_From(&source);
         while (straw.Get(out.data(), get) > 0) benchmark::DoNotOptimize(out.data());
     };
+    // What handing the bytes out in gets costs by itself, with no framing or
+    // straw: the bare calls, a block expanded straight into the get's buffer
+    // where it fits and else copied out of block_out a get at a time, as the
+    // straw does. For gets smaller than a block, the part of the straw's
+    // overhead that comes from the copying alone.
+    auto bare_handout = [&] {
+        size_t next = 0;
+        int left = 0;
+        const uint8_t* ready = block_out.data();
+        for (bool more = true; more;) {
+            int wanted = get;
+            for (uint8_t* to = out.data(); wanted > 0;) {
+                if (left == 0) {
+                    if (next == blocks.size()) {
+                        more = false;
+                        break;
+                    }
+                    const Bytes& coded = blocks[next++];
+                    lzo_uint made = BLOCK;
+                    uint8_t* into = wanted >= BLOCK ? to : block_out.data();
+                    lzo1x_decompress_safe(coded.data(), coded.size(), into, &made, nullptr);
+                    if (into == to) {
+                        to += made;
+                        wanted -= int(made);
+                        continue;
+                    }
+                    left = int(made);
+                    ready = block_out.data();
+                }
+                const int take = std::min(left, wanted);
+                std::memcpy(to, ready, size_t(take));
+                ready += take;
+                left -= take;
+                to += take;
+                wanted -= take;
+            }
+            benchmark::DoNotOptimize(out.data());
+        }
+    };
     const auto [bare, own] = Fastest_In_Turns(bare_expand, expand);
+    const auto [bare_again, handout] = Fastest_In_Turns(bare_expand, bare_handout);
     for (auto _ : state) expand();
     state.SetBytesProcessed(int64_t(state.iterations()) * BODY);
     state.counters["overhead"] = own / bare - 1;
-    state.SetLabel("reference: lzo1x_decompress_safe on the same blocks");
+    state.counters["handout"] = handout / bare_again - 1;
+    state.SetLabel("reference: lzo1x_decompress_safe on the same blocks; handout: the same, handed out in the gets");
 }
 BENCHMARK(Straw_Expand)->Name("LZOStrawClass expand, gets of")->Arg(300)->Arg(BLOCK);
 

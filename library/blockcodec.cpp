@@ -40,9 +40,9 @@ int BlockBuffers::Compress(const uint8_t* in, int length)
 
 // A header that no block of this size can carry: more coded bytes than the
 // codec ever makes of a block, or a block longer than the block size.
-bool BlockBuffers::Take_Header()
+bool BlockBuffers::Take_Header(const uint8_t* bytes)
 {
-    Header = {uint16_t(Coded[0] | Coded[1] << 8), uint16_t(Coded[2] | Coded[3] << 8)};
+    Header = {uint16_t(bytes[0] | bytes[1] << 8), uint16_t(bytes[2] | bytes[3] << 8)};
     return Header.CompCount <= CodedRoom && Header.UncompCount <= BlockSize;
 }
 
@@ -107,7 +107,7 @@ int BlockPipeClass::Put_Expanded(const uint8_t* in, int length)
         if (Counter < wanted) break;
         if (!HeaderRead) {
             HeaderRead = true;
-            if (!Block.Take_Header()) Fail();
+            if (!Block.Take_Header(Block.Coded)) Fail();
             if (Failed || Block.Header.CompCount > 0) continue;
         }
         if (!Block.Expand()) {
@@ -152,18 +152,6 @@ BlockStrawClass::BlockStrawClass(const BlockCodec& codec, CompControl control, i
       CodedBytes(nullptr),
       Ready(nullptr)
 {
-}
-
-// Most gets of a few hundred bytes are met by the block at hand: they take
-// the short way, and the rest goes to Get_Blocks.
-int BlockStrawClass::Get(void* destination, int length)
-{
-    // From 1 to Counter bytes.
-    if (unsigned(length) - 1u >= unsigned(Counter) || destination == nullptr) return Get_Blocks(destination, length);
-    std::memcpy(destination, Ready, size_t(length));
-    Ready += length;
-    Counter -= length;
-    return length;
 }
 
 int BlockStrawClass::Get_Blocks(void* destination, int length)
@@ -234,7 +222,7 @@ bool BlockStrawClass::Next_Block()
 
 // Takes length bytes from the source: in place where the source lends them
 // all at once, else copied to to. got tells how many came.
-const uint8_t* BlockStrawClass::Take(uint8_t* to, int length, int& got)
+inline const uint8_t* BlockStrawClass::Take(uint8_t* to, int length, int& got)
 {
     got = 0;
     if (length <= 0) return to;
@@ -260,8 +248,7 @@ bool BlockStrawClass::Take_Block()
         const uint8_t* header = Take(Block.Coded, BLOCK_HEADER_SIZE, got);
         if (got == 0) return false;  // the stream ends between blocks
         if (got < BLOCK_HEADER_SIZE) return Fail();
-        if (header != Block.Coded) std::memcpy(Block.Coded, header, BLOCK_HEADER_SIZE);
-        if (!Block.Take_Header()) return Fail();
+        if (!Block.Take_Header(header)) return Fail();
         const int coded = Block.Header.CompCount;
         CodedBytes = Take(Block.Coded + BLOCK_HEADER_SIZE, coded, got);
         if (got < coded) return Fail();

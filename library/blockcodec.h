@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "library/pipe.h"
 #include "library/straw.h"
@@ -59,9 +60,9 @@ public:
     // Codes length bytes into Coded behind their header; returns header and
     // coded bytes together.
     int Compress(const uint8_t* in, int length);
-    // Takes the header from the front of Coded; false when no block of this
-    // size can carry it.
-    bool Take_Header();
+    // Takes the header from its 4 bytes (at the front of Coded, or where a
+    // source lent them); false when no block of this size can carry it.
+    bool Take_Header(const uint8_t* bytes);
     // Expands the coded block behind the header into Buffer.
     bool Expand();
     // Expands the block's coded bytes, wherever they are, into out.
@@ -119,7 +120,17 @@ class BlockStrawClass : public StrawClass {
 public:
     ~BlockStrawClass() override = default;
 
-    int Get(void* destination, int length) override;
+    // Most gets of a few hundred bytes are met by the block at hand (from 1
+    // to Counter bytes): they take the short way, here where a caller that
+    // knows the straw's type gets it inline; the rest goes to Get_Blocks.
+    int Get(void* destination, int length) override
+    {
+        if (unsigned(length) - 1u >= unsigned(Counter) || destination == nullptr) return Get_Blocks(destination, length);
+        std::memcpy(destination, Ready, size_t(length));
+        Ready += length;
+        Counter -= length;
+        return length;
+    }
 
     // True once the expanding straw met a corrupt or truncated block; it then
     // delivers nothing further.

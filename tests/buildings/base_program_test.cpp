@@ -19,34 +19,15 @@
 namespace {
 
 using program::Colour;
+using program::Left_X;
+using program::Top_Y;
 
-class BaseProgram : public ::testing::Test {
+class BaseProgram : public program::XPlayerTest {
 protected:
-    void SetUp() override
-    {
-        if (!platform::Display_Present()) GTEST_SKIP() << "no X server";
-        if (!Game.Start()) {
-            if (Game.Skipped()) GTEST_SKIP() << Game.Why;
-            FAIL() << Game.Why;
-        }
-    }
-
-    // The view's pixel of a cell's top-left corner: the mission's view has
-    // its top left at the centre of the cell ten columns and eight rows from
-    // the home waypoint, under the 16-pixel top bar.
-    static int Left_X(int cell) { return ((cell & 127) - (datakit::KIT_HOME_CELL % 128 - 10)) * 24 - 12; }
-    static int Top_Y(int cell) { return 16 + ((cell >> 7) - (datakit::KIT_HOME_CELL / 128 - 8)) * 24 - 12; }
     // How much of a cell's picture is neither bare ground nor shroud.
     int Built_Pixels(int cell) const
     {
-        int built = 0;
-        for (int dy = 2; dy < 22; dy += 2) {
-            for (int dx = 2; dx < 22; dx += 2) {
-                Colour c = Game.At(Left_X(cell) + dx, Top_Y(cell) + dy);
-                if (!c.Ground() && !c.Black()) ++built;
-            }
-        }
-        return built;
+        return Game.Drawn_In(Left_X(cell) + 2, Top_Y(cell) + 2, Left_X(cell) + 22, Top_Y(cell) + 22);
     }
     // The picture of a building's cells as read: its foundation, the kit's
     // sizes by type.
@@ -75,8 +56,6 @@ protected:
         }
         return in_view;
     }
-
-    program::XPlayer Game;
 };
 
 TEST_F(BaseProgram, TheFirstMissionShowsThePlayersBaseDrawnAndMoving)

@@ -18,54 +18,20 @@
 #include "shell/textstring.h"
 #include "houses/house.h"
 #include "houses/housetype.h"
+#include "support/kitgame.h"
 #include "units/infantry.h"
 #include "units/unit.h"
 #include "model/qvfile.h"
 #include "net/session.h"
-#include "platform/window.h"
-#include "shell/init.h"
 #include "shell/lifecycle.h"
 #include "shell/loop.h"
 #include "shell/event.h"
 #include "shell/scenario.h"
-#include "shell/shellfixture.h"
 #include "tools/datakit/scenarios.h"
 
 namespace {
 
-int Quiet_Box(const char*, const char*, unsigned) { return platform::IDYES; }
-
-// A started game in a copy of the data set; Begin starts a mission as the
-// game selection does.
-class KitGame {
-public:
-    KitGame()
-    {
-        EXPECT_TRUE(Initialize_Game());
-        Old = platform::Set_Message_Box_Hook(Quiet_Box);
-        Session.Type = GAME_NORMAL;
-        CurrentScenario.IsToInherit = 0;
-        CurrentScenario.CarriedMoney = 0;
-        GameRunning = true;
-    }
-    ~KitGame()
-    {
-        Clear_Scenario();
-        platform::Set_Message_Box_Hook(Old);
-        GameRunning = false;
-    }
-    KitGame(const KitGame&) = delete;
-    KitGame& operator=(const KitGame&) = delete;
-
-    bool Begin(const char* name)
-    {
-        CurrentScenario.Set_Scenario_Name(name);
-        return Begin_Scenario(CurrentScenario.ScenarioFileName, false);
-    }
-
-    GameScreen Screen;
-    platform::MessageBoxHook Old = nullptr;
-};
+using testsupport::KitGame;
 
 // One [STRUCTURES] entry as the kit writes it for a mission.
 struct Entry {
@@ -123,7 +89,7 @@ void Expect_Entries_Stand(bool soviet)
 void Expect_Mission_Starts(bool soviet)
 {
     KitGame game;
-    ASSERT_TRUE(game.Begin(soviet ? "SCU01EA.INI" : "SCG01EA.INI"));
+    ASSERT_TRUE(game.Begin_First_Mission(soviet));
     Expect_Entries_Stand(soviet);
     ASSERT_NE(PlayerPtr, nullptr);
     for (int i = 0; i < Buildings.Count(); ++i) {

@@ -15,7 +15,7 @@
 #include "shell/event.h"
 #include "shell/lifecycle.h"
 #include "shell/scenfile.h"
-#include "shell/shellfixture.h"
+#include "support/kitgame.h"
 #include "ui/options.h"
 #include "units/unit.h"
 
@@ -300,31 +300,15 @@ TEST_F(BuildingOrders, OnlyTheYardMovesAndAMoveClickQueuesArchiveThenSell)
 
 namespace {
 
-class YardGame {
+class YardGame : public testsupport::KitGame {
 public:
-    YardGame()
-    {
-        EXPECT_TRUE(Initialize_Game());
-        Old = platform::Set_Message_Box_Hook([](const char*, const char*, unsigned) { return platform::IDYES; });
-        Session.Type = GAME_NORMAL;
-        GameRunning = true;
-        PlayerOptions.GameSpeed = 0;
-    }
-    ~YardGame()
-    {
-        Clear_Scenario();
-        platform::Set_Message_Box_Hook(Old);
-        GameRunning = false;
-        PlayerOptions.GameSpeed = 3;
-    }
-    YardGame(const YardGame&) = delete;
-    YardGame& operator=(const YardGame&) = delete;
+    YardGame() { PlayerOptions.GameSpeed = 0; }
+    ~YardGame() override { PlayerOptions.GameSpeed = 3; }
 
     bool Begin(const std::string& name, const std::string& text)
     {
         std::ofstream(Screen.Dir.File(name), std::ios::binary) << text;
-        CurrentScenario.Set_Scenario_Name(name.c_str());
-        return Begin_Scenario(CurrentScenario.ScenarioFileName, false);
+        return KitGame::Begin(name.c_str());
     }
     // The screen pixel of a coordinate in the tactical view.
     static bool Pixel(COORDINATE coord, int& x, int& y)
@@ -353,9 +337,6 @@ public:
         Input(platform::InputEvent::BUTTON_UP, x, y);
         Main_Loop();
     }
-
-    GameScreen Screen;
-    platform::MessageBoxHook Old = nullptr;
 };
 
 }  // namespace

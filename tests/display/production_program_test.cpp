@@ -20,17 +20,13 @@
 #include "houses/placement.h"
 #include "net/session.h"
 #include "platform/platform.h"
-#include "platform/window.h"
-#include "shell/init.h"
 #include "shell/lifecycle.h"
 #include "shell/scenario.h"
-#include "shell/shellfixture.h"
+#include "support/kitgame.h"
 #include "support/xplayer.h"
 #include "tools/datakit/scenarios.h"
 
 namespace {
-
-int Quiet_Box(const char*, const char*, unsigned) { return platform::IDYES; }
 
 // A rectangle of picture pixels.
 struct Box {
@@ -71,15 +67,8 @@ Box Cell_Pixels(CELL cell, int columns = 1, int rows = 1)
 Layout Read_Layout()
 {
     Layout out;
-    GameScreen screen;
-    EXPECT_TRUE(Initialize_Game());
-    platform::MessageBoxHook old = platform::Set_Message_Box_Hook(Quiet_Box);
-    Session.Type = GAME_NORMAL;
-    CurrentScenario.IsToInherit = 0;
-    CurrentScenario.CarriedMoney = 0;
-    GameRunning = true;
-    CurrentScenario.Set_Scenario_Name("SCG01EA.INI");
-    if (Begin_Scenario(CurrentScenario.ScenarioFileName, false) && PlayerPtr != nullptr) {
+    testsupport::KitGame game;
+    if (game.Begin_First_Mission(false) && PlayerPtr != nullptr) {
         out.PowerIndex = Strip_Index(Map.Column[0], "POWR");
         out.HarvesterIndex = Strip_Index(Map.Column[1], "HARV");
         const int type = BuildingTypeClass::Type_From_Name("POWR");
@@ -118,37 +107,19 @@ Layout Read_Layout()
             }
         }
     }
-    Clear_Scenario();
-    platform::Set_Message_Box_Hook(old);
-    GameRunning = false;
     return out;
 }
 
 // Pixels of a box that are neither bare ground nor shroud.
 int Built_Pixels(const program::XPlayer& game, const Box& box)
 {
-    int built = 0;
-    for (int y = box.Y0 + 2; y < box.Y1; y += 2) {
-        for (int x = box.X0 + 2; x < box.X1; x += 2) {
-            program::Colour c = game.At(x, y);
-            if (!c.Ground() && !c.Black()) ++built;
-        }
-    }
-    return built;
-}
-
-// Pixels that differ between two readings of the same box.
-int Pixels_Changed(const std::vector<program::Colour>& a, const std::vector<program::Colour>& b)
-{
-    int count = 0;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i) count += a[i] == b[i] ? 0 : 1;
-    return count;
+    return game.Drawn_In(box.X0 + 2, box.Y0 + 2, box.X1, box.Y1);
 }
 
 // A strip icon's box: column 0 at x 496, column 1 at 566, rows from y 180.
 Box Icon(int column, int row) { return {496 + 70 * column, 180 + 48 * row, 496 + 70 * column + 63, 180 + 48 * row + 47}; }
 
-class ProductionProgram : public ::testing::Test {
+class ProductionProgram : public program::XPlayerTest {
 protected:
     void SetUp() override
     {
@@ -157,25 +128,17 @@ protected:
         ASSERT_GE(Plan.PowerIndex, 0) << "no power plant offered";
         ASSERT_GE(Plan.HarvesterIndex, 0) << "no harvester offered";
         ASSERT_NE(Plan.Site, -1) << "no room beside the base";
-        if (!Game.Start()) {
-            if (Game.Skipped()) GTEST_SKIP() << Game.Why;
-            FAIL() << Game.Why;
-        }
+        Start_Game();
     }
 
-    // Scrolls a strip down until its entry shows; its row.
+    // Scrolls a strip down from its top until its entry shows; its row.
     int Show(int column, int index)
     {
         int top = 0;
-        for (; index - top >= STRIP_ROWS; ++top) {
-            Game.Click(496 + 70 * column + 36 + 8, 180 + 193 + 6);
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        }
-        return index - top;
+        return Game.Show_In_Strip(column, index, top);
     }
 
     Layout Plan;
-    program::XPlayer Game;
 };
 
 TEST_F(ProductionProgram, APowerPlantBuiltFromTheSidebarIsPlacedBesideTheBaseAndAHarvesterLeavesTheWarFactory)
@@ -187,13 +150,7 @@ TEST_F(ProductionProgram, APowerPlantBuiltFromTheSidebarIsPlacedBesideTheBaseAnd
         return Game.Have_Shot() && !Game.At(620, 390).Black() && Game.White_In(500, 0, 620, 13) > 10;
     })) << "no sidebar";
     int top = 352;
-    ASSERT_TRUE(Game.Until([&] {
-        Game.Read();
-        int was = top;
-        top = Game.Power_Bar_Top();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        return top < 340 && top == was;
-    })) << "no power bar standing";
+    ASSERT_TRUE(Game.Until_Power_Bar_Settles(top, 340)) << "no power bar standing";
     Game.Read();
     ASSERT_LT(Built_Pixels(Game, Plan.Site_Pixels), 20) << "the site is not bare";
 
@@ -234,13 +191,7 @@ TEST_F(ProductionProgram, APowerPlantBuiltFromTheSidebarIsPlacedBesideTheBaseAnd
     }, 30)) << "no power plant at the site";
     // The bar rises to the greater output and stays.
     const int before = top;
-    EXPECT_TRUE(Game.Until([&] {
-        Game.Read();
-        int was = top;
-        top = Game.Power_Bar_Top();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        return top < before && top == was;
-    }, 30)) << "the power bar stayed at " << before;
+    EXPECT_TRUE(Game.Until_Power_Bar_Settles(top, before, 30)) << "the power bar stayed at " << before;
 
     // The harvester's icon: built, it drives out of the war factory onto
     // the ground below it.
@@ -251,8 +202,8 @@ TEST_F(ProductionProgram, APowerPlantBuiltFromTheSidebarIsPlacedBesideTheBaseAnd
     Game.Click((truck.X0 + truck.X1) / 2, (truck.Y0 + truck.Y1) / 2);
     EXPECT_TRUE(Game.Until([&] {
         Game.Read();
-        return Game.Have_Shot() && Pixels_Changed(bare, Game.Region(Plan.Below_Factory.X0, Plan.Below_Factory.Y0,
-                                                                 Plan.Below_Factory.X1, Plan.Below_Factory.Y1)) > 80;
+        return Game.Have_Shot() && program::Pixels_Changed(bare, Game.Region(Plan.Below_Factory.X0, Plan.Below_Factory.Y0,
+                                                                          Plan.Below_Factory.X1, Plan.Below_Factory.Y1)) > 80;
     }, 180)) << "no vehicle came out of the war factory";
     EXPECT_TRUE(Game.Running());
 }

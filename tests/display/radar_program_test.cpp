@@ -15,7 +15,7 @@ namespace {
 using program::Colour;
 
 // The kit's clear ground: green over red and blue.
-bool Ground(const Colour& c) { return c.G > 60 && c.G > c.R + 20 && c.G > c.B + 20; }
+bool Ground(const Colour& c) { return c.Ground(); }
 
 // The first mission's view: its top left ten columns and eight rows from
 // the home waypoint, 20 cells across and 16 down under the 16-pixel top
@@ -23,8 +23,8 @@ bool Ground(const Colour& c) { return c.G > 60 && c.G > c.R + 20 && c.G > c.B + 
 // view's top left, one pixel in from the map area at (496, 21).
 constexpr int VIEW_X = datakit::KIT_HOME_CELL % 128 - 10;
 constexpr int VIEW_Y = datakit::KIT_HOME_CELL / 128 - 8;
-int Radar_X(int cell_x) { return 496 + 1 + (cell_x - VIEW_X) * 3 + 1; }
-int Radar_Y(int cell_y) { return 21 + 1 + (cell_y - VIEW_Y) * 3 + 1; }
+using program::Radar_X;
+using program::Radar_Y;
 
 // Pixels of the tactical view (480 x 384 under the top bar) that show in
 // the later picture moved by the offset from the earlier one, out of those

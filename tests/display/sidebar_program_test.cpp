@@ -18,19 +18,7 @@ namespace {
 
 using program::Colour;
 
-class SidebarProgram : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!platform::Display_Present()) GTEST_SKIP() << "no X server";
-        if (!Game.Start()) {
-            if (Game.Skipped()) GTEST_SKIP() << Game.Why;
-            FAIL() << Game.Why;
-        }
-    }
-
-    program::XPlayer Game;
-};
+using SidebarProgram = program::XPlayerTest;
 
 TEST_F(SidebarProgram, ANewCampaignShowsTheSidebarCreditsAndPowerAndTheSellButtonTogglesItsMode)
 {
@@ -45,13 +33,7 @@ TEST_F(SidebarProgram, ANewCampaignShowsTheSidebarCreditsAndPowerAndTheSellButto
     // The player's power plants make a bar in the power column, which
     // climbs to its height and stays.
     int top = 352;
-    ASSERT_TRUE(Game.Until([&] {
-        Game.Read();
-        int was = top;
-        top = Game.Power_Bar_Top();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        return top < 340 && top == was;
-    })) << "no power bar standing";
+    ASSERT_TRUE(Game.Until_Power_Bar_Settles(top, 340)) << "no power bar standing";
 
     // The sell button: the player's base can be sold from, so the mode
     // comes on and the button shows it; a second click ends it.

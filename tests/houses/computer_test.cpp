@@ -18,16 +18,14 @@
 #include "houses/teamtype.h"
 #include "model/logic.h"
 #include "net/session.h"
-#include "platform/window.h"
 #include "shell/choose.h"
-#include "shell/init.h"
 #include "shell/lifecycle.h"
 #include "shell/loop.h"
 #include "shell/queue.h"
 #include "shell/rules.h"
 #include "shell/scenario.h"
-#include "shell/shellfixture.h"
 #include "shell/textstring.h"
+#include "support/kitgame.h"
 #include "tools/datakit/skirmish.h"
 #include "units/aircraft.h"
 #include "units/infantry.h"
@@ -35,48 +33,16 @@
 
 namespace {
 
-int Quiet_Box(const char*, const char*, unsigned) { return platform::IDYES; }
-
 int Building_Type(const char* name) { return BuildingTypeClass::Type_From_Name(name); }
 
-class KitGame : public ::testing::Test {
+class KitGame : public testsupport::KitGameTest {
 protected:
-    KitGame()
-    {
-        EXPECT_TRUE(Initialize_Game());
-        Old = platform::Set_Message_Box_Hook(Quiet_Box);
-        CurrentScenario.IsToInherit = 0;
-        CurrentScenario.CarriedMoney = 0;
-        GameRunning = true;
-    }
-    ~KitGame() override
-    {
-        Clear_Scenario();
-        Session.Free_Lists();
-        Session.Type = GAME_NORMAL;
-        BuildLevel = 1;
-        platform::Set_Message_Box_Hook(Old);
-        GameRunning = false;
-    }
-
     // A skirmish of the local player and three computer players at
     // technology level 10, begun as the game begins one; the local house
     // is then handed to the computer as when its player leaves the game.
     static bool Start_Skirmish(bool bases, uint32_t seed)
     {
-        Session.Type = GAME_SKIRMISH;
-        Session.Free_Lists();
-        NodeNameType* me = new NodeNameType;
-        std::strcpy(me->Name, "Local");
-        me->Color = 0;
-        me->Side = HOUSE_GREECE;
-        Session.Players.Add(me);
-        Session.NumPlayers = 1;
-        Session.AIPlayers = 3;
-        Session.Credits = 10000;
-        Session.Bases = bases;
-        Session.UnitCount = bases ? 6 : 12;
-        BuildLevel = 10;
+        Skirmish_Session(0, bases, bases ? 6 : 12);
         CurrentScenario.SyncRandom.Seed = seed;
         Frame = 0;
         if (!Begin_Scenario("SCM01EA.INI", false) || PlayerPtr == nullptr) return false;
@@ -109,9 +75,6 @@ protected:
         }
         return false;
     }
-
-    GameScreen Screen;
-    platform::MessageBoxHook Old = nullptr;
 };
 
 // What every machine of a network game must hold alike: each vehicle's,
@@ -120,27 +83,9 @@ protected:
 uint32_t Shared_State()
 {
     uint32_t sum = StateCRC;
-    for (int i = 0; i < Units.Count(); ++i) {
-        const UnitClass* u = Units.Active_Ptr(i);
-        for (uint32_t value : {uint32_t(u->Class->ID), uint32_t(u->Owner()), uint32_t(u->Coord), uint32_t(u->Strength),
-                               uint32_t(u->Mission)}) {
-            Add_CRC(sum, value);
-        }
-    }
-    for (int i = 0; i < Infantry.Count(); ++i) {
-        const InfantryClass* s = Infantry.Active_Ptr(i);
-        for (uint32_t value : {uint32_t(s->Class->ID), uint32_t(s->Owner()), uint32_t(s->Coord), uint32_t(s->Strength),
-                               uint32_t(s->Mission)}) {
-            Add_CRC(sum, value);
-        }
-    }
-    for (int i = 0; i < Buildings.Count(); ++i) {
-        const BuildingClass* b = Buildings.Active_Ptr(i);
-        for (uint32_t value : {uint32_t(b->Class->ID), uint32_t(b->Owner()), uint32_t(b->Coord), uint32_t(b->Strength),
-                               uint32_t(b->Mission)}) {
-            Add_CRC(sum, value);
-        }
-    }
+    testsupport::Add_Objects(sum, Units);
+    testsupport::Add_Objects(sum, Infantry);
+    testsupport::Add_Objects(sum, Buildings);
     for (int i = 0; i < Houses.Count(); ++i) {
         const HouseClass* h = Houses.Active_Ptr(i);
         for (int32_t value : {h->StoredOre, h->Credits, h->PowerOutput, h->PowerDrain, int32_t(h->BuildBuilding),
@@ -171,8 +116,7 @@ BuildingClass* Building_At(const HouseClass* house, const char* type, CELL cell)
 TEST_F(KitGame, TheSovietBaseIsRebuiltOnItsPlanAndItsTeamsAndParatroopersCome)
 {
     Session.Type = GAME_NORMAL;
-    CurrentScenario.Set_Scenario_Name("SCG02EA.INI");
-    ASSERT_TRUE(Begin_Scenario(CurrentScenario.ScenarioFileName, false));
+    ASSERT_TRUE(Begin("SCG02EA.INI"));
     ASSERT_NE(Soviets(), nullptr);
     // A tenth of a minute in, the script starts its production and teams.
     for (int frame = 0; frame < 120; ++frame) ASSERT_FALSE(Main_Loop());
@@ -282,12 +226,7 @@ TEST_F(KitGame, TheSkirmishSumsAlikeWhicheverHouseIsTheLocalOne)
         PlayerPtr = HouseClass::Find_By_Type(local);
         if (PlayerPtr == nullptr) return sums;
         PlayerPtr->IsPlayerControl = 1;
-        for (int f = 0; f < frames; ++f) {
-            Logic.Process();
-            Sum_Game_State();
-            sums.push_back(Shared_State());
-            ++Frame;
-        }
+        sums = testsupport::Sum_Frames(frames, Shared_State);
         Clear_Scenario();
         return sums;
     };

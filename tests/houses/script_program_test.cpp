@@ -18,23 +18,11 @@
 namespace {
 
 using program::Colour;
+using program::Left_X;
+using program::Top_Y;
 
-class ScriptProgram : public ::testing::Test {
+class ScriptProgram : public program::XPlayerTest {
 protected:
-    void SetUp() override
-    {
-        if (!platform::Display_Present()) GTEST_SKIP() << "no X server";
-        if (!Game.Start()) {
-            if (Game.Skipped()) GTEST_SKIP() << Game.Why;
-            FAIL() << Game.Why;
-        }
-    }
-
-    // The view's pixel of a cell's top-left corner: the mission's view has
-    // its top left at the centre of the cell ten columns and eight rows from
-    // the home waypoint, under the 16-pixel top bar.
-    static int Left_X(int cell) { return ((cell & 127) - (datakit::KIT_HOME_CELL % 128 - 10)) * 24 - 12; }
-    static int Top_Y(int cell) { return 16 + ((cell >> 7) - (datakit::KIT_HOME_CELL / 128 - 8)) * 24 - 12; }
     // The vehicles' olive in the rectangle of cells from the first's corner
     // to the last's.
     int Vehicle_Pixels(int first, int last) const
@@ -42,18 +30,6 @@ protected:
         return Game.Count_In(Left_X(first), Top_Y(first), Left_X(last) + 23, Top_Y(last) + 23,
                              [](const Colour& c) { return c.Body(); });
     }
-
-    void Band(int x0, int y0, int x1, int y1)
-    {
-        const program::GameWindow& w = Game.Window();
-        auto at = [&](int x, int y) {
-            return " mousemove --window " + w.Id + " " + std::to_string(w.Window_X(x)) + " " + std::to_string(w.Window_Y(y));
-        };
-        program::Run_On(Game.Display(), "xdotool" + at(x0, y0) + " mousedown 1 sleep 0.2" + at((x0 + x1) / 2, (y0 + y1) / 2) +
-                                            " sleep 0.2" + at(x1, y1) + " sleep 0.3 mouseup 1");
-    }
-
-    program::XPlayer Game;
 };
 
 TEST_F(ScriptProgram, TheReinforcementDrivesInAndTheMarkedCellsSendTheEnemysGuards)
@@ -88,7 +64,7 @@ TEST_F(ScriptProgram, TheReinforcementDrivesInAndTheMarkedCellsSendTheEnemysGuar
     // power plant: the enemy's tank on guard leaves its post.
     const int riflemen = datakit::KIT_PLAYER_RIFLE_CELL;
     const int marked = 36 * 128 + 26;  // one of the mission's two cells of "ambush"
-    Band(Left_X(riflemen) + 1, Top_Y(riflemen) + 1, Left_X(riflemen) + 22, Top_Y(riflemen) + 22);
+    Game.Band(Left_X(riflemen) + 1, Top_Y(riflemen) + 1, Left_X(riflemen) + 22, Top_Y(riflemen) + 22);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Game.Click(Left_X(marked) + 12, Top_Y(marked) + 12);
     Game.Point(Left_X(home - 4 * 128) + 12, Top_Y(home - 4 * 128) + 12);  // bare ground: no help text stays

@@ -11,56 +11,27 @@
 
 #include "houses/house.h"
 #include "net/session.h"
-#include "platform/window.h"
 #include "shell/choose.h"
-#include "shell/init.h"
 #include "shell/lifecycle.h"
 #include "shell/loop.h"
 #include "shell/rules.h"
 #include "shell/scenario.h"
 #include "shell/scenfile.h"
-#include "shell/shellfixture.h"
+#include "support/kitgame.h"
 #include "tools/datakit/skirmish.h"
 #include "units/infantry.h"
 #include "units/unit.h"
 
 namespace {
 
-int Quiet_Box(const char*, const char*, unsigned) { return platform::IDYES; }
-
 // A started game in a copy of the data set with a skirmish set up: one
 // person and three computer players at technology level 10.
-class Skirmish : public ::testing::Test {
+class Skirmish : public testsupport::KitGameTest {
 protected:
     Skirmish()
     {
-        EXPECT_TRUE(Initialize_Game());
-        Old = platform::Set_Message_Box_Hook(Quiet_Box);
-        Session.Type = GAME_SKIRMISH;
-        Session.Free_Lists();
-        NodeNameType* me = new NodeNameType;
-        std::strcpy(me->Name, "Local");
-        me->Color = 2;
-        me->Side = HOUSE_GREECE;
-        Session.Players.Add(me);
-        Session.NumPlayers = 1;
-        Session.AIPlayers = 3;
-        Session.Credits = 10000;
-        Session.Bases = true;
-        Session.UnitCount = 6;
-        BuildLevel = 10;
+        Skirmish_Session(2, true, 6);
         CurrentScenario.SyncRandom.Seed = 90210;
-        GameRunning = true;
-    }
-    ~Skirmish() override
-    {
-        Clear_Scenario();
-        Session.Free_Lists();
-        Session.Type = GAME_NORMAL;
-        EditorMode = false;
-        BuildLevel = 1;
-        platform::Set_Message_Box_Hook(Old);
-        GameRunning = false;
     }
 
     static UnitClass* Unit_Of(int house, const char* type)
@@ -71,9 +42,6 @@ protected:
         }
         return nullptr;
     }
-
-    GameScreen Screen;
-    platform::MessageBoxHook Old = nullptr;
 };
 
 bool Is_Start(CELL cell)

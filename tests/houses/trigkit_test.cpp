@@ -22,13 +22,11 @@
 #include "houses/trigtype.h"
 #include "model/logic.h"
 #include "net/session.h"
-#include "platform/window.h"
-#include "shell/init.h"
 #include "shell/lifecycle.h"
 #include "shell/loop.h"
 #include "shell/queue.h"
 #include "shell/scenario.h"
-#include "shell/shellfixture.h"
+#include "support/kitgame.h"
 #include "tools/datakit/scenarios.h"
 #include "units/aircraft.h"
 #include "units/infantry.h"
@@ -37,29 +35,10 @@
 
 namespace {
 
-int Quiet_Box(const char*, const char*, unsigned) { return platform::IDYES; }
-
-class KitScript {
+// The first allied mission prepared as the game prepares it, its script
+// run frame by frame.
+class KitScript : public testsupport::KitGame {
 public:
-    KitScript()
-    {
-        EXPECT_TRUE(Initialize_Game());
-        Old = platform::Set_Message_Box_Hook(Quiet_Box);
-        Session.Type = GAME_NORMAL;
-        CurrentScenario.IsToInherit = 0;
-        CurrentScenario.CarriedMoney = 0;
-        GameRunning = true;
-    }
-    ~KitScript()
-    {
-        Clear_Scenario();
-        platform::Set_Message_Box_Hook(Old);
-        GameRunning = false;
-        PlayerWins = PlayerLoses = false;
-    }
-    KitScript(const KitScript&) = delete;
-    KitScript& operator=(const KitScript&) = delete;
-
     bool Begin()
     {
         PlayerWins = PlayerLoses = false;
@@ -76,9 +55,6 @@ public:
         ++Frame;
         return StateCRC;
     }
-
-    GameScreen Screen;
-    platform::MessageBoxHook Old = nullptr;
 };
 
 // Destroys an object as a weapon would, with damage of its whole strength.

@@ -15,6 +15,7 @@
 #include "model/combatfixture.h"
 #include "shell/globals.h"
 #include "shell/rules.h"
+#include "support/drawpage.h"
 #include "tools/datakit/shapewriter.h"
 #include "ui/scheme.h"
 
@@ -26,32 +27,11 @@ protected:
     {
         // A vehicle image of 13 pixels: a selection box of 10 by 10.
         UnitTypeClass::Type_By_Index(0)->ImageSize = 13;
-        HiddenPage.Init(640, 400, nullptr, 0, 0);
-        for (int i = 0; i < WINDOW_FIELDS; ++i) SavedWindow[i] = TextWindowTable[0][i];
-        TextWindowTable[0][WINDOWX] = 0;
-        TextWindowTable[0][WINDOWY] = 0;
-        TextWindowTable[0][WINDOWWIDTH] = 640;
-        TextWindowTable[0][WINDOWHEIGHT] = 400;
-        Clear_View_Locked(HiddenPage, 0);
-        SavedPage = Set_Draw_Page(&HiddenPage);
     }
-    void TearDown() override
-    {
-        Set_Draw_Page(SavedPage);
-        for (int i = 0; i < WINDOW_FIELDS; ++i) TextWindowTable[0][i] = SavedWindow[i];
-        HiddenPage.Init(0, 0, nullptr, 0, 0);
-    }
-    int Pixel(int x, int y)
-    {
-        HiddenPage.Lock();
-        int colour = Get_Pixel(HiddenPage, x, y);
-        HiddenPage.Unlock();
-        return colour;
-    }
+    static int Pixel(int x, int y) { return testsupport::DrawPage::Pixel(x, y); }
 
     CombatWorld World;
-    int32_t SavedWindow[WINDOW_FIELDS] = {};
-    ViewPortClass* SavedPage = nullptr;
+    testsupport::DrawPage Page;
 };
 
 }  // namespace

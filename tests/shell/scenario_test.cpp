@@ -20,7 +20,7 @@
 #include "shell/rules.h"
 #include "shell/scenario.h"
 #include "shell/scenfile.h"
-#include "shellfixture.h"
+#include "support/kitgame.h"
 #include "terrain/terrain.h"
 #include "tools/datakit/scenarios.h"
 
@@ -40,41 +40,17 @@ struct Boxes {
     }
 };
 
-class Game {
+class Game : public testsupport::KitGame {
 public:
-    Game()
+    Game() : KitGame(Boxes::Hook)
     {
-        EXPECT_TRUE(Initialize_Game());
-        Old = platform::Set_Message_Box_Hook(Boxes::Hook);
         Boxes::Count = 0;
         Boxes::Answer = platform::IDYES;
-        Session.Type = GAME_NORMAL;
-        CurrentScenario.IsToInherit = 0;
-        CurrentScenario.CarriedMoney = 0;
-        GameRunning = true;
-    }
-    ~Game()
-    {
-        Clear_Scenario();
-        platform::Set_Message_Box_Hook(Old);
-        GameRunning = false;
-    }
-    Game(const Game&) = delete;
-    Game& operator=(const Game&) = delete;
-
-    // Starts a scenario as the game selection does: its name taken first.
-    bool Begin(const char* name)
-    {
-        CurrentScenario.Set_Scenario_Name(name);
-        return Begin_Scenario(CurrentScenario.ScenarioFileName, false);
     }
     void Write(const std::string& name, const std::string& text)
     {
         std::ofstream(Screen.Dir.File(name), std::ios::binary) << text;
     }
-
-    GameScreen Screen;
-    platform::MessageBoxHook Old = nullptr;
 };
 
 // A small scenario: a playfield, a home waypoint and what the test adds.

@@ -5,6 +5,8 @@
 // with it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,8 +17,11 @@
 #include <thread>
 #include <vector>
 
+#include "display/sidebar.h"
+#include "platform/platform.h"
 #include "support/program.h"
 #include "support/testsupport.h"
+#include "tools/datakit/scenarios.h"
 #include "tools/datakit/shapewriter.h"
 
 namespace program {
@@ -27,8 +32,16 @@ struct Colour {
     bool White() const { return R > 200 && G > 200 && B > 200; }
     // The kit's clear ground: green over red and blue.
     bool Ground() const { return G > 60 && G > R + 20 && G > B + 20; }
-    // The kit's vehicles: olive, unlike fire, smoke and the ground.
-    bool Body() const { return R > 100 && G > 100 && B < 90 && std::abs(R - G) < 30; }
+    // The kit's vehicles in the first missions, in their houses' colours:
+    // Greece's light blue (brighter than the water), the USSR's red or the
+    // undyed yellow; unlike smoke, the water and the ground.
+    bool Body() const
+    {
+        bool yellow = R > 100 && G > 100 && B < 90 && std::abs(R - G) < 30;
+        bool light_blue = B >= 160 && B > R + 60 && B > G + 60;
+        bool red = R > 90 && 2 * G < R && 2 * B < R;
+        return yellow || light_blue || red;
+    }
     // Within the tolerance in every channel.
     bool Near(const Colour& other, int tolerance = 4) const
     {
@@ -37,6 +50,25 @@ struct Colour {
     }
     bool operator==(const Colour&) const = default;
 };
+
+// The picture pixel of a cell's top-left corner in the kit's first
+// mission's view, which has its top left at the centre of the cell ten
+// columns and eight rows from the home waypoint, under the 16-pixel top bar.
+inline int Left_X(int cell) { return ((cell & 127) - (datakit::KIT_HOME_CELL % 128 - 10)) * 24 - 12; }
+inline int Top_Y(int cell) { return 16 + ((cell >> 7) - (datakit::KIT_HOME_CELL / 128 - 8)) * 24 - 12; }
+// The radar's pixel of a cell column and row in that view: 3 pixels a cell
+// from the view's top left, one pixel in from the map area at (496, 21).
+inline int Radar_X(int cell_x) { return 496 + 1 + (cell_x - (datakit::KIT_HOME_CELL % 128 - 10)) * 3 + 1; }
+inline int Radar_Y(int cell_y) { return 21 + 1 + (cell_y - (datakit::KIT_HOME_CELL / 128 - 8)) * 3 + 1; }
+
+// Pixels that differ by more than the tolerance between two readings of
+// the same rectangle.
+inline int Pixels_Changed(const std::vector<Colour>& a, const std::vector<Colour>& b, int tolerance = 0)
+{
+    int count = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) count += a[i].Near(b[i], tolerance) ? 0 : 1;
+    return count;
+}
 
 class XPlayer {
 public:
@@ -153,6 +185,40 @@ public:
         }
         return 352;
     }
+    // Pixels of a cell's square in the first view that are not bare ground:
+    // what stands there.
+    int Covered(int cell) const
+    {
+        return Count_In(Left_X(cell) + 1, Top_Y(cell) + 1, Left_X(cell) + 22, Top_Y(cell) + 22,
+                        [](const Colour& c) { return !c.Ground(); });
+    }
+    // Of every second pixel each way from the corner, short of the far
+    // edges, those that are neither bare ground nor shroud: what is drawn
+    // there.
+    int Drawn_In(int x0, int y0, int x1, int y1) const
+    {
+        int drawn = 0;
+        for (int y = y0; y < y1; y += 2) {
+            for (int x = x0; x < x1; x += 2) {
+                Colour c = At(x, y);
+                if (!c.Ground() && !c.Black()) ++drawn;
+            }
+        }
+        return drawn;
+    }
+    // Reads the window until the power bar's top stands above the row and
+    // holds there over a second and a half; top holds the last one read.
+    bool Until_Power_Bar_Settles(int& top, int above, int seconds = 60)
+    {
+        return Until([&] {
+            Read();
+            int was = top;
+            top = Power_Bar_Top();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            return top < above && top == was;
+        }, seconds);
+    }
+
     // The last reading as a picture file, for looking at a failure.
     bool Save_Shot(const std::string& path) const
     {
@@ -180,6 +246,26 @@ public:
     void Keys(const std::string& keys)
     {
         Run_On(Server->Display, "xdotool windowfocus --sync " + Shown.Id + " key --delay 150 " + keys);
+    }
+    // A band dragged with the left button from one corner through the
+    // middle to the other.
+    void Band(int x0, int y0, int x1, int y1)
+    {
+        Run_On(Server->Display, "xdotool mousemove --window " + Shown.Id + At_Pixel(x0, y0) + " mousedown 1 sleep 0.2" +
+                                    " mousemove --window " + Shown.Id + At_Pixel((x0 + x1) / 2, (y0 + y1) / 2) +
+                                    " sleep 0.2 mousemove --window " + Shown.Id + At_Pixel(x1, y1) +
+                                    " sleep 0.3 mouseup 1");
+    }
+    // Scrolls a sidebar strip (column 0 at x 496, column 1 at 566) down
+    // from the top row shown until its entry shows, a click on its down
+    // button a row; the entry's row.
+    int Show_In_Strip(int column, int index, int& top)
+    {
+        for (; index - top >= STRIP_ROWS; ++top) {
+            Click(496 + 70 * column + 36 + 8, 180 + 193 + 6);
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        }
+        return index - top;
     }
 
     // The main menu stands: its buttons drawn over the title, which shows
@@ -254,6 +340,24 @@ private:
     std::string Shot;
     std::string Title;
     bool NoTools = false;
+};
+
+// A test with a player at the game's window, started before the test;
+// skipped where there is no X server or no tools to drive the game.
+class XPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override { Start_Game(); }
+    // Starts the player: a skip, or a fatal failure, where it cannot.
+    void Start_Game()
+    {
+        if (!platform::Display_Present()) GTEST_SKIP() << "no X server";
+        if (!Game.Start()) {
+            if (Game.Skipped()) GTEST_SKIP() << Game.Why;
+            FAIL() << Game.Why;
+        }
+    }
+
+    XPlayer Game;
 };
 
 }  // namespace program

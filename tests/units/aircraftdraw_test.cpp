@@ -13,6 +13,7 @@
 #include "shell/globals.h"
 #include "shell/loop.h"
 #include "shell/shapedraw.h"
+#include "support/drawpage.h"
 #include "tools/datakit/shapewriter.h"
 #include "ui/scheme.h"
 #include "units/aircraftfixture.h"
@@ -25,14 +26,6 @@ class AircraftDrawing : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HiddenPage.Init(640, 400, nullptr, 0, 0);
-        for (int i = 0; i < WINDOW_FIELDS; ++i) SavedWindow[i] = TextWindowTable[0][i];
-        TextWindowTable[0][WINDOWX] = 0;
-        TextWindowTable[0][WINDOWY] = 0;
-        TextWindowTable[0][WINDOWWIDTH] = 640;
-        TextWindowTable[0][WINDOWHEIGHT] = 400;
-        Clear_View_Locked(HiddenPage, 0);
-        SavedPage = Set_Draw_Page(&HiddenPage);
         // A body of 2 by 2 pixels in every frame a helicopter shows, and no
         // rotors.
         std::vector<datakit::Picture> frames(36, datakit::Picture(2, 2, BODY));
@@ -47,9 +40,6 @@ protected:
         Type->ImageData = nullptr;
         Type->ShapeBounds = nullptr;
         RRotorShape = SavedRotor;
-        Set_Draw_Page(SavedPage);
-        for (int i = 0; i < WINDOW_FIELDS; ++i) TextWindowTable[0][i] = SavedWindow[i];
-        HiddenPage.Init(0, 0, nullptr, 0, 0);
     }
     // The first row from the top with the body's colour in the column.
     int Top_Row(int x)
@@ -64,11 +54,10 @@ protected:
     }
 
     AirWorld World;
+    testsupport::DrawPage Page;
     std::vector<uint8_t> Body;
     AircraftTypeClass* Type = nullptr;
     const void* SavedRotor = nullptr;
-    int32_t SavedWindow[WINDOW_FIELDS] = {};
-    ViewPortClass* SavedPage = nullptr;
 };
 
 }  // namespace

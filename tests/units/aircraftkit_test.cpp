@@ -13,20 +13,15 @@
 #include "editor/mapedit.h"
 #include "houses/house.h"
 #include "houses/reinf.h"
-#include "library/buffstraw.h"
 #include "model/logic.h"
 #include "model/qvini.h"
 #include "net/session.h"
-#include "platform/window.h"
 #include "shell/event.h"
-#include "shell/init.h"
 #include "shell/lifecycle.h"
 #include "shell/loop.h"
 #include "shell/queue.h"
 #include "shell/scenario.h"
-#include "shell/shellfixture.h"
-#include "terrain/overlay.h"
-#include "terrain/terrain.h"
+#include "support/kitgame.h"
 #include "tools/datakit/scenarios.h"
 #include "units/aircraft.h"
 #include "units/infantry.h"
@@ -34,8 +29,6 @@
 #include "units/vessel.h"
 
 namespace {
-
-int Quiet_Box(const char*, const char*, unsigned) { return platform::IDYES; }
 
 // What every machine must hold alike of the things that move: each
 // aircraft's, ship's and vehicle's type, owner, place, height, facings,
@@ -51,49 +44,21 @@ uint32_t Moving_State()
             Add_CRC(sum, value);
         }
     }
-    for (int i = 0; i < Vessels.Count(); ++i) {
-        const VesselClass* v = Vessels.Active_Ptr(i);
-        for (uint32_t value : {uint32_t(v->Class->ID), uint32_t(v->Owner()), uint32_t(v->Coord), uint32_t(v->Strength),
-                               uint32_t(v->Mission), uint32_t(v->TurretFacing.Current_Facing())}) {
-            Add_CRC(sum, value);
-        }
-    }
-    for (int i = 0; i < Units.Count(); ++i) {
-        const UnitClass* u = Units.Active_Ptr(i);
-        for (uint32_t value : {uint32_t(u->Class->ID), uint32_t(u->Owner()), uint32_t(u->Coord), uint32_t(u->Strength),
-                               uint32_t(u->Mission)}) {
-            Add_CRC(sum, value);
-        }
-    }
+    testsupport::Add_Objects(sum, Vessels, [](const VesselClass& v) {
+        return std::vector<uint32_t>{uint32_t(v.TurretFacing.Current_Facing())};
+    });
+    testsupport::Add_Objects(sum, Units);
     for (int i = 0; i < Houses.Count(); ++i) Add_CRC(sum, uint32_t(Houses.Active_Ptr(i)->Credits));
     return sum;
 }
 
-// The mission's sections read as a network game reads them, the houses
-// people's, the local player the given one; the helipad's helicopter sent
-// at the enemy's scout, a plane of each side flown in at the other's
-// ground; then frames of the logic, each summed.
+// The mission read as a network game reads it, the local player the given
+// house; the helipad's helicopter sent at the enemy's scout, a plane of each
+// side flown in at the other's ground; then frames of the logic, each
+// summed.
 std::vector<uint32_t> Fly_As(QVINIClass& ini, HousesType local, int frames, int* least_ammo = nullptr)
 {
-    Clear_Scenario();
-    Frame = 0;
-    CurrentScenario.SyncRandom.Seed = 4711;
-    ++ScenarioInitDepth;
-    HouseClass::Read_Scenario_Section(ini);
-    for (HousesType type : {HOUSE_GREECE, HOUSE_USSR, HOUSE_NEUTRAL}) {
-        HouseClass* house = HouseClass::Find_By_Type(type);
-        EXPECT_NE(house, nullptr);
-        if (house != nullptr) house->IsHuman = house->IsPlayerControl = 1;
-    }
-    PlayerPtr = HouseClass::Find_By_Type(local);
-    EXPECT_TRUE(Map.Read_Scenario_Section(ini));
-    TerrainClass::Read_Scenario_Section(ini);
-    UnitClass::Read_Scenario_Section(ini);
-    InfantryClass::Read_Scenario_Section(ini);
-    BuildingClass::Read_Scenario_Section(ini);
-    VesselClass::Read_Scenario_Section(ini);
-    OverlayClass::Read_Scenario_Section(ini);
-    --ScenarioInitDepth;
+    testsupport::Read_As_Network_Game(ini, local, {.Infantry = true, .Vessels = true});
 
     HouseClass* greece = HouseClass::Find_By_Type(HOUSE_GREECE);
     HouseClass* ussr = HouseClass::Find_By_Type(HOUSE_USSR);
@@ -112,42 +77,13 @@ std::vector<uint32_t> Fly_As(QVINIClass& ini, HousesType local, int frames, int*
     EXPECT_EQ(Deliver_Aircraft(greece, AIRCRAFT_YAK, 1, MISSION_ATTACK, As_Target(scout), TARGET_NONE, -1), 1);
     EXPECT_EQ(Deliver_Aircraft(ussr, AIRCRAFT_MIG, 1, MISSION_ATTACK, As_Target(tank), TARGET_NONE, -1), 1);
 
-    std::vector<uint32_t> sums;
-    for (int f = 0; f < frames; ++f) {
-        Logic.Process();
-        Sum_Game_State();
-        sums.push_back(Moving_State());
-        ++Frame;
+    return testsupport::Sum_Frames(frames, [&] {
         if (least_ammo != nullptr && helicopter->IsActive) *least_ammo = std::min(*least_ammo, int(helicopter->Ammo));
-    }
-    return sums;
+        return Moving_State();
+    });
 }
 
-class KitAir : public ::testing::Test {
-protected:
-    KitAir()
-    {
-        EXPECT_TRUE(Initialize_Game());
-        Old = platform::Set_Message_Box_Hook(Quiet_Box);
-        Session.Type = GAME_NORMAL;
-        CurrentScenario.IsToInherit = 0;
-        CurrentScenario.CarriedMoney = 0;
-        GameRunning = true;
-    }
-    ~KitAir() override
-    {
-        Clear_Scenario();
-        platform::Set_Message_Box_Hook(Old);
-        GameRunning = false;
-    }
-    static bool Begin(bool soviet)
-    {
-        CurrentScenario.Set_Scenario_Name(soviet ? "SCU01EA.INI" : "SCG01EA.INI");
-        return Begin_Scenario(CurrentScenario.ScenarioFileName, false);
-    }
-    GameScreen Screen;
-    platform::MessageBoxHook Old = nullptr;
-};
+using KitAir = testsupport::KitGameTest;
 
 // The player's plane flies in at the start and lands on the airfield; the
 // helipad and the shipyard offer their helicopter and ships.
@@ -155,7 +91,7 @@ TEST_F(KitAir, ThePlaneLandsOnItsAirfieldAndTheSidebarOffersHelicoptersAndShips)
 {
     for (bool soviet : {false, true}) {
         SCOPED_TRACE(soviet ? "soviet" : "allied");
-        ASSERT_TRUE(Begin(soviet));
+        ASSERT_TRUE(Begin_First_Mission(soviet));
         std::vector<std::string> offered;
         const StripClass& strip = Map.Column[1];
         for (int i = 0; i < strip.BuildableCount; ++i) {
@@ -194,12 +130,9 @@ TEST_F(KitAir, ThePlaneLandsOnItsAirfieldAndTheSidebarOffersHelicoptersAndShips)
 
 TEST_F(KitAir, AsANetworkGameItsAircraftFlyAndFightAlikeWhicheverHouseIsTheLocalPlayer)
 {
-    const GameType type = Session.Type;
     Session.Type = GAME_IPX;
-    std::string text = datakit::Campaign_Scenario_Text(false);
     QVINIClass ini;
-    BufferStrawClass straw(text.data(), int(text.size()));
-    ASSERT_EQ(ini.Load_Checked(straw, false), QVINIClass::LOAD_OK);
+    ASSERT_EQ(testsupport::Load_First_Mission(ini), QVINIClass::LOAD_OK);
 
     int least_ammo = 99;
     std::vector<uint32_t> greece = Fly_As(ini, HOUSE_GREECE, 900, &least_ammo);
@@ -214,13 +147,8 @@ TEST_F(KitAir, AsANetworkGameItsAircraftFlyAndFightAlikeWhicheverHouseIsTheLocal
     }
     EXPECT_GE(hurt, 2);
     for (HousesType local : {HOUSE_USSR, HOUSE_NEUTRAL}) {
-        std::vector<uint32_t> other = Fly_As(ini, local, 900);
-        ASSERT_EQ(other.size(), greece.size());
-        for (size_t f = 0; f < other.size(); ++f) {
-            ASSERT_EQ(other[f], greece[f]) << "house " << int(local) << " first differs at frame " << f;
-        }
+        ASSERT_TRUE(testsupport::Same_Sums(greece, Fly_As(ini, local, 900))) << "house " << int(local);
     }
-    Session.Type = type;
 }
 
 }  // namespace

@@ -27,7 +27,7 @@
 #include "shell/init.h"
 #include "shell/lifecycle.h"
 #include "shell/scenario.h"
-#include "shell/shellfixture.h"
+#include "support/kitgame.h"
 #include "support/xplayer.h"
 #include "tools/datakit/scenarios.h"
 #include "units/vessel.h"
@@ -35,8 +35,6 @@
 namespace {
 
 using program::Colour;
-
-int Quiet_Box(const char*, const char*, unsigned) { return platform::IDYES; }
 
 constexpr int PAD_CELL = 44 * 128 + 24;
 // Clear ground in sight of the base, east of the pad, where the pad's own
@@ -64,15 +62,8 @@ int Strip_Index(const StripClass& strip, const char* name)
 Layout Read_Layout()
 {
     Layout out;
-    GameScreen screen;
-    EXPECT_TRUE(Initialize_Game());
-    platform::MessageBoxHook old = platform::Set_Message_Box_Hook(Quiet_Box);
-    Session.Type = GAME_NORMAL;
-    CurrentScenario.IsToInherit = 0;
-    CurrentScenario.CarriedMoney = 0;
-    GameRunning = true;
-    CurrentScenario.Set_Scenario_Name("SCG01EA.INI");
-    if (Begin_Scenario(CurrentScenario.ScenarioFileName, false) && PlayerPtr != nullptr) {
+    testsupport::KitGame game;
+    if (game.Begin_First_Mission(false) && PlayerPtr != nullptr) {
         out.HelicopterIndex = Strip_Index(Map.Column[1], "HELI");
         out.GunboatIndex = Strip_Index(Map.Column[1], "PT");
         const datakit::KitStructure& yard =
@@ -82,9 +73,6 @@ Layout Read_Layout()
         if (building != nullptr && boat != nullptr) out.ShipCell = building->Find_Exit_Cell(boat);
         delete boat;
     }
-    Clear_Scenario();
-    platform::Set_Message_Box_Hook(old);
-    GameRunning = false;
     return out;
 }
 
@@ -92,21 +80,19 @@ Layout Read_Layout()
 // centre of the cell ten columns and eight rows from home, under the
 // 16-pixel bar) and in the sea view (the centre cell's middle at the
 // view's middle).
-int Home_X(int cell) { return ((cell & 127) - (datakit::KIT_HOME_CELL % 128 - 10)) * 24 - 12; }
-int Home_Y(int cell) { return 16 + ((cell >> 7) - (datakit::KIT_HOME_CELL / 128 - 8)) * 24 - 12; }
+int Home_X(int cell) { return program::Left_X(cell); }
+int Home_Y(int cell) { return program::Top_Y(cell); }
 int Sea_X(int cell) { return 240 + ((cell & 127) - SEA_X) * 24 - 12; }
 int Sea_Y(int cell) { return 16 + 192 + ((cell >> 7) - SEA_Y) * 24 - 12; }
 
 // The radar: 3 pixels a cell from the first view's top left.
-int Radar_X(int cell_x) { return 496 + 1 + (cell_x - (datakit::KIT_HOME_CELL % 128 - 10)) * 3 + 1; }
-int Radar_Y(int cell_y) { return 21 + 1 + (cell_y - (datakit::KIT_HOME_CELL / 128 - 8)) * 3 + 1; }
+using program::Radar_X;
+using program::Radar_Y;
 
 // Pixels that differ between two readings of the same box.
 int Changed(const std::vector<Colour>& a, const std::vector<Colour>& b)
 {
-    int count = 0;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i) count += a[i].Near(b[i], 24) ? 0 : 1;
-    return count;
+    return program::Pixels_Changed(a, b, 24);
 }
 
 // Whether a box of the picture has stood still: true once readings of it
@@ -159,7 +145,7 @@ private:
     std::chrono::steady_clock::time_point Since;
 };
 
-class AircraftSeaProgram : public ::testing::Test {
+class AircraftSeaProgram : public program::XPlayerTest {
 protected:
     void SetUp() override
     {
@@ -168,10 +154,7 @@ protected:
         ASSERT_GE(Plan.HelicopterIndex, 0) << "no helicopter offered";
         ASSERT_GE(Plan.GunboatIndex, 0) << "no gunboat offered";
         ASSERT_GT(Plan.ShipCell, 0) << "the shipyard lets nothing out";
-        if (!Game.Start()) {
-            if (Game.Skipped()) GTEST_SKIP() << Game.Why;
-            FAIL() << Game.Why;
-        }
+        Start_Game();
     }
 
     // The box of a cell's picture in the first view, a band of rows.
@@ -190,20 +173,12 @@ protected:
     // A strip entry shown and clicked: the strip scrolled down to it first.
     void Order(int index)
     {
-        int top = Top;
-        while (index - top >= STRIP_ROWS) {
-            Game.Click(566 + 36 + 8, 180 + 193 + 6);
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
-            ++top;
-        }
-        Top = top;
-        const int row = index - top;
+        const int row = Game.Show_In_Strip(1, index, Top);
         Game.Click(566 + 32, 180 + 48 * row + 24);
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }
 
     Layout Plan;
-    program::XPlayer Game;
     int Top = 0;
 };
 

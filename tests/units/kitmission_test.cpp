@@ -19,28 +19,21 @@
 #include "houses/housetype.h"
 #include "houses/team.h"
 #include "houses/teamtype.h"
-#include "library/buffstraw.h"
 #include "model/logic.h"
 #include "model/qvini.h"
 #include "net/session.h"
-#include "platform/window.h"
-#include "shell/init.h"
 #include "shell/event.h"
 #include "shell/lifecycle.h"
 #include "shell/loop.h"
 #include "shell/queue.h"
 #include "shell/rules.h"
 #include "shell/scenario.h"
-#include "shell/shellfixture.h"
-#include "terrain/overlay.h"
-#include "terrain/terrain.h"
+#include "support/kitgame.h"
 #include "tools/datakit/scenarios.h"
 #include "units/infantry.h"
 #include "units/unit.h"
 
 namespace {
-
-int Quiet_Box(const char*, const char*, unsigned) { return platform::IDYES; }
 
 // What every machine of a network game must hold alike: each vehicle's,
 // soldier's and building's type, owner, place, strength and mission, the
@@ -48,27 +41,12 @@ int Quiet_Box(const char*, const char*, unsigned) { return platform::IDYES; }
 uint32_t Shared_State()
 {
     uint32_t sum = StateCRC;
-    for (int i = 0; i < Units.Count(); ++i) {
-        const UnitClass* u = Units.Active_Ptr(i);
-        for (uint32_t value : {uint32_t(u->Class->ID), uint32_t(u->Owner()), uint32_t(u->Coord), uint32_t(u->Strength),
-                               uint32_t(u->Mission), uint32_t(u->Bails), uint32_t(u->IsInLimbo)}) {
-            Add_CRC(sum, value);
-        }
-    }
-    for (int i = 0; i < Infantry.Count(); ++i) {
-        const InfantryClass* s = Infantry.Active_Ptr(i);
-        for (uint32_t value : {uint32_t(s->Class->ID), uint32_t(s->Owner()), uint32_t(s->Coord), uint32_t(s->Strength),
-                               uint32_t(s->Mission), uint32_t(s->IsInLimbo)}) {
-            Add_CRC(sum, value);
-        }
-    }
-    for (int i = 0; i < Buildings.Count(); ++i) {
-        const BuildingClass* b = Buildings.Active_Ptr(i);
-        for (uint32_t value : {uint32_t(b->Class->ID), uint32_t(b->Owner()), uint32_t(b->Coord), uint32_t(b->Strength),
-                               uint32_t(b->Mission)}) {
-            Add_CRC(sum, value);
-        }
-    }
+    testsupport::Add_Objects(sum, Units, [](const UnitClass& u) {
+        return std::vector<uint32_t>{uint32_t(u.Bails), uint32_t(u.IsInLimbo)};
+    });
+    testsupport::Add_Objects(sum, Infantry,
+                             [](const InfantryClass& s) { return std::vector<uint32_t>{uint32_t(s.IsInLimbo)}; });
+    testsupport::Add_Objects(sum, Buildings);
     for (int i = 0; i < Houses.Count(); ++i) {
         const HouseClass* h = Houses.Active_Ptr(i);
         for (int32_t value : {h->StoredOre, h->Credits, h->PowerOutput, h->PowerDrain}) Add_CRC(sum, uint32_t(value));
@@ -76,65 +54,18 @@ uint32_t Shared_State()
     return sum;
 }
 
-// The mission's sections read as a network game reads them, every house
-// that owns something a person's, the local player the given one; then
-// frames of the logic, each summed.
+// The mission read as a network game reads it, the local player the given
+// house; then frames of the logic, each summed.
 std::vector<uint32_t> Play_As(QVINIClass& ini, HousesType local, int frames)
 {
-    Clear_Scenario();
-    Frame = 0;
-    CurrentScenario.SyncRandom.Seed = 4711;
-    ++ScenarioInitDepth;
-    HouseClass::Read_Scenario_Section(ini);
-    for (HousesType type : {HOUSE_GREECE, HOUSE_USSR, HOUSE_NEUTRAL}) {
-        HouseClass* house = HouseClass::Find_By_Type(type);
-        EXPECT_NE(house, nullptr);
-        if (house != nullptr) house->IsHuman = house->IsPlayerControl = 1;
-    }
-    PlayerPtr = HouseClass::Find_By_Type(local);
-    EXPECT_TRUE(Map.Read_Scenario_Section(ini));
-    TerrainClass::Read_Scenario_Section(ini);
-    UnitClass::Read_Scenario_Section(ini);
-    InfantryClass::Read_Scenario_Section(ini);
-    BuildingClass::Read_Scenario_Section(ini);
-    OverlayClass::Read_Scenario_Section(ini);
-    --ScenarioInitDepth;
-    std::vector<uint32_t> sums;
-    for (int f = 0; f < frames; ++f) {
-        Logic.Process();
-        Sum_Game_State();
-        sums.push_back(Shared_State());
-        ++Frame;
-    }
-    return sums;
+    testsupport::Read_As_Network_Game(ini, local, {.Infantry = true});
+    return testsupport::Sum_Frames(frames, Shared_State);
 }
 
 // A started game in a copy of the data set, a campaign mission begun as
 // the game selection begins it.
-class KitMission : public ::testing::Test {
+class KitMission : public testsupport::KitGameTest {
 protected:
-    KitMission()
-    {
-        EXPECT_TRUE(Initialize_Game());
-        Old = platform::Set_Message_Box_Hook(Quiet_Box);
-        Session.Type = GAME_NORMAL;
-        CurrentScenario.IsToInherit = 0;
-        CurrentScenario.CarriedMoney = 0;
-        GameRunning = true;
-    }
-    ~KitMission() override
-    {
-        Clear_Scenario();
-        platform::Set_Message_Box_Hook(Old);
-        GameRunning = false;
-    }
-
-    static bool Begin(bool soviet)
-    {
-        CurrentScenario.Set_Scenario_Name(soviet ? "SCU01EA.INI" : "SCG01EA.INI");
-        return Begin_Scenario(CurrentScenario.ScenarioFileName, false);
-    }
-
     static HouseClass* Enemy(bool soviet) { return HouseClass::Find_By_Type(soviet ? HOUSE_GREECE : HOUSE_USSR); }
 
     // The kinds of the live soldiers of a house standing in the cell, by
@@ -159,9 +90,6 @@ protected:
         }
         return nullptr;
     }
-
-    GameScreen Screen;
-    platform::MessageBoxHook Old = nullptr;
 };
 
 }  // namespace
@@ -170,7 +98,7 @@ TEST_F(KitMission, EachSidesSoldiersStandOnTheirSpotsAndTheVillagersByTheirHouse
 {
     for (bool soviet : {false, true}) {
         SCOPED_TRACE(soviet ? "soviet" : "allied");
-        ASSERT_TRUE(Begin(soviet));
+        ASSERT_TRUE(Begin_First_Mission(soviet));
         for (int frame = 0; frame < 60; ++frame) ASSERT_FALSE(Main_Loop());
         auto squad = [](bool soviet_side) {
             std::vector<std::string> kinds(5);
@@ -213,7 +141,7 @@ TEST_F(KitMission, EachSidesSoldiersStandOnTheirSpotsAndTheVillagersByTheirHouse
 
 TEST_F(KitMission, TheHarvesterBringsGoldToTheRefineryAndTheHouseIsPaid)
 {
-    ASSERT_TRUE(Begin(false));
+    ASSERT_TRUE(Begin_First_Mission(false));
     UnitClass* harvester = Unit_Of(PlayerPtr, "HARV");
     ASSERT_NE(harvester, nullptr);
     const int money = PlayerPtr->Available_Money();
@@ -245,12 +173,9 @@ TEST_F(KitMission, TheHarvesterBringsGoldToTheRefineryAndTheHouseIsPaid)
 
 TEST_F(KitMission, AsANetworkGameItPlaysAlikeWhicheverHouseIsTheLocalPlayer)
 {
-    const GameType type = Session.Type;
     Session.Type = GAME_IPX;
-    std::string text = datakit::Campaign_Scenario_Text(false);
     QVINIClass ini;
-    BufferStrawClass straw(text.data(), int(text.size()));
-    ASSERT_EQ(ini.Load_Checked(straw, false), QVINIClass::LOAD_OK);
+    ASSERT_EQ(testsupport::Load_First_Mission(ini), QVINIClass::LOAD_OK);
 
     std::vector<uint32_t> greece = Play_As(ini, HOUSE_GREECE, 600);
     // The world was alive: soldiers of three houses stood, and the
@@ -271,20 +196,15 @@ TEST_F(KitMission, AsANetworkGameItPlaysAlikeWhicheverHouseIsTheLocalPlayer)
     EXPECT_NE(greece.front(), greece.back());
 
     for (HousesType local : {HOUSE_USSR, HOUSE_NEUTRAL}) {
-        std::vector<uint32_t> other = Play_As(ini, local, 600);
-        ASSERT_EQ(other.size(), greece.size());
-        for (size_t f = 0; f < other.size(); ++f) {
-            ASSERT_EQ(other[f], greece[f]) << "house " << int(local) << " first differs at frame " << f;
-        }
+        ASSERT_TRUE(testsupport::Same_Sums(greece, Play_As(ini, local, 600))) << "house " << int(local);
     }
-    Session.Type = type;
 }
 
 TEST_F(KitMission, TheRocketSoldiersRideInTheApcAndGetOutWhenItUnloads)
 {
     for (bool soviet : {false, true}) {
         SCOPED_TRACE(soviet ? "soviet" : "allied");
-        ASSERT_TRUE(Begin(soviet));
+        ASSERT_TRUE(Begin_First_Mission(soviet));
         UnitClass* apc = Unit_Of(PlayerPtr, "APC");
         ASSERT_NE(apc, nullptr);
         const CELL parked = Cell_Of_Coord(apc->Coord);
@@ -326,7 +246,7 @@ TEST_F(KitMission, TheRocketSoldiersRideInTheApcAndGetOutWhenItUnloads)
 
 TEST_F(KitMission, TheEngineerTakesTheOutpostsSiloAndTheRiflemenShootItsGuards)
 {
-    ASSERT_TRUE(Begin(false));
+    ASSERT_TRUE(Begin_First_Mission(false));
     auto soldiers_at = [](const HouseClass* house, int cell) {
         std::vector<InfantryClass*> found;
         for (int i = 0; i < Infantry.Count(); ++i) {
@@ -391,7 +311,7 @@ TEST_F(KitMission, TheEngineerTakesTheOutpostsSiloAndTheRiflemenShootItsGuards)
 // scout comes for it).
 TEST_F(KitMission, TheScriptAloneMakesItsTeamsSoTheScoutHoldsItsPostAndTheCarrierItsCell)
 {
-    ASSERT_TRUE(Begin(false));
+    ASSERT_TRUE(Begin_First_Mission(false));
     UnitClass* apc = Unit_Of(PlayerPtr, "APC");
     ASSERT_NE(apc, nullptr);
     UnitClass* scout = nullptr;

@@ -20,34 +20,15 @@
 namespace {
 
 using program::Colour;
+using program::Left_X;
+using program::Top_Y;
 
-class SoldiersProgram : public ::testing::Test {
+class SoldiersProgram : public program::XPlayerTest {
 protected:
-    void SetUp() override
-    {
-        if (!platform::Display_Present()) GTEST_SKIP() << "no X server";
-        if (!Game.Start()) {
-            if (Game.Skipped()) GTEST_SKIP() << Game.Why;
-            FAIL() << Game.Why;
-        }
-    }
-
-    // The view's pixel of a cell's top-left corner: the mission's view has
-    // its top left at the centre of the cell ten columns and eight rows from
-    // the home waypoint, under the 16-pixel top bar.
-    static int Left_X(int cell) { return ((cell & 127) - (datakit::KIT_HOME_CELL % 128 - 10)) * 24 - 12; }
-    static int Top_Y(int cell) { return 16 + ((cell >> 7) - (datakit::KIT_HOME_CELL / 128 - 8)) * 24 - 12; }
     // Where a soldier on the spot of the cell stands, in pixels.
     static int Spot_X(int cell, int spot) { return Left_X(cell) + InfantrySpotX[spot] * 24 / 256; }
     static int Spot_Y(int cell, int spot) { return Top_Y(cell) + InfantrySpotY[spot] * 24 / 256; }
 
-    // Pixels of a cell's square that are not bare ground: what stands
-    // there.
-    int Covered(int cell) const
-    {
-        return Game.Count_In(Left_X(cell) + 1, Top_Y(cell) + 1, Left_X(cell) + 22, Top_Y(cell) + 22,
-                             [](const Colour& c) { return !c.Ground(); });
-    }
     // The number on the credits tab, as read.
     std::vector<Colour> Credits() const { return Game.Region(500, 0, 620, 14); }
 
@@ -55,18 +36,6 @@ protected:
     // text of what it last passed over stays drawn.
     void Rest() { Game.Point(Left_X(REST_CELL) + 12, Top_Y(REST_CELL) + 12); }
     static constexpr int REST_CELL = 36 * 128 + 30;
-
-    void Band(int x0, int y0, int x1, int y1)
-    {
-        const program::GameWindow& w = Game.Window();
-        auto at = [&](int x, int y) {
-            return " mousemove --window " + w.Id + " " + std::to_string(w.Window_X(x)) + " " + std::to_string(w.Window_Y(y));
-        };
-        program::Run_On(Game.Display(), "xdotool" + at(x0, y0) + " mousedown 1 sleep 0.2" + at((x0 + x1) / 2, (y0 + y1) / 2) +
-                                            " sleep 0.2" + at(x1, y1) + " sleep 0.3 mouseup 1");
-    }
-
-    program::XPlayer Game;
 };
 
 TEST_F(SoldiersProgram, TheEngineerTakesTheBurntSiloAndTheRiflemenShootItsGuardsDown)
@@ -81,7 +50,8 @@ TEST_F(SoldiersProgram, TheEngineerTakesTheBurntSiloAndTheRiflemenShootItsGuards
     const int tank = datakit::KIT_PLAYER_CELLS[0];
     ASSERT_TRUE(Game.Until_Shown([&] { return Game.At(Left_X(tank) + 30, Top_Y(tank) + 12).Ground(); }, 90))
         << "the mission did not begin";
-    ASSERT_TRUE(Game.Until_Shown([&] { return Covered(guards) > 20 && Covered(silo) > 200 && Covered(riflemen) > 20; }, 60))
+    ASSERT_TRUE(Game.Until_Shown(
+        [&] { return Game.Covered(guards) > 20 && Game.Covered(silo) > 200 && Game.Covered(riflemen) > 20; }, 60))
         << "the guards and the silo are not in sight";
 
     // The engineer, on spot 1 of the squad's cell, picked and sent into the
@@ -94,11 +64,11 @@ TEST_F(SoldiersProgram, TheEngineerTakesTheBurntSiloAndTheRiflemenShootItsGuards
 
     // A band round the riflemen takes them; a click on a guard sends them
     // against the guards, who fall: their cell shows bare ground.
-    Band(Left_X(riflemen) + 1, Top_Y(riflemen) + 1, Left_X(riflemen) + 22, Top_Y(riflemen) + 22);
+    Game.Band(Left_X(riflemen) + 1, Top_Y(riflemen) + 1, Left_X(riflemen) + 22, Top_Y(riflemen) + 22);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Game.Click(Spot_X(guards, 1), Spot_Y(guards, 1));
     Rest();
-    ASSERT_TRUE(Game.Until_Shown([&] { return Covered(guards) < 5; }, 60)) << "the guards still stand";
+    ASSERT_TRUE(Game.Until_Shown([&] { return Game.Covered(guards) < 5; }, 60)) << "the guards still stand";
 
     // The silo is the player's now: with nothing picked (a right click lets
     // go of everything), the sidebar's sell button and a click on the silo
@@ -107,11 +77,11 @@ TEST_F(SoldiersProgram, TheEngineerTakesTheBurntSiloAndTheRiflemenShootItsGuards
     // may come out and stand.
     Game.Click(Left_X(REST_CELL) + 12, Top_Y(REST_CELL) + 12, 3);
     ASSERT_TRUE(Game.Read());
-    ASSERT_GT(Covered(silo), 200) << "the silo is gone";
+    ASSERT_GT(Game.Covered(silo), 200) << "the silo is gone";
     const std::vector<Colour> credits = Credits();
     Game.Click(563, 160);
     EXPECT_TRUE(Game.Until_Shown([&] {
-        if (Covered(silo) < 120 && Credits() != credits) return true;
+        if (Game.Covered(silo) < 120 && Credits() != credits) return true;
         Game.Click(Left_X(silo) + 12, Top_Y(silo) + 12);
         Rest();
         return false;

@@ -12,6 +12,7 @@
 #include "model/combatfixture.h"
 #include "shell/globals.h"
 #include "shell/loop.h"
+#include "support/drawpage.h"
 #include "ui/scheme.h"
 #include "tools/datakit/shapewriter.h"
 #include "units/unit.h"
@@ -26,15 +27,6 @@ class VehicleDrawing : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HiddenPage.Init(640, 400, nullptr, 0, 0);
-        for (int i = 0; i < WINDOW_FIELDS; ++i) SavedWindow[i] = TextWindowTable[0][i];
-        TextWindowTable[0][WINDOWX] = 0;
-        TextWindowTable[0][WINDOWY] = 0;
-        TextWindowTable[0][WINDOWWIDTH] = 640;
-        TextWindowTable[0][WINDOWHEIGHT] = 400;
-        Clear_View_Locked(HiddenPage, 0);
-        SavedPage = Set_Draw_Page(&HiddenPage);
-
         // A body of 2 by 2 pixels for every frame a vehicle may show, and a
         // flag of 8 by 8 in 14 frames.
         std::vector<datakit::Picture> frames(128, datakit::Picture(2, 2, BODY));
@@ -53,26 +45,16 @@ protected:
         Type->ImageData = SavedImage;
         Type->ShapeBounds = nullptr;
         FlagShapes = SavedFlags;
-        Set_Draw_Page(SavedPage);
-        for (int i = 0; i < WINDOW_FIELDS; ++i) TextWindowTable[0][i] = SavedWindow[i];
-        HiddenPage.Init(0, 0, nullptr, 0, 0);
     }
-    int Pixel(int x, int y)
-    {
-        HiddenPage.Lock();
-        int colour = Get_Pixel(HiddenPage, x, y);
-        HiddenPage.Unlock();
-        return colour;
-    }
+    static int Pixel(int x, int y) { return testsupport::DrawPage::Pixel(x, y); }
 
     CombatWorld World;
+    testsupport::DrawPage Page;
     std::vector<uint8_t> Body;
     std::vector<uint8_t> Flags;
     UnitTypeClass* Type = nullptr;
     const void* SavedImage = nullptr;
     const void* SavedFlags = nullptr;
-    int32_t SavedWindow[WINDOW_FIELDS] = {};
-    ViewPortClass* SavedPage = nullptr;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "library/buffer.h"
 #include "library/draw.h"
 #include "library/textwin.h"
+#include "support/drawpage.h"
 #include "tools/datakit/shapewriter.h"
 #include "ui/scheme.h"
 #include "units/unit.h"
@@ -31,13 +32,6 @@ class ShipDrawing : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HiddenPage.Init(640, 400, nullptr, 0, 0);
-        for (int i = 0; i < WINDOW_FIELDS; ++i) SavedWindow[i] = TextWindowTable[0][i];
-        TextWindowTable[0][WINDOWX] = 0;
-        TextWindowTable[0][WINDOWY] = 0;
-        TextWindowTable[0][WINDOWWIDTH] = 640;
-        TextWindowTable[0][WINDOWHEIGHT] = 400;
-        SavedPage = Set_Draw_Page(&HiddenPage);
         Hull = Frames(16, HULL, 8);
         Turret = Frames(32, TURRET, 2);
         Saved = {SamShape, TurretShape, GunShape};
@@ -58,9 +52,6 @@ protected:
         SamShape = Saved[0];
         TurretShape = Saved[1];
         GunShape = Saved[2];
-        Set_Draw_Page(SavedPage);
-        for (int i = 0; i < WINDOW_FIELDS; ++i) TextWindowTable[0][i] = SavedWindow[i];
-        HiddenPage.Init(0, 0, nullptr, 0, 0);
     }
     // The top-left pixel of a colour on the page; x -1 when it is not there.
     static void Find(int colour, int& x, int& y)
@@ -79,13 +70,12 @@ protected:
     }
 
     SeaWorld Sea;
+    testsupport::DrawPage Page;
     std::vector<uint8_t> Hull;
     std::vector<uint8_t> Turret;
     std::vector<const void*> Saved;
     uint8_t SavedRemap[256] = {};
     uint8_t* Remap = nullptr;
-    int32_t SavedWindow[WINDOW_FIELDS] = {};
-    ViewPortClass* SavedPage = nullptr;
 };
 
 }  // namespace

@@ -9,45 +9,18 @@
 #include "editor/mapedit.h"
 #include "houses/house.h"
 #include "model/logic.h"
-#include "net/session.h"
-#include "platform/window.h"
-#include "shell/init.h"
 #include "shell/lifecycle.h"
 #include "shell/loop.h"
 #include "shell/scenario.h"
-#include "shell/shellfixture.h"
+#include "support/kitgame.h"
 #include "tools/datakit/mapwriter.h"
 #include "tools/datakit/scenarios.h"
 #include "units/vessel.h"
 
 namespace {
 
-int Quiet_Box(const char*, const char*, unsigned) { return platform::IDYES; }
-
-class KitSea : public ::testing::Test {
+class KitSea : public testsupport::KitGameTest {
 protected:
-    KitSea()
-    {
-        EXPECT_TRUE(Initialize_Game());
-        Old = platform::Set_Message_Box_Hook(Quiet_Box);
-        Session.Type = GAME_NORMAL;
-        CurrentScenario.IsToInherit = 0;
-        CurrentScenario.CarriedMoney = 0;
-        GameRunning = true;
-    }
-    ~KitSea() override
-    {
-        Clear_Scenario();
-        platform::Set_Message_Box_Hook(Old);
-        GameRunning = false;
-    }
-
-    bool Begin(bool soviet)
-    {
-        CurrentScenario.Set_Scenario_Name(soviet ? "SCU01EA.INI" : "SCG01EA.INI");
-        return Begin_Scenario(CurrentScenario.ScenarioFileName, false);
-    }
-
     static VesselClass* Ship_At(int cell)
     {
         for (int i = 0; i < Vessels.Count(); ++i) {
@@ -56,9 +29,6 @@ protected:
         }
         return nullptr;
     }
-
-    GameScreen Screen;
-    platform::MessageBoxHook Old = nullptr;
 };
 
 }  // namespace
@@ -67,7 +37,7 @@ TEST_F(KitSea, TheSeaHoldsTheShipyardAndTheEnemyShips)
 {
     for (bool soviet : {false, true}) {
         SCOPED_TRACE(soviet ? "soviet" : "allied");
-        ASSERT_TRUE(Begin(soviet));
+        ASSERT_TRUE(Begin_First_Mission(soviet));
         for (int x = 20; x < 84; ++x) {
             for (int y = datakit::KIT_SEA_ROW; y < datakit::KIT_SEA_ROW + 6; ++y) {
                 CELL cell = CELL(y * 128 + x);
@@ -100,7 +70,7 @@ TEST_F(KitSea, TheSeaHoldsTheShipyardAndTheEnemyShips)
 
 TEST_F(KitSea, ASubmarineFromThePenHitsTheEnemyDestroyer)
 {
-    ASSERT_TRUE(Begin(true));
+    ASSERT_TRUE(Begin_First_Mission(true));
     const datakit::KitStructure& yard = datakit::KIT_PLAYER_STRUCTURES[std::size(datakit::KIT_PLAYER_STRUCTURES) - 1];
     BuildingClass* pen = Map[CELL(yard.Cell + 129)].Building_Here();
     ASSERT_NE(pen, nullptr);

@@ -31,6 +31,10 @@ FontDesign Game_Font_Design(const std::string& name);
 // colour 0 black, then our ramps, 6-bit components.
 extern const char* const TheaterPaletteNames[3];
 std::array<uint8_t, 768> Theater_Palette(int theater);
+// Ramp r of the theater palettes holds colours 16 + 16 r .. 16 + 16 r + 15,
+// dark to light. Ramp 4 (80..95) is the one the house colour schemes
+// replace: what a house owns is drawn in it.
+constexpr int SCHEME_SOURCE_RAMP = 4;
 
 // A movie's colour-pair tables file (".VQP"): a 4-byte little-endian count,
 // then per table the lower triangle, row i holding the pairs (i, 0) .. (i, i).

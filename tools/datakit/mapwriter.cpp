@@ -117,6 +117,7 @@ std::string Scenario_Text()
 #include "library/iconset.h"
 #include "library/shape.h"
 #include "tools/datakit/dataset.h"
+#include "tools/datakit/fontwriter.h"
 #include "tools/datakit/scenarios.h"
 #include "tools/datakit/skirmish.h"
 #include "tools/datakit/shapewriter.h"
@@ -153,9 +154,11 @@ std::vector<uint8_t> Placement_Icons()
     return Write_Icon_Set(d);
 }
 
-// A pole with a cloth that waves through 14 frames.
+// A pole with a cloth that waves through 14 frames: its upper half in the
+// house colours, which the owner's scheme recolours.
 std::vector<uint8_t> Flag_Shapes()
 {
+    constexpr uint8_t HOUSE = 16 + SCHEME_SOURCE_RAMP * 16 + 11;
     std::vector<std::vector<uint8_t>> shapes;
     for (int frame = 0; frame < 14; frame++) {
         Picture p(24, 24);
@@ -163,7 +166,7 @@ std::vector<uint8_t> Flag_Shapes()
         double phase = frame * 2 * 3.14159265358979 / 14;
         for (int x = 5; x < 20; x++) {
             int lift = int(std::lround(2 * std::sin(phase + x * 0.5)));
-            for (int y = 3; y < 11; y++) p.Set(x, y + lift, y < 7 ? RED : WHITE);
+            for (int y = 3; y < 11; y++) p.Set(x, y + lift, y < 7 ? HOUSE : WHITE);
         }
         shapes.push_back(Write_Shape(p, true));
     }

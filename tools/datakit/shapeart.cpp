@@ -178,20 +178,41 @@ std::array<uint8_t, 768> Title_Palette()
         p[3 * (192 + i) + 2] = static_cast<uint8_t>(4 + i / 6);
     }
     p[3] = p[4] = p[5] = 63;
+    // The theaters' first three ramps (grey, red, green), which the picture
+    // leaves unused: the interface schemes that take them look in the menus
+    // as they do in a mission.
+    std::array<uint8_t, 768> theater = Theater_Palette(0);
+    for (int i = 3 * 16; i < 3 * 64; ++i) p[size_t(i)] = theater[size_t(i)];
     return p;
 }
 
-// The colour grid of the interface's schemes on the title's palette, in a
-// 320x200 packed picture: row 0 names the 16 font colours a scheme
-// replaces (0..15), rows 1..8 give each scheme its 16 colours, dark to
-// light, from the gold, sky and ground ramps in turn.
+// The colour grid of the colour schemes, in a 320x200 packed picture: row 0
+// holds the house-colour ramp that the vehicles, buildings, soldiers,
+// ships, aircraft and flags are drawn in (80..95), rows 1..8 the colours
+// each scheme puts in its place, all light to dark as the interface takes
+// its columns (2 bright, 4 text, 10 shadow). Scheme 0, the first row again,
+// leaves the colours as drawn. The schemes of the houses that meet most
+// (1 Greece, 2 USSR) are blue and red; 6, the interface's, is grey and 2
+// red, both of the ramps the title's palette shares. The eight that
+// multiplayer houses take (0..7) differ in every shade the art uses.
 static std::vector<uint8_t> Colour_Grid_Picture(const std::array<uint8_t, 768>& palette)
 {
     std::vector<uint8_t> picture(320 * 200, 0);
-    const int ramps[8] = {192, 64, 128, 192, 64, 128, 192, 64};
-    for (int k = 0; k < 16; ++k) picture[k] = static_cast<uint8_t>(k);
-    for (int i = 1; i < 9; ++i) {
-        for (int k = 0; k < 16; ++k) picture[i * 320 + k] = static_cast<uint8_t>(ramps[i - 1] + k * 63 / 15);
+    // Theater ramps: 0 grey, 1 red, 3 blue, 4 yellow, 5 magenta, 6 cyan,
+    // 7 orange, 8 brown, 12 peach. Lightened, the blue, the orange and the
+    // peach stay clear of the water, the red, the yellow and the grey.
+    struct Row {
+        int Ramp;
+        bool Light;  // the ramp's 16 steps squeezed into its upper 8
+    };
+    const Row rows[9] = {{SCHEME_SOURCE_RAMP, false}, {3, true}, {1, false}, {6, false}, {7, true},
+                         {5, false},                  {0, false}, {12, true}, {8, false}};
+    for (int i = 0; i < 9; ++i) {
+        for (int k = 0; k < 16; ++k) {
+            int step = 15 - k;
+            if (rows[i].Light) step = 8 + step / 2;
+            picture[size_t(i * 320 + k)] = static_cast<uint8_t>(16 + rows[i].Ramp * 16 + step);
+        }
     }
     return Make_Compressed_Block_File(picture.data(), static_cast<int>(picture.size()), palette.data(),
                                       static_cast<int>(palette.size()));
