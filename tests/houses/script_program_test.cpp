@@ -49,7 +49,7 @@ TEST_F(ScriptProgram, TheReinforcementDrivesInAndTheMarkedCellsSendTheEnemysGuar
     ASSERT_TRUE(Game.Until_Shown([&] {
         before = Vehicle_Pixels(round_first, round_last);
         return Vehicle_Pixels(scout, scout) > 60;
-    }, 10)) << "the mission did not begin with the enemy's tank east of home";
+    }, 60)) << "the mission did not begin with the enemy's tank east of home";
 
     // The reinforcement comes in at the north edge and makes for home:
     // two tanks' worth of olive stands round it.

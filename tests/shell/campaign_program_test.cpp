@@ -157,6 +157,15 @@ protected:
                                     " sleep 0.2" + at(x1, y1) + " sleep 0.3 mouseup 1");
     }
 
+    // A vehicle picked alone: a right click drops what was chosen (a
+    // click on a chosen vehicle would be an order to it), then a click on
+    // the vehicle's cell.
+    void Pick(int cell)
+    {
+        Game.Click(Centre_X(cell), Centre_Y(cell), 3);
+        Game.Click(Centre_X(cell), Centre_Y(cell));
+    }
+
     program::XPlayer Game;
 };
 
@@ -172,70 +181,60 @@ TEST_F(CampaignProgram, ANewCampaignBeginsTheMissionWhereClicksDriveVehiclesRoun
     // of the sidebar) under the shroud.
     const int tank = datakit::KIT_PLAYER_CELLS[0];
     const int goal = tank + 4 * 128 - 2;
-    ASSERT_TRUE(Game.Until([&] {
-        Game.Read();
-        return Game.Have_Shot() && Game.At(Centre_X(tank) + 18, Centre_Y(tank)).Ground() && !Game.At(Centre_X(tank), Centre_Y(tank)).Ground() &&
+    ASSERT_TRUE(Game.Until_Shown([&] {
+        return Game.At(Centre_X(tank) + 18, Centre_Y(tank)).Ground() && !Game.At(Centre_X(tank), Centre_Y(tank)).Ground() &&
                Game.At(Centre_X(goal), Centre_Y(goal)).Ground() && Game.At(470, 390).Black();
-    })) << "the mission did not begin";
+    }, 120)) << "the mission did not begin";
     EXPECT_FALSE(Bar_Over(tank));
 
     // A click on the vehicle selects it: its health bar shows.
-    Game.Click(Centre_X(tank), Centre_Y(tank));
-    ASSERT_TRUE(Game.Until([&] {
-        Game.Read();
-        return Bar_Over(tank);
-    }, 20)) << "the vehicle was not selected";
+    ASSERT_TRUE(Game.Until_Done([&] { Pick(tank); }, [&] { return Bar_Over(tank); }, 30, 3))
+        << "the vehicle was not selected";
     // A click on the ground sends it there: it leaves its cell and stands
     // on the goal.
-    Game.Click(Centre_X(goal), Centre_Y(goal));
-    EXPECT_TRUE(Game.Until([&] {
-        Game.Read();
+    EXPECT_TRUE(Game.Until_Done([&] { Game.Click(Centre_X(goal), Centre_Y(goal)); }, [&] {
         return Game.At(Centre_X(tank), Centre_Y(tank)).Ground() && !Game.At(Centre_X(goal), Centre_Y(goal)).Ground();
-    }, 60)) << "the vehicle did not arrive";
+    }, 90, 15)) << "the vehicle did not arrive";
     EXPECT_TRUE(Game.Running());
 
-    // The personnel carrier sent to the far shore of the pool before it
-    // drives round the water and stands there.
+    // The personnel carrier, once its rocket soldiers have walked up from
+    // beside it and boarded (a click while one crosses its cell can pick
+    // the soldier), sent to the far shore of the pool: it drives round the
+    // water and stands there.
     const int carrier = datakit::KIT_PLAYER_CELLS[3];
     const int shore = datakit::KIT_POOL_CELL + datakit::KIT_POOL_HEIGHT * 128 + datakit::KIT_POOL_WIDTH / 2;
-    // Its riflemen board it at the start: a click that lands on one of
-    // them on the way picks the soldier, so the click is given again until
-    // the carrier itself is picked.
-    Game.Click(Centre_X(carrier), Centre_Y(carrier));
-    ASSERT_TRUE(Game.Until([&] {
-        Game.Read();
-        if (Bar_Over(carrier)) return true;
-        Game.Click(Centre_X(carrier), Centre_Y(carrier));
-        return false;
-    }, 20)) << "the carrier was not selected";
-    Game.Click(Centre_X(shore), Centre_Y(shore));
-    EXPECT_TRUE(Game.Until([&] {
-        Game.Read();
-        return Ground_Shows(carrier) && Bar_Near(shore);
-    }, 60)) << "the carrier did not reach the far shore";
+    int clear = 0;
+    ASSERT_TRUE(Game.Until_Shown([&] {
+        clear = Ground_Shows(datakit::KIT_APC_SQUAD_CELL) && Body_Shows(carrier) ? clear + 1 : 0;
+        return clear >= 4;
+    }, 60)) << "the rocket soldiers did not board the carrier";
+    ASSERT_TRUE(Game.Until_Done([&] { Pick(carrier); }, [&] { return Bar_Over(carrier); }, 30, 3))
+        << "the carrier was not selected";
+    EXPECT_TRUE(Game.Until_Done([&] { Game.Click(Centre_X(shore), Centre_Y(shore)); },
+                                [&] { return Ground_Shows(carrier) && Bar_Near(shore); }, 90, 20))
+        << "the carrier did not reach the far shore";
 
     // The tanks and the jeep taken in a band (dragged from the ground
     // below the first tank's right to above its left), sent east
     // until the enemy there shows, then set on it: it burns and is gone.
     const int enemy = datakit::KIT_ENEMY_CELLS[0];
     const int second = datakit::KIT_PLAYER_CELLS[1];
-    Band(Centre_X(second) + 14, Centre_Y(goal) + 14, Centre_X(goal) - 30, Centre_Y(second) - 14);
-    ASSERT_TRUE(Game.Until([&] {
-        Game.Read();
-        return Bar_Over(second) && Bar_Near(goal);
-    }, 20)) << "the band did not select the vehicles";
-    Game.Click(Centre_X(second + 5), Centre_Y(second + 5));
-    ASSERT_TRUE(Game.Until([&] {
-        Game.Read();
-        return Body_Shows(enemy);
-    }, 60)) << "the enemy did not come out of the shroud";
-    Game.Click(Centre_X(enemy), Centre_Y(enemy));
-    int clear = 0;
-    EXPECT_TRUE(Game.Until([&] {
-        Game.Read();
+    ASSERT_TRUE(Game.Until_Done([&] {
+        Game.Click(Centre_X(goal), Centre_Y(goal), 3);
+        Band(Centre_X(second) + 14, Centre_Y(goal) + 14, Centre_X(goal) - 30, Centre_Y(second) - 14);
+    }, [&] { return Bar_Over(second) && Bar_Near(goal); }, 30, 5)) << "the band did not select the vehicles";
+    ASSERT_TRUE(Game.Until_Done([&] { Game.Click(Centre_X(second + 5), Centre_Y(second + 5)); },
+                                [&] { return Body_Shows(enemy); }, 120, 20))
+        << "the enemy did not come out of the shroud";
+    // The order is given again while the enemy still shows, should the
+    // first have been lost.
+    clear = 0;
+    EXPECT_TRUE(Game.Until_Done([&] {
+        if (clear == 0) Game.Click(Centre_X(enemy), Centre_Y(enemy));
+    }, [&] {
         clear = Body_Shows(enemy) ? 0 : clear + 1;
         return clear >= 8;
-    }, 180)) << "the enemy was not destroyed";
+    }, 240, 30)) << "the enemy was not destroyed";
 
     // Closed through the window system, the program ends with 0 and no
     // sanitizer report (which would change the code).

@@ -114,6 +114,27 @@ public:
     {
         return Until([&] { return Read() && check(); }, seconds);
     }
+    // Gives the input, then reads the window until the check of it holds,
+    // giving the input again whenever it has not held for `again` seconds:
+    // a click can come before the game is ready for it, or land on
+    // something passing by, and a loaded machine runs the game slower.
+    bool Until_Done(const std::function<void()>& input, const std::function<bool()>& check, int seconds = 60,
+                    int again = 5)
+    {
+        auto now = [] { return std::chrono::steady_clock::now(); };
+        const auto until = now() + std::chrono::seconds(seconds);
+        auto next = now() + std::chrono::seconds(again);
+        input();
+        while (now() < until) {
+            if (Read() && check()) return true;
+            if (now() >= next) {
+                input();
+                next = now() + std::chrono::seconds(again);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        return false;
+    }
 
     // Reads the window; false when there was no whole picture.
     bool Read()

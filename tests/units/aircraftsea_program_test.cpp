@@ -95,6 +95,56 @@ int Changed(const std::vector<Colour>& a, const std::vector<Colour>& b)
     return program::Pixels_Changed(a, b, 24);
 }
 
+// Whether a box of the picture has stood still: true once readings of it
+// have stayed the same for the given time.
+class Stillness {
+public:
+    explicit Stillness(std::chrono::milliseconds hold) : Hold(hold) {}
+    bool Still(const std::vector<Colour>& now)
+    {
+        const auto at = std::chrono::steady_clock::now();
+        if (Last.empty() || Changed(now, Last) >= 10) {
+            Last = now;
+            Since = at;
+            return false;
+        }
+        return at - Since >= Hold;
+    }
+    void Forget() { Last.clear(); }
+    const std::vector<Colour>& Last_Seen() const { return Last; }
+
+private:
+    std::chrono::milliseconds Hold;
+    std::vector<Colour> Last;
+    std::chrono::steady_clock::time_point Since;
+};
+
+// Whether what a reading shows has held at every reading for the given
+// time (a helicopter on its pad turns its rotor, so its picture does not
+// stand still).
+class Holding {
+public:
+    explicit Holding(std::chrono::milliseconds hold) : Hold(hold) {}
+    bool Held(bool now)
+    {
+        const auto at = std::chrono::steady_clock::now();
+        if (!now) {
+            Started = false;
+            return false;
+        }
+        if (!Started) {
+            Started = true;
+            Since = at;
+        }
+        return at - Since >= Hold;
+    }
+
+private:
+    std::chrono::milliseconds Hold;
+    bool Started = false;
+    std::chrono::steady_clock::time_point Since;
+};
+
 class AircraftSeaProgram : public program::XPlayerTest {
 protected:
     void SetUp() override
@@ -136,90 +186,97 @@ TEST_F(AircraftSeaProgram, AHelicopterAndAGunboatFromTheSidebarAttackTheEnemyAnd
 {
     ASSERT_TRUE(Game.New_Campaign()) << Game.Why;
     const int tank = datakit::KIT_PLAYER_CELLS[0];
-    ASSERT_TRUE(Game.Until_Shown([&] { return Game.At(Home_X(tank) + 30, Home_Y(tank) + 12).Ground(); }))
+    ASSERT_TRUE(Game.Until_Shown([&] { return Game.At(Home_X(tank) + 30, Home_Y(tank) + 12).Ground(); }, 120))
         << "the mission did not begin";
     Game.Read();
     const std::vector<Colour> with_helicopter = Pad();
-    const std::vector<Colour> clear_above = Above_Pad();
 
     // The pad's own helicopter goes to the clear ground east of it, and
-    // the pad stands empty.
-    Game.Click(Home_X(PAD_CELL + 1), Home_Y(PAD_CELL + 1) + 18);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    Game.Click(Home_X(GOAL_CELL) + 12, Home_Y(GOAL_CELL) + 12);
-    // Nothing chosen any more (a right click): the pad shows its
-    // helicopter as before until it lifts off, and stays the same once it
-    // is gone.
-    Game.Click(240, 100, 3);
-    std::vector<Colour> empty;
-    ASSERT_TRUE(Game.Until_Shown([&] {
-        if (Changed(Pad(), with_helicopter) < 60) return false;
-        empty = Pad();
-        std::this_thread::sleep_for(std::chrono::seconds(3));
-        return Game.Read() && Changed(Pad(), empty) < 10;
-    }, 60)) << "the helicopter did not leave its pad";
+    // the pad stands empty. Nothing is chosen after the order (a right
+    // click): the pad shows its helicopter as before until it lifts off,
+    // and stays the same once it is gone. The order is given again should
+    // the helicopter still stand there.
+    Stillness pad(std::chrono::seconds(3));
+    auto send_off = [&] {
+        Game.Click(240, 100, 3);
+        Game.Click(Home_X(PAD_CELL + 1), Home_Y(PAD_CELL + 1) + 18);
+        Game.Click(Home_X(GOAL_CELL) + 12, Home_Y(GOAL_CELL) + 12);
+        Game.Click(240, 100, 3);
+    };
+    ASSERT_TRUE(Game.Until_Done(send_off, [&] {
+        if (Changed(Pad(), with_helicopter) < 60) {
+            pad.Forget();
+            return false;
+        }
+        return pad.Still(Pad());
+    }, 90, 20)) << "the helicopter did not leave its pad";
+    const std::vector<Colour> empty = pad.Last_Seen();
     EXPECT_GT(Changed(empty, with_helicopter), 60) << "the pad is not empty";
+    // The row over the empty pad, from the same reading: one at the
+    // mission's start can come before the view round the pad is drawn.
+    const std::vector<Colour> clear_above = Above_Pad();
 
     // A helicopter and a gunboat from the sidebar: the helicopter stands
     // on the pad when it is built.
     Order(Plan.HelicopterIndex);
     Order(Plan.GunboatIndex);
-    ASSERT_TRUE(Game.Until_Shown([&] {
-        if (Changed(Pad(), empty) < 60) return false;
-        const std::vector<Colour> now = Pad();
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        return Game.Read() && Changed(Pad(), now) < 10;
-    }, 180)) << "no helicopter on the pad";
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // Down on the pad: drawn on it, nothing a cell higher (an aircraft in
+    // the air is drawn a cell above its shadow), for a second.
+    auto landed = [&] { return Changed(Pad(), empty) > 60 && Changed(Above_Pad(), clear_above) < 10; };
+    Holding built(std::chrono::seconds(1));
+    ASSERT_TRUE(Game.Until_Shown([&] { return built.Held(landed()); }, 240)) << "no helicopter on the pad";
 
     // Sent at the enemy's scout (in sight of the first helicopter now), it
     // takes off, fires all it has and comes back to the pad, the scout
-    // gone from its place.
+    // gone from its place (its hurt raises the alarm, and it goes with the
+    // enemy's guards), and stays landed a second. The order is given again
+    // while it has not left.
     const int scout = datakit::KIT_ENEMY_CELLS[0];
-    Game.Read();
     const std::vector<Colour> scout_before = Home_Cell(scout);
-    Game.Click(Home_X(PAD_CELL + 1), Home_Y(PAD_CELL + 1) + 18);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    Game.Click(Home_X(scout) + 12, Home_Y(scout) + 12);
-    // Down on the pad: drawn on it, nothing a cell higher (an aircraft in
-    // the air is drawn a cell above its shadow), and so a second later.
-    auto landed = [&] { return Changed(Pad(), empty) > 60 && Changed(Above_Pad(), clear_above) < 10; };
     bool left = false;
-    EXPECT_TRUE(Game.Until_Shown([&] {
+    Holding back(std::chrono::seconds(1));
+    EXPECT_TRUE(Game.Until_Done([&] {
+        if (left) return;
+        Game.Click(240, 100, 3);
+        Game.Click(Home_X(PAD_CELL + 1), Home_Y(PAD_CELL + 1) + 18);
+        Game.Click(Home_X(scout) + 12, Home_Y(scout) + 12);
+    }, [&] {
         if (Changed(Pad(), empty) < 30) left = true;
-        if (!left || !landed() || Changed(Home_Cell(scout), scout_before) < 100) return false;
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        return Game.Read() && landed();
+        return back.Held(left && landed() && Changed(Home_Cell(scout), scout_before) >= 100);
     // Alone the game gets there in half a minute; a loaded machine runs it
     // slower.
-    }, 300)) << "the helicopter did not attack and come back to its pad";
+    }, 300, 20)) << "the helicopter did not attack and come back to its pad";
     EXPECT_TRUE(left) << "the helicopter never left the pad";
 
     // The gunboat lies by the shipyard: with nothing chosen, a click on the
     // radar shows the sea there.
-    Game.Click(240, 100, 3);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    Game.Click(Radar_X(SEA_X), Radar_Y(SEA_Y));
     const int craft = datakit::KIT_ENEMY_SHIP_CELLS[2];
-    ASSERT_TRUE(Game.Until_Shown([&] {
+    auto craft_box = [&] { return Game.Region(Sea_X(craft), Sea_Y(craft), Sea_X(craft) + 23, Sea_Y(craft) + 23); };
+    ASSERT_TRUE(Game.Until_Done([&] {
+        Game.Click(240, 100, 3);
+        Game.Click(Radar_X(SEA_X), Radar_Y(SEA_Y));
+    }, [&] {
         return !Game.At(Sea_X(Plan.ShipCell) + 12, Sea_Y(Plan.ShipCell) + 12).Black() &&
                !Game.At(Sea_X(Plan.ShipCell) + 12, Sea_Y(Plan.ShipCell) + 12).Ground();
-    }, 20)) << "the view did not move to the sea";
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    Game.Read();
-    const std::vector<Colour> craft_before =
-        Game.Region(Sea_X(craft), Sea_Y(craft), Sea_X(craft) + 23, Sea_Y(craft) + 23);
+    }, 30, 5)) << "the view did not move to the sea";
+    // The view has stopped: the landing craft's box stays the same.
+    Stillness sea(std::chrono::seconds(1));
+    ASSERT_TRUE(Game.Until_Shown([&] { return sea.Still(craft_box()); }, 30)) << "the view did not settle";
+    const std::vector<Colour> craft_before = sea.Last_Seen();
     // The landing craft shows from the start, in sight of the player's own.
     ASSERT_LT(std::count_if(craft_before.begin(), craft_before.end(), [](const Colour& c) { return c.Black(); }), 20);
-    Game.Click(Sea_X(Plan.ShipCell) + 12, Sea_Y(Plan.ShipCell) + 12);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    Game.Click(Sea_X(craft) + 12, Sea_Y(craft) + 12);
-    // Hits show on the landing craft, which stays where it lies.
+    // Hits show on the landing craft, which stays where it lies; the
+    // order is given again while none has shown.
     int hits = 0;
-    EXPECT_TRUE(Game.Until_Shown([&] {
-        hits += Changed(Game.Region(Sea_X(craft), Sea_Y(craft), Sea_X(craft) + 23, Sea_Y(craft) + 23), craft_before) > 40;
+    EXPECT_TRUE(Game.Until_Done([&] {
+        if (hits > 0) return;
+        Game.Click(Sea_X(Plan.ShipCell) + 12, Sea_Y(Plan.ShipCell) + 12, 3);
+        Game.Click(Sea_X(Plan.ShipCell) + 12, Sea_Y(Plan.ShipCell) + 12);
+        Game.Click(Sea_X(craft) + 12, Sea_Y(craft) + 12);
+    }, [&] {
+        hits += Changed(craft_box(), craft_before) > 40;
         return hits >= 3;
-    }, 60)) << "the gunboat did not hit the landing craft";
+    }, 90, 20)) << "the gunboat did not hit the landing craft";
     EXPECT_TRUE(Game.Running());
 }
 

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "houses/house.h"
 #include "houses/housetype.h"
 #include "houses/team.h"
+#include "houses/teamtype.h"
 #include "model/logic.h"
 #include "model/qvini.h"
 #include "net/session.h"
@@ -301,4 +304,57 @@ TEST_F(KitMission, TheEngineerTakesTheOutpostsSiloAndTheRiflemenShootItsGuards)
         engineers += soldier->House == PlayerPtr && soldier->Class->ID == INFANTRY_ENGINEER ? 1 : 0;
     }
     EXPECT_EQ(engineers, 0);
+}
+
+// The allied side, which a new player plays first (on the soviet side the
+// player's rocket launcher reaches the scout from where it stands, and the
+// scout comes for it).
+TEST_F(KitMission, TheScriptAloneMakesItsTeamsSoTheScoutHoldsItsPostAndTheCarrierItsCell)
+{
+    ASSERT_TRUE(Begin_First_Mission(false));
+    UnitClass* apc = Unit_Of(PlayerPtr, "APC");
+    ASSERT_NE(apc, nullptr);
+    UnitClass* scout = nullptr;
+    for (int i = 0; i < Units.Count(); ++i) {
+        UnitClass* unit = Units.Active_Ptr(i);
+        if (Cell_Of_Coord(unit->Coord) == CELL(datakit::KIT_ENEMY_CELLS[0])) scout = unit;
+    }
+    ASSERT_NE(scout, nullptr);
+    // Teams counted as they come, by type. Several turns of every
+    // house's own team step pass: the script's types are the script's
+    // alone, so each comes once, at the script's call, and the
+    // enemy's guards not at all before the alarm.
+    std::map<std::string, int> made;
+    std::set<const TeamClass*> live;
+    auto count_new = [&] {
+        std::set<const TeamClass*> now;
+        for (int i = 0; i < Teams.Count(); ++i) {
+            const TeamClass* team = Teams.Active_Ptr(i);
+            now.insert(team);
+            if (live.count(team) == 0) ++made[team->Class->Name()];
+        }
+        live = now;
+    };
+    for (int frame = 0; frame < 3000; ++frame) {
+        ASSERT_FALSE(Main_Loop());
+        count_new();
+        ASSERT_TRUE(scout->IsActive);
+        ASSERT_EQ(Cell_Of_Coord(scout->Coord), CELL(datakit::KIT_ENEMY_CELLS[0])) << "the scout left at frame " << frame;
+    }
+    EXPECT_EQ(made, (std::map<std::string, int>{{"loaded", 1}, {"reinf", 1}, {"wing", 1}}));
+    // The rocket soldiers walked up from beside the carrier and
+    // boarded it where it stands, out of the scout's reach.
+    ASSERT_TRUE(apc->IsActive);
+    EXPECT_EQ(Cell_Of_Coord(apc->Coord), CELL(datakit::KIT_PLAYER_CELLS[3]));
+    EXPECT_EQ(apc->Cargo.How_Many(), 2);
+    EXPECT_EQ(apc->Strength, apc->Class->MaxStrength);
+
+    // The alarm still gathers the guards: the script makes its team
+    // whatever the type's limit.
+    CurrentScenario.Set_Global_Flag(1, 1);
+    for (int frame = 0; frame < 30; ++frame) {
+        ASSERT_FALSE(Main_Loop());
+        count_new();
+    }
+    EXPECT_EQ(made["guards"], 1);
 }

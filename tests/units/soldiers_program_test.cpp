@@ -51,7 +51,7 @@ TEST_F(SoldiersProgram, TheEngineerTakesTheBurntSiloAndTheRiflemenShootItsGuards
     ASSERT_TRUE(Game.Until_Shown([&] { return Game.At(Left_X(tank) + 30, Top_Y(tank) + 12).Ground(); }, 90))
         << "the mission did not begin";
     ASSERT_TRUE(Game.Until_Shown(
-        [&] { return Game.Covered(guards) > 20 && Game.Covered(silo) > 200 && Game.Covered(riflemen) > 20; }, 20))
+        [&] { return Game.Covered(guards) > 20 && Game.Covered(silo) > 200 && Game.Covered(riflemen) > 20; }, 60))
         << "the guards and the silo are not in sight";
 
     // The engineer, on spot 1 of the squad's cell, picked and sent into the
@@ -73,14 +73,15 @@ TEST_F(SoldiersProgram, TheEngineerTakesTheBurntSiloAndTheRiflemenShootItsGuards
     // The silo is the player's now: with nothing picked (a right click lets
     // go of everything), the sidebar's sell button and a click on the silo
     // sell it, as no one's silo but the player's would be. The credits rise
-    // and bare ground is left.
+    // and the building is gone from its cell, where a soldier of its crew
+    // may come out and stand.
     Game.Click(Left_X(REST_CELL) + 12, Top_Y(REST_CELL) + 12, 3);
     ASSERT_TRUE(Game.Read());
     ASSERT_GT(Game.Covered(silo), 200) << "the silo is gone";
     const std::vector<Colour> credits = Credits();
     Game.Click(563, 160);
     EXPECT_TRUE(Game.Until_Shown([&] {
-        if (Game.Covered(silo) < 40 && Credits() != credits) return true;
+        if (Game.Covered(silo) < 120 && Credits() != credits) return true;
         Game.Click(Left_X(silo) + 12, Top_Y(silo) + 12);
         Rest();
         return false;

@@ -126,16 +126,18 @@ void Put_Structures(IniWriter& ini, const Sides& sides, bool soviet)
 // beside it, who board it (step 14) and stay aboard. Fields: house, flags,
 // priority, number, maximum, start waypoint, trigger; the classes; the
 // steps (3 move to a waypoint, 5 guard an area, 11 do a mission, 14 the
-// hunt; as a step kind, 14 loads onto the transport).
+// hunt; as a step kind, 14 loads onto the transport). Each maximum is 0:
+// the houses' own choice of teams, held to it, never makes these, while
+// the script's team and reinforcement actions are not held to it.
 void Put_Team_Types(IniWriter& ini, const Sides& sides, bool soviet)
 {
     std::string player = soviet ? "2" : "1";
     std::string enemy = soviet ? "1" : "2";
     ini.Section("TeamTypes")
-        .Entry("reinf", player + ",0,7,0,1,99,-1,1," + sides.PlayerTypes[0] + ":2,2,3:98,5:100")
-        .Entry("guards", enemy + ",0,10,0,1,-1,-1,2," + sides.EnemyTypes[0] + ":2,E1:3,2,3:98,11:14")
-        .Entry("wing", player + ",0,7,0,1,-1,-1,1,YAK:1,1,3:98")
-        .Entry("loaded", player + ",0,5,0,1,-1,-1,2,APC:1,E3:2,1,14:0");
+        .Entry("reinf", player + ",0,7,0,0,99,-1,1," + sides.PlayerTypes[0] + ":2,2,3:98,5:100")
+        .Entry("guards", enemy + ",0,10,0,0,-1,-1,2," + sides.EnemyTypes[0] + ":2,E1:3,2,3:98,11:14")
+        .Entry("wing", player + ",0,7,0,0,-1,-1,1,YAK:1,1,3:98")
+        .Entry("loaded", player + ",0,5,0,0,-1,-1,2,APC:1,E3:2,1,14:0");
 }
 
 // Gold by the road's end, gems in the east, sandbags and a brick wall

@@ -79,10 +79,12 @@ constexpr int KIT_ENEMY_RIFLE_CELL = 44 * 128 + 71;
 // on guard north of the road's start.
 constexpr int KIT_HARVESTER_CELL = 35 * 128 + 42;
 constexpr int KIT_MCV_CELL = 39 * 128 + 33;
-// Two of the player's rocket soldiers, on spots 1 and 2 beside its
-// vehicles, whom the mission's script puts into the player's "APC" at the
-// start.
-constexpr int KIT_APC_SQUAD_CELL = 42 * 128 + 34;
+// Two of the player's rocket soldiers, on spots 1 and 2 of the cell below
+// and right of the player's "APC", whom the mission's script puts into it
+// at the start. Their team gathers on one member's cell: this one is near
+// enough that the carrier waits where it stands, out of reach of the
+// enemy's tank nearest home.
+constexpr int KIT_APC_SQUAD_CELL = 44 * 128 + 33;
 // The other soldiers of each side, one to a spot from spot 1 in their
 // cells: the player's beside its riflemen, the enemy's behind its
 // defence; the village's civilians by its houses.
