@@ -17,6 +17,7 @@
 #include "tests/support/testsupport.h"
 #include "tools/datakit/dialogart.h"
 #include "tools/datakit/fontwriter.h"
+#include "tools/datakit/mapwriter.h"
 #include "tools/datakit/shapewriter.h"
 
 namespace {
@@ -144,6 +145,36 @@ TEST_F(ShapeData, DialogPiecesLookTheSameOverTheTitleAndAMission)
                 }
                 EXPECT_TRUE(wrong.empty()) << "frame " << frame << ": colour " << *wrong.begin() << " differs";
             }
+        }
+    }
+}
+
+// The placement squares under a building that is being placed: the square
+// of a cell it may stand on reads as green, that of a refused cell as red,
+// in every theater's palette.
+TEST_F(ShapeData, PlacementSquaresAreGreenWhereAllowedAndRedWhereRefused)
+{
+    ASSERT_TRUE(datakit::Write_Map_Data(Dir->Path()));
+    std::vector<uint8_t> set = Read(Dir->File("TRANS.ICN"));
+    ASSERT_TRUE(Icon_Set_Check(set.data(), set.size()));
+    ASSERT_EQ(Icon_Count(set.data()), 3);
+    int size = Icon_Width(set.data()) * Icon_Height(set.data());
+    for (int theater = 0; theater < 3; ++theater) {
+        std::array<uint8_t, 768> palette = datakit::Theater_Palette(theater);
+        // Icon 0 allowed (green strongest), 2 refused (red strongest).
+        for (auto [icon, strongest] : {std::pair{0, 1}, std::pair{2, 0}}) {
+            SCOPED_TRACE(icon);
+            const uint8_t* pixels = Icon_Set_Data(set.data()) + Icon_Set_Map(set.data())[icon] * size;
+            int drawn = 0;
+            for (int i = 0; i < size; ++i) {
+                if (pixels[i] == 0) continue;
+                drawn++;
+                const uint8_t* rgb = &palette[size_t(pixels[i]) * 3];
+                for (int k = 0; k < 3; ++k) {
+                    if (k != strongest) EXPECT_GE(rgb[strongest], rgb[k] + 24) << "colour " << int(pixels[i]);
+                }
+            }
+            EXPECT_GT(drawn, 0);
         }
     }
 }

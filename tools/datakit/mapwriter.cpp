@@ -128,8 +128,8 @@ namespace {
 
 constexpr uint8_t WHITE = 1;
 constexpr uint8_t GREY = 2;
-constexpr uint8_t RED = 12;
-constexpr uint8_t GREEN = 13;
+constexpr uint8_t RED = 8;
+constexpr uint8_t GREEN = 4;
 constexpr uint8_t DARK = 15;
 
 // The placement squares: a hatched square in green (allowed), grey (the
