@@ -10,6 +10,7 @@
 #include "library/keyframe.h"
 #include "terrain/theater.h"
 #include "tools/datakit/dataset.h"
+#include "tools/datakit/fontwriter.h"
 #include "tools/datakit/shapewriter.h"
 
 namespace datakit {
@@ -33,7 +34,7 @@ constexpr int TYPE_FIRST_FAKE = 32, TYPE_LAST_FAKE = 36;
 // starts after them.
 constexpr int SAM_FRAMES = 35;
 
-uint8_t Shade(int ramp, int step) { return static_cast<uint8_t>(16 + ramp * 16 + std::clamp(step, 0, 15)); }
+uint8_t Shade(int ramp, int step) { return Ramp_Shade(ramp, step); }
 
 // A type as the game has it once its loops are set.
 BuildingTypeClass Type_Of(int type)
