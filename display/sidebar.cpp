@@ -399,7 +399,11 @@ void StripClass::Click(int row, uint32_t flags)
     FactoryClass* own = Factory_At(entry.Factory);
     FactoryClass* factory = Entry_Factory(entry);
 
-    if (flags & MOUSE_LEFT_UP) Map.Help_Text(type->Full_Name(), button.X, button.Y, 14, true);
+    if (flags & MOUSE_LEFT_UP) {
+        Map.Help_Text(type->Full_Name(), button.X, button.Y, 14, true);
+        // The second line tells the player what it costs this house.
+        Map.Set_Cost(PlayerPtr != nullptr ? PlayerPtr->CostBias * type->Build_Cost() : type->Build_Cost());
+    }
 
     if ((flags & MOUSE_RIGHT_PRESS) && factory != nullptr) {
         if (Map.PendingObjectPtr != nullptr) {

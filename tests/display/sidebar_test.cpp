@@ -9,6 +9,7 @@
 #include "display/sidebarfixture.h"
 #include "houses/factory.h"
 #include "model/saveload.h"
+#include "model/technotype.h"
 #include "shell/scenario.h"
 #include "shell/shapedraw.h"
 
@@ -161,6 +162,40 @@ TEST_F(Sidebar, ClicksOnIconsBecomeProductionEventsWithTheirSpeech)
     Click(Icon_X(0), Icon_Y(0));
     EXPECT_EQ(OutList.Count, OUT_LIST_SIZE);
     OutList.Clear();
+}
+
+TEST_F(Sidebar, ThePointerOnAnIconShowsItsNameAndWhatItCostsThePlayer)
+{
+    Map.Add(RTTI_BUILDINGTYPE, POWR);
+    Map.Add(RTTI_INFANTRYTYPE, E1);
+    // The house pays half as much again.
+    Player->CostBias = FixedClass::From_Raw(384);
+    struct Case {
+        int Column;
+        TechnoTypeClass* Type;
+        int Cost;
+        int Shown;
+    };
+    const Case cases[] = {
+        {0, Techno_Type_Of(RTTI_BUILDINGTYPE, POWR), 300, 450},
+        {1, Techno_Type_Of(RTTI_INFANTRYTYPE, E1), 99, 149},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.Type, nullptr);
+        SCOPED_TRACE(c.Type->IniName);
+        const int32_t was = c.Type->Cost;
+        c.Type->Cost = c.Cost;
+        platform::Manual_Clock_Advance(600);
+        Move_Pointer(Icon_X(c.Column), Icon_Y(0));
+        Input_Pass();
+        c.Type->Cost = was;
+        EXPECT_EQ(Map.HelpText, c.Type->Full_Name());
+        EXPECT_EQ(Map.Cost, c.Shown);
+    }
+    // An empty row shows nothing.
+    Move_Pointer(Icon_X(0), Icon_Y(2));
+    Input_Pass();
+    EXPECT_EQ(Map.HelpText, 0);
 }
 
 TEST_F(Sidebar, AFinishedUnitIsSentOutAndAFinishedBuildingIsAnnouncedOnce)
