@@ -855,6 +855,7 @@ void SidebarClass::Update(int& key, int x, int y)
             }
         }
         if (key == (SIDEBAR_REPAIR_ID | CONTROL_KEY_BIT)) Repair_Mode_Control(-1);
+        if (key == (SIDEBAR_MAP_ID | CONTROL_KEY_BIT)) Cycle_Radar_Mode();
         if (key == (SIDEBAR_SELL_ID | CONTROL_KEY_BIT)) Sell_Mode_Control(-1);
         if (redraw) {
             Column[0].Flag_To_Redraw();

@@ -289,6 +289,24 @@ TEST_F(Sidebar, TheRepairAndSellButtonsToggleTheirModes)
     EXPECT_FALSE(SellButton.IsOn);
 }
 
+TEST_F(Sidebar, TheMapButtonSwitchesTheRadarBetweenTheCloseAndTheWholeView)
+{
+    ASSERT_NE(MapButton.Shape, nullptr);
+    // The kit's first mission's playfield: the whole view has two pixels a
+    // cell, the close one three.
+    Map.Set_Map_Dimensions(20, 30, 64, 48);
+    Map.Radar_Activate(3);
+    ASSERT_TRUE(Map.RadarOn);
+    ASSERT_TRUE(Map.Zoomed);
+    ASSERT_FALSE(MapButton.IsDisabled);
+    for (int zoom : {2, 3}) {
+        Click(MapButton.X + 5, MapButton.Y + 5);
+        EXPECT_EQ(Map.ZoomFactor, zoom);
+        EXPECT_EQ(bool(Map.Zoomed), zoom == 3);
+    }
+    Map.Radar_Activate(2);
+}
+
 TEST_F(Sidebar, TheRecordIs1460BytesAndLoadedStripsAreChecked)
 {
     EXPECT_EQ(Record_Size(static_cast<SidebarClass&>(Map)), 1460);
