@@ -27,7 +27,7 @@ constexpr int CIVILIAN_RAMP = 6;
 // The theaters tint their buildings: temperate, snow, interior.
 constexpr int THEATER_RAMP[THEATER_COUNT] = {7, 0, 9};
 
-constexpr int TYPE_HBOX = 5, TYPE_GUN = 8, TYPE_AGUN = 9, TYPE_SILO = 13, TYPE_SAM = 15, TYPE_TSLA = 31;
+constexpr int TYPE_HBOX = 5, TYPE_GUN = 8, TYPE_AGUN = 9, TYPE_SILO = 13, TYPE_SAM = 15;
 constexpr int TYPE_FIRST_WALL = 37, TYPE_LAST_WALL = 42, TYPE_MINV = 43, TYPE_MINP = 44;
 constexpr int TYPE_FIRST_FAKE = 32, TYPE_LAST_FAKE = 36;
 // The "SAM" site's launch frames follow its 32 facings; its damaged copy
