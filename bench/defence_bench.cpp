@@ -30,7 +30,6 @@ namespace {
 
 constexpr int DEFENCE_COUNT = 100;
 constexpr int TARGET_COUNT = 300;
-constexpr int TYPE_GUN = 8;
 
 struct GuardWorld {
     GuardWorld()
@@ -63,7 +62,7 @@ struct GuardWorld {
         gun->Range = 5 * 256;
         gun->Warhead = WarheadTypeClass::Type_By_Index(1);
         gun->Projectile = BulletTypeClass::Type_By_Index(1);
-        BuildingTypeClass* turret = BuildingTypeClass::Type_By_Index(TYPE_GUN);
+        BuildingTypeClass* turret = BuildingTypeClass::Type_By_Index(BUILDING_GUN);
         turret->Primary = gun;
         turret->MaxStrength = 400;
         turret->GuardRange = 0;
@@ -79,7 +78,7 @@ struct GuardWorld {
         ++ScenarioInitDepth;
         for (int i = 0; i < DEFENCE_COUNT; ++i) {
             int x = 8 + (i % 10) * 12, y = 8 + (i / 10) * 12;
-            BuildingClass* defence = new BuildingClass(TYPE_GUN, 2);
+            BuildingClass* defence = new BuildingClass(BUILDING_GUN, 2);
             if (defence->Unlimbo(Cell_Center_Coord(CELL(x + 128 * y)), 0)) {
                 Guns.push_back(defence);
             } else {

@@ -288,7 +288,7 @@ MoveResult BuildingClass::Can_Enter_Cell(CELL cell, int) const
 {
     GAME_ASSERT(IsActive);
     const BuildingTypeClass& type = *Class;
-    if (type.ID == building_detail::TYPE_FACT && IsDown) {
+    if (type.ID == BUILDING_FACT && IsDown) {
         if (!Map.Is_Valid_Cell(cell)) return MOVE_NO;
         return Map[cell].Is_Clear_To_Place() ? MOVE_OK : MOVE_NO;
     }

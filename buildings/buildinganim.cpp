@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int TYPE_SAM = 15;
-constexpr int TYPE_TSLA = 31;
 // The construction yard being sold hands over to its vehicle at this frame
 // of its build-up played backwards.
 constexpr int FACT_SELL_HANDOVER_STAGE = 23;
@@ -65,12 +63,12 @@ void BuildingClass::Advance_Animation()
     if (!Class.Is_Valid()) return;
     const bool changed = FiringStage.Process();
     const int type = Class->Type;
-    if (type == TYPE_SAM && changed) Mark_On_Map(MARK_REDRAW);
+    if (type == BUILDING_SAM && changed) Mark_On_Map(MARK_REDRAW);
 
     // Guns and the tesla coil run their stages themselves, except while
     // they are built up or sold.
     const MissionType mission = Get_Mission();
-    const bool own_stages = (Class->HasTurret || type == TYPE_TSLA) && mission != MISSION_CONSTRUCTION &&
+    const bool own_stages = (Class->HasTurret || type == BUILDING_TSLA) && mission != MISSION_CONSTRUCTION &&
                             mission != MISSION_DECONSTRUCTION;
     bool restart = false;
     if (!own_stages) {

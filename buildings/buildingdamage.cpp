@@ -27,12 +27,6 @@ using namespace building_detail;
 
 namespace {
 
-constexpr int TYPE_AGUN = 9;
-constexpr int TYPE_SILO = 13;
-constexpr int TYPE_V19 = 63;   // the oil pump with its flame
-constexpr int TYPE_BARL = 82;  // "BARL", "BRL3": exploding barrels
-constexpr int TYPE_BRL3 = 83;
-
 constexpr int WARHEAD_FIRE = 3;      // "Fire"
 constexpr int BULLET_INVISIBLE = 0;  // "Invisible"
 
@@ -72,7 +66,7 @@ bool Is_Engineer(const TechnoClass* source)
 void Damage_Effects(BuildingClass* building, ResultType result, int warhead, const TechnoClass* source)
 {
     const BuildingTypeClass& type = *building->Class;
-    if (result == DAMAGE_HALF && type.ID == TYPE_V19) {
+    if (result == DAMAGE_HALF && type.ID == BUILDING_V19) {
         COORDINATE coord = building->Coord;
         COORDINATE flame = XY_Coord(uint16_t(Coord_X(coord) + 304), uint16_t(Coord_Y(coord) + 64));
         Burn_On(building, ANIM_FLMSPT, flame, 1, 1);
@@ -168,22 +162,22 @@ void Destruction(BuildingClass* building, TechnoClass* source, bool forced)
 
     if (building->SpiedByMask != 0) {
         building->SpiedByMask = 0;
-        if (type.ID == TYPE_DOME) BuildingClass::Update_Radar_Spied(building);
+        if (type.ID == BUILDING_DOME) BuildingClass::Update_Radar_Spied(building);
     }
 
-    if (type.ID == TYPE_GAP && house != nullptr) {
+    if (type.ID == BUILDING_GAP && house != nullptr) {
         // The shroud lifts, but where another generator of the house
         // reaches it is laid again.
         Map.Unjam_Area(Cell_Of_Coord(building->Center_Coord()), Rules.GapRadius, house);
         for (int i = 0; i < Buildings.Count(); ++i) {
             BuildingClass* other = Buildings.Active_Ptr(i);
             if (other == nullptr || other == building || other->IsInLimbo || other->House != house) continue;
-            if (other->Class->ID != TYPE_GAP) continue;
+            if (other->Class->ID != BUILDING_GAP) continue;
             Map.Jam_Area(Cell_Of_Coord(other->Center_Coord()), Rules.GapRadius, house);
         }
     }
 
-    if (type.ID == TYPE_SYRD || type.ID == TYPE_SPEN) {
+    if (type.ID == BUILDING_SYRD || type.ID == BUILDING_SPEN) {
         COORDINATE centre = building->Center_Coord();
         for (int i = 0; i < Vessels.Count(); ++i) {
             VesselClass* ship = Vessels.Active_Ptr(i);
@@ -194,7 +188,7 @@ void Destruction(BuildingClass* building, TechnoClass* source, bool forced)
         }
     }
 
-    if (type.ID == TYPE_BARL || type.ID == TYPE_BRL3) {
+    if (type.ID == BUILDING_BARL || type.ID == BUILDING_BRL3) {
         // The blast goes into the four cells beside the barrel; a side off
         // the map's edge gets none.
         COORDINATE centre = building->Center_Coord();
@@ -219,7 +213,7 @@ void Reaction(BuildingClass* building, TechnoClass* source)
     if (!type.IsHarmlessSource && house != nullptr) house->Base_Attacked_Alert();
     building->LastAttackerHouse = int8_t(source->Owner());
 
-    if (type.ID == TYPE_SAM || type.ID == TYPE_AGUN) return;
+    if (type.ID == BUILDING_SAM || type.ID == BUILDING_AGUN) return;
     if (house != nullptr && house->Is_Ally(source)) return;
     if (type.Primary == nullptr) return;
     if (building->Target != TARGET_NONE && building->In_Range_Of_Target(building->Target, 0)) return;
@@ -290,11 +284,11 @@ int BuildingClass::Crew_Type() const
 {
     GAME_ASSERT(IsActive);
     switch (Class->ID) {
-        case TYPE_FACT:
+        case BUILDING_FACT:
             if (!IsCaptured && House.Is_Valid() && House->IsHuman && Random(0, 99) < 25) return INFANTRY_ENGINEER;
             break;
-        case TYPE_SILO: return Random(0, 1) == 0 ? INFANTRY_C1 : INFANTRY_C7;
-        case TYPE_KENN: return Random(0, 99) < 50 ? INFANTRY_DOG : INFANTRY_NONE;
+        case BUILDING_SILO: return Random(0, 1) == 0 ? INFANTRY_C1 : INFANTRY_C7;
+        case BUILDING_KENNEL: return Random(0, 99) < 50 ? INFANTRY_DOG : INFANTRY_NONE;
         default: break;
     }
     return TechnoClass::Crew_Type();
@@ -307,7 +301,8 @@ int BuildingClass::Target_Value() const
     if (type.IsFake) {
         // Each decoy stands for the real type it is made to look like.
         static const int8_t imitates[][2] = {
-            {32, BUILDING_WEAP}, {33, BUILDING_FACT}, {34, TYPE_SYRD}, {35, TYPE_SPEN}, {36, TYPE_DOME},
+            {BUILDING_WEAF, BUILDING_WEAP}, {BUILDING_FACF, BUILDING_FACT}, {BUILDING_SYRF, BUILDING_SYRD},
+            {BUILDING_SPEF, BUILDING_SPEN}, {BUILDING_DOMF, BUILDING_DOME},
         };
         for (const auto& pair : imitates) {
             if (type.ID != pair[0]) continue;

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int TYPE_HBOX = 5, TYPE_SILO = 13, TYPE_SAM = 15, TYPE_AFLD = 16, TYPE_BARR = 21, TYPE_TSLA = 31;
 // The "SAM" site's frames: its 32 facings and launch, then their damaged
 // copies.
 constexpr int SAM_DAMAGED_OFFSET = 35;
@@ -70,14 +69,14 @@ int BuildingClass::Body_Frame() const
         return frame;
     }
     const bool damaged = Health_Ratio() <= Rules.ConditionYellow;
-    if (type.Type == TYPE_HBOX && !IsOwnedByPlayer) frame = FiringStage.Step + 1;
-    if (type.Type == TYPE_TSLA) {
+    if (type.Type == BUILDING_HBOX && !IsOwnedByPlayer) frame = FiringStage.Step + 1;
+    if (type.Type == BUILDING_TSLA) {
         frame = IsCharged ? TESLA_CHARGED_FRAME : (IsCharging ? FiringStage.Step : 0);
     }
     if (type.HasTurret) {
         const int direction = Facing32[PrimaryFacing.Current_Facing()];
         frame = (32 - direction) % 32;
-        if (type.Type == TYPE_SAM) {
+        if (type.Type == BUILDING_SAM) {
             if (MissionStatus >= 2 && MissionStatus <= 4) frame = FiringStage.Step;
             if (damaged) frame += SAM_DAMAGED_OFFSET;
         } else {
@@ -87,7 +86,7 @@ int BuildingClass::Body_Frame() const
         return frame;
     }
     if (type.Type == BUILDING_WEAP || type.Type == BUILDING_WEAF) return damaged ? 1 : 0;
-    if (type.Type == TYPE_SILO) {
+    if (type.Type == BUILDING_SILO) {
         int fill = 0;
         const HouseClass* house = House;
         if (house != nullptr && house->StorageCapacity != 0) {
@@ -232,7 +231,7 @@ COORDINATE BuildingClass::Docking_Coord() const
 {
     if (!Class.Is_Valid()) return TechnoClass::Docking_Coord();
     if (Class->Type == BUILDING_HPAD) return Coord_Add(Coord, 256, 192);
-    if (Class->Type == TYPE_AFLD) return Coord_Add(Coord, 341, 299);
+    if (Class->Type == BUILDING_AFLD) return Coord_Add(Coord, 341, 299);
     return TechnoClass::Docking_Coord();
 }
 
@@ -248,7 +247,7 @@ COORDINATE BuildingClass::Sort_Coord() const
     if (!Class.Is_Valid()) return TechnoClass::Sort_Coord();
     // The service depot lies under the vehicles on it.
     if (Class->Type == BUILDING_FIX) return Coord;
-    if (Class->Type == TYPE_BARR || Class->Type == BUILDING_PROC) return Center_Coord();
+    if (Class->Type == BUILDING_BARR || Class->Type == BUILDING_PROC) return Center_Coord();
     return Coord_Add(Center_Coord(), 0, Class->Height() * 256 / 3);
 }
 

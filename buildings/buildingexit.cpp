@@ -25,9 +25,6 @@ using namespace building_detail;
 
 namespace {
 
-constexpr int TYPE_BARR = 21;  // "BARR"
-constexpr int TYPE_TENT = 22;  // "TENT"
-
 constexpr int FACING_SOUTH = 128;
 constexpr int REFINERY_EXIT_FACING = 144;
 
@@ -95,7 +92,7 @@ ExitResult BuildingClass::Exit_Object(TechnoClass* object)
         }
 
         case RTTI_VESSEL: {
-            if (type.ID != TYPE_SYRD && type.ID != TYPE_SPEN) return EXIT_REFUSED;
+            if (type.ID != BUILDING_SYRD && type.ID != BUILDING_SPEN) return EXIT_REFUSED;
             SilentPlacement silent;
             CELL cell = Find_Exit_Cell(object);
             if (cell == 0) return EXIT_REFUSED;
@@ -109,7 +106,7 @@ ExitResult BuildingClass::Exit_Object(TechnoClass* object)
 
         case RTTI_UNIT:
         case RTTI_INFANTRY: {
-            if (type.ID == TYPE_PROC) {
+            if (type.ID == BUILDING_PROC) {
                 if (object->What_Am_I() == RTTI_INFANTRY) {
                     object->Scatter(0, true);
                     return EXIT_REFUSED;
@@ -160,7 +157,7 @@ ExitResult BuildingClass::Exit_Object(TechnoClass* object)
                 object->Assign_Mission(MISSION_GUARD_AREA);
                 object->ArchiveTarget = Cell_As_Target(house->Choose_Build_Cell(object));
             }
-            if (type.ID == TYPE_BARR || type.ID == TYPE_TENT) {
+            if (type.ID == BUILDING_BARR || type.ID == BUILDING_TENT) {
                 if (Transmit_Message(RADIO_HELLO, object) == RADIO_ROGER) Transmit_Message(RADIO_UNLOAD);
             }
             return EXIT_DONE;

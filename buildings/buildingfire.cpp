@@ -19,7 +19,6 @@ using namespace building_detail;
 
 namespace {
 
-constexpr int TYPE_AGUN = 9;
 
 // How far a turret may point off its target and still fire.
 constexpr int FACING_TOLERANCE = 8;
@@ -195,7 +194,7 @@ void BuildingClass::Assign_Target(TARGET target)
 {
     GAME_ASSERT(IsActive);
     const int type = Class->ID;
-    if (type != TYPE_SAM && type != TYPE_AGUN && !In_Range_Of_Target(target, 0)) target = TARGET_NONE;
+    if (type != BUILDING_SAM && type != BUILDING_AGUN && !In_Range_Of_Target(target, 0)) target = TARGET_NONE;
     TechnoClass::Assign_Target(target);
 }
 
@@ -246,7 +245,7 @@ int BuildingClass::Mission_Guard()
             break;
 
         case 1:
-            if (Class->ID == TYPE_FIX) {
+            if (Class->ID == BUILDING_FIX) {
                 RadioClass* contact = Contact_With_Whom();
                 if (Is_Combat_Object(contact) && contact->Get_Mission() == MISSION_ENTER &&
                     Distance_Between(contact->Target_Coord(), Center_Coord()) < DEPOT_REACH) {
@@ -267,7 +266,7 @@ int BuildingClass::Mission_Guard()
 int BuildingClass::Mission_Attack()
 {
     GAME_ASSERT(IsActive);
-    if (Class->ID == TYPE_SAM) return Mission_SAM_Attack(this);
+    if (Class->ID == BUILDING_SAM) return Mission_SAM_Attack(this);
 
     if (Target == TARGET_NONE) {
         Back_To_Guard(this);

@@ -15,9 +15,6 @@ using namespace building_detail;
 
 namespace {
 
-constexpr int TYPE_ATEK = 0;
-constexpr int TYPE_MSLO = 29;
-
 constexpr int ANIM_SPUTDOOR = 59;
 // The door's stage at which the satellite leaves.
 constexpr int DOOR_OPEN_STAGE = 19;
@@ -145,8 +142,8 @@ int BuildingClass::Mission_Missile()
 {
     GAME_ASSERT(IsActive);
     switch (Class->ID) {
-        case TYPE_ATEK: return Satellite_Launch(this);
-        case TYPE_MSLO: return Missile_Launch(this);
+        case BUILDING_ATEK: return Satellite_Launch(this);
+        case BUILDING_MSLO: return Missile_Launch(this);
         default: return 60;
     }
 }

@@ -84,7 +84,7 @@ void BuildingClass::Per_Tick_Logic()
 
     const BuildingTypeClass& type = *Class;
     HouseClass* house = House;
-    if (type.ID == TYPE_GAP && house != nullptr) {
+    if (type.ID == BUILDING_GAP && house != nullptr) {
         bool powered = house->Power_Fraction() >= FixedClass(1, 1);
         CELL cell = Cell_Of_Coord(Center_Coord());
         if (!IsJamming && powered) {
@@ -96,7 +96,7 @@ void BuildingClass::Per_Tick_Logic()
         }
     }
 
-    if ((type.ID == TYPE_DOME || type.ID == TYPE_SAM) && Frame % JAM_TEST_PERIOD == 0) {
+    if ((type.ID == BUILDING_DOME || type.ID == BUILDING_SAM) && Frame % JAM_TEST_PERIOD == 0) {
         IsJammed = 0;
         COORDINATE centre = Center_Coord();
         for (int i = 0; i < Units.Count(); ++i) {
@@ -307,7 +307,7 @@ void BuildingClass::Production_Logic()
         return;
     }
     if (house->Available_Money() <= 10) return;
-    int choice = house->Chosen_Build_Type(type.ProductKind, type.ID == TYPE_KENN);
+    int choice = house->Chosen_Build_Type(type.ProductKind, type.ID == BUILDING_KENNEL);
     if (choice < 0) return;
     const TechnoTypeClass* product = As_TechnoType(Build_Target(type.ProductKind, uint32_t(choice)));
     FactoryClass* factory = new FactoryClass;

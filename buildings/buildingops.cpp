@@ -47,7 +47,7 @@ void BuildingClass::Begin_Operation(bool forced)
     bool free_object = !(house->IsHuman && PurchasePrice != 0 && PurchasePrice <= type.Base_Cost());
     if (!free_object || forced) return;
 
-    if (type.ID == TYPE_PROC && ScenarioInitDepth == 0 && !EditorMode) {
+    if (type.ID == BUILDING_PROC && ScenarioInitDepth == 0 && !EditorMode) {
         const UnitTypeClass* harvester_type = UnitTypeClass::Type_By_Index(UNIT_HARVESTER);
         int price = harvester_type != nullptr ? harvester_type->Build_Cost() : 0;
         UnitClass* harvester = new UnitClass(UNIT_HARVESTER, house->Type_Number());
@@ -71,7 +71,7 @@ void BuildingClass::Begin_Operation(bool forced)
         return;
     }
 
-    if (type.ID == TYPE_HPAD) {
+    if (type.ID == BUILDING_HPAD) {
         ++ScenarioInitDepth;
         bool soviet = house->ActLike == HOUSE_USSR || house->ActLike == HOUSE_BAD;
         AircraftClass* aircraft = new AircraftClass(soviet ? AIRCRAFT_HIND : AIRCRAFT_HELI, house->Type_Number());
@@ -118,7 +118,7 @@ void BuildingClass::Update_Radar_Spied(const BuildingClass* building)
     for (int i = 0; i < Buildings.Count(); ++i) {
         const BuildingClass* dome = Buildings.Active_Ptr(i);
         if (dome == nullptr || dome->IsInLimbo || dome->House != house) continue;
-        if (dome->Class->ID != TYPE_DOME) continue;
+        if (dome->Class->ID != BUILDING_DOME) continue;
         house->RadarSpiedByMask |= dome->SpiedByMask;
     }
     Map.Mark_For_Redraw(true);
@@ -134,7 +134,7 @@ bool BuildingClass::Captured(HouseClass* house)
 
     if ((SpiedByMask & capturer_bit) != 0) {
         SpiedByMask &= ~capturer_bit;
-        if (type.ID == TYPE_DOME) Update_Radar_Spied(this);
+        if (type.ID == BUILDING_DOME) Update_Radar_Spied(this);
     }
     if (old != nullptr && old == PlayerPtr) Redraw_Power();
     if (Session.Type == GAME_INTERNET && house->Statistics[STAT_BUILDINGS_CAPTURED] != nullptr) {

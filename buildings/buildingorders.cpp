@@ -17,11 +17,10 @@ using namespace building_detail;
 
 namespace {
 
-constexpr int TYPE_AGUN = 9;  // "AGUN"
 
 bool Is_Kennel(const BuildingClass* building)
 {
-    return building->Class.Is_Valid() && building->Class->ID == TYPE_KENN;
+    return building->Class.Is_Valid() && building->Class->ID == BUILDING_KENNEL;
 }
 
 // Whether another building of the same owner makes infantry of the same
@@ -47,7 +46,7 @@ bool Has_Infantry_Partner(const BuildingClass* building)
 bool BuildingClass::Can_Player_Move() const
 {
     GAME_ASSERT(IsActive);
-    return Class.Is_Valid() && Class->ID == TYPE_FACT;
+    return Class.Is_Valid() && Class->ID == BUILDING_FACT;
 }
 
 ActionType BuildingClass::Action_On_Object(ObjectClass* object) const
@@ -70,7 +69,7 @@ ActionType BuildingClass::Action_On_Object(ObjectClass* object) const
             return ACTION_SELF;
         }
         case ACTION_ATTACK:
-            if (type.ID == TYPE_SAM || type.ID == TYPE_AGUN) return ACTION_NONE;
+            if (type.ID == BUILDING_SAM || type.ID == BUILDING_AGUN) return ACTION_NONE;
             if (!In_Range_Of_Object(object, 0)) return ACTION_NONE;
             return ACTION_ATTACK;
         case ACTION_MOVE: return ACTION_NONE;
@@ -84,7 +83,7 @@ ActionType BuildingClass::Action_On_Cell(CELL cell) const
     ActionType action = TechnoClass::Action_On_Cell(cell);
     const BuildingTypeClass& type = *Class;
     switch (action) {
-        case ACTION_MOVE: return type.ID == TYPE_FACT && Rules.IsMCVDeploy ? ACTION_MOVE : ACTION_NONE;
+        case ACTION_MOVE: return type.ID == BUILDING_FACT && Rules.IsMCVDeploy ? ACTION_MOVE : ACTION_NONE;
         case ACTION_ATTACK: {
             // Only a weapon whose shot cannot be seen fires at bare ground.
             const WeaponTypeClass* weapon = type.Primary;
@@ -117,7 +116,7 @@ void BuildingClass::Order_On_Cell(ActionType action, CELL cell)
     switch (action) {
         case ACTION_ATTACK: Player_Assign_Mission(MISSION_ATTACK, Cell_As_Target(cell), TARGET_NONE); break;
         case ACTION_MOVE:
-            if (Class->ID != TYPE_FACT || cell < 0 || cell >= MAP_CELL_TOTAL) break;
+            if (Class->ID != BUILDING_FACT || cell < 0 || cell >= MAP_CELL_TOTAL) break;
             // Where to drive, then the sale that packs the yard up: each
             // event is queued on its own, so a full ring may take only the
             // first.

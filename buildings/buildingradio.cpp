@@ -55,12 +55,12 @@ RadioMessageType BuildingClass::Receive_Message(RadioClass* from, RadioMessageTy
 
         case RADIO_UNLOADED:
             // Still on the depot's pad: the contact and the tether stay.
-            if (type == TYPE_FIX && from != nullptr &&
+            if (type == BUILDING_FIX && from != nullptr &&
                 Distance_Between(Center_Coord(), from->Target_Coord()) < DEPOT_PAD_REACH) {
                 return RADIO_ROGER;
             }
             TechnoClass::Receive_Message(from, message, param);
-            if (type == BUILDING_WEAP || type == TYPE_AFLD || type == TYPE_FIX) return RADIO_RUN_AWAY;
+            if (type == BUILDING_WEAP || type == BUILDING_AFLD || type == BUILDING_FIX) return RADIO_RUN_AWAY;
             return RADIO_ROGER;
 
         case RADIO_BUILDING:
@@ -76,16 +76,16 @@ RadioMessageType BuildingClass::Receive_Message(RadioClass* from, RadioMessageTy
         case RADIO_DOCKING: {
             TechnoClass::Receive_Message(from, message, param);
             if (from == nullptr) return RADIO_ROGER;
-            if (type == TYPE_PROC && AnimState != BANIM_UNLOADING) Set_Anim_State(BANIM_UNLOADING);
+            if (type == BUILDING_PROC && AnimState != BANIM_UNLOADING) Set_Anim_State(BANIM_UNLOADING);
             if (!In_Radio_Contact()) Transmit_Message(RADIO_HELLO, from);
             if (Transmit_Message(RADIO_NEED_TO_MOVE, from) != RADIO_ROGER) return RADIO_ROGER;
 
             const COORDINATE centre = Center_Coord();
             const CELL centre_cell = Cell_Of_Coord(centre);
             switch (type) {
-                case TYPE_AFLD:
-                case TYPE_HPAD: param = int32_t(As_Target(this)); break;
-                case TYPE_FIX:
+                case BUILDING_AFLD:
+                case BUILDING_HPAD: param = int32_t(As_Target(this)); break;
+                case BUILDING_FIX:
                     Transmit_Message(RADIO_TETHER);
                     param = int32_t(Cell_As_Target(centre_cell));
                     break;
@@ -99,7 +99,7 @@ RadioMessageType BuildingClass::Receive_Message(RadioClass* from, RadioMessageTy
             }
             if (Transmit_Message_With_Param(RADIO_MOVE_HERE, param, from) == RADIO_YEA_NOW_WHAT) {
                 Transmit_Message(RADIO_TETHER);
-                if (type == TYPE_PROC && Transmit_Message(RADIO_BACKUP_NOW, from) != RADIO_ROGER) {
+                if (type == BUILDING_PROC && Transmit_Message(RADIO_BACKUP_NOW, from) != RADIO_ROGER) {
                     from->Scatter(0, true, false);
                 }
             }
@@ -115,10 +115,10 @@ RadioMessageType BuildingClass::Receive_Message(RadioClass* from, RadioMessageTy
             if (ScenarioInitDepth == 0 && In_Radio_Contact() && Contact_With_Whom() != from) return RADIO_NEGATIVE;
             const RTTIType kind = from->What_Am_I();
             switch (type) {
-                case TYPE_HPAD: return Is_Helicopter(from) ? RADIO_ROGER : RADIO_STATIC;
-                case TYPE_AFLD: return Is_Plane(from) ? RADIO_ROGER : RADIO_STATIC;
-                case TYPE_FIX: return kind == RTTI_UNIT || Is_Helicopter(from) ? RADIO_ROGER : RADIO_NEGATIVE;
-                case TYPE_PROC:
+                case BUILDING_HPAD: return Is_Helicopter(from) ? RADIO_ROGER : RADIO_STATIC;
+                case BUILDING_AFLD: return Is_Plane(from) ? RADIO_ROGER : RADIO_STATIC;
+                case BUILDING_FIX: return kind == RTTI_UNIT || Is_Helicopter(from) ? RADIO_ROGER : RADIO_NEGATIVE;
+                case BUILDING_PROC:
                     if (Is_Harvester(from) && (ScenarioInitDepth != 0 || Cargo.First_Object() == nullptr)) {
                         return RADIO_ROGER;
                     }
@@ -128,7 +128,7 @@ RadioMessageType BuildingClass::Receive_Message(RadioClass* from, RadioMessageTy
         }
 
         case RADIO_ARE_REFINERY:
-            if (Cargo.First_Object() != nullptr || In_Radio_Contact() || IsInLimbo || type != TYPE_PROC) {
+            if (Cargo.First_Object() != nullptr || In_Radio_Contact() || IsInLimbo || type != BUILDING_PROC) {
                 return RADIO_NEGATIVE;
             }
             if (from == nullptr || !House.Is_Valid() || from->Owner() != House->Type_Number()) return RADIO_NEGATIVE;
@@ -139,16 +139,16 @@ RadioMessageType BuildingClass::Receive_Message(RadioClass* from, RadioMessageTy
             const RadioMessageType heard = TechnoClass::Receive_Message(from, message, param);
             if (Mission == MISSION_DECONSTRUCTION) return RADIO_NEGATIVE;
             switch (type) {
-                case TYPE_PROC:
+                case BUILDING_PROC:
                     Mark_On_Map(MARK_REDRAW);
                     if (from != nullptr) from->Assign_Mission(MISSION_UNLOAD);
                     return RADIO_ROGER;
-                case TYPE_FIX:
+                case BUILDING_FIX:
                     // The first repair step need not wait for a loop.
                     IsCycleComplete = 1;
                     [[fallthrough]];
-                case TYPE_HPAD:
-                case TYPE_AFLD:
+                case BUILDING_HPAD:
+                case BUILDING_AFLD:
                     Assign_Mission(MISSION_REPAIR);
                     if (from != nullptr) from->Assign_Mission(MISSION_SLEEP);
                     return RADIO_ROGER;

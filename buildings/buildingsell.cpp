@@ -72,7 +72,7 @@ int BuildingClass::Mission_Selling()
 
     switch (MissionStatus) {
         case 0: {
-            if (type.ID == TYPE_FIX || type.ID == TYPE_AFLD) {
+            if (type.ID == BUILDING_FIX || type.ID == BUILDING_AFLD) {
                 // An object standing on the pad is sold instead.
                 if (Transmit_Message(RADIO_NEED_TO_MOVE) == RADIO_ROGER && Radio != nullptr &&
                     Distance_Between(Radio->Target_Coord(), Center_Coord()) < 128) {
@@ -84,14 +84,14 @@ int BuildingClass::Mission_Selling()
                     return 1;
                 }
             }
-            if (type.ID == TYPE_GAP && house != nullptr) {
+            if (type.ID == BUILDING_GAP && house != nullptr) {
                 // The shroud goes, but cells another generator of the house
                 // also covers stay jammed.
                 Map.Unjam_Area(Cell_Of_Coord(Center_Coord()), Rules.GapRadius, house);
                 for (int i = 0; i < Buildings.Count(); ++i) {
                     BuildingClass* other = Buildings.Active_Ptr(i);
                     if (other == nullptr || other == this || other->IsInLimbo || other->House != house) continue;
-                    if (other->Class->ID != TYPE_GAP) continue;
+                    if (other->Class->ID != BUILDING_GAP) continue;
                     Map.Jam_Area(Cell_Of_Coord(other->Center_Coord()), Rules.GapRadius, house);
                 }
             }
@@ -106,7 +106,7 @@ int BuildingClass::Mission_Selling()
                 Transmit_Message(RADIO_RUN_AWAY);
                 return 1;
             }
-            bool packing = type.ID == TYPE_FACT && ArchiveTarget != TARGET_NONE && Rules.IsMCVDeploy;
+            bool packing = type.ID == BUILDING_FACT && ArchiveTarget != TARGET_NONE && Rules.IsMCVDeploy;
             if (!packing && house != nullptr) {
                 int crew = Crew_Count();
                 bool engineer_out = false;
@@ -157,7 +157,7 @@ int BuildingClass::Mission_Selling()
             if (house != nullptr) house->IsSidebarDirty = 1;
             if (IsOwnedByPlayer) Speak(VOX_STRUCTURE_SOLD);
 
-            if (type.ID == TYPE_FACT && ArchiveTarget != TARGET_NONE && house != nullptr && house->IsHuman) {
+            if (type.ID == BUILDING_FACT && ArchiveTarget != TARGET_NONE && house != nullptr && house->IsHuman) {
                 ++ScenarioInitDepth;
                 UnitClass* mcv = new UnitClass(UNIT_MCV, house->Type_Number());
                 --ScenarioInitDepth;
@@ -240,6 +240,6 @@ bool BuildingClass::Can_Sell() const
     if (type.IsUnsellable || type.Buildup_Data() == nullptr) return false;
     if (AnimState == BANIM_BUILDUP) return false;
     if (Mission == MISSION_DECONSTRUCTION || Mission == MISSION_CONSTRUCTION) return false;
-    if (type.ID == TYPE_PROC && Cargo.First_Object() != nullptr) return false;
+    if (type.ID == BUILDING_PROC && Cargo.First_Object() != nullptr) return false;
     return true;
 }

@@ -102,7 +102,7 @@ int BuildingClass::Mission_Repair()
         return 1;
     }
 
-    if (type == TYPE_FIX) {
+    if (type == BUILDING_FIX) {
         switch (MissionStatus) {
             case 0:
                 if (!In_Radio_Contact()) {
@@ -171,7 +171,7 @@ int BuildingClass::Mission_Repair()
         }
     }
 
-    if (type == TYPE_HPAD || type == TYPE_AFLD) {
+    if (type == BUILDING_HPAD || type == BUILDING_AFLD) {
         if (MissionStatus == 0) {
             if (Transmit_Message(RADIO_NEED_TO_MOVE) == RADIO_ROGER &&
                 Transmit_Message(RADIO_PREPARED) == RADIO_NEGATIVE && Radio != nullptr) {

@@ -16,18 +16,63 @@ class HouseClass;
 
 constexpr int BUILDING_NONE = -1;
 constexpr int BUILDING_COUNT = 84;
-constexpr int BUILDING_WEAP = 2;   // "WEAP", the weapons factory
-constexpr int BUILDING_GAP = 7;    // "GAP", the gap generator
-constexpr int BUILDING_FACT = 11;  // "FACT", the construction yard
-constexpr int BUILDING_PROC = 12;  // "PROC", the refinery
-constexpr int BUILDING_HPAD = 14;  // "HPAD", the helipad
-constexpr int BUILDING_AFLD = 16;  // "AFLD", the airfield
+// The type numbers, in the order of the type table; the civilian buildings
+// "V01" to "V37" are 45 to 81, of which only those the code singles out
+// are named.
+constexpr int BUILDING_ATEK = 0;    // "ATEK"
+constexpr int BUILDING_IRON = 1;    // "IRON"
+constexpr int BUILDING_WEAP = 2;    // "WEAP", the weapons factory
+constexpr int BUILDING_PDOX = 3;    // "PDOX"
+constexpr int BUILDING_PBOX = 4;    // "PBOX"
+constexpr int BUILDING_HBOX = 5;    // "HBOX"
+constexpr int BUILDING_DOME = 6;    // "DOME", the radar dome
+constexpr int BUILDING_GAP = 7;     // "GAP", the gap generator
+constexpr int BUILDING_GUN = 8;     // "GUN"
+constexpr int BUILDING_AGUN = 9;    // "AGUN"
+constexpr int BUILDING_FTUR = 10;   // "FTUR"
+constexpr int BUILDING_FACT = 11;   // "FACT", the construction yard
+constexpr int BUILDING_PROC = 12;   // "PROC", the refinery
+constexpr int BUILDING_SILO = 13;   // "SILO"
+constexpr int BUILDING_HPAD = 14;   // "HPAD", the helipad
+constexpr int BUILDING_SAM = 15;    // "SAM"
+constexpr int BUILDING_AFLD = 16;   // "AFLD", the airfield
+constexpr int BUILDING_POWR = 17;   // "POWR"
+constexpr int BUILDING_APWR = 18;   // "APWR"
+constexpr int BUILDING_STEK = 19;   // "STEK"
+constexpr int BUILDING_HOSP = 20;   // "HOSP"
+constexpr int BUILDING_BARR = 21;   // "BARR"
 constexpr int BUILDING_TENT = 22;   // "TENT", the allied barracks
 constexpr int BUILDING_KENNEL = 23; // "KENN", the kennel
-constexpr int BUILDING_FIX = 24;   // "FIX", the service depot
-constexpr int BUILDING_WEAF = 32;  // "WEAF", the weapons factory decoy
-constexpr int BUILDING_MINV = 43;  // "MINV", the anti-vehicle mine
-constexpr int BUILDING_MINP = 44;  // "MINP", the anti-personnel mine
+constexpr int BUILDING_FIX = 24;    // "FIX", the service depot
+constexpr int BUILDING_BIO = 25;    // "BIO"
+constexpr int BUILDING_MISS = 26;   // "MISS"
+constexpr int BUILDING_SYRD = 27;   // "SYRD"
+constexpr int BUILDING_SPEN = 28;   // "SPEN"
+constexpr int BUILDING_MSLO = 29;   // "MSLO"
+constexpr int BUILDING_FCOM = 30;   // "FCOM"
+constexpr int BUILDING_TSLA = 31;   // "TSLA"
+constexpr int BUILDING_WEAF = 32;   // "WEAF", the weapons factory decoy
+constexpr int BUILDING_FACF = 33;   // "FACF"
+constexpr int BUILDING_SYRF = 34;   // "SYRF"
+constexpr int BUILDING_SPEF = 35;   // "SPEF"
+constexpr int BUILDING_DOMF = 36;   // "DOMF"
+constexpr int BUILDING_SBAG = 37;   // "SBAG", the first wall
+constexpr int BUILDING_CYCL = 38;   // "CYCL"
+constexpr int BUILDING_BRIK = 39;   // "BRIK"
+constexpr int BUILDING_BARB = 40;   // "BARB"
+constexpr int BUILDING_WOOD = 41;   // "WOOD"
+constexpr int BUILDING_FENC = 42;   // "FENC", the last wall
+constexpr int BUILDING_MINV = 43;   // "MINV", the anti-vehicle mine
+constexpr int BUILDING_MINP = 44;   // "MINP", the anti-personnel mine
+constexpr int BUILDING_V19 = 63;    // "V19", the oil pump with its flame
+constexpr int BUILDING_V20 = 64;    // "V20"
+constexpr int BUILDING_V21 = 65;    // "V21"
+constexpr int BUILDING_V22 = 66;    // "V22"
+constexpr int BUILDING_V23 = 67;    // "V23"
+constexpr int BUILDING_BARL = 82;   // "BARL", exploding barrels
+constexpr int BUILDING_BRL3 = 83;   // "BRL3", exploding barrels
+// The decoys, which imitate other buildings, are numbered together.
+constexpr bool Is_Decoy_Type(int type) { return type >= BUILDING_WEAF && type <= BUILDING_DOMF; }
 
 // The mine building of a kind: the anti-vehicle or the anti-personnel mine.
 constexpr int Mine_Type(bool anti_vehicle) { return anti_vehicle ? BUILDING_MINV : BUILDING_MINP; }

@@ -116,7 +116,6 @@ constexpr int TXT_ENEMY_SOLDIER = 60;
 constexpr int TXT_ENEMY_VEHICLE = 61;
 constexpr int TXT_ENEMY_STRUCTURE = 62;
 constexpr int TXT_ORE = 484;
-constexpr int BUILDING_MISSION = 26;  // "MISS", named under its own name
 // The speech of a placement that is not allowed ("NODEPLY1").
 constexpr int VOX_DEPLOY_REFUSED = 6;
 
@@ -306,7 +305,8 @@ void DisplayClass::On_Left_Up(CELL cell, bool shrouded, ObjectClass* object, Act
             if (!techno->Techno_Type_Class().IsGenericName) {
                 switch (object->What_Am_I()) {
                 case RTTI_BUILDING:
-                    if (techno->Techno_Type_Class().ID != BUILDING_MISSION) text = TXT_ENEMY_STRUCTURE;
+                    // "MISS" is named under its own name.
+                    if (techno->Techno_Type_Class().ID != BUILDING_MISS) text = TXT_ENEMY_STRUCTURE;
                     break;
                 case RTTI_INFANTRY: text = TXT_ENEMY_SOLDIER; break;
                 case RTTI_UNIT: text = TXT_ENEMY_VEHICLE; break;

@@ -204,7 +204,6 @@ constexpr int SMUDGE_SCORCH_FIRST = 6;
 constexpr int SMUDGE_SCORCH_LAST = 11;
 constexpr int SMUDGE_CRATER = 0;
 constexpr int ATOM_ORE_TAKEN = 6;
-constexpr int BUILDING_MISSILE_SILO = 29;  // "MSLO"
 
 // Coordinates whose halves are added (or subtracted) as 16-bit numbers.
 COORDINATE Coord_Add(COORDINATE a, COORDINATE b)
@@ -507,7 +506,7 @@ void AnimClass::Do_Atom_Damage(int house, CELL cell)
             }
             if (object->Owner() != house) continue;
             source = static_cast<TechnoClass*>(object);
-            if (kind == RTTI_BUILDING && static_cast<BuildingClass*>(object)->Class->ID == BUILDING_MISSILE_SILO) break;
+            if (kind == RTTI_BUILDING && static_cast<BuildingClass*>(object)->Class->ID == BUILDING_MSLO) break;
         }
     }
 

@@ -17,9 +17,6 @@
 
 namespace {
 
-// The building types the fixed rules name.
-constexpr int PBOX = 4, HBOX = 5, GUN = 8, FTUR = 10, FACT = 11, PROC = 12, HPAD = 14, POWR = 17, BARR = 21,
-              TENT = 22, FIX = 24, TSLA = 31, WEAP = 2;
 // The vehicle, infantry and aircraft types they name.
 constexpr int HARV = 7;
 constexpr int E1 = 0, E2 = 1, E3 = 2, E6 = 4, DOG = 10;
@@ -210,33 +207,41 @@ void HouseClass::Choose_Building()
 
     // Power first while it runs short, unless a base with a yard but no
     // refinery should not spend its last money on it.
-    if (buildable(POWR) && (!owned(POWR) || PowerDrain + 50 >= PowerOutput) && affordable(POWR) &&
-        (!owned(POWR) || owned(PROC) || !owned(FACT) || money <= 2000)) {
-        add(POWR);
+    if (buildable(BUILDING_POWR) && (!owned(BUILDING_POWR) || PowerDrain + 50 >= PowerOutput) &&
+        affordable(BUILDING_POWR) &&
+        (!owned(BUILDING_POWR) || owned(BUILDING_PROC) || !owned(BUILDING_FACT) || money <= 2000)) {
+        add(BUILDING_POWR);
     }
-    const int refineries = BuildingCount[PROC];
-    if (below_share(refineries, 3, true) && refineries < 7 && buildable(PROC)) add(PROC);
-    if (!owned(BARR) && !owned(TENT) && (money > 500 || refineries != 0)) {
+    const int refineries = BuildingCount[BUILDING_PROC];
+    if (below_share(refineries, 3, true) && refineries < 7 && buildable(BUILDING_PROC)) add(BUILDING_PROC);
+    if (!owned(BUILDING_BARR) && !owned(BUILDING_TENT) && (money > 500 || refineries != 0)) {
         if (soviet) {
-            if (buildable(BARR) && BuildingCount[BARR] == 0 && affordable(BARR)) add(BARR);
-        } else if (buildable(TENT) && !owned(TENT) && affordable(TENT)) {
-            add(TENT);
+            if (buildable(BUILDING_BARR) && BuildingCount[BUILDING_BARR] == 0 && affordable(BUILDING_BARR)) {
+                add(BUILDING_BARR);
+            }
+        } else if (buildable(BUILDING_TENT) && !owned(BUILDING_TENT) && affordable(BUILDING_TENT)) {
+            add(BUILDING_TENT);
         }
     }
-    if (money > 500 || (BuildingTypesActive & Building_Type_Bit(PROC)) != 0) {
-        if (buildable(WEAP) && !owned(WEAP) && affordable(WEAP)) add(WEAP);
+    if (money > 500 || (BuildingTypesActive & Building_Type_Bit(BUILDING_PROC)) != 0) {
+        if (buildable(BUILDING_WEAP) && !owned(BUILDING_WEAP) && affordable(BUILDING_WEAP)) add(BUILDING_WEAP);
     }
-    const int defences = BuildingCount[PBOX] + BuildingCount[HBOX] + BuildingCount[GUN] + BuildingCount[FTUR];
+    const int defences = BuildingCount[BUILDING_PBOX] + BuildingCount[BUILDING_HBOX] + BuildingCount[BUILDING_GUN] +
+                         BuildingCount[BUILDING_FTUR];
     if (below_share(defences, 1, true)) {
-        int type = FTUR;
-        if (!soviet) type = Random(0, 99) < 50 ? PBOX : GUN;
+        int type = BUILDING_FTUR;
+        if (!soviet) type = Random(0, 99) < 50 ? BUILDING_PBOX : BUILDING_GUN;
         if (buildable(type) && affordable(type)) add(type);
     }
-    if (below_share(BuildingCount[TSLA], 6, false) && soviet && buildable(TSLA) && affordable(TSLA)) add(TSLA);
-    if (uint32_t(BuildingCount[HPAD]) < uint32_t(LiveBuildings) / 8 + 1 && buildable(HPAD) && affordable(HPAD)) {
-        add(HPAD);
+    if (below_share(BuildingCount[BUILDING_TSLA], 6, false) && soviet && buildable(BUILDING_TSLA) &&
+        affordable(BUILDING_TSLA)) {
+        add(BUILDING_TSLA);
     }
-    if (BuildingCount[FIX] == 0 && buildable(FIX) && affordable(FIX)) add(FIX);
+    if (uint32_t(BuildingCount[BUILDING_HPAD]) < uint32_t(LiveBuildings) / 8 + 1 && buildable(BUILDING_HPAD) &&
+        affordable(BUILDING_HPAD)) {
+        add(BUILDING_HPAD);
+    }
+    if (BuildingCount[BUILDING_FIX] == 0 && buildable(BUILDING_FIX) && affordable(BUILDING_FIX)) add(BUILDING_FIX);
 
     const BuildOptionClass* best = nullptr;
     for (int i = 0; i < BuildOptions.Count(); ++i) {
@@ -255,7 +260,7 @@ void HouseClass::Choose_Unit()
         // A computer house waits for its refineries' harvesters before it
         // builds anything else.
         const UnitTypeClass* harvester = UnitTypeClass::Type_By_Index(HARV);
-        if (!IsHuman && BuildingCount[PROC] > UnitCount[HARV] && harvester != nullptr &&
+        if (!IsHuman && BuildingCount[BUILDING_PROC] > UnitCount[HARV] && harvester != nullptr &&
             Settings.TechLevel >= harvester->TechLevel) {
             return;
         }
@@ -267,7 +272,7 @@ void HouseClass::Choose_Unit()
     }
     if (!IsBaseBuilding) return;
 
-    if (!IsOreExhausted && BuildingCount[PROC] > UnitCount[HARV]) {
+    if (!IsOreExhausted && BuildingCount[BUILDING_PROC] > UnitCount[HARV]) {
         BuildUnit = HARV;
         return;
     }
@@ -351,7 +356,7 @@ void HouseClass::Choose_Aircraft()
     GAME_ASSERT(IsActive);
     if (BuildAircraft != -1 || uint32_t(LiveAircraft) >= uint32_t(Settings.MaxAircraft)) return;
     // A helicopter for every helipad.
-    const int pads = BuildingCount[HPAD];
+    const int pads = BuildingCount[BUILDING_HPAD];
     if (ActLike != USSR) {
         if (AircraftCount[HELI] < pads) BuildAircraft = HELI;
     } else if (AircraftCount[HIND] < pads) {

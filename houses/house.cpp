@@ -50,8 +50,6 @@ namespace {
 
 constexpr FixedClass FULL = FixedClass::From_Raw(256);
 
-constexpr int BUILDING_YARD = 11;
-constexpr int BUILDING_REFINERY = 12;
 constexpr int VOX_LOW_POWER = 14;   // "LOPOWER1"
 constexpr int VOX_NEED_SILOS = 24;  // "SILOND1"
 // The computer player's state of selling everything it has.
@@ -504,8 +502,6 @@ bool HouseClass::Set_Loser()
 
 namespace {
 
-constexpr int BUILDING_DOME = 6;  // "DOME", the radar dome
-
 // The player's radar follows its domes, their power and the satellite:
 // jammed while no dome of its own is free of jammers, off without power or
 // a dome, gone when no dome is left. Only this machine's screen changes.
@@ -658,8 +654,8 @@ void HouseClass::Power_Damage_Logic()
 void HouseClass::Speak_Warnings()
 {
     int delay = PlayerOptions.Normalize_Delay(int(Minutes_To_Frames(Rules.SpeakDelay)));
-    bool yard = (BuildingTypesActive & Building_Type_Bit(BUILDING_YARD)) != 0;
-    bool refinery = (BuildingTypesActive & Building_Type_Bit(BUILDING_REFINERY)) != 0;
+    bool yard = (BuildingTypesActive & Building_Type_Bit(BUILDING_FACT)) != 0;
+    bool refinery = (BuildingTypesActive & Building_Type_Bit(BUILDING_PROC)) != 0;
     if (SiloTimer.Expired() && IsStorageFull) {
         IsStorageFull = 0;
         if (StorageCapacity - StoredOre < 300 && StorageCapacity > 500 && (yard || refinery)) {

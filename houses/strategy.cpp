@@ -20,9 +20,6 @@ namespace {
 
 int Random(int low, int high) { return CurrentScenario.SyncRandom.Range(low, high); }
 
-// The building types the strategies name.
-constexpr int WEAP = 2, DOME = 6, FACT = 11, PROC = 12, SILO = 13, HPAD = 14, AFLD = 16, POWR = 17, APWR = 18,
-              BARR = 21, TENT = 22, FIX = 24, TSLA = 31;
 
 // One minute of frames: how long an attack on the base keeps the house
 // alerted, and the unit of the time between attacks.
@@ -50,17 +47,19 @@ constexpr int URGENCY_CRITICAL = 4;
 
 // The buildings that can still produce something: while one stands the base
 // is not sold off.
-constexpr int FACTORY_TYPES[] = {WEAP, FACT, HPAD, AFLD, BARR, TENT};
+constexpr int FACTORY_TYPES[] = {BUILDING_WEAP, BUILDING_FACT, BUILDING_HPAD,
+                                 BUILDING_AFLD, BUILDING_BARR, BUILDING_TENT};
 
 // What is sold for money, in order, and the least urgency that sells it.
 struct SaleClass {
     int Type;
     int Urgency;
 };
-constexpr SaleClass MONEY_SALES[] = {{SILO, 1}, {FIX, 1}, {TSLA, 2}, {HPAD, 2}, {POWR, 3},
-                                     {AFLD, 3}, {WEAP, 3}, {BARR, 3}, {TENT, 3}, {FACT, 4}};
+constexpr SaleClass MONEY_SALES[] = {{BUILDING_SILO, 1}, {BUILDING_FIX, 1},  {BUILDING_TSLA, 2}, {BUILDING_HPAD, 2},
+                                     {BUILDING_POWR, 3}, {BUILDING_AFLD, 3}, {BUILDING_WEAP, 3}, {BUILDING_BARR, 3},
+                                     {BUILDING_TENT, 3}, {BUILDING_FACT, 4}};
 // What is sold to cut the drain, in order.
-constexpr int POWER_SALES[] = {DOME, TSLA, FIX};
+constexpr int POWER_SALES[] = {BUILDING_DOME, BUILDING_TSLA, BUILDING_FIX};
 
 bool Has_Type(uint32_t set, int type) { return (set & Building_Type_Bit(type)) != 0; }
 
@@ -150,10 +149,11 @@ void Rate_Strategies(const HouseClass& house, int (&urgency)[STRATEGY_COUNT])
     if (!alerted && house.LiveBuildings != 0 && !producing) urgency[STRATEGY_FIRE_SALE] = URGENCY_CRITICAL;
 
     urgency[STRATEGY_RAISE_MONEY] =
-        (money < 100 ? 1 : 0) + (money < 2000 && money <= 300 && !Has_Type(house.BuildingTypesOwned, PROC) ? 1 : 0);
+        (money < 100 ? 1 : 0) +
+        (money < 2000 && money <= 300 && !Has_Type(house.BuildingTypesOwned, BUILDING_PROC) ? 1 : 0);
 
     const bool enough_power = house.Power_Fraction() >= FixedClass(3, 4);
-    const bool coping = Has_Type(house.BuildingTypesActive, FACT) && money >= 200 &&
+    const bool coping = Has_Type(house.BuildingTypesActive, BUILDING_FACT) && money >= 200 &&
                         int64_t(house.PowerDrain) - 400 <= house.PowerOutput;
     if (!enough_power && !coping) urgency[STRATEGY_LOWER_POWER] = alerted ? 3 : 2;
 
@@ -248,7 +248,7 @@ bool HouseClass::Act_Lower_Power(int)
 bool HouseClass::Act_Sell_Power(int)
 {
     GAME_ASSERT(IsActive);
-    return Sell_First(*this, POWR) || Sell_First(*this, APWR);
+    return Sell_First(*this, BUILDING_POWR) || Sell_First(*this, BUILDING_APWR);
 }
 
 bool HouseClass::Act_Attack(int)

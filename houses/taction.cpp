@@ -77,7 +77,6 @@ constexpr ActionKindInfo ActionKindTable[ACTION_COUNT] = {
 };
 
 constexpr int ANIM_SMOKLAND = 41;
-constexpr int BUILDING_MSLO = 29;
 constexpr int TARGET_KIND_COUNT = 12;
 constexpr int DESTROY_WARHEAD = 2;
 

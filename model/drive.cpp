@@ -21,9 +21,6 @@ namespace {
 
 // The refusal sound of a move that cannot start ("SCOLDY1").
 constexpr int VOC_REFUSAL = 72;
-// The building types that take part in a vehicle's hand-shake.
-constexpr int BUILDING_REFINERY = 12;
-constexpr int BUILDING_DEPOT = 24;
 // A step's budget: one track step per 10 units.
 constexpr int STEP_COST = 10;
 
@@ -186,13 +183,13 @@ void DriveClass::Assign_Destination(TARGET target)
         int type = building->Class.Is_Valid() ? building->Class->ID : -1;
         bool harvester = unit->Class.Is_Valid() && unit->Class->IsHarvester;
 
-        if (type == BUILDING_REFINERY && harvester && Radio != building) {
+        if (type == BUILDING_PROC && harvester && Radio != building) {
             if (building->In_Radio_Contact()) {
                 target = TARGET_NONE;
             } else if (Transmit_Message(RADIO_HELLO, building) == RADIO_ROGER) {
                 if (Mission != MISSION_ENTER && Mission != MISSION_HARVEST) Assign_Mission(MISSION_ENTER);
             }
-        } else if (type == BUILDING_DEPOT && Radio != building) {
+        } else if (type == BUILDING_FIX && Radio != building) {
             // A depot already in contact with this vehicle is no busy depot.
             if (building->In_Radio_Contact()) {
                 target = TARGET_NONE;

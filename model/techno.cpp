@@ -31,15 +31,6 @@ namespace {
 
 constexpr FixedClass FULL = FixedClass::From_Raw(256);
 
-// Building types the combat layer knows by number.
-constexpr int BUILDING_SAM = 15;
-constexpr int BUILDING_SYRD = 27;
-constexpr int BUILDING_SPEN = 28;
-constexpr int BUILDING_FAKE_FIRST = 32;  // the five decoys, 32..36
-constexpr int BUILDING_FAKE_LAST = 36;
-constexpr int BUILDING_BARL = 82;
-constexpr int BUILDING_BRL3 = 83;
-
 // The armour kinds by number.
 constexpr int ARMOR_NONE = 0;
 constexpr int ARMOR_WOOD = 1;
@@ -875,7 +866,7 @@ bool TechnoClass::Evaluate_Object(ThreatType threat, uint32_t kinds, int range, 
     if (House.Is_Valid() && House->Enemy != 255 && object->Owner() == House->Enemy) worth = (worth + 500) * 3;
     if (kind == RTTI_BUILDING) {
         const BuildingTypeClass& building = static_cast<const BuildingTypeClass&>(type);
-        if ((threat & THREAT_FAKES) != 0 && (building.ID < BUILDING_FAKE_FIRST || building.ID > BUILDING_FAKE_LAST)) {
+        if ((threat & THREAT_FAKES) != 0 && !Is_Decoy_Type(building.ID)) {
             worth = 0;
         }
         if ((threat & THREAT_POWER) != 0) {

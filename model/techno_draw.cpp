@@ -28,10 +28,6 @@
 
 namespace {
 
-constexpr int BUILDING_BARRACKS = 21;
-// The decoys that imitate other buildings.
-constexpr int BUILDING_FIRST_FAKE = 32;
-constexpr int BUILDING_LAST_FAKE = 36;
 constexpr int BOLT_PASSES = 3;
 // The window the bolts are drawn in.
 constexpr int WINDOW_BOLT = 2;
@@ -181,7 +177,7 @@ void TechnoClass::Draw_At(int x, int y, int window) const
                        TextWindowTable[window][WINDOWWIDTH], TextWindowTable[window][WINDOWHEIGHT]);
     const TechnoTypeClass& type = Techno_Type_Class();
     if (What_Am_I() == RTTI_INFANTRY) y -= 6;
-    if (What_Am_I() == RTTI_BUILDING && type.ID == BUILDING_BARRACKS) y -= 5;
+    if (What_Am_I() == RTTI_BUILDING && type.ID == BUILDING_BARR) y -= 5;
     int w = 0, h = 0;
     type.Pixel_Size(w, h);
 
@@ -299,7 +295,7 @@ void TechnoClass::Draw_Pips(int x, int y, int window) const
                 spied = Spied_By_Player(other->SpiedByMask);
             }
         }
-        if (building.ID >= BUILDING_FIRST_FAKE && building.ID <= BUILDING_LAST_FAKE && (spied || IsOwnedByPlayer)) {
+        if (Is_Decoy_Type(building.ID) && (spied || IsOwnedByPlayer)) {
             Draw_Shape_Frame(PipShapes, PIP_FAKE, x, y - 16, window, MARKER_FLAGS);
         }
         if (spied && building.Storage != 0 && House.Is_Valid()) {

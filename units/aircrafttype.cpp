@@ -17,17 +17,15 @@ const void* RRotorShape = nullptr;
 namespace {
 
 constexpr int PAD_NONE = 255;
-constexpr int PAD_HELIPAD = 14;   // "HPAD"
-constexpr int PAD_AIRFIELD = 16;  // "AFLD"
 
 const AircraftTypeClass AircraftTypeTable[AIRCRAFT_COUNT] = {
     {0, "TRAN", 69, false, true, 32, 0, 0, true, PAD_NONE, 255},
     {1, "BADR", 400, true, false, 16, 0, 0, false, PAD_NONE, 255},
     {2, "U2", 415, true, false, 16, 0, 0, false, PAD_NONE, 255},
-    {3, "MIG", 401, true, false, 16, 32, 32, true, PAD_AIRFIELD, 84},
-    {4, "YAK", 402, true, false, 16, 32, 32, true, PAD_AIRFIELD, 255},
-    {5, "HELI", 76, false, true, 32, 64, 0, true, PAD_HELIPAD, 255},
-    {6, "HIND", 77, false, true, 32, 64, 0, true, PAD_HELIPAD, 255},
+    {3, "MIG", 401, true, false, 16, 32, 32, true, BUILDING_AFLD, 84},
+    {4, "YAK", 402, true, false, 16, 32, 32, true, BUILDING_AFLD, 255},
+    {5, "HELI", 76, false, true, 32, 64, 0, true, BUILDING_HPAD, 255},
+    {6, "HIND", 77, false, true, 32, 64, 0, true, BUILDING_HPAD, 255},
 };
 
 const int16_t OwnCell[] = {0, REFRESH_EOL};

@@ -38,8 +38,6 @@ namespace {
 using scenfield::Next_Field;
 using scenfield::Whole_Number;
 
-constexpr int BUILDING_SHIPYARD = 27;  // "SYRD"
-constexpr int BUILDING_SUBPEN = 28;    // "SPEN"
 constexpr int TXT_VESSEL_DUMP = 1035;  // the debug table's ship page
 
 // The 16-step direction of a facing.
@@ -217,7 +215,7 @@ void VesselClass::Cell_Entry_Process(int stage)
                 BuildingClass* building = Map[next].Building_Here();
                 if (building == nullptr || !building->Class.Is_Valid()) continue;
                 int type = building->Class->ID;
-                if (type != BUILDING_SHIPYARD && type != BUILDING_SUBPEN) continue;
+                if (type != BUILDING_SYRD && type != BUILDING_SPEN) continue;
                 if (!House.Is_Valid() || !House->Is_Ally(building)) continue;
                 IsToRepair = 0;
                 IsSelfRepairing = 1;
