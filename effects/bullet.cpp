@@ -355,6 +355,10 @@ void BulletClass::Detonate(CELL cell, bool by_fuse)
 
     if (type.IsInviso) Coord = Scatter_Coord(Coord, 32, false);
 
+    // The hit may have destroyed the aircraft, which took itself off as the
+    // shot's target: only one still there is in the air.
+    target = As_Object(Target);
+    air_target = Target_Kind(Target) == RTTI_AIRCRAFT && target != nullptr;
     int land = -1;
     if (!(air_target && target->Display_Layer() == LAYER_TOP)) {
         land = Map.Is_Valid_Cell(cell) ? int(Map[cell].LandType) : int(LAND_CLEAR);

@@ -384,6 +384,37 @@ TEST_F(Projectiles, ShotsAtAirborneAircraftHitOnlyWithin128Leptons)
     }
 }
 
+TEST_F(Projectiles, AShotThatDestroysAnAircraftInTheAirBurstsOverTheGroundBelow)
+{
+    AircraftClass* plane = new AircraftClass(0, 2);
+    ASSERT_NE(plane, nullptr);
+    ASSERT_TRUE(plane->Unlimbo(FightWorld::Centre(50, 50), 0));
+    Map.Remove(plane, plane->Display_Layer());
+    plane->Height = 256;
+    Map.Submit(plane, plane->Display_Layer());
+    ASSERT_EQ(plane->Display_Layer(), LAYER_TOP);
+    const int id = plane->ID;
+    // A blast that shows as flak in the air and as a vehicle hit on land.
+    World.Blast->Explosion = 4;
+    Shot->IsInviso = 1;
+    BulletClass* shot = Launch(FightWorld::Centre(45, 50), As_Target(plane), 255, 5000);
+    ASSERT_NE(shot, nullptr);
+    Fly(shot);
+    EXPECT_FALSE(Aircraft.Is_Allocated(id) && Aircraft.Raw_Ptr(id) == plane && plane->IsActive) << "it still flies";
+    // The shot's target went with the aircraft: the burst is shown as one
+    // over the land.
+    constexpr int FRAG1 = 2, VEH_HIT3 = 5, FLAK = 69;  // the land list is FRAG1, VEH-HIT1..3
+    bool flak = false, land = false;
+    for (int i = 0; i < Anims.Count(); ++i) {
+        const int type = Anims.Active_Ptr(i)->Class->ID;
+        flak = flak || type == FLAK;
+        land = land || (type >= FRAG1 && type <= VEH_HIT3);
+    }
+    EXPECT_FALSE(flak);
+    EXPECT_TRUE(land);
+    Clear_Anims();
+}
+
 TEST_F(Projectiles, DegeneratingShotsKeepFivePoints)
 {
     Shot->IsDegenerating = 1;
