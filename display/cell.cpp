@@ -777,7 +777,13 @@ void CellClass::Draw_It(int x, int y, bool skip) const
     }
     if (HasFlag && FlagShapes != nullptr) {
         const HouseClass* owner = HouseClass::Find_By_Type(OwnerHouse);
-        Draw_Shape_Centred(view, FlagShapes, int(Frame % 14), sx + 12, sy + 12,
-                           owner != nullptr ? owner->Remap_Table(false, 1) : nullptr);
+        // Clipped to the view, as the ground is: the flag of a cell shown in
+        // part stays off the tab row and the sidebar.
+        ViewPortClass tactical(view.Get_Graphic_Buffer(), view.Get_XPos() + wx, view.Get_YPos() + wy, ww, wh);
+        if (tactical.Lock()) {
+            Draw_Shape_Centred(tactical, FlagShapes, int(Frame % 14), x + 12, y + 12,
+                               owner != nullptr ? owner->Remap_Table(false, 1) : nullptr);
+            tactical.Unlock();
+        }
     }
 }

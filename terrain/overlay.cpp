@@ -162,8 +162,11 @@ void OverlayTypeClass::Draw_Frame(int x, int y, int frame) const
     if (ImageData == nullptr) return;
     bool saved = UseTemporaryKeyframes;
     UseTemporaryKeyframes = IsTheaterShape;
-    Draw_Shape_Frame(ImageData, frame, x + Map.TacPixelX + 12, y + Map.TacPixelY + 12, 0, SHAPE_CENTER | SHAPE_GHOST |
-                     0x10, nullptr, ShadowTable);
+    // In the tactical window, which clips it: the ore of a cell the view
+    // shows only in part would otherwise spill over the tab row and the
+    // sidebar, which are not drawn again until a complete redraw.
+    Draw_Shape_Frame(ImageData, frame, x + 12, y + 12, WINDOW_TACTICAL, SHAPE_CENTER | SHAPE_GHOST | 0x10, nullptr,
+                     ShadowTable);
     UseTemporaryKeyframes = saved;
 }
 

@@ -84,7 +84,7 @@ public:
     // The editor's picture: gold at frame 7, gems at 2, the rest at 0.
     void Draw_Icon(int x, int y, int window, HousesType house) const override;
     // Draws a frame centred on the cell whose top-left is (x, y) of the
-    // tactical view, through the theater's shadow table.
+    // tactical view, through the theater's shadow table, clipped to the view.
     void Draw_Frame(int x, int y, int frame) const;
     // The 3 x 3 radar pixels of a frame; null without radar icons or for a
     // frame the icons do not hold.

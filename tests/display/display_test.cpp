@@ -701,3 +701,55 @@ TEST_F(DrawnMap, OverlaysDrawOverTheGround)
 }
 
 }  // namespace
+
+namespace {
+
+// A cell the view shows only in part draws only that part: ore and a planted
+// flag in the cells along the view's top and right edges leave the rows above
+// the view (the tab row) and the columns right of it (the sidebar) as they
+// were, whatever those held.
+TEST_F(DrawnMap, CellsAtTheViewsEdgesDrawNothingOutsideIt)
+{
+    ASSERT_TRUE(Loaded);
+    for (int cell = 0; cell < MAP_CELL_TOTAL; cell++) Map[CELL(cell)].IsRevealed = Map[CELL(cell)].IsFullyVisible = 1;
+    // Half a cell off the grid: the view (20 x 16 cells at (0, 16)) shows the
+    // top half of row 50 and the left half of column 60.
+    const int left = 40;
+    const int top = 50;
+    std::vector<CELL> edge;
+    for (int x = left; x <= left + 20; x++) edge.push_back(CELL(top * 128 + x));
+    for (int y = top + 1; y <= top + 16; y++) edge.push_back(CELL(y * 128 + left + 20));
+    for (CELL cell : edge) {
+        Map[cell].OverlayType = 5;  // the theater's ore, its densest frame
+        Map[cell].OverlayData = 11;
+    }
+    CELL corner = CELL(top * 128 + left + 20);
+    Map[corner].HasFlag = 1;
+    Map[CELL(top * 128 + left + 10)].HasFlag = 1;
+    for (uint8_t fill : {uint8_t(0), uint8_t(0xA5)}) {
+        std::fill(Pixels.begin(), Pixels.end(), fill);
+        Map.Set_Tactical_Position(XY_Coord(left * 256 + 128, top * 256 + 128));
+        Map.DisplayClass::Draw_Layer(true);
+        ASSERT_EQ(Map.TacticalCoord, XY_Coord(left * 256 + 128, top * 256 + 128));
+        int outside = 0;
+        int inside = 0;
+        for (int y = 0; y < 400; y++) {
+            for (int x = 0; x < 640; x++) {
+                bool in_view = x < 480 && y >= 16;
+                uint8_t pixel = Pixels[size_t(y * 640 + x)];
+                if (!in_view && pixel != fill) outside++;
+                if (in_view && pixel != fill) inside++;
+            }
+        }
+        EXPECT_EQ(outside, 0) << "fill " << int(fill);
+        EXPECT_GT(inside, 480 * 384 / 2) << "fill " << int(fill);
+    }
+    for (CELL cell : edge) {
+        Map[cell].OverlayType = CELL_OVERLAY_NONE;
+        Map[cell].OverlayData = 0;
+    }
+    Map[corner].HasFlag = 0;
+    Map[CELL(top * 128 + left + 10)].HasFlag = 0;
+}
+
+}  // namespace
