@@ -2,8 +2,10 @@
 // palette, scaled to the window by the largest whole factor that fits and
 // centred on black. Every call here runs on the main thread.
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -21,6 +23,29 @@ extern "C" const char* __lsan_default_suppressions()
 namespace platform::videobackend {
 
 namespace {
+
+// The X window of the game's window while SDL shows it on an X server, and
+// whether another client destroyed it. A window destroyed from outside
+// (xkill's gentler cousins, a session manager) makes every later request
+// on it fail; Xlib's default answer to that is to end the process with
+// status 1 at once. The program instead hears that its window was
+// destroyed, as it would on the system it was written for, and ends by its
+// own way out.
+std::atomic<unsigned long> GameXWindow{0};
+Display* GameXDisplay = nullptr;
+std::atomic<bool> GameXWindowGone{false};
+XErrorHandler PreviousXErrorHandler = nullptr;
+
+int On_X_Error(Display* display, XErrorEvent* error)
+{
+    unsigned long window = GameXWindow.load();
+    if (window != 0 && error->resourceid == window &&
+        (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+        GameXWindowGone.store(true);
+        return 0;
+    }
+    return PreviousXErrorHandler != nullptr ? PreviousXErrorHandler(display, error) : 0;
+}
 
 class SdlBackend final : public Backend {
 public:
@@ -62,6 +87,7 @@ public:
         SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
         SDL_RenderClear(Renderer);
         SDL_RenderPresent(Renderer);
+        Watch_X_Window();
         return true;
     }
 
@@ -70,11 +96,15 @@ public:
         if (Texture != nullptr) SDL_DestroyTexture(Texture);
         if (Renderer != nullptr) SDL_DestroyRenderer(Renderer);
         if (Window != nullptr) SDL_DestroyWindow(Window);
+        // The server's answers to the destruction come in now, while the
+        // watch still takes those for a window that was already gone.
+        if (Window != nullptr && GameXDisplay != nullptr) XSync(GameXDisplay, False);
         Texture = nullptr;
         Renderer = nullptr;
         Window = nullptr;
         TextureWidth = TextureHeight = 0;
         Last.clear();
+        GoneReported = false;
     }
 
     bool Window_Open() const override { return Window != nullptr; }
@@ -128,6 +158,13 @@ public:
                 Set_Quit_Requested(true);
                 Post_Window_Message(WM_CLOSE, 0, 0);
                 break;
+            case SDL_SYSWMEVENT:
+                if (event.syswm.msg != nullptr && event.syswm.msg->subsystem == SDL_SYSWM_X11 &&
+                    event.syswm.msg->msg.x11.event.type == DestroyNotify && GameXWindow.load() != 0 &&
+                    event.syswm.msg->msg.x11.event.xdestroywindow.window == GameXWindow.load()) {
+                    GameXWindowGone.store(true);
+                }
+                break;
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -173,6 +210,13 @@ public:
             default:
                 break;
             }
+        }
+        if (Window != nullptr && GameXWindowGone.load() && !GoneReported) {
+            // Destroyed from outside: the program hears it once, as the
+            // destruction of its window.
+            GoneReported = true;
+            Post_Window_Message(WM_DESTROY, 0, 0);
+            return;
         }
         SDL_Rect place;
         if (redraw && Draw(place)) SDL_RenderPresent(Renderer);
@@ -270,6 +314,22 @@ public:
     }
 
 private:
+    // On an X server: errors for the window once it is gone are taken as
+    // its destruction, and so is the server's word that it was destroyed.
+    void Watch_X_Window()
+    {
+        GameXWindowGone.store(false);
+        GoneReported = false;
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(Window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+        GameXWindow.store(static_cast<unsigned long>(info.info.x11.window));
+        GameXDisplay = info.info.x11.display;
+        XErrorHandler previous = XSetErrorHandler(On_X_Error);
+        if (previous != On_X_Error) PreviousXErrorHandler = previous;
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    }
+
     // Window pixels to pixels of the shown picture: the scale and the
     // centring margins taken off.
     void To_Picture(int wx, int wy, int& x, int& y) const
@@ -336,6 +396,7 @@ private:
     }
 
     bool Started = false;
+    bool GoneReported = false;
     SDL_Window* Window = nullptr;
     SDL_Renderer* Renderer = nullptr;
     SDL_Texture* Texture = nullptr;

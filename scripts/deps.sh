@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config make
   libsdl2-dev        # window, input and audio backend
+  libx11-dev         # the window backend watches its X window
   liblzo2-dev        # LZO block compression for saved games
   libgtest-dev libgmock-dev libbenchmark-dev
   libgmp-dev         # reference big-number arithmetic, tests and benchmarks only

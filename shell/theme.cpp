@@ -78,7 +78,11 @@ void ThemeClass::Queue_Theme(int theme)
     if (!Music_Allowed()) return;
     // Numbers from scenario files and triggers: nothing that is no theme.
     if (theme < THEME_QUIET || theme >= THEME_COUNT) return;
-    if (Pending == THEME_NONE || Pending == THEME_PICK || theme == THEME_NONE || theme == THEME_QUIET) {
+    // A quiet request not yet served gives way too: a mission that starts
+    // without a movie or briefing asks for quiet and then for its theme
+    // before any frame runs, and would otherwise stay silent.
+    if (Pending == THEME_NONE || Pending == THEME_PICK || Pending == THEME_QUIET || theme == THEME_NONE ||
+        theme == THEME_QUIET) {
         Pending = theme;
         if (Handle != -1) Fade_Out_Channel(Handle, FADE_TICKS);
     }

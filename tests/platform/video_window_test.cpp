@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/platform.h"
 #include "platform/video.h"
 #include "platform/window.h"
@@ -189,6 +191,41 @@ TEST_F(RealWindow, InputComesOutAsWindowsMessages)
     EXPECT_EQ(got.back().WParam, static_cast<uint32_t>('A'));
     Video_Release_Surface(primary);
     Reset_Input_State();
+}
+
+}  // namespace
+
+namespace {
+
+// Another client destroys the window (as xdotool's windowclose does): the
+// program hears WM_DESTROY and lives on to end by its own way out, where
+// the window system's library would otherwise end it at its next request.
+TEST_F(RealWindow, AWindowDestroyedFromOutsideComesOutAsDestroy)
+{
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+    Destroy_Main_Window();
+    std::string title = "Vantrel destroyed " + std::to_string(getpid());
+    ASSERT_TRUE(Create_Main_Window(title.c_str(), 640, 400));
+    ASSERT_EQ(Video_Set_Mode(640, 400, 8), VIDEO_OK);
+    VideoSurface* primary = Video_Create_Surface(true, 0, 0);
+    ASSERT_NE(primary, nullptr);
+    Draw_Known_Picture(primary, 400);
+    Pump_Window_Events();
+    std::string command = "xdotool search --sync --limit 1 --name '^" + title + "$' windowclose >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    bool destroyed = false;
+    for (int i = 0; i < 500 && !destroyed; ++i) {
+        // The game keeps drawing until it hears of it.
+        Draw_Known_Picture(primary, 400);
+        Pump_Window_Events();
+        WindowMessage m;
+        while (Peek_Window_Message(m, true)) destroyed |= m.Message == WM_DESTROY;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(destroyed);
+    Video_Release_Surface(primary);
+    Destroy_Main_Window();
+    Pump_Window_Events();
 }
 
 }  // namespace

@@ -428,6 +428,20 @@ TEST_F(Themes, QuietStaysOffAndInterruptRestartsTheTheme)
     EXPECT_EQ(Player.What_Is_Playing(), 18);
 }
 
+TEST_F(Themes, ARealThemeAskedForRightAfterQuietPlays)
+{
+    // A mission without movies or briefing: quiet, then its theme, with no
+    // frame between the two requests.
+    Player.Queue_Theme(21);
+    Frames(1);
+    Player.Queue_Theme(THEME_QUIET);
+    Player.Queue_Theme(0);
+    EXPECT_EQ(Player.Queued_Theme(), 0);
+    Frames(100);
+    EXPECT_EQ(Player.What_Is_Playing(), 0);
+    EXPECT_TRUE(Player.Is_Theme_Playing());
+}
+
 TEST_F(Themes, BadNumbersMissingFilesAndSilenceChangeNothing)
 {
     for (int theme : {-4, -100, 22, 127}) {
