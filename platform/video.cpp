@@ -112,7 +112,9 @@ bool Capture_Primary(std::vector<uint32_t>& picture, int& width, int& height)
 
 void Present_Now()
 {
-    std::vector<uint32_t> picture;
+    // Kept from one showing to the next: a new picture every frame is a
+    // megabyte allocated and cleared for nothing.
+    thread_local std::vector<uint32_t> picture;
     int width = 0;
     int height = 0;
     if (!Capture_Primary(picture, width, height)) return;

@@ -17,6 +17,7 @@
 #include "shell/loop.h"
 #include "shell/special.h"
 #include "shell/textstring.h"
+#include "support/placed.h"
 #include "tools/datakit/settings.h"
 #include "ui/msglist.h"
 
@@ -56,12 +57,7 @@ public:
 
     BuildingClass* Place(int type, HouseClass* house, int x, int y)
     {
-        BuildingClass* building = new BuildingClass(type, house->Type_Number());
-        ++ScenarioInitDepth;
-        bool placed = building->Unlimbo(Centre(x, y), 0);
-        --ScenarioInitDepth;
-        EXPECT_TRUE(placed);
-        return building;
+        return testsupport::Place_Building(type, house, Centre(x, y));
     }
     // The three multiplayer houses of a skirmish, the first the player's.
     void Three_Houses(const bool human[3])

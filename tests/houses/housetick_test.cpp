@@ -14,6 +14,7 @@
 #include "shell/loop.h"
 #include "shell/rules.h"
 #include "shell/special.h"
+#include "support/placed.h"
 
 namespace {
 
@@ -108,12 +109,7 @@ public:
     // them.
     BuildingClass* Place(int type, HouseClass* house, int x, int y)
     {
-        BuildingClass* building = new BuildingClass(type, house->Type_Number());
-        ++ScenarioInitDepth;
-        bool placed = building->Unlimbo(Centre(x, y), 0);
-        --ScenarioInitDepth;
-        EXPECT_TRUE(placed);
-        return building;
+        return testsupport::Place_Building(type, house, Centre(x, y));
     }
 
 private:

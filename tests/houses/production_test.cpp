@@ -19,6 +19,7 @@
 #include "shell/event.h"
 #include "shell/speech.h"
 #include "support/announcer.h"
+#include "support/placed.h"
 #include "units/infantry.h"
 #include "units/unit.h"
 #include "units/vessel.h"
@@ -75,12 +76,7 @@ public:
     // places them.
     BuildingClass* Place(int type, HouseClass* house, int x, int y)
     {
-        BuildingClass* building = new BuildingClass(type, house->Type_Number());
-        ++ScenarioInitDepth;
-        bool placed = building->Unlimbo(Centre(x, y), 0);
-        --ScenarioInitDepth;
-        EXPECT_TRUE(placed);
-        return building;
+        return testsupport::Place_Building(type, house, Centre(x, y));
     }
     // The event as the house sends it, carried out.
     static void Execute(EventClass event, const HouseClass* sender)

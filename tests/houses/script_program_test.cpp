@@ -61,14 +61,19 @@ TEST_F(ScriptProgram, TheReinforcementDrivesInAndTheMarkedCellsSendTheEnemysGuar
     ASSERT_GT(Vehicle_Pixels(scout, scout), 60) << "the enemy's tank left before the ambush";
 
     // The riflemen, taken with a band, sent onto the marked cell above the
-    // power plant: the enemy's tank on guard leaves its post.
+    // power plant: the enemy's tank on guard leaves its post. The band and
+    // the order are given again while the tank stands (a click can come
+    // before the game is ready for it); a band round the cell the riflemen
+    // have left takes nothing, and the order then moves none.
     const int riflemen = datakit::KIT_PLAYER_RIFLE_CELL;
     const int marked = 36 * 128 + 26;  // one of the mission's two cells of "ambush"
-    Game.Band(Left_X(riflemen) + 1, Top_Y(riflemen) + 1, Left_X(riflemen) + 22, Top_Y(riflemen) + 22);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Game.Click(Left_X(marked) + 12, Top_Y(marked) + 12);
-    Game.Point(Left_X(home - 4 * 128) + 12, Top_Y(home - 4 * 128) + 12);  // bare ground: no help text stays
-    EXPECT_TRUE(Game.Until_Shown([&] { return Vehicle_Pixels(scout, scout) < 10; }, 60))
+    const int rest = home - 4 * 128;   // bare ground: no help text stays
+    EXPECT_TRUE(Game.Until_Done([&] {
+        Game.Click(Left_X(rest) + 12, Top_Y(rest) + 12, 3);
+        Game.Band(Left_X(riflemen) + 1, Top_Y(riflemen) + 1, Left_X(riflemen) + 22, Top_Y(riflemen) + 22);
+        Game.Click(Left_X(marked) + 12, Top_Y(marked) + 12);
+        Game.Point(Left_X(rest) + 12, Top_Y(rest) + 12);
+    }, [&] { return Vehicle_Pixels(scout, scout) < 10; }, 90, 20))
         << "the enemy's tank did not leave its post";
     EXPECT_TRUE(Game.Running());
 }

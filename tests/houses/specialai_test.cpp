@@ -19,6 +19,7 @@
 #include "model/logic.h"
 #include "shell/speech.h"
 #include "support/announcer.h"
+#include "support/placed.h"
 #include "units/aircraft.h"
 #include "units/infantry.h"
 #include "units/unit.h"
@@ -73,11 +74,7 @@ public:
 
     BuildingClass* Place(int type, HouseClass* house, int x, int y)
     {
-        BuildingClass* building = new BuildingClass(type, house->Type_Number());
-        ++ScenarioInitDepth;
-        bool placed = building->Unlimbo(Centre(x, y), 0);
-        --ScenarioInitDepth;
-        EXPECT_TRUE(placed);
+        BuildingClass* building = testsupport::Place_Building(type, house, Centre(x, y));
         house->BuildingTypesActive |= 1u << type;
         return building;
     }

@@ -200,10 +200,14 @@ TEST(Initialisation, TheDataSetStartsWithItsTypesRulesAndSchemes)
     }
     PixelBufferClass title(640, 400, nullptr);
     Load_PCX_Into_View("TITLE.PCX", title, nullptr);
+    // The screen held locked while it is read: each lock let go of shows
+    // the whole picture again, thousands of times over for one reading.
     int differing = 0;
+    ASSERT_TRUE(VisibleView.Lock());
     for (int y = 0; y < 400; y += 7) {
         for (int x = 0; x < 640; x += 5) differing += Get_View_Pixel(VisibleView, x, y) != Get_View_Pixel(title, x, y);
     }
+    VisibleView.Unlock();
     // Only where the cursor may stand.
     EXPECT_LT(differing, 100);
     EXPECT_NE(Get_View_Pixel(title, 320, 200) | Get_View_Pixel(title, 100, 300), 0);

@@ -55,25 +55,30 @@ TEST_F(AircraftProgram, AHelicopterSentToACellFliesThereAndLands)
     ASSERT_TRUE(Game.Until_Shown([&] { return Drawn_Pixels(GOAL_CELL, 2, 22) == 0; }, 20))
         << "the goal is not bare ground";
 
-    // The helicopter stands on the pad's landing spot: pick it, then click
-    // the goal.
+    // The helicopter stands on the pad's landing spot: pick it (after a
+    // right click lets go of anything else), then click the goal.
     const int heli_x = Left_X(PAD_CELL + 1);
     const int heli_y = Top_Y(PAD_CELL + 1) + 18;
-    Game.Click(heli_x, heli_y);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    Game.Click(Left_X(GOAL_CELL) + 12, Top_Y(GOAL_CELL) + 12);
 
     // It takes off, flies over and comes down: seen a cell above the goal
     // while it sinks there (a vehicle is never drawn so), then its body on
-    // the goal, and still there a second later.
+    // the goal, and still there a second later. The order is given again
+    // while it has not come over the goal (a click can come before the game
+    // is ready for it); once the helicopter has left, the click on the pad
+    // picks nothing and the one on the goal orders nothing.
     bool hovered = false;
-    EXPECT_TRUE(Game.Until([&] {
+    EXPECT_TRUE(Game.Until_Done([&] {
+        if (hovered) return;
+        Game.Click(heli_x, heli_y - 48, 3);
+        Game.Click(heli_x, heli_y);
+        Game.Click(Left_X(GOAL_CELL) + 12, Top_Y(GOAL_CELL) + 12);
+    }, [&] {
         const bool landed = Landed_On(GOAL_CELL);
         if (!landed && Drawn_Pixels(GOAL_CELL - 128, 2, 12) > 6) hovered = true;
         if (!landed || !hovered) return false;
         std::this_thread::sleep_for(std::chrono::seconds(1));
         return Landed_On(GOAL_CELL);
-    }, 90)) << "the helicopter did not land on the goal";
+    }, 120, 20)) << "the helicopter did not land on the goal";
     EXPECT_TRUE(Game.Running());
 }
 

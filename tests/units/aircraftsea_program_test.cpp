@@ -157,11 +157,6 @@ protected:
         Start_Game();
     }
 
-    // The box of a cell's picture in the first view, a band of rows.
-    std::vector<Colour> Home_Cell(int cell, int first = 0, int last = 23) const
-    {
-        return Game.Region(Home_X(cell), Home_Y(cell) + first, Home_X(cell) + 23, Home_Y(cell) + last);
-    }
     // The row of cells over the pad.
     std::vector<Colour> Above_Pad() const
     {
@@ -169,6 +164,14 @@ protected:
                            Home_Y(PAD_CELL - 128) + 23);
     }
     std::vector<Colour> Pad() const { return Game.Region(Home_X(PAD_CELL), Home_Y(PAD_CELL), Home_X(PAD_CELL) + 47, Home_Y(PAD_CELL) + 47); }
+
+    // The body of a vehicle (in its house's colour) in the middle of a
+    // cell: a dozen pixels or more while it stands there.
+    int Scout_Pixels(int cell) const
+    {
+        return Game.Count_In(Home_X(cell) + 4, Home_Y(cell) + 4, Home_X(cell) + 19, Home_Y(cell) + 19,
+                             [](const Colour& c) { return c.Body(); });
+    }
 
     // A strip entry shown and clicked: the strip scrolled down to it first.
     void Order(int index)
@@ -230,9 +233,11 @@ TEST_F(AircraftSeaProgram, AHelicopterAndAGunboatFromTheSidebarAttackTheEnemyAnd
     // takes off, fires all it has and comes back to the pad, the scout
     // gone from its place (its hurt raises the alarm, and it goes with the
     // enemy's guards), and stays landed a second. The order is given again
-    // while it has not left.
+    // while it has not left. The scout's place is judged by the body shown
+    // there, not against an earlier reading, which could have been taken
+    // while something else passed over it.
     const int scout = datakit::KIT_ENEMY_CELLS[0];
-    const std::vector<Colour> scout_before = Home_Cell(scout);
+    ASSERT_TRUE(Game.Until_Shown([&] { return Scout_Pixels(scout) >= 12; }, 30)) << "the scout is not at its post";
     bool left = false;
     Holding back(std::chrono::seconds(1));
     EXPECT_TRUE(Game.Until_Done([&] {
@@ -242,7 +247,7 @@ TEST_F(AircraftSeaProgram, AHelicopterAndAGunboatFromTheSidebarAttackTheEnemyAnd
         Game.Click(Home_X(scout) + 12, Home_Y(scout) + 12);
     }, [&] {
         if (Changed(Pad(), empty) < 30) left = true;
-        return back.Held(left && landed() && Changed(Home_Cell(scout), scout_before) >= 100);
+        return back.Held(left && landed() && Scout_Pixels(scout) < 12);
     // Alone the game gets there in half a minute; a loaded machine runs it
     // slower.
     }, 300, 20)) << "the helicopter did not attack and come back to its pad";

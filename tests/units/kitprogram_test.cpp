@@ -5,9 +5,7 @@
 // sent; the credits on the tab rise once the harvester has unloaded.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/xplayer.h"
@@ -59,17 +57,21 @@ TEST_F(KitProgram, SoldiersSentOffWalkThereAndTheHarvesterRaisesTheCredits)
     })) << "the credits never settled";
 
     // A band round both cells takes the soldiers; a click on open ground
-    // sends them: they leave their cells and stand round the goal.
-    Game.Band(Centre_X(riflemen) - 16, Centre_Y(riflemen) - 16, Centre_X(squad) + 16, Centre_Y(squad) + 14);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Game.Click(Centre_X(goal), Centre_Y(goal));
-    Game.Point(4, 4);  // the pointer off the goal, where it would count as a soldier
-    EXPECT_TRUE(Game.Until_Shown([&] {
+    // sends them: they leave their cells and stand round the goal. The
+    // band and the order are given again while they have not arrived (a
+    // click can come before the game is ready for it); a band round cells
+    // the soldiers have left takes nothing, and the order then moves none.
+    EXPECT_TRUE(Game.Until_Done([&] {
+        Game.Click(Centre_X(goal), Centre_Y(goal) - 48, 3);
+        Game.Band(Centre_X(riflemen) - 16, Centre_Y(riflemen) - 16, Centre_X(squad) + 16, Centre_Y(squad) + 14);
+        Game.Click(Centre_X(goal), Centre_Y(goal));
+        Game.Point(4, 4);  // the pointer off the goal, where it would count as a soldier
+    }, [&] {
         // Seven soldiers standing round the goal cover most of its
         // neighbourhood's ground, half of the goal's own.
         return Game.Covered(riflemen) < 10 && Game.Covered(squad) < 10 && Game.Covered(goal) > 150 &&
                Covered_Around(goal) > 450;
-    }, 90)) << "the soldiers did not arrive";
+    }, 120, 20)) << "the soldiers did not arrive";
 
     // The harvester meanwhile fills up at the gold and brings it home: the
     // number on the tab changes (nothing is bought, so it can only rise).
