@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "buildings/building.h"
+#include "buildings/buildingtype.h"
 #include "editor/mapedit.h"
 #include "houses/house.h"
 #include "houses/housetype.h"
@@ -30,8 +31,11 @@
 #include "shell/scenario.h"
 #include "support/kitgame.h"
 #include "tools/datakit/scenarios.h"
+#include "ui/dialog.h"
+#include "units/aircraft.h"
 #include "units/infantry.h"
 #include "units/unit.h"
+#include "units/vessel.h"
 
 namespace {
 
@@ -357,4 +361,31 @@ TEST_F(KitMission, TheScriptAloneMakesItsTeamsSoTheScoutHoldsItsPostAndTheCarrie
         count_new();
     }
     EXPECT_EQ(made["guards"], 1);
+}
+
+// Every vehicle, soldier, aircraft, ship and building has a name in the
+// kit's texts: the sidebar's help and the help over the player's own things
+// on the map show it.
+TEST_F(KitMission, EveryTypeHasANameToShow)
+{
+    std::vector<std::pair<std::string, int>> names;
+    for (int t = 0; t < UNIT_COUNT; ++t) {
+        names.emplace_back(UnitTypeClass::Type_By_Index(t)->IniName, UnitTypeClass::Type_By_Index(t)->Full_Name());
+    }
+    for (int t = 0; t < INFANTRY_COUNT; ++t) {
+        names.emplace_back(InfantryTypeClass::Type_By_Index(t)->IniName, InfantryTypeClass::Type_By_Index(t)->Full_Name());
+    }
+    for (int t = 0; t < AIRCRAFT_COUNT; ++t) {
+        names.emplace_back(AircraftTypeClass::Type_By_Index(t)->IniName, AircraftTypeClass::Type_By_Index(t)->Full_Name());
+    }
+    for (int t = 0; t < VESSEL_COUNT; ++t) {
+        names.emplace_back(VesselTypeClass::Type_By_Index(t)->IniName, VesselTypeClass::Type_By_Index(t)->Full_Name());
+    }
+    for (int t = 0; t < BUILDING_COUNT; ++t) {
+        names.emplace_back(BuildingTypeClass::Type_By_Index(t)->IniName, BuildingTypeClass::Type_By_Index(t)->Full_Name());
+    }
+    for (const auto& [type, text] : names) {
+        const char* name = Text_Of_Number(text);
+        EXPECT_TRUE(name != nullptr && name[0] != '\0') << type << " (text " << text << ")";
+    }
 }
