@@ -399,7 +399,11 @@ void StripClass::Click(int row, uint32_t flags)
     FactoryClass* own = Factory_At(entry.Factory);
     FactoryClass* factory = Entry_Factory(entry);
 
-    if (flags & MOUSE_LEFT_UP) Map.Help_Text(type->Full_Name(), button.X, button.Y, 14, true);
+    if (flags & MOUSE_LEFT_UP) {
+        Map.Help_Text(type->Full_Name(), button.X, button.Y, 14, true);
+        // The second line tells the player what it costs this house.
+        Map.Set_Cost(PlayerPtr != nullptr ? PlayerPtr->CostBias * type->Build_Cost() : type->Build_Cost());
+    }
 
     if ((flags & MOUSE_RIGHT_PRESS) && factory != nullptr) {
         if (Map.PendingObjectPtr != nullptr) {
@@ -851,6 +855,7 @@ void SidebarClass::Update(int& key, int x, int y)
             }
         }
         if (key == (SIDEBAR_REPAIR_ID | CONTROL_KEY_BIT)) Repair_Mode_Control(-1);
+        if (key == (SIDEBAR_MAP_ID | CONTROL_KEY_BIT)) Cycle_Radar_Mode();
         if (key == (SIDEBAR_SELL_ID | CONTROL_KEY_BIT)) Sell_Mode_Control(-1);
         if (redraw) {
             Column[0].Flag_To_Redraw();

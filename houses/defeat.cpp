@@ -1,6 +1,7 @@
 // How a house leaves the game: destroyed when its dying mark comes due,
 // defeated in a multiplayer game when it has nothing left, and the
 // session's score table that remembers the games of a multiplayer session.
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <strings.h>
@@ -189,7 +190,7 @@ void HouseClass::Tally_Score()
             ScoreRecord& fresh = Session.Score[record];
             fresh.Wins = 0;
             std::memset(fresh.Name, 0, sizeof(fresh.Name));
-            std::strncpy(fresh.Name, house->PlayerName, sizeof(fresh.Name) - 1);
+            std::snprintf(fresh.Name, sizeof(fresh.Name), "%.*s", int(sizeof(fresh.Name) - 1), house->PlayerName);
             for (int32_t& kills : fresh.GameScores) kills = -1;
         }
         ScoreRecord& score = Session.Score[record];

@@ -149,6 +149,10 @@ bool HouseClass::Place_Produced_Object(RTTIType kind, int cell)
 
     // Out of the building that made it; a building leaves no factory so.
     BuildingClass* builder = building ? nullptr : object->Find_Factory();
+    // A helipad holds its helicopter in radio contact for as long as it
+    // stands there: with every pad taken, one of them still lets a new
+    // aircraft in, which then comes over the map's edge.
+    if (builder == nullptr && object->What_Am_I() == RTTI_AIRCRAFT) builder = object->Find_Factory(true);
     // Only an object that has left counts: one the building asks to offer
     // again stays finished here.
     if (builder == nullptr || builder->Exit_Object(object) != EXIT_DONE) return false;

@@ -219,7 +219,7 @@ const char* TriggerTypeClass::List_Text() const
     case NEED_NUMBER: std::snprintf(value, sizeof value, "%d", int(Event1.Data)); break;
     default: break;
     }
-    std::snprintf(buffer, sizeof buffer, "%4.4s\t %s %c%c%c  %s%s", IniName, house != nullptr ? house->Suffix : "",
+    std::snprintf(buffer, sizeof buffer, "%4.4s\t %.3s %c%c%c  %s%s", IniName, house != nullptr ? house->Suffix : "",
                   persistence, control, actions, TriggerEventClass::Name_Of(Event1.Event), value);
     return buffer;
 }

@@ -143,6 +143,42 @@ uint8_t Grid(int column, int row)
     return static_cast<uint8_t>(Get_View_Pixel(HiddenView, column, row));
 }
 
+// Forgets the shapes of every type of one family: their image, sidebar
+// icon and build-up, and the frame bounds found in that image.
+template <typename Type>
+void Forget_Shapes_Of(TypedHeapClass<Type>& heap)
+{
+    for (int number = 0; number < heap.Count(); ++number) {
+        Type* type = heap.Active_Ptr(number);
+        type->ImageData = nullptr;
+        type->ShapeBounds = nullptr;
+        if constexpr (requires { type->IconData; }) type->IconData = nullptr;
+        if constexpr (requires { type->BuildupData; }) type->BuildupData = nullptr;
+    }
+}
+
+// The types' shapes, and those every object of a kind shares, lay in the
+// archives the game data closes. Some are loaded only while still null, so
+// they are forgotten here: a later start loads them all from its own
+// archives, and nothing draws from the closed ones meanwhile.
+void Forget_Type_Shapes()
+{
+    Forget_Shapes_Of(BuildingTypes);
+    Forget_Shapes_Of(AircraftTypes);
+    Forget_Shapes_Of(InfantryTypes);
+    Forget_Shapes_Of(UnitTypes);
+    Forget_Shapes_Of(VesselTypes);
+    Forget_Shapes_Of(AnimTypes);
+    Forget_Shapes_Of(BulletTypes);
+    Forget_Shapes_Of(TemplateTypes);
+    Forget_Shapes_Of(TerrainTypes);
+    Forget_Shapes_Of(OverlayTypes);
+    Forget_Shapes_Of(SmudgeTypes);
+    WarFactoryOverlay = LightningShapes = nullptr;
+    LRotorShape = RRotorShape = nullptr;
+    WakeShape = TurretShape = SamShape = GunShape = nullptr;
+}
+
 }  // namespace
 
 MixArchiveClass* Open_Archive(const char* name)
@@ -224,6 +260,7 @@ void Free_Game_Data()
     MouseClass::Reset_Shapes();
     Map.Forget_Shapes();
     SelectShapes = PipShapes = nullptr;
+    Forget_Type_Shapes();
     TheMouseCursor != nullptr ? (void)Set_Cursor_Shape(0, 0, nullptr) : (void)0;
 }
 

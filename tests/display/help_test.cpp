@@ -3,14 +3,18 @@
 // with the data set's fonts and texts and the manual clock.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "display/help.h"
 #include "display/sidebar.h"
 #include "display/mapfixture.h"
+#include "library/draw.h"
 #include "library/font.h"
+#include "library/palette.h"
 #include "platform/window.h"
+#include "shell/palettes.h"
 #include "shell/textstring.h"
 #include "ui/dialog.h"
 #include "ui/uifixture.h"
@@ -163,6 +167,47 @@ TEST_F(HelpScreen, GoingRedrawsTheCellsUnderTheBoxAndScrollingTakesItAway)
         if (how == 1) Map.Scroll_Map(64, distance, true);
         if (how == 2) Map.Set_Tactical_Position(Cell_Center_Coord(CELL(30 * 128 + 30)));
         EXPECT_EQ(Map.HelpText, how == 0 ? ORE : 0) << how;
+    }
+}
+
+// The box over the map: its text and frame, printed the way the game
+// prints them, read as light on the dark background in every theater's
+// palette.
+TEST_F(HelpScreen, TheTextIsLightOnItsDarkBoxInEveryTheater)
+{
+    platform::Set_Pointer_Position(100, 100);
+    Map.Help_Text(ORE, -1, -1, 14, true);
+    Map.Set_Cost(750);
+    Frame_At(100, 100);
+    Rest(1);
+    ASSERT_TRUE(Shown());
+    Clear_View_Locked(*DrawPage, 0);
+    Map.HelpClass::Draw_Layer(false);
+    int f = CurrentFontHeight;
+    std::set<int> ink;
+    int background = 0;
+    DrawPage->Lock();
+    for (int y = Map.DrawY - 1; y <= Map.DrawY + 2 * f - 1; y++) {
+        for (int x = Map.DrawX - 1; x <= Map.DrawX + Map.HelpWidth + 1; x++) {
+            int c = Get_Pixel(*DrawPage, x, y);
+            if (c == 12) background++;
+            else if (c != 0) ink.insert(c);
+        }
+    }
+    DrawPage->Unlock();
+    ASSERT_FALSE(ink.empty());
+    EXPECT_GT(background, 0);
+    auto brightness = [](const RGBClass& c) { return int(c.Red) + c.Green + c.Blue; };
+    for (int theater = 0; theater < THEATER_COUNT; theater++) {
+        SCOPED_TRACE(theater);
+        Map.Set_Theater(theater);
+        ASSERT_EQ(LastTheater, theater);
+        for (int c : ink) {
+            // Of the 189 a component sum can reach, the box's background
+            // keeps near 0 and its text at least half.
+            EXPECT_GE(brightness(GamePalette[c]), 95) << "colour " << c;
+            EXPECT_GE(brightness(GamePalette[c]) - brightness(GamePalette[12]), 90) << "colour " << c;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "display/sidebarfixture.h"
 #include "houses/factory.h"
 #include "model/saveload.h"
+#include "model/technotype.h"
 #include "shell/scenario.h"
 #include "shell/shapedraw.h"
 
@@ -163,6 +164,40 @@ TEST_F(Sidebar, ClicksOnIconsBecomeProductionEventsWithTheirSpeech)
     OutList.Clear();
 }
 
+TEST_F(Sidebar, ThePointerOnAnIconShowsItsNameAndWhatItCostsThePlayer)
+{
+    Map.Add(RTTI_BUILDINGTYPE, POWR);
+    Map.Add(RTTI_INFANTRYTYPE, E1);
+    // The house pays half as much again.
+    Player->CostBias = FixedClass::From_Raw(384);
+    struct Case {
+        int Column;
+        TechnoTypeClass* Type;
+        int Cost;
+        int Shown;
+    };
+    const Case cases[] = {
+        {0, Techno_Type_Of(RTTI_BUILDINGTYPE, POWR), 300, 450},
+        {1, Techno_Type_Of(RTTI_INFANTRYTYPE, E1), 99, 149},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.Type, nullptr);
+        SCOPED_TRACE(c.Type->IniName);
+        const int32_t was = c.Type->Cost;
+        c.Type->Cost = c.Cost;
+        platform::Manual_Clock_Advance(600);
+        Move_Pointer(Icon_X(c.Column), Icon_Y(0));
+        Input_Pass();
+        c.Type->Cost = was;
+        EXPECT_EQ(Map.HelpText, c.Type->Full_Name());
+        EXPECT_EQ(Map.Cost, c.Shown);
+    }
+    // An empty row shows nothing.
+    Move_Pointer(Icon_X(0), Icon_Y(2));
+    Input_Pass();
+    EXPECT_EQ(Map.HelpText, 0);
+}
+
 TEST_F(Sidebar, AFinishedUnitIsSentOutAndAFinishedBuildingIsAnnouncedOnce)
 {
     struct Case {
@@ -252,6 +287,24 @@ TEST_F(Sidebar, TheRepairAndSellButtonsToggleTheirModes)
     Click(SellButton.X + 5, SellButton.Y + 5);
     EXPECT_FALSE(Map.IsSellMode);
     EXPECT_FALSE(SellButton.IsOn);
+}
+
+TEST_F(Sidebar, TheMapButtonSwitchesTheRadarBetweenTheCloseAndTheWholeView)
+{
+    ASSERT_NE(MapButton.Shape, nullptr);
+    // The kit's first mission's playfield: the whole view has two pixels a
+    // cell, the close one three.
+    Map.Set_Map_Dimensions(20, 30, 64, 48);
+    Map.Radar_Activate(3);
+    ASSERT_TRUE(Map.RadarOn);
+    ASSERT_TRUE(Map.Zoomed);
+    ASSERT_FALSE(MapButton.IsDisabled);
+    for (int zoom : {2, 3}) {
+        Click(MapButton.X + 5, MapButton.Y + 5);
+        EXPECT_EQ(Map.ZoomFactor, zoom);
+        EXPECT_EQ(bool(Map.Zoomed), zoom == 3);
+    }
+    Map.Radar_Activate(2);
 }
 
 TEST_F(Sidebar, TheRecordIs1460BytesAndLoadedStripsAreChecked)

@@ -13,6 +13,7 @@
 
 #include "buildings/building.h"
 #include "buildings/buildingtype.h"
+#include "display/sidebar.h"
 #include "houses/house.h"
 #include "houses/team.h"
 #include "houses/teamtype.h"
@@ -158,6 +159,25 @@ TEST_F(KitGame, TheSovietBaseIsRebuiltOnItsPlanAndItsTeamsAndParatroopersCome)
     EXPECT_TRUE(members) << "no team member built";
     EXPECT_TRUE(under_way) << "no autocreated team sent out";
     EXPECT_TRUE(paratroopers) << "no paratroopers from the airfield";
+}
+
+// The second mission opens on the player's base: its buildings stand in
+// sight, so the sidebar offers what they build and the map shows them.
+TEST_F(KitGame, TheSecondMissionOpensWithThePlayersBaseInSightAndItsBuildsOffered)
+{
+    Session.Type = GAME_NORMAL;
+    ASSERT_TRUE(Begin("SCG02EA.INI"));
+    ASSERT_NE(PlayerPtr, nullptr);
+    for (const datakit::KitStructure& s : datakit::BASE_MISSION_PLAYER) {
+        SCOPED_TRACE(s.Type);
+        const BuildingClass* building = Building_At(PlayerPtr, s.Type, CELL(s.Cell));
+        ASSERT_NE(building, nullptr);
+        EXPECT_TRUE(building->IsDiscoveredByPlayer);
+        EXPECT_TRUE(Map[CELL(s.Cell)].IsRevealed);
+    }
+    for (int frame = 0; frame < 30; ++frame) ASSERT_FALSE(Main_Loop());
+    EXPECT_GT(Map.Column[0].BuildableCount, 0) << "no building offered";
+    EXPECT_GT(Map.Column[1].BuildableCount, 0) << "no soldier offered";
 }
 
 TEST_F(KitGame, FourComputerHousesGrowTheirBasesProduceAndHunt)

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "buildings/building.h"
@@ -15,7 +17,9 @@
 #include "library/draw.h"
 #include "library/palette.h"
 #include "library/textwin.h"
+#include "shell/init.h"
 #include "shell/palettes.h"
+#include "terrain/theater.h"
 #include "net/session.h"
 #include "platform/window.h"
 #include "shell/lifecycle.h"
@@ -117,6 +121,28 @@ void Expect_House_Coloured(const std::vector<uint8_t>& first, const HouseClass& 
     EXPECT_EQ(far_apart, differing);
 }
 
+// Where the two pictures differ, the first shows blues and the second
+// reds, each in more than one shade: the art's shading survives the remap.
+void Expect_Blue_Against_Red(const std::vector<uint8_t>& blue, const std::vector<uint8_t>& red)
+{
+    std::set<int> blues, reds;
+    for (size_t i = 0; i < blue.size() && i < red.size(); ++i) {
+        if (blue[i] == red[i]) continue;
+        blues.insert(blue[i]);
+        reds.insert(red[i]);
+    }
+    EXPECT_GE(blues.size(), 2u);
+    EXPECT_GE(reds.size(), 2u);
+    for (int c : blues) {
+        EXPECT_GT(GamePalette[c].Blue, GamePalette[c].Red) << "colour " << c;
+        EXPECT_GT(GamePalette[c].Blue, GamePalette[c].Green) << "colour " << c;
+    }
+    for (int c : reds) {
+        EXPECT_GT(GamePalette[c].Red, GamePalette[c].Blue) << "colour " << c;
+        EXPECT_GT(GamePalette[c].Red, GamePalette[c].Green) << "colour " << c;
+    }
+}
+
 }  // namespace
 
 TEST(KitHouseColours, ThePlayerAndTheEnemyOfTheFirstMissionShowTheirOwnColours)
@@ -148,7 +174,10 @@ TEST(KitHouseColours, ThePlayerAndTheEnemyOfTheFirstMissionShowTheirOwnColours)
         SCOPED_TRACE(c.What);
         ASSERT_NE(c.Mine, nullptr);
         ASSERT_NE(c.Theirs, nullptr);
-        Expect_House_Coloured(mission.Drawn(*c.Mine), *player, mission.Drawn(*c.Theirs), *enemy, c.AtLeast);
+        std::vector<uint8_t> mine = mission.Drawn(*c.Mine);
+        std::vector<uint8_t> theirs = mission.Drawn(*c.Theirs);
+        Expect_House_Coloured(mine, *player, theirs, *enemy, c.AtLeast);
+        Expect_Blue_Against_Red(mine, theirs);
     }
     for (const Case& c : cases) {
         delete c.Mine;
@@ -174,15 +203,41 @@ TEST(KitHouseColours, TheEightMultiplayerColoursDifferFromEachOther)
 {
     KitMission mission;
     ASSERT_TRUE(mission.Begun);
-    // A house-coloured body shade of the kit's art (ramp 80..95), through
-    // each of the schemes the players choose from.
-    for (int shade : {86, 89, 92}) {
+    // A house-coloured body shade of the kit's art (ramp 80..95, light to
+    // dark), through each of the schemes the players choose from.
+    for (int shade : {83, 86, 89}) {
         for (int i = 0; i < 8; ++i) {
             for (int j = i + 1; j < 8; ++j) {
                 int a = ColorSchemes[i].RemapTable[shade];
                 int b = ColorSchemes[j].RemapTable[shade];
                 EXPECT_GE(Apart(a, b), 100) << "schemes " << i << " and " << j << ", shade " << shade;
             }
+        }
+    }
+}
+
+TEST(KitHouseColours, TheHouseRampRunsLightToDarkAsTheSchemeRowsDo)
+{
+    KitMission mission;
+    ASSERT_TRUE(mission.Begun);
+    auto brightness = [](const RGBClass& c) { return int(c.Red) + c.Green + c.Blue; };
+    // Colour 80 + k becomes column k of a scheme's row, and the first row
+    // leaves them as they are.
+    for (int k = 0; k < 16; ++k) EXPECT_EQ(ColorSchemes[0].RemapTable[80 + k], 80 + k) << k;
+    for (int theater = 0; theater < THEATER_COUNT; ++theater) {
+        SCOPED_TRACE(theater);
+        std::string name = std::string(Theaters[theater].Root) + ".PAL";
+        int size = 0;
+        const void* data = Game_Data_File(name.c_str(), &size);
+        PaletteClass palette;
+        ASSERT_TRUE(data != nullptr && Palette_From_Memory(data, size_t(size), palette));
+        for (int scheme = 0; scheme < 8; ++scheme) {
+            const uint8_t* remap = ColorSchemes[scheme].RemapTable;
+            for (int k = 1; k < 16; ++k) {
+                EXPECT_LE(brightness(palette[remap[80 + k]]), brightness(palette[remap[80 + k - 1]]))
+                    << "scheme " << scheme << ", colour " << 80 + k;
+            }
+            EXPECT_GT(brightness(palette[remap[80]]), brightness(palette[remap[95]])) << "scheme " << scheme;
         }
     }
 }

@@ -35,7 +35,11 @@
 #include "tools/datakit/mixwriter.h"
 #include "tools/datakit/textwriter.h"
 #include "ui/scheme.h"
+#include "units/aircraft.h"
 #include "units/infantry.h"
+#include "units/unit.h"
+#include "effects/anim.h"
+#include "effects/bullet.h"
 #include "effects/weapon.h"
 #include "shell/palettes.h"
 #include <cstring>
@@ -203,9 +207,17 @@ TEST(Initialisation, TheDataSetStartsWithItsTypesRulesAndSchemes)
     // Only where the cursor may stand.
     EXPECT_LT(differing, 100);
     EXPECT_NE(Get_View_Pixel(title, 320, 200) | Get_View_Pixel(title, 100, 300), 0);
-    // The one-time set-up of the screen chain and of the types.
+    // The one-time set-up of the screen chain and of the types: every
+    // soldier has its shape and icon, and the effects theirs.
     EXPECT_EQ(Map.Cells.Length(), MAP_CELL_TOTAL);
     EXPECT_NE(SelectShapes, nullptr);
+    EXPECT_NE(AnimTypeClass::Type_By_Index(0)->ImageData, nullptr);
+    EXPECT_NE(BulletTypeClass::Type_By_Index(1)->ImageData, nullptr);
+    for (int type = 0; type < INFANTRY_COUNT; ++type) {
+        SCOPED_TRACE(type);
+        EXPECT_NE(InfantryTypeClass::Type_By_Index(type)->ImageData, nullptr);
+        EXPECT_NE(InfantryTypeClass::Type_By_Index(type)->IconData, nullptr);
+    }
     const uint8_t interface_colours[6] = {13, 12, 14, 15, 14, 15};
     EXPECT_EQ(std::memcmp(Second_Font_Color_Table() + 6, interface_colours, 6), 0);
     EXPECT_EQ(Font_Color_Table()[0], 15);
@@ -261,6 +273,42 @@ TEST(Initialisation, AnotherPlayersSpyIsDrawnFromThisStartsArchives)
         delete spy;
         HouseClass::Clear_All();
         Free_Game_Data();
+    }
+}
+
+// The shapes the types and their kinds share lay in the archives the game
+// data closes: once it is freed nothing points there, and the next start
+// takes them from its own archives, the lightning and the turrets (loaded
+// only while still unknown) among them.
+TEST(Initialisation, AStartAfterTheGameDataWasFreedLoadsTheSharedShapesAgain)
+{
+    GameScreen screen;
+    const BuildingTypeClass* factory = nullptr;
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_TRUE(Initialize_Game());
+        for (auto [shape, name] : {std::pair{LightningShapes, "LITNING.SHP"}, {WarFactoryOverlay, "WEAP2.SHP"},
+                                   {TurretShape, "TURR.SHP"}, {SamShape, "SSAM.SHP"}, {GunShape, "MGUN.SHP"},
+                                   {WakeShape, "WAKE.SHP"}, {LRotorShape, "LROTOR.SHP"}}) {
+            SCOPED_TRACE(name);
+            const void* loaded = MixArchiveClass::Retrieve(name);
+            ASSERT_NE(loaded, nullptr);
+            EXPECT_EQ(shape, loaded);
+        }
+        factory = BuildingTypeClass::Type_By_Index(BUILDING_WEAP);
+        ASSERT_NE(factory, nullptr);
+        EXPECT_EQ(factory->ImageData, MixArchiveClass::Retrieve("WEAP.SHP"));
+        EXPECT_NE(factory->IconData, nullptr);
+        EXPECT_NE(factory->BuildupData, nullptr);
+        Free_Game_Data();
+        for (const void* shape : {LightningShapes, WarFactoryOverlay, TurretShape, SamShape, GunShape, WakeShape,
+                                  LRotorShape, RRotorShape, factory->ImageData, factory->IconData,
+                                  factory->BuildupData}) {
+            EXPECT_EQ(shape, nullptr);
+        }
+        for (int number = 0; number < InfantryTypes.Count(); ++number) {
+            EXPECT_EQ(InfantryTypes.Active_Ptr(number)->ImageData, nullptr) << number;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "display/screen.h"
 #include "library/buffer.h"
 #include "library/cursor.h"
 #include "library/ddraw.h"
@@ -45,6 +46,9 @@ public:
     }
     ~GameScreen()
     {
+        // The gadgets a game put on the screen (its scenario builds them)
+        // leave with it: the next screen starts with none, as a new run does.
+        ScreenGadgets = nullptr;
         Free_Game_Data();
         Release_System_Objects();
         delete TheKeyboard;

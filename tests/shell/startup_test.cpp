@@ -275,20 +275,20 @@ TEST_F(StartUp, TheEntryRunsInOrderAndFreesWhatItMade)
     EXPECT_EQ(ScreenHeight, 400);
     EXPECT_EQ(VisibleView.Get_YPos(), 0);
     EXPECT_FALSE(platform::Main_Window_Exists());
-    // The effect types were created, read their rules and loaded their
-    // shapes on the way.
+    // The effect types were created and read their rules on the way.
     const WeaponTypeClass* tesla = WeaponTypeClass::Type_By_Index(WeaponTypeClass::Type_From_Name("TeslaZap"));
     ASSERT_NE(tesla, nullptr);
     EXPECT_NE(tesla->Warhead, nullptr);
     EXPECT_NE(tesla->Projectile, nullptr);
-    EXPECT_NE(AnimTypeClass::Type_By_Index(0)->ImageData, nullptr);
-    EXPECT_NE(BulletTypeClass::Type_By_Index(1)->ImageData, nullptr);
-    // Every soldier has its shape and icon, and the rules made the dog a dog.
+    // The shapes they loaded went with the archives at the end.
+    EXPECT_EQ(AnimTypeClass::Type_By_Index(0)->ImageData, nullptr);
+    EXPECT_EQ(BulletTypeClass::Type_By_Index(1)->ImageData, nullptr);
     for (int type = 0; type < INFANTRY_COUNT; ++type) {
         SCOPED_TRACE(type);
-        EXPECT_NE(InfantryTypeClass::Type_By_Index(type)->ImageData, nullptr);
-        EXPECT_NE(InfantryTypeClass::Type_By_Index(type)->IconData, nullptr);
+        EXPECT_EQ(InfantryTypeClass::Type_By_Index(type)->ImageData, nullptr);
+        EXPECT_EQ(InfantryTypeClass::Type_By_Index(type)->IconData, nullptr);
     }
+    // The rules made the dog a dog.
     EXPECT_TRUE(InfantryTypeClass::Type_By_Index(INFANTRY_DOG)->IsCanine);
     EXPECT_TRUE(InfantryTypeClass::Type_By_Index(INFANTRY_TANYA)->Infiltrate);
     Free_Game_Data();

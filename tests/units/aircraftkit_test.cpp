@@ -152,3 +152,41 @@ TEST_F(KitAir, AsANetworkGameItsAircraftFlyAndFightAlikeWhicheverHouseIsTheLocal
 }
 
 }  // namespace
+
+// The player's helipad holds its helicopter: one more bought flies in from
+// the map's edge and sets down by the pad, instead of waiting in the
+// sidebar for a pad that never frees.
+TEST_F(KitAir, AHelicopterBoughtWhileThePadIsTakenFliesInFromTheMapsEdge)
+{
+    ASSERT_TRUE(Begin_First_Mission(false));
+    ASSERT_EQ(Aircraft.Count(), 1);
+    AircraftClass* docked = Aircraft.Active_Ptr(0);
+    BuildingClass* pad = nullptr;
+    for (const datakit::KitStructure& s : datakit::KIT_PLAYER_STRUCTURES) {
+        if (std::strcmp(s.Type, "HPAD") == 0) pad = Map[CELL(s.Cell)].Building_Here();
+    }
+    ASSERT_NE(pad, nullptr);
+    ASSERT_EQ(pad->Contact_With_Whom(), docked);
+
+    ASSERT_TRUE(OutList.Add(EventClass(EventClass::PRODUCE, int8_t(RTTI_AIRCRAFTTYPE), int32_t(AIRCRAFT_HELI))));
+    AircraftClass* bought = nullptr;
+    int frame = 0;
+    for (; frame < 900 && bought == nullptr; ++frame) {
+        ASSERT_FALSE(Main_Loop());
+        for (int i = 0; i < Aircraft.Count(); ++i) {
+            AircraftClass* a = Aircraft.Active_Ptr(i);
+            if (a != docked && a->House == PlayerPtr && !a->IsInLimbo && !a->Class->IsPlane) bought = a;
+        }
+    }
+    ASSERT_NE(bought, nullptr) << "the helicopter never left the factory";
+    EXPECT_EQ(PlayerPtr->Get_Factory(RTTI_AIRCRAFT), nullptr) << "the production is not done with";
+    // It came in over the edge nearer to the pad, the map's west.
+    EXPECT_EQ(Cell_Of_Coord(bought->Coord) & 127, Map.PlayfieldX - 1);
+    EXPECT_EQ(bought->Mission, MISSION_MOVE);
+    // The pad keeps its own helicopter.
+    EXPECT_EQ(pad->Contact_With_Whom(), docked);
+    // It sets down on the nearest clear ground by the pad.
+    for (int f = 0; f < 900 && (bought->Height > 0 || bought->Mission == MISSION_MOVE); ++f) ASSERT_FALSE(Main_Loop());
+    EXPECT_EQ(bought->Height, 0) << "it did not set down";
+    EXPECT_LE(Distance_Between(bought->Center_Coord(), pad->Center_Coord()), 6 * 256) << "it set down far from the pad";
+}

@@ -8,6 +8,7 @@
 
 #include "library/keyframe.h"
 #include "tools/datakit/dataset.h"
+#include "tools/datakit/fontwriter.h"
 #include "tools/datakit/shapewriter.h"
 
 namespace datakit {
@@ -33,10 +34,7 @@ const AircraftShape AircraftShapeTable[] = {
 constexpr int DOOR_FRAMES = 4;
 constexpr int ROTOR_FRAMES = 12;
 
-uint8_t Shade(int ramp, int step)
-{
-    return static_cast<uint8_t>(16 + ramp * 16 + std::clamp(step, 0, 15));
-}
+uint8_t Shade(int ramp, int step) { return Ramp_Shade(ramp, step); }
 
 // Frame f of an n-frame set faces f n-ths of a turn counter-clockwise from
 // north, as the game picks its frames.

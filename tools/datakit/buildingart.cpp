@@ -10,6 +10,7 @@
 #include "library/keyframe.h"
 #include "terrain/theater.h"
 #include "tools/datakit/dataset.h"
+#include "tools/datakit/fontwriter.h"
 #include "tools/datakit/shapewriter.h"
 
 namespace datakit {
@@ -26,14 +27,14 @@ constexpr int CIVILIAN_RAMP = 6;
 // The theaters tint their buildings: temperate, snow, interior.
 constexpr int THEATER_RAMP[THEATER_COUNT] = {7, 0, 9};
 
-constexpr int TYPE_HBOX = 5, TYPE_GUN = 8, TYPE_AGUN = 9, TYPE_SILO = 13, TYPE_SAM = 15, TYPE_TSLA = 31;
+constexpr int TYPE_HBOX = 5, TYPE_GUN = 8, TYPE_AGUN = 9, TYPE_SILO = 13, TYPE_SAM = 15;
 constexpr int TYPE_FIRST_WALL = 37, TYPE_LAST_WALL = 42, TYPE_MINV = 43, TYPE_MINP = 44;
 constexpr int TYPE_FIRST_FAKE = 32, TYPE_LAST_FAKE = 36;
 // The "SAM" site's launch frames follow its 32 facings; its damaged copy
 // starts after them.
 constexpr int SAM_FRAMES = 35;
 
-uint8_t Shade(int ramp, int step) { return static_cast<uint8_t>(16 + ramp * 16 + std::clamp(step, 0, 15)); }
+uint8_t Shade(int ramp, int step) { return Ramp_Shade(ramp, step); }
 
 // A type as the game has it once its loops are set.
 BuildingTypeClass Type_Of(int type)

@@ -10,6 +10,7 @@
 
 #include "library/keyframe.h"
 #include "tools/datakit/dataset.h"
+#include "tools/datakit/fontwriter.h"
 #include "tools/datakit/effectart.h"
 #include "tools/datakit/shapewriter.h"
 
@@ -65,10 +66,7 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 
-uint8_t Shade(int ramp, int step)
-{
-    return static_cast<uint8_t>(16 + ramp * 16 + std::clamp(step, 0, 15));
-}
+uint8_t Shade(int ramp, int step) { return Ramp_Shade(ramp, step); }
 
 // A small hash for repeatable flicker.
 uint32_t Hash(uint32_t a, uint32_t b)

@@ -244,13 +244,14 @@ std::array<uint8_t, 768> Theater_Palette(int theater)
     for (int i = 0; i < 15; ++i) set(i + 1, ui[i][0], ui[i][1], ui[i][2]);
     // The theater's tint over the ramps.
     static const int tint[3][3] = {{0, 4, -2}, {4, 6, 10}, {-2, -2, 0}};
-    // Fifteen ramps of sixteen, dark to light.
+    // Fifteen ramps of sixteen levels, dark to light (the house ramp laid
+    // out light to dark).
     static const int hue[15][3] = {{63, 63, 63}, {63, 20, 20}, {20, 63, 20}, {20, 20, 63}, {63, 63, 20},
                                    {63, 20, 63}, {20, 63, 63}, {63, 40, 10}, {40, 30, 20}, {30, 50, 20},
                                    {50, 40, 30}, {40, 40, 50}, {63, 50, 40}, {25, 35, 25}, {45, 45, 35}};
     for (int ramp = 0; ramp < 15; ++ramp) {
         for (int step = 0; step < 16; ++step) {
-            int i = 16 + ramp * 16 + step;
+            int i = Ramp_Shade(ramp, step);
             int level = step + 1;
             set(i, hue[ramp][0] * level / 16 + tint[theater][0], hue[ramp][1] * level / 16 + tint[theater][1],
                 hue[ramp][2] * level / 16 + tint[theater][2]);

@@ -33,8 +33,22 @@ extern const char* const TheaterPaletteNames[3];
 std::array<uint8_t, 768> Theater_Palette(int theater);
 // Ramp r of the theater palettes holds colours 16 + 16 r .. 16 + 16 r + 15,
 // dark to light. Ramp 4 (80..95) is the one the house colour schemes
-// replace: what a house owns is drawn in it.
+// replace: what a house owns is drawn in it. It runs the other way, light
+// to dark, as the schemes' rows do, since the game maps 80..95 onto a row
+// in order and prints its help text in 80, the lightest.
 constexpr int SCHEME_SOURCE_RAMP = 4;
+
+// The colour of a ramp at a level of brightness, 0 the darkest and 15 the
+// lightest (clamped): the art picks its shades through it, whichever way
+// the ramp runs.
+constexpr uint8_t Ramp_Shade(int ramp, int level)
+{
+    int step = level < 0 ? 0 : level > 15 ? 15 : level;
+    if (ramp == SCHEME_SOURCE_RAMP) step = 15 - step;
+    return static_cast<uint8_t>(16 + ramp * 16 + step);
+}
+static_assert(Ramp_Shade(SCHEME_SOURCE_RAMP, 15) == 80 && Ramp_Shade(SCHEME_SOURCE_RAMP, 0) == 95);
+static_assert(Ramp_Shade(3, 15) == 79 && Ramp_Shade(5, 0) == 96);
 
 // A movie's colour-pair tables file (".VQP"): a 4-byte little-endian count,
 // then per table the lower triangle, row i holding the pairs (i, 0) .. (i, i).

@@ -6,6 +6,7 @@
 
 #include "library/keyframe.h"
 #include "tools/datakit/dataset.h"
+#include "tools/datakit/fontwriter.h"
 #include "tools/datakit/shapewriter.h"
 #include "units/infantry.h"
 
@@ -26,8 +27,8 @@ constexpr int WIDTH = 20;
 constexpr int HEIGHT = 24;
 // The house colours are 80..95; civilians wear the colours their own
 // remap tables change (shirt 118, trousers 119).
-constexpr uint8_t HOUSE_SHIRT = 16 + 4 * 16 + 9;
-constexpr uint8_t HOUSE_TROUSERS = 16 + 4 * 16 + 5;
+constexpr uint8_t HOUSE_SHIRT = Ramp_Shade(SCHEME_SOURCE_RAMP, 9);
+constexpr uint8_t HOUSE_TROUSERS = Ramp_Shade(SCHEME_SOURCE_RAMP, 5);
 constexpr uint8_t CIVILIAN_SHIRT = 118;
 constexpr uint8_t CIVILIAN_TROUSERS = 119;
 constexpr uint8_t SKIN = 16 + 14;

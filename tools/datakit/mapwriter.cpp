@@ -158,7 +158,7 @@ std::vector<uint8_t> Placement_Icons()
 // house colours, which the owner's scheme recolours.
 std::vector<uint8_t> Flag_Shapes()
 {
-    constexpr uint8_t HOUSE = 16 + SCHEME_SOURCE_RAMP * 16 + 11;
+    constexpr uint8_t HOUSE = Ramp_Shade(SCHEME_SOURCE_RAMP, 11);
     std::vector<std::vector<uint8_t>> shapes;
     for (int frame = 0; frame < 14; frame++) {
         Picture p(24, 24);

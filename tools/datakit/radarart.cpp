@@ -10,6 +10,7 @@
 
 #include "library/keyframe.h"
 #include "tools/datakit/dataset.h"
+#include "tools/datakit/fontwriter.h"
 #include "tools/datakit/radarart.h"
 #include "tools/datakit/shapewriter.h"
 
@@ -24,7 +25,7 @@ constexpr int AREA_Y = 6;
 constexpr int AREA = 128;
 constexpr uint8_t BLACK = 12;
 
-uint8_t Ramp(int ramp, int step) { return static_cast<uint8_t>(16 + ramp * 16 + (step < 0 ? 0 : step > 15 ? 15 : step)); }
+uint8_t Ramp(int ramp, int step) { return Ramp_Shade(ramp, step); }
 
 uint32_t Hash(uint32_t a, uint32_t b)
 {

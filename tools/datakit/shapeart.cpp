@@ -27,10 +27,7 @@ constexpr uint8_t DARK = 15;
 constexpr int CURSOR_W = 30;
 constexpr int CURSOR_H = 24;
 
-uint8_t Ramp(int ramp, int step)
-{
-    return static_cast<uint8_t>(16 + ramp * 16 + std::clamp(step, 0, 15));
-}
+uint8_t Ramp(int ramp, int step) { return Ramp_Shade(ramp, step); }
 
 // A filled triangle with a dark edge.
 void Triangle(Picture& p, double ax, double ay, double bx, double by, double cx, double cy, uint8_t fill)
@@ -188,7 +185,7 @@ std::array<uint8_t, 768> Title_Palette()
 
 // The colour grid of the colour schemes, in a 320x200 packed picture: row 0
 // holds the house-colour ramp that the vehicles, buildings, soldiers,
-// ships, aircraft and flags are drawn in (80..95), rows 1..8 the colours
+// ships, aircraft and flags are drawn in (80..95 in order), rows 1..8 the colours
 // each scheme puts in its place, all light to dark as the interface takes
 // its columns (2 bright, 4 text, 10 shadow). Scheme 0, the first row again,
 // leaves the colours as drawn. The schemes of the houses that meet most
@@ -209,9 +206,9 @@ static std::vector<uint8_t> Colour_Grid_Picture(const std::array<uint8_t, 768>& 
                          {5, false},                  {0, false}, {12, true}, {8, false}};
     for (int i = 0; i < 9; ++i) {
         for (int k = 0; k < 16; ++k) {
-            int step = 15 - k;
-            if (rows[i].Light) step = 8 + step / 2;
-            picture[size_t(i * 320 + k)] = static_cast<uint8_t>(16 + rows[i].Ramp * 16 + step);
+            int level = 15 - k;
+            if (rows[i].Light) level = 8 + level / 2;
+            picture[size_t(i * 320 + k)] = Ramp_Shade(rows[i].Ramp, level);
         }
     }
     return Make_Compressed_Block_File(picture.data(), static_cast<int>(picture.size()), palette.data(),

@@ -8,6 +8,7 @@
 #include "houses/special.h"
 #include "library/keyframe.h"
 #include "tools/datakit/dataset.h"
+#include "tools/datakit/fontwriter.h"
 #include "tools/datakit/glyphs5x7.h"
 #include "tools/datakit/shapewriter.h"
 
@@ -23,7 +24,7 @@ constexpr uint8_t DARK = 13;
 // The colour the clock's shading darkens.
 constexpr uint8_t CLOCK_SHADE = 3;
 
-uint8_t Shade(int ramp, int step) { return static_cast<uint8_t>(16 + ramp * 16 + (step < 0 ? 0 : step > 15 ? 15 : step)); }
+uint8_t Shade(int ramp, int step) { return Ramp_Shade(ramp, step); }
 
 void Block(Picture& p, int x0, int y0, int w, int h, uint8_t colour)
 {

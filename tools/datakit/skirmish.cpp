@@ -127,10 +127,13 @@ std::string Base_Mission_Text()
     unit("USSR", "3TNK", Cell(62, 42), 192, "Guard");
     unit("USSR", "HARV", Cell(64, 47), 192, "Harvest");
 
+    // The riflemen stand among the player's buildings: a building of the
+    // player's comes into sight only where the player's own units see, and
+    // until then its sidebar offers nothing.
     ini.Section("INFANTRY");
     n = 0;
     for (int spot = 1; spot <= 3; spot++) {
-        ini.Entry(std::to_string(n++), "Greece,E1,256," + std::to_string(Cell(29, 42)) + "," + std::to_string(spot) +
+        ini.Entry(std::to_string(n++), "Greece,E1,256," + std::to_string(Cell(26, 37)) + "," + std::to_string(spot) +
                                            ",Guard,64,None");
     }
 

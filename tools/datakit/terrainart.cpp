@@ -7,6 +7,7 @@
 #include "library/base64.h"
 #include "library/lcw.h"
 #include "tools/datakit/dataset.h"
+#include "tools/datakit/fontwriter.h"
 #include "tools/datakit/shapewriter.h"
 
 namespace datakit {
@@ -16,7 +17,7 @@ namespace {
 const char* const Extensions[3] = {"TEM", "SNO", "INT"};
 
 // A colour of a 16-step ramp of the theater palettes.
-uint8_t Ramp_Colour(int ramp, int step) { return uint8_t(16 + ramp * 16 + (step < 0 ? 0 : step > 15 ? 15 : step)); }
+uint8_t Ramp_Colour(int ramp, int step) { return Ramp_Shade(ramp, step); }
 
 uint32_t Mix(uint32_t a, uint32_t b)
 {
@@ -497,8 +498,8 @@ bool Write_Terrain_Data(const std::string& directory)
         int Stages;
         uint8_t Colour;
     };
-    for (const Wall& wall : {Wall{"SBAG", 1, 0x57}, Wall{"CYCL", 2, 2}, Wall{"BRIK", 3, 0x94}, Wall{"BARB", 1, 15},
-                             Wall{"WOOD", 1, 0x65}, Wall{"FENC", 2, 1}}) {
+    for (const Wall& wall : {Wall{"SBAG", 1, Ramp_Colour(SCHEME_SOURCE_RAMP, 7)}, Wall{"CYCL", 2, 2},
+                             Wall{"BRIK", 3, 0x94}, Wall{"BARB", 1, 15}, Wall{"WOOD", 1, 0x65}, Wall{"FENC", 2, 1}}) {
         if (!Write_File(directory + "/" + wall.Name + ".SHP", Wall_Frames(wall.Stages, wall.Colour))) return false;
     }
     if (!Write_File(directory + "/FPLS.SHP", Prop_Frames(3, 1))) return false;

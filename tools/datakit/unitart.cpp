@@ -7,6 +7,7 @@
 
 #include "library/keyframe.h"
 #include "tools/datakit/dataset.h"
+#include "tools/datakit/fontwriter.h"
 #include "tools/datakit/shapewriter.h"
 
 namespace datakit {
@@ -29,10 +30,7 @@ constexpr double Pi = 3.14159265358979323846;
 constexpr int REMAP_RAMP = 4;
 constexpr int GREY_RAMP = 0;
 
-uint8_t Shade(int ramp, int step)
-{
-    return static_cast<uint8_t>(16 + ramp * 16 + std::clamp(step, 0, 15));
-}
+uint8_t Shade(int ramp, int step) { return Ramp_Shade(ramp, step); }
 
 // Frame f of a 32-facing set faces f thirty-seconds of a turn
 // counter-clockwise from north, as the game picks its frames.

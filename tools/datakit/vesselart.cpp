@@ -8,6 +8,7 @@
 
 #include "library/keyframe.h"
 #include "tools/datakit/dataset.h"
+#include "tools/datakit/fontwriter.h"
 #include "tools/datakit/shapewriter.h"
 
 namespace datakit {
@@ -20,10 +21,7 @@ constexpr int REMAP_RAMP = 4;
 constexpr int GREY_RAMP = 0;
 constexpr int PICTURE = 48;
 
-uint8_t Shade(int ramp, int step)
-{
-    return static_cast<uint8_t>(16 + ramp * 16 + std::clamp(step, 0, 15));
-}
+uint8_t Shade(int ramp, int step) { return Ramp_Shade(ramp, step); }
 
 // One ship type: its name, the hull's half length and half width in pixels.
 struct Hull {
