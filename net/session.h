@@ -95,6 +95,11 @@ public:
     uint8_t DestNet[4] = {};
     uint8_t DestNode[6] = {};
     bool DestNetPresent = false;
+    // "-STEALTH": the game answers no queries, so its players' names stay
+    // hidden. "-MESSAGES" clears Protected: messages from players outside
+    // this game are shown too.
+    bool Stealth = false;
+    bool Protected = true;
 
     DynamicVectorClass<NodeNameType*> Players;
     // The name of the hosted game; a game's end forgets it.

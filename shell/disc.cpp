@@ -107,11 +107,18 @@ bool Require_Disc(int disc)
             if (accepted(candidate, pass == 0 ? 120 : 300)) drive = candidate;
         }
         if (drive >= 0) break;
+        // The first archive is asked for before the text tables are read
+        // (they lie in it): the question is then asked in these words.
+        auto wording = [](int number, const char* fallback) {
+            const char* text = Text_String(number);
+            return text != nullptr && *text != '\0' ? text : fallback;
+        };
         char text[256];
         if (disc == -1) {
-            Format_Text_Into(text, sizeof(text), Text_String(TXT_INSERT_ANY_DISC));
+            Format_Text_Into(text, sizeof(text), wording(TXT_INSERT_ANY_DISC, "Please insert a Kormvale data disc."));
         } else {
-            Format_Text_Into(text, sizeof(text), Text_String(TXT_INSERT_DISC), disc + 1, DiscNames[disc < 2 ? disc : 0]);
+            Format_Text_Into(text, sizeof(text), wording(TXT_INSERT_DISC, "Please insert data disc %d (%s)."), disc + 1,
+                             DiscNames[disc < 2 ? disc : 0]);
         }
         ViewPortClass* page = Set_Draw_Page(&VisibleView);
         int remembered = ThemePlayer.What_Is_Playing();

@@ -46,6 +46,7 @@
 #include "model/qvini.h"
 #include "net/session.h"
 #include "platform/debug.h"
+#include "platform/exit.h"
 #include "platform/window.h"
 #include "shell/cmdline.h"
 #include "shell/disc.h"
@@ -306,6 +307,14 @@ void Bootstrap()
     TheSurfaceList.SurfacesRestored = 0;
     Debug_Screen_Clear();
     Register_Boot_Archives();
+    // Without its first archive the game has no texts, schemes or pictures
+    // and would run in a black window: the player is told and it ends.
+    if (MixArchiveClass::Find_By_Name("KORMVALE.MIX") == nullptr) {
+        platform::Message_Box("Kormvale", "Error - the game's data archive KORMVALE.MIX is missing or damaged.",
+                              platform::MB_OK | platform::MB_ICONSTOP);
+        Release_System_Objects();
+        platform::Exit_Program(255, nullptr);
+    }
     Load_Fonts();
     Flush_Key_Events();
     ShapeWork.reset(new uint8_t[SHAPE_WORK_BUFFER_SIZE]);

@@ -281,7 +281,8 @@ void Read_Video_Options(FileClass& file)
     ini.Load(file);
     VideoBackBuffer = ini.Get_Int("Options", "VideoBackBuffer", 1);
     HardwareFills = ini.Get_Int("Options", "HardwareFills", 1);
-    ScreenHeight = ini.Get_Int("Options", "Resolution", 0) != 0 ? 480 : 400;
+    // The "-480" switch came first and stays.
+    if (ini.Get_Int("Options", "Resolution", 0) != 0) ScreenHeight = 480;
     int socket = ini.Get_Int("Options", "Socket", 0);
     if (socket >= 1 && socket <= 16383) IPXSocket = static_cast<uint16_t>(socket + 0x4000);
     char text[512];

@@ -78,3 +78,8 @@ int Difficulty_Dialog()
     ok.Remove();
     return slider.Get_Value();
 }
+
+void Init_Special_Options(uint32_t& flags)
+{
+    flags = (flags & ~uint32_t{0xFF}) | 0xC0u;
+}

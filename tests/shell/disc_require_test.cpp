@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "library/mix.h"
 #include "library/pathfile.h"
@@ -12,6 +13,7 @@
 #include "platform/files.h"
 #include "shell/globals.h"
 #include "shell/init.h"
+#include "shell/textstring.h"
 #include "shell/theme.h"
 #include "shellfixture.h"
 #include "tools/datakit/mixwriter.h"
@@ -125,6 +127,24 @@ TEST_F(DiscRequest, NoDiscAnywhereAsksAndCancelEndsTheProgramWith255)
     } catch (const platform::ExitCalled& exit) {
         EXPECT_EQ(exit.Code, 255);
     }
+}
+
+// The first archive is opened before the text tables are read: the
+// question still says what it asks for.
+TEST_F(DiscRequest, BeforeTheTextTablesTheQuestionStillHasItsWords)
+{
+    Free_Text_Tables();
+    Drive(3, "OTHER");
+    static std::string asked;
+    asked.clear();
+    platform::Set_Message_Box_Hook(+[](const char*, const char* text, unsigned) {
+        asked = text;
+        return platform::IDCANCEL;
+    });
+    EXPECT_FALSE(Require_Disc(-1));
+    EXPECT_EQ(asked, "Please insert a Kormvale data disc.");
+    EXPECT_FALSE(Require_Disc(0));
+    EXPECT_EQ(asked, "Please insert data disc 1 (KORMVALE DISK 1).");
 }
 
 }  // namespace
