@@ -95,6 +95,20 @@ protected:
         }
         return flown;
     }
+    // An enemy aircraft flying at height over the cell's centre.
+    static AircraftClass* Airborne_Plane(int x, int y)
+    {
+        AircraftClass* plane = new AircraftClass(0, 2);
+        if (plane == nullptr) return nullptr;
+        if (!plane->Unlimbo(FightWorld::Centre(x, y), 0)) {
+            delete plane;
+            return nullptr;
+        }
+        Map.Remove(plane, plane->Display_Layer());
+        plane->Height = 256;
+        Map.Submit(plane, plane->Display_Layer());
+        return plane;
+    }
     // An enemy vehicle to aim at with a recorder of the hits at its centre
     // (the recorders cannot be targets themselves).
     struct Mark {
@@ -359,12 +373,8 @@ TEST_F(Projectiles, ShotsAtAirborneAircraftHitOnlyWithin128Leptons)
     };
     for (Case c : {Case{0, true}, Case{127, true}, Case{128, false}, Case{400, false}}) {
         SCOPED_TRACE(c.Miss);
-        AircraftClass* plane = new AircraftClass(0, 2);
+        AircraftClass* plane = Airborne_Plane(50, 50);
         ASSERT_NE(plane, nullptr);
-        ASSERT_TRUE(plane->Unlimbo(FightWorld::Centre(50, 50), 0));
-        Map.Remove(plane, plane->Display_Layer());
-        plane->Height = 256;
-        Map.Submit(plane, plane->Display_Layer());
         ASSERT_NE(plane->Display_Layer(), LAYER_GROUND);
         HitRecorderClass* below = World.Place_Recorder(plane->Target_Coord());
         int strength = plane->Strength;
@@ -386,12 +396,8 @@ TEST_F(Projectiles, ShotsAtAirborneAircraftHitOnlyWithin128Leptons)
 
 TEST_F(Projectiles, AShotThatDestroysAnAircraftInTheAirBurstsOverTheGroundBelow)
 {
-    AircraftClass* plane = new AircraftClass(0, 2);
+    AircraftClass* plane = Airborne_Plane(50, 50);
     ASSERT_NE(plane, nullptr);
-    ASSERT_TRUE(plane->Unlimbo(FightWorld::Centre(50, 50), 0));
-    Map.Remove(plane, plane->Display_Layer());
-    plane->Height = 256;
-    Map.Submit(plane, plane->Display_Layer());
     ASSERT_EQ(plane->Display_Layer(), LAYER_TOP);
     const int id = plane->ID;
     // A blast that shows as flak in the air and as a vehicle hit on land.
