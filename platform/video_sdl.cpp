@@ -29,8 +29,7 @@ namespace {
 // (xkill's gentler cousins, a session manager) makes every later request
 // on it fail; Xlib's default answer to that is to end the process with
 // status 1 at once. The program instead hears that its window was
-// destroyed, as it would on the system it was written for, and ends by its
-// own way out.
+// destroyed, as Windows tells a program, and ends by its own way out.
 std::atomic<unsigned long> GameXWindow{0};
 Display* GameXDisplay = nullptr;
 std::atomic<bool> GameXWindowGone{false};
