@@ -374,6 +374,8 @@ void Movies()
         Add("movie", Join({uint8_t(form.Sound ? 1 : 0)}, movie));
         Add("movie", Join({uint8_t(form.Sound ? 3 : 2)}, movie));
         Add("movie", Join({uint8_t(4 | (5 << 3))}, movie));
+        // Into the game's page, the picture centred.
+        Add("movie", Join({uint8_t(0x80 | (form.Sound ? 1 : 0))}, movie));
     }
 }
 
