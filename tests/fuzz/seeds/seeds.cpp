@@ -332,6 +332,16 @@ void Sounds()
     // A stream long enough to need its file read on the way.
     datakit::SoundFormat format;
     Add("soundstream", Join({0}, datakit::Make_Sound(datakit::Synth_Noise(2.0, 22050, 3, 9000, 2.0), format)));
+    // The stream reads ahead twelve blocks of 8,320 bytes before it plays:
+    // only a file longer than that is read again while it plays, and one of
+    // more than its ring's sixteen blocks goes round the ring (raw 8-bit
+    // bytes play fast enough for that in the target's seconds of play).
+    datakit::SoundFormat raw;
+    raw.Coding = SoundCoding::Raw;
+    raw.Sixteen = false;
+    Bytes long_file = datakit::Make_Sound(datakit::Synth_Noise(8.0, 22050, 5, 9000, 0.5), raw);
+    Add("soundstream", Join({0}, long_file));
+    Add("soundstream", Join({1}, long_file));
 }
 
 void Movies()
