@@ -218,12 +218,26 @@ void Texts()
     blocks.Section("Values").Entry("Int", 42).Entry("Hex", "$1F").Entry("Yes", true).Entry("Fixed", "0.75");
     Add("ini", Text(blocks.Text()));
 
+    // The rules in pieces of a dozen sections: the target reads every entry
+    // through every accessor, each a search of the sections, so that the
+    // whole file (over two hundred sections) takes a second an input.
     std::string rules = datakit::Rules_Ini().Text();
-    Add("qvini", Text(rules));
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    int sections = 0;
+    for (size_t at = 0; at < rules.size(); ++at) {
+        if (rules[at] != '[' || (at > 0 && rules[at - 1] != '\n')) continue;
+        if (sections++ % 12 == 0 && at > start) {
+            pieces.push_back(rules.substr(start, at - start));
+            start = at;
+        }
+    }
+    pieces.push_back(rules.substr(start));
+    for (const std::string& piece : pieces) Add("qvini", Text(piece));
     QVINIClass sealed;
-    MemoryFileClass in(rules.data(), int(rules.size()));
+    MemoryFileClass in(pieces[0].data(), int(pieces[0].size()));
     sealed.Load(in, false);
-    MemoryFileClass out(nullptr, int(rules.size()) * 2 + 4096);
+    MemoryFileClass out(nullptr, int(pieces[0].size()) * 2 + 4096);
     out.Open(WRITE);
     sealed.Save(out, true);
     out.Close();
