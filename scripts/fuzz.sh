@@ -46,6 +46,10 @@ run_one() {
     mkdir -p "$corpus"
   fi
   local log="$build/logs/$name.log"
+  # A sound stream reads about 100 KB ahead before it plays: only a longer
+  # input is read again while it plays.
+  local max_len=65536
+  [ "$name" = soundstream ] && max_len=262144
   # The target's own files (and those a crash leaves behind) stay in here.
   local scratch
   scratch=$(mktemp -d "$build/tmp-$name-XXXXXX")
@@ -53,7 +57,7 @@ run_one() {
   TMPDIR="$scratch" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$fuzz/fuzz_$name" "$corpus" "$seeds/$name" -max_total_time="$seconds" -seed="$seed" \
-      -timeout=20 -rss_limit_mb=2560 -malloc_limit_mb=512 -max_len=65536 -print_final_stats=1 \
+      -timeout=20 -rss_limit_mb=2560 -malloc_limit_mb=512 -max_len=$max_len -print_final_stats=1 \
       -artifact_prefix="$build/crashes/$name-" >"$log" 2>&1
   local rc=$?
   rm -rf "$scratch"

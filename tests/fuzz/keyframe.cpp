@@ -1,6 +1,8 @@
 // Keyframe shape files: every frame decoded into a destination of exactly
 // the frame's size with the cache off, then again through the cache and
-// drawn from its record, clipped, into a view of exactly its size.
+// drawn from its record, clipped, into a view of exactly its size, with
+// each effect (a record keeps the line classes of the effects it was first
+// drawn with: drawn again with those it uses them, with others it does not).
 //   input: the file
 #include <cstdlib>
 #include <cstring>
@@ -11,9 +13,32 @@
 #include "library/keyframe.h"
 #include "library/shapeblit.h"
 
+namespace {
+
+uint8_t Ghost[256 + 2 * 256];
+uint8_t Fading[256];
+
+void Draw(int x, int y, int width, int height, void* record, ViewPortClass& view, int effect, int frame)
+{
+    switch (effect) {
+    case 0: Blit_Shape_Frame(x, y, width, height, record, view, 0u); break;
+    case 1: Blit_Shape_Frame(x, y, width, height, record, view, BLIT_SKIP_ZERO); break;
+    case 2: Blit_Shape_Frame(x, y, width, height, record, view, BLIT_GHOST | BLIT_FADING, Ghost, Fading, frame); break;
+    default: Blit_Shape_Frame(x, y, width, height, record, view, BLIT_SHIMMER | BLIT_SKIP_ZERO, frame); break;
+    }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::Start();
+    for (int i = 0; i < 256; ++i) {
+        Ghost[i] = i < 8 ? uint8_t(i & 1) : 0xFF;
+        Ghost[256 + i] = uint8_t(255 - i);
+        Ghost[512 + i] = uint8_t(i / 2);
+        Fading[i] = uint8_t((i + 17) & 0xFF);
+    }
     return 0;
 }
 
@@ -49,14 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int height = Keyframe_Height(file.get());
     uint8_t screen[64 * 48];
     PixelBufferClass view(64, 48, screen, int32_t(sizeof(screen)));
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = 0; pass < 3; ++pass) {
         for (int frame = 0; frame < frames; ++frame) {
             void* record = Decode_Keyframe(file.get(), size, frame, out.get(), room);
             if (record == nullptr) continue;
             if (Keyframe_Cache_Address(record) == nullptr) std::abort();
             int x = (frame * 13) % 80 - 8;
             int y = (frame * 7) % 60 - 6;
-            Blit_Shape_Frame(x, y, width, height, record, view, pass == 0 ? 0u : BLIT_SKIP_ZERO);
+            Draw(x, y, width, height, record, view, (frame + (pass == 2 ? 1 : 0)) % 4, frame);
         }
     }
     Reset_Keyframe_Cache();

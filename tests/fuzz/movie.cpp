@@ -1,10 +1,13 @@
 // Movies: any file opened through a reader over memory and played to its
 // end, with and without its sound, stepped or on the clock, and sought to a
-// frame first; the player's own image buffer takes the frames.
+// frame first; the player's own image buffer takes the frames, or, as the
+// game plays them, a page of the low-resolution screen's size with the
+// picture centred in it (a picture larger than the page is refused).
 //   input: mode byte (bit 0 sound, bit 1 single steps, bit 2 a seek to
-//   frame mode >> 3 first), the file
+//   frame (mode >> 3) & 15 first, bit 7 the game's page), the file
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "fuzz.h"
 #include "library/movie.h"
@@ -80,6 +83,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     config.DrawOptions = MOVIE_DRAW_BUFFERED;
     config.BufferWidth = -1;
     config.BufferHeight = -1;
+    // Exactly the page, on the heap, so that a frame drawn past it shows.
+    constexpr int PAGE_WIDTH = 320;
+    constexpr int PAGE_HEIGHT = 200;
+    std::unique_ptr<uint8_t, decltype(&std::free)> page(nullptr, std::free);
+    if ((mode & 0x80) != 0) {
+        page.reset(static_cast<uint8_t*>(std::calloc(PAGE_WIDTH * PAGE_HEIGHT, 1)));
+        config.ImageBuffer = page.get();
+        config.BufferWidth = PAGE_WIDTH;
+        config.BufferHeight = PAGE_HEIGHT;
+        config.X = -1;
+        config.Y = -1;
+    }
     if ((mode & 1) == 0) config.PlayOptions &= ~MOVIE_PLAY_SOUND;
     if ((mode & 2) != 0) config.PlayOptions |= MOVIE_PLAY_SINGLE_STEP;
 
@@ -88,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Movie_Set_Reader(handle, Read_Memory);
     Frames_Seen = 0;
     if (Movie_Open(handle, "FUZZ.VQA", &config) == MOVIE_OK) {
-        if ((mode & 4) != 0) Movie_Seek(handle, mode >> 3);
+        if ((mode & 4) != 0) Movie_Seek(handle, (mode >> 3) & 15);
         int result = Movie_Play(handle, 0);
         if (result > 0) std::abort();
         Movie_Statistics(handle);

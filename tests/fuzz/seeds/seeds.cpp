@@ -218,12 +218,26 @@ void Texts()
     blocks.Section("Values").Entry("Int", 42).Entry("Hex", "$1F").Entry("Yes", true).Entry("Fixed", "0.75");
     Add("ini", Text(blocks.Text()));
 
+    // The rules in pieces of a dozen sections: the target reads every entry
+    // through every accessor, each a search of the sections, so that the
+    // whole file (over two hundred sections) takes a second an input.
     std::string rules = datakit::Rules_Ini().Text();
-    Add("qvini", Text(rules));
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    int sections = 0;
+    for (size_t at = 0; at < rules.size(); ++at) {
+        if (rules[at] != '[' || (at > 0 && rules[at - 1] != '\n')) continue;
+        if (sections++ % 12 == 0 && at > start) {
+            pieces.push_back(rules.substr(start, at - start));
+            start = at;
+        }
+    }
+    pieces.push_back(rules.substr(start));
+    for (const std::string& piece : pieces) Add("qvini", Text(piece));
     QVINIClass sealed;
-    MemoryFileClass in(rules.data(), int(rules.size()));
+    MemoryFileClass in(pieces[0].data(), int(pieces[0].size()));
     sealed.Load(in, false);
-    MemoryFileClass out(nullptr, int(rules.size()) * 2 + 4096);
+    MemoryFileClass out(nullptr, int(pieces[0].size()) * 2 + 4096);
     out.Open(WRITE);
     sealed.Save(out, true);
     out.Close();
@@ -332,6 +346,16 @@ void Sounds()
     // A stream long enough to need its file read on the way.
     datakit::SoundFormat format;
     Add("soundstream", Join({0}, datakit::Make_Sound(datakit::Synth_Noise(2.0, 22050, 3, 9000, 2.0), format)));
+    // The stream reads ahead twelve blocks of 8,320 bytes before it plays:
+    // only a file longer than that is read again while it plays, and one of
+    // more than its ring's sixteen blocks goes round the ring (raw 8-bit
+    // bytes play fast enough for that in the target's seconds of play).
+    datakit::SoundFormat raw;
+    raw.Coding = SoundCoding::Raw;
+    raw.Sixteen = false;
+    Bytes long_file = datakit::Make_Sound(datakit::Synth_Noise(8.0, 22050, 5, 9000, 0.5), raw);
+    Add("soundstream", Join({0}, long_file));
+    Add("soundstream", Join({1}, long_file));
 }
 
 void Movies()
@@ -374,6 +398,8 @@ void Movies()
         Add("movie", Join({uint8_t(form.Sound ? 1 : 0)}, movie));
         Add("movie", Join({uint8_t(form.Sound ? 3 : 2)}, movie));
         Add("movie", Join({uint8_t(4 | (5 << 3))}, movie));
+        // Into the game's page, the picture centred.
+        Add("movie", Join({uint8_t(0x80 | (form.Sound ? 1 : 0))}, movie));
     }
 }
 
