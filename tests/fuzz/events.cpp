@@ -32,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Session.Type = GAME_IPX;
         Session.Protocol = (mode & 4) != 0 ? COMM_PROTOCOL_MULTI_E_COMP : COMM_PROTOCOL_SINGLE_NO_COMP;
     }
-    if (!fuzz::Begin(names[game])) std::abort();
+    // Only prepared: what the start adds (the theme, the player's settings
+    // applied again) takes time and reads nothing of the input.
+    if (!fuzz::Begin(names[game], false)) std::abort();
 
     fuzz::Bytes recording = input.Rest_Bytes();
     MemoryFileClass file(recording.data(), int(recording.size()));

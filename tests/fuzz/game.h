@@ -111,10 +111,11 @@ inline void Set_Session(bool skirmish)
     Session.UnitCount = 6;
 }
 
-// Begins the named scenario as the game selection begins it, from frame
-// 0 with a fixed seed, without its movies; false when it could not be
-// read.
-inline bool Begin(const char* name)
+// Begins the named scenario as a restart begins it (without its movies),
+// or only prepares it (cleared, read and set up) as every start of a
+// scenario does first: from frame 0 with a fixed seed. False when it could
+// not be read.
+inline bool Begin(const char* name, bool whole = true)
 {
     GameRunning = true;
     PlayerWins = PlayerLoses = PlayerRestarts = false;
@@ -124,7 +125,8 @@ inline bool Begin(const char* name)
     CurrentScenario.SyncRandom.Seed = 4711;
     CurrentScenario.Set_Scenario_Name(name);
     ScenarioInitDepth = 0;
-    return Begin_Scenario(CurrentScenario.ScenarioFileName, false);
+    return whole ? Begin_Scenario(CurrentScenario.ScenarioFileName, false)
+                 : Prepare_Scenario(CurrentScenario.ScenarioFileName);
 }
 
 // Frames as the game loop plays them, without the player's input and

@@ -3,7 +3,9 @@
 // map, objects, base plan, overlays and briefing read into the game and
 // the scenario set up), then played for a few frames. The first byte's
 // bit 0 begins it as a skirmish map (the multiplayer houses and their
-// start forces), bits 1 to 3 the frames played.
+// start forces), bits 1 to 3 the frames played. The movies the file names
+// are not played (a movie plays for seconds; the movie reader has its own
+// target).
 #include <cstdint>
 #include <string>
 
