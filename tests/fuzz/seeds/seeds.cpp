@@ -414,8 +414,9 @@ Bytes With_Digest(const std::string& text)
 }
 
 // The kit's scenarios, each behind the byte that says how the game begins
-// it (bit 0 a skirmish) and how many frames it plays (bits 1 to 3); one
-// mission carries the kit's whole rules as its own.
+// it (bit 0 a skirmish) and how many frames it plays (bits 1 to 3), or
+// that the editor reads it and writes it back (bit 4); one mission carries
+// the kit's whole rules as its own.
 void Scenarios()
 {
     const std::string allied = datakit::Campaign_Scenario_Text(false);
@@ -424,6 +425,8 @@ void Scenarios()
     Add("scenario", Join({1 | 2 << 1}, Text(datakit::Skirmish_Scenario_Text())));
     Add("scenario", Join({1 << 1}, Text(datakit::Base_Mission_Text())));
     Add("scenario", Join({1 << 1}, Text(allied + "\r\n" + datakit::Rules_Ini().Text())));
+    Add("scenario", Join({16}, Text(allied)));
+    Add("scenario", Join({16 | 1}, Text(datakit::Skirmish_Scenario_Text())));
 }
 
 // A recording's event blocks: for each frame that reads one, the count
