@@ -27,6 +27,8 @@
 #include "library/texttable.h"
 #include "model/ini.h"
 #include "model/qvini.h"
+#include "model/target.h"
+#include "shell/event.h"
 #include "tools/datakit/archkey.h"
 #include "tools/datakit/cpswriter.h"
 #include "tools/datakit/deltawriter.h"
@@ -34,8 +36,10 @@
 #include "tools/datakit/iniwriter.h"
 #include "tools/datakit/mixwriter.h"
 #include "tools/datakit/moviewriter.h"
+#include "tools/datakit/scenarios.h"
 #include "tools/datakit/settings.h"
 #include "tools/datakit/shapewriter.h"
+#include "tools/datakit/skirmish.h"
 #include "tools/datakit/sounds.h"
 
 namespace {
@@ -419,6 +423,145 @@ void Archives()
     }
 }
 
+// The text saved with its digest, as the kit saves its scenario files.
+Bytes With_Digest(const std::string& text)
+{
+    QVINIClass ini;
+    MemoryFileClass in(const_cast<char*>(text.data()), int(text.size()));
+    ini.Load(in, false);
+    MemoryFileClass out(nullptr, int(text.size()) * 2 + 4096);
+    out.Open(WRITE);
+    ini.Save(out, true);
+    out.Close();
+    out.Open(READ);
+    Bytes saved(static_cast<size_t>(out.Size()));
+    out.Read(saved.data(), int(saved.size()));
+    return saved;
+}
+
+// The kit's scenarios, each behind the byte that says how the game begins
+// it (bit 0 a skirmish) and how many frames it plays (bits 1 to 3), or
+// that the editor reads it and writes it back (bit 4); one mission carries
+// the kit's whole rules as its own.
+void Scenarios()
+{
+    const std::string allied = datakit::Campaign_Scenario_Text(false);
+    Add("scenario", Join({0}, Text(allied)));
+    Add("scenario", Join({2 << 1}, With_Digest(datakit::Campaign_Scenario_Text(true))));
+    Add("scenario", Join({1 | 2 << 1}, Text(datakit::Skirmish_Scenario_Text())));
+    Add("scenario", Join({1 << 1}, Text(datakit::Base_Mission_Text())));
+    Add("scenario", Join({1 << 1}, Text(allied + "\r\n" + datakit::Rules_Ini().Text())));
+    Add("scenario", Join({16}, Text(allied)));
+    Add("scenario", Join({16 | 1}, Text(datakit::Skirmish_Scenario_Text())));
+}
+
+// A recording's event blocks: for each frame that reads one, the count
+// and the records. A game on one machine reads a block every frame from
+// the first; a network game from frame 1, and with the protocol that
+// sends every few frames, only on the frames it sends.
+class Recording {
+public:
+    explicit Recording(int first = 0, int step = 1) : First(first), Step(step) {}
+    // The event as the house of heap ID sender sends it on the frame (one
+    // that reads a block).
+    Recording& Add(int frame, int sender, EventClass event)
+    {
+        event.Frame = uint32_t(frame) & 0x7FFFFFF;
+        event.ID = uint32_t(sender) & 15;
+        event.IsExecuted = 0;
+        size_t block = size_t((frame - First) / Step);
+        if (block >= Frames.size()) Frames.resize(block + 1);
+        Frames[block].push_back(event);
+        return *this;
+    }
+    Bytes Bytes_Of() const
+    {
+        Bytes out;
+        for (const auto& frame : Frames) {
+            uint32_t count = uint32_t(frame.size());
+            for (int i = 0; i < 4; ++i) out.push_back(uint8_t(count >> (8 * i)));
+            for (const EventClass& event : frame) {
+                uint8_t record[EventClass::SIZE];
+                event.Encode(record);
+                out.insert(out.end(), record, record + EventClass::SIZE);
+            }
+        }
+        return out;
+    }
+
+private:
+    int First;
+    int Step;
+    std::vector<std::vector<EventClass>> Frames;
+};
+
+// Recordings of orders for the kit's missions: the player's vehicles
+// (heap IDs 0 to 3) and buildings (0 on), the enemy's vehicles (4 on);
+// production, placing, selling, the specials and the game's settings.
+// Each behind the byte that picks the game the target plays them on.
+void Events()
+{
+    using E = EventClass;
+    const int greece = 1;
+    const int ussr = 2;
+    auto unit = [](int id) { return Build_Target(RTTI_UNIT, uint32_t(id)); };
+    auto building = [](int id) { return Build_Target(RTTI_BUILDING, uint32_t(id)); };
+    auto cell = [](int x, int y) { return Cell_As_Target(CELL(y * 128 + x)); };
+
+    Recording orders;
+    orders.Add(0, greece, E(unit(0), MISSION_MOVE, TARGET_NONE, cell(34, 44)))
+        .Add(0, greece, E(unit(1), MISSION_ATTACK, unit(4), TARGET_NONE))
+        .Add(1, greece, E(unit(2), MISSION_GUARD_AREA, cell(30, 40), TARGET_NONE))
+        .Add(1, greece, E(unit(3), MISSION_QMOVE, TARGET_NONE, cell(36, 46)))
+        .Add(2, greece, E(unit(0), MISSION_MOVE, TARGET_NONE, cell(40, 44), 2, 20))
+        .Add(2, greece, E(E::IDLE, unit(2)))
+        .Add(3, greece, E(E::SCATTER, unit(3)))
+        .Add(3, greece, E(E::ARCHIVE, unit(1), unit(5)))
+        .Add(4, greece, E(E::PRODUCE, int8_t(RTTI_UNITTYPE), 1))
+        .Add(4, greece, E(E::PRODUCE, int8_t(RTTI_INFANTRYTYPE), 0))
+        .Add(5, greece, E(E::SUSPEND, int8_t(RTTI_UNITTYPE), 0))
+        .Add(6, greece, E(E::ABANDON, int8_t(RTTI_UNITTYPE), 0))
+        .Add(6, greece, E(E::PRIMARY, building(2)))
+        .Add(7, greece, E(E::REPAIR, building(1)))
+        .Add(8, greece, E(E::SELL, building(0)))
+        .Add(8, greece, E(E::SELLCELL, int16_t(42 * 128 + 68)))
+        .Add(9, greece, E(E::PLACE, int8_t(RTTI_BUILDINGTYPE), 38 * 128 + 30))
+        .Add(9, greece, E(E::SPECIAL_PLACE, 1, int16_t(43 * 128 + 70)))
+        .Add(10, greece, E(E::ALLY, ussr))
+        .Add(10, greece, E(E::GAMESPEED, 3))
+        .Add(11, greece, E(uint32_t(3)))
+        .Add(11, greece, E(int8_t(2), int8_t(-1), COORDINATE(0x28802880)))
+        .Add(12, greece, E(E::TIMING, int32_t(15 | 7 << 16)))
+        .Add(12, greece, E(E::PROCESS_TIME, int32_t(40)))
+        .Add(13, ussr, E(unit(4), MISSION_HUNT, TARGET_NONE, TARGET_NONE))
+        .Add(14, greece, E(E::OPTIONS));
+    Add("events", Join({0}, orders.Bytes_Of()));
+    Add("events", Join({1}, orders.Bytes_Of()));
+
+    Recording ends;
+    ends.Add(0, greece, E(unit(0), MISSION_MOVE, TARGET_NONE, cell(34, 44))).Add(2, greece, E(E::DESTRUCT));
+    Add("events", Join({0}, ends.Bytes_Of()));
+    Recording leaves;
+    leaves.Add(1, greece, E(E::EXIT));
+    Add("events", Join({0}, leaves.Bytes_Of()));
+
+    // The skirmish map: the player's house is the first multiplayer house.
+    const int multi1 = 12;
+    for (int game : {2, 3, 3 | 4}) {
+        // Protocol 2 sends every third frame.
+        int first = game == 2 ? 0 : game == 3 ? 1 : 3;
+        int step = game == (3 | 4) ? 3 : 1;
+        Recording skirmish(first, step);
+        skirmish.Add(first, multi1, E(unit(0), MISSION_MOVE, TARGET_NONE, cell(40, 40)))
+            .Add(first + step, multi1, E(E::DEPLOY, unit(0)))
+            .Add(first + 2 * step, multi1, E(E::PRODUCE, int8_t(RTTI_BUILDINGTYPE), 0))
+            .Add(first + 2 * step, multi1 + 1, E(unit(6), MISSION_ATTACK, unit(0), TARGET_NONE))
+            .Add(first + 3 * step, multi1, E(E::ALLY, multi1 + 1))
+            .Add(first + 3 * step, multi1 + 1, E(E::FRAMEINFO, int32_t(0)));
+        Add("events", Join({uint8_t(game)}, skirmish.Bytes_Of()));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -433,6 +576,8 @@ int main(int argc, char** argv)
     Sounds();
     Movies();
     Archives();
+    Scenarios();
+    Events();
     namespace fs = std::filesystem;
     for (const auto& [target, seeds] : Seeds) {
         fs::path dir = fs::path(argv[1]) / target;
