@@ -2,6 +2,7 @@
 // the game's own readers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <iterator>
@@ -19,6 +20,7 @@
 #include "tools/datakit/fontwriter.h"
 #include "tools/datakit/mapwriter.h"
 #include "tools/datakit/shapewriter.h"
+#include "tools/datakit/terrainart.h"
 
 namespace {
 
@@ -175,6 +177,47 @@ TEST_F(ShapeData, PlacementSquaresAreGreenWhereAllowedAndRedWhereRefused)
                 }
             }
             EXPECT_GT(drawn, 0);
+        }
+    }
+}
+
+// Craters and scorch marks lie on the ground: in every theater's palette
+// each colour they use belongs to a ramp that reads as brown or grey at its
+// lightest (blue the weakest, the channels close together), never to a
+// teal, red or other bright ramp, nor to the interface's own colours.
+TEST_F(ShapeData, CratersAndScorchMarksAreDrawnInGroundColours)
+{
+    ASSERT_TRUE(datakit::Write_Terrain_Data(Dir->Path()));
+    const char* const ext[3] = {"TEM", "SNO", "INT"};
+    for (int theater = 0; theater < 3; ++theater) {
+        std::array<uint8_t, 768> palette = datakit::Theater_Palette(theater);
+        auto ground = [&](int c) {
+            if (c < 16) return false;
+            const uint8_t* rgb = &palette[size_t(16 + (c - 16) / 16 * 16 + 15) * 3];
+            int r = rgb[0], g = rgb[1], b = rgb[2];
+            return b <= r && b <= g && std::max({r, g, b}) - std::min({r, g, b}) <= 24;
+        };
+        for (const char* stem : {"CR1", "CR2", "CR3", "CR4", "CR5", "CR6", "SC1", "SC2", "SC3", "SC4", "SC5", "SC6"}) {
+            std::string name = std::string(stem) + "." + ext[theater];
+            SCOPED_TRACE(name);
+            std::vector<uint8_t> file = Read(Dir->File(name));
+            ASSERT_GE(file.size(), size_t(KEYFRAME_HEADER_SIZE));
+            int size = Keyframe_Width(file.data()) * Keyframe_Height(file.data());
+            for (int frame = 0; frame < Keyframe_Count(file.data()); ++frame) {
+                std::vector<uint8_t> work(size_t(size) + 64);
+                void* decoded = Decode_Keyframe(file.data(), file.size(), frame, work.data(), int32_t(work.size()));
+                ASSERT_NE(decoded, nullptr) << frame;
+                const auto* p = static_cast<const uint8_t*>(Keyframe_Cache_Address(decoded));
+                std::set<int> wrong;
+                int drawn = 0;
+                for (int i = 0; i < size; ++i) {
+                    if (p[i] == 0) continue;
+                    drawn++;
+                    if (!ground(p[i])) wrong.insert(p[i]);
+                }
+                EXPECT_GT(drawn, 0) << "frame " << frame;
+                EXPECT_TRUE(wrong.empty()) << "frame " << frame << ": colour " << *wrong.begin();
+            }
         }
     }
 }

@@ -191,7 +191,7 @@ std::vector<uint8_t> Prop_Frames(int seed, uint8_t colour)
 }
 
 // A crater in five stages, a scorch mark, or a bib's cells.
-std::vector<uint8_t> Smudge_Frames(const std::string& name, int frames, int theater)
+std::vector<uint8_t> Smudge_Frames(const std::string& name, int frames)
 {
     std::vector<Picture> pictures;
     for (int f = 0; f < frames; f++) {
@@ -207,7 +207,9 @@ std::vector<uint8_t> Smudge_Frames(const std::string& name, int frames, int thea
                     int dx = x - 12;
                     int dy = y - 12;
                     if (dx * dx + dy * dy < radius * radius) {
-                        p.At(x, y) = Ramp_Colour(theater == 1 ? 1 : 6, 1 + (dx * dx + dy * dy) / (radius + 1));
+                        // Scorched earth, dark at the middle: the brown of
+                        // rough ground for a crater, the grey for a scorch.
+                        p.At(x, y) = Ramp_Colour(Starts(name, "CR") ? 8 : 14, 1 + (dx * dx + dy * dy) / (radius + 1));
                     }
                 }
             }
@@ -484,7 +486,7 @@ bool Write_Terrain_Data(const std::string& directory)
                                 Smudge{"CR5", 5}, Smudge{"CR6", 5}, Smudge{"SC1", 1}, Smudge{"SC2", 1},
                                 Smudge{"SC3", 1}, Smudge{"SC4", 1}, Smudge{"SC5", 1}, Smudge{"SC6", 1},
                                 Smudge{"BIB1", 8}, Smudge{"BIB2", 6}, Smudge{"BIB3", 4}}) {
-            if (!Write_File(directory + "/" + s.Name + "." + ext, Smudge_Frames(s.Name, s.Frames, theater))) {
+            if (!Write_File(directory + "/" + s.Name + "." + ext, Smudge_Frames(s.Name, s.Frames))) {
                 return false;
             }
         }
