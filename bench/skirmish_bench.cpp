@@ -34,6 +34,7 @@
 #include "shell/choose.h"
 #include "shell/init.h"
 #include "shell/lifecycle.h"
+#include "tests/support/session.h"
 #include "shell/loop.h"
 #include "shell/rules.h"
 #include "shell/scenario.h"
@@ -90,18 +91,7 @@ void Start_Game()
 const char* Set_Up_Battle(bool people)
 {
     Clear_Scenario();
-    Session.Type = GAME_SKIRMISH;
-    Session.Free_Lists();
-    NodeNameType* me = new NodeNameType;
-    std::strcpy(me->Name, "Local");
-    me->Side = HOUSE_GREECE;
-    Session.Players.Add(me);
-    Session.NumPlayers = 1;
-    Session.AIPlayers = 3;
-    Session.Credits = 10000;
-    Session.Bases = false;
-    Session.UnitCount = 0;
-    BuildLevel = 10;
+    testsupport::Skirmish_Session(0, false, 0);
     CurrentScenario.SyncRandom.Seed = 1234;
     Frame = 0;
     if (!Read_Scenario_INI("SCM01EA.INI")) return "the skirmish map cannot be read";

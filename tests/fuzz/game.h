@@ -32,6 +32,7 @@
 #include "shell/queue.h"
 #include "shell/scenario.h"
 #include "shell/startup.h"
+#include "tests/support/session.h"
 #include "tools/datakit/datakit.h"
 
 #include "fuzz.h"
@@ -97,18 +98,8 @@ inline void Set_Session(bool skirmish)
     Session.Type = skirmish ? GAME_SKIRMISH : GAME_NORMAL;
     CurrentScenario.IsToInherit = 0;
     CurrentScenario.CarriedMoney = 0;
-    BuildLevel = skirmish ? 10 : 1;
-    if (!skirmish) return;
-    NodeNameType* me = new NodeNameType;
-    std::snprintf(me->Name, sizeof me->Name, "Local");
-    me->Color = 2;
-    me->Side = HOUSE_GREECE;
-    Session.Players.Add(me);
-    Session.NumPlayers = 1;
-    Session.AIPlayers = 3;
-    Session.Credits = 10000;
-    Session.Bases = true;
-    Session.UnitCount = 6;
+    BuildLevel = 1;
+    if (skirmish) testsupport::Skirmish_Session(2, true, 6);
 }
 
 // Begins the named scenario as a restart begins it (without its movies),

@@ -28,6 +28,7 @@
 #include "shell/queue.h"
 #include "shell/scenario.h"
 #include "shell/shellfixture.h"
+#include "support/session.h"
 #include "terrain/overlay.h"
 #include "terrain/terrain.h"
 #include "tools/datakit/scenarios.h"
@@ -82,24 +83,9 @@ public:
     // The kit's first mission of the side.
     static bool Begin_First_Mission(bool soviet) { return Begin(soviet ? "SCU01EA.INI" : "SCG01EA.INI"); }
 
-    // The session as the skirmish dialog leaves it for one person, "Local"
-    // of the Greeks in the colour given, and three computer players, each
-    // with 10,000 credits, at technology level 10.
     static void Skirmish_Session(int colour, bool bases, int units)
     {
-        Session.Type = GAME_SKIRMISH;
-        Session.Free_Lists();
-        NodeNameType* me = new NodeNameType;
-        std::strcpy(me->Name, "Local");
-        me->Color = colour;
-        me->Side = HOUSE_GREECE;
-        Session.Players.Add(me);
-        Session.NumPlayers = 1;
-        Session.AIPlayers = 3;
-        Session.Credits = 10000;
-        Session.Bases = bases;
-        Session.UnitCount = units;
-        BuildLevel = 10;
+        testsupport::Skirmish_Session(colour, bases, units);
     }
 
     bool Started = false;
