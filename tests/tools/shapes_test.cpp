@@ -8,6 +8,7 @@
 #include <iterator>
 #include <set>
 #include <fstream>
+#include <functional>
 
 #include "library/iconset.h"
 #include "library/keyframe.h"
@@ -43,6 +44,20 @@ protected:
         Dir = nullptr;
     }
     static testsupport::TempDir* Dir;
+
+    // Each frame of a keyframe file decoded: its pixels, width × height.
+    static void For_Each_Frame(std::vector<uint8_t> file,
+                               const std::function<void(int frame, const uint8_t* pixels, int size)>& look)
+    {
+        ASSERT_GE(file.size(), size_t(KEYFRAME_HEADER_SIZE));
+        int size = Keyframe_Width(file.data()) * Keyframe_Height(file.data());
+        for (int frame = 0; frame < Keyframe_Count(file.data()); ++frame) {
+            std::vector<uint8_t> work(size_t(size) + 64);
+            void* decoded = Decode_Keyframe(file.data(), file.size(), frame, work.data(), int32_t(work.size()));
+            ASSERT_NE(decoded, nullptr) << frame;
+            look(frame, static_cast<const uint8_t*>(Keyframe_Cache_Address(decoded)), size);
+        }
+    }
 };
 testsupport::TempDir* ShapeData::Dir = nullptr;
 
@@ -128,14 +143,7 @@ TEST_F(ShapeData, DialogPiecesLookTheSameOverTheTitleAndAMission)
         for (const char* name : {"DD-BKGND.SHP", "DD-EDGE.SHP", "DD-LEFT.SHP", "DD-RIGHT.SHP", "DD-TOP.SHP",
                                  "DD-BOTM.SHP", "DD-CRNR.SHP", "BTN-PLUS.SHP", "BTN-MINS.SHP"}) {
             SCOPED_TRACE(name);
-            std::vector<uint8_t> file = Read(Dir->File(name));
-            ASSERT_GE(file.size(), size_t(KEYFRAME_HEADER_SIZE));
-            int size = Keyframe_Width(file.data()) * Keyframe_Height(file.data());
-            for (int frame = 0; frame < Keyframe_Count(file.data()); ++frame) {
-                std::vector<uint8_t> work(size_t(size) + 64);
-                void* decoded = Decode_Keyframe(file.data(), file.size(), frame, work.data(), int32_t(work.size()));
-                ASSERT_NE(decoded, nullptr) << frame;
-                const auto* p = static_cast<const uint8_t*>(Keyframe_Cache_Address(decoded));
+            For_Each_Frame(Read(Dir->File(name)), [&](int frame, const uint8_t* p, int size) {
                 std::set<int> wrong;
                 for (int i = 0; i < size; ++i) {
                     int c = p[i];
@@ -146,7 +154,7 @@ TEST_F(ShapeData, DialogPiecesLookTheSameOverTheTitleAndAMission)
                     }
                 }
                 EXPECT_TRUE(wrong.empty()) << "frame " << frame << ": colour " << *wrong.begin() << " differs";
-            }
+            });
         }
     }
 }
@@ -200,14 +208,7 @@ TEST_F(ShapeData, CratersAndScorchMarksAreDrawnInGroundColours)
         for (const char* stem : {"CR1", "CR2", "CR3", "CR4", "CR5", "CR6", "SC1", "SC2", "SC3", "SC4", "SC5", "SC6"}) {
             std::string name = std::string(stem) + "." + ext[theater];
             SCOPED_TRACE(name);
-            std::vector<uint8_t> file = Read(Dir->File(name));
-            ASSERT_GE(file.size(), size_t(KEYFRAME_HEADER_SIZE));
-            int size = Keyframe_Width(file.data()) * Keyframe_Height(file.data());
-            for (int frame = 0; frame < Keyframe_Count(file.data()); ++frame) {
-                std::vector<uint8_t> work(size_t(size) + 64);
-                void* decoded = Decode_Keyframe(file.data(), file.size(), frame, work.data(), int32_t(work.size()));
-                ASSERT_NE(decoded, nullptr) << frame;
-                const auto* p = static_cast<const uint8_t*>(Keyframe_Cache_Address(decoded));
+            For_Each_Frame(Read(Dir->File(name)), [&](int frame, const uint8_t* p, int size) {
                 std::set<int> wrong;
                 int drawn = 0;
                 for (int i = 0; i < size; ++i) {
@@ -217,7 +218,7 @@ TEST_F(ShapeData, CratersAndScorchMarksAreDrawnInGroundColours)
                 }
                 EXPECT_GT(drawn, 0) << "frame " << frame;
                 EXPECT_TRUE(wrong.empty()) << "frame " << frame << ": colour " << *wrong.begin();
-            }
+            });
         }
     }
 }
