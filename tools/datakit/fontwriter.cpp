@@ -22,8 +22,15 @@ void Put16(std::vector<uint8_t>& out, size_t at, size_t value)
     out[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
 }
 
+// Character 3: the check mark of the check lists.
+constexpr int CHECK_MARK = 3;
+constexpr uint8_t CheckMarkGlyph[7] = {0x00, 0x01, 0x02, 0x12, 0x14, 0x08, 0x00};
+
 bool Bit(int character, int column, int row)
 {
+    if (character == CHECK_MARK && column >= 0 && column <= 4 && row >= 0 && row <= 6) {
+        return (CheckMarkGlyph[row] >> (4 - column)) & 1;
+    }
     if (character < GLYPH_FIRST || character >= GLYPH_FIRST + GLYPH_COUNT) return false;
     if (column < 0 || column > 4 || row < 0 || row > 6) return false;
     return (Glyphs5x7[character - GLYPH_FIRST][row] >> (4 - column)) & 1;
@@ -77,7 +84,9 @@ FontDesign Draw(const Style& style)
     design.Height = style.Height;
     int shape_w = style.Tiny ? 3 : 5;
     int shape_h = style.Tiny ? 5 : (style.Segments ? 9 : 7);
-    for (int c = GLYPH_FIRST; c < GLYPH_FIRST + GLYPH_COUNT; ++c) {
+    std::vector<int> characters{CHECK_MARK};
+    for (int c = GLYPH_FIRST; c < GLYPH_FIRST + GLYPH_COUNT; ++c) characters.push_back(c);
+    for (int c : characters) {
         bool segment = style.Segments && c >= '0' && c <= '9';
         int h = segment ? 9 : shape_h;
         auto bit = [&](int x, int y) {
