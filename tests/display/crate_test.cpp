@@ -126,8 +126,7 @@ TEST_F(Crates, EachGoodieGivesWhatItsKindSays)
                  const InfantryClass* man = Infantry.Active_Ptr(i);
                  if (man->House == PlayerPtr && Cell_Of_Coord(man->Coord) == cell) ++soldiers;
              }
-             EXPECT_GE(soldiers, 1);
-             EXPECT_LE(soldiers, 5);
+             EXPECT_EQ(soldiers, 5);
          }},
         {"reveal: the house sees the whole map", CRATE_REVEAL, true, nullptr,
          [](UnitClass&, CELL, const RandomClass&) {
