@@ -66,6 +66,7 @@ bool Build_Data_Set(const std::string& directory)
     if (!Write_Movie_Files(directory)) return false;
     if (!Write_Shape_Data(directory)) return false;
     if (!Write_Effect_Shapes(directory)) return false;
+    if (!Write_Vortex_Tables(directory)) return false;
     if (!Write_Vehicle_Shapes(directory)) return false;
     if (!Write_Vessel_Shapes(directory)) return false;
     if (!Write_Building_Shapes(directory)) return false;

@@ -43,6 +43,8 @@ const std::vector<PackRule> PackRules = {
     {"*.SNO", "SNOW.MIX"},
     {"*.INT", "INTERIOR.MIX"},
     {"*.VQA", "MOVIES.MIX"},
+    // The vortex's lookup tables, read from the cached main archive.
+    {"HOLE*.LUT", "VANTREL.MIX"},
     // Every other shape: the game takes them from the cached main archive.
     {"*.SHP", "VANTREL.MIX"},
 };
