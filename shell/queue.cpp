@@ -15,6 +15,7 @@
 #include "shell/lifecycle.h"
 #include "shell/loop.h"
 #include "shell/scenario.h"
+#include "shell/syncrep.h"
 #include "units/infantry.h"
 #include "units/unit.h"
 
@@ -72,6 +73,7 @@ bool Check_Frame_Info(const EventClass& event)
     if (event.Frame != Frame_Now() || delay >= 32) return true;
     if (event.Word_At(5) == StateCRCRing[uint32_t(Frame - delay) & 31]) return true;
     platform::Debug_Printf("Out of sync on frame %d\n", Frame);
+    Write_Sync_Report(event);
     if (Scenario_Message(267, 334, 146) == 1) return false;
     Map.Mark_For_Redraw(true);
     return true;
