@@ -210,7 +210,9 @@ void Replay_Frame_Events()
 {
     static int last_x = 0;
     static int last_y = 0;
-    if (TheKeyboard != nullptr && TheKeyboard->Queued() > 0) {
+    // Nothing else reads the keyboard during a playback: the window's
+    // messages are taken in here.
+    if (TheKeyboard != nullptr && TheKeyboard->Peek_Event() != 0) {
         uint16_t key = TheKeyboard->Next_Event();
         bool press = (key & KN_RLSE_BIT) == 0;
         if (press && (Session.Attract || (key & ~(KN_SHIFT_BIT | KN_CTRL_BIT | KN_ALT_BIT)) == 0x101B)) {

@@ -26,6 +26,7 @@ constexpr const char* RECORDING_NAME = "RECORD.BIN";
 // The special options are the low byte of their word; the bit above says
 // that the chat program started the game, which no playback may take over.
 constexpr uint32_t SPECIAL_OPTION_BITS = 0xFF;
+constexpr int HOUSE_GOOD_GUY = 8;
 constexpr int HOUSE_BAD_GUY = 9;
 
 // The recording file: the game's archive-aware file, so that a playback
@@ -106,7 +107,14 @@ bool Save_Recording_Header(FileClass& file)
     Put_U32(tail, 4, ShowWholeMap ? 1 : 0);
     Put_U32(tail, 8, uint32_t(Seed));
     Put_U32(tail, 12, uint32_t(ScenarioNumber));
-    tail[16] = uint8_t(ChosenHouse);
+    // A campaign's side is in its scenario's name alone (the chosen house is
+    // the same for both): the header's house says it, 8 or 9.
+    int house = ChosenHouse;
+    if (Session.Type == GAME_NORMAL && std::strlen(CurrentScenario.ScenarioFileName) > 2) {
+        if (CurrentScenario.ScenarioFileName[2] == 'U') house = HOUSE_BAD_GUY;
+        if (CurrentScenario.ScenarioFileName[2] == 'G') house = HOUSE_GOOD_GUY;
+    }
+    tail[16] = uint8_t(house);
     Put_U32(tail, 17, SpecialFlags & SPECIAL_OPTION_BITS);
     uint8_t options[PLAYER_OPTIONS_RECORD_SIZE];
     PlayerOptions.Write_Record(options);

@@ -32,6 +32,7 @@ namespace {
 
 constexpr uint16_t SCAN_RETURN = 0x28;
 constexpr uint16_t SCAN_HOME = 0x4A;
+constexpr uint16_t SCAN_S = 0x16;
 
 void Press(uint16_t scancode)
 {
@@ -153,10 +154,12 @@ public:
 
     // The first mission chosen from the menu (the first button, the middle
     // difficulty, the first side) and played, recorded.
-    void Record_Campaign()
+    void Record_Campaign(bool soviet)
     {
         Session.Record = true;
-        for (int i = 0; i < 3; ++i) Press(SCAN_RETURN);
+        Press(SCAN_RETURN);
+        Press(SCAN_RETURN);
+        Press(soviet ? SCAN_S : SCAN_RETURN);
         ASSERT_TRUE(Choose_Game(1));
         ASSERT_NE(Session.RecordFile, nullptr);
         Play_Recorded_Orders();
@@ -222,7 +225,8 @@ TEST_F(Recording, AMissionPlayedBackIsTheSameGameFrameByFrame)
         const char* What;
         std::function<void(Recording&)> Record;
     } cases[] = {
-        {"the campaign's first mission", [](Recording& r) { r.Record_Campaign(); }},
+        {"the campaign's first mission", [](Recording& r) { r.Record_Campaign(false); }},
+        {"the soviet side's", [](Recording& r) { r.Record_Campaign(true); }},
         {"a skirmish", [](Recording& r) { r.Record_Skirmish(); }},
     };
     for (const Case& c : cases) {
@@ -235,6 +239,7 @@ TEST_F(Recording, AMissionPlayedBackIsTheSameGameFrameByFrame)
         std::vector<TARGET> selected;
         for (int i = 0; i < CurrentObject.Count(); ++i) selected.push_back(As_Target(CurrentObject[i]));
         const GameType type = Session.Type;
+        const std::string scenario = CurrentScenario.ScenarioFileName;
         ASSERT_FALSE(selected.empty());
 
         // The game is forgotten; the playback starts it from the header.
@@ -245,6 +250,7 @@ TEST_F(Recording, AMissionPlayedBackIsTheSameGameFrameByFrame)
         Play_Back(int(recorded.size()) + 50);
         EXPECT_FALSE(GameRunning) << "the end of the recording ends the playback";
         EXPECT_EQ(Session.Type, type);
+        EXPECT_EQ(CurrentScenario.ScenarioFileName, scenario);
         EXPECT_TRUE(testsupport::Same_Sums(recorded, Sums));
         EXPECT_EQ(Map.TacticalCoord, view);
         std::vector<TARGET> now;
@@ -422,6 +428,29 @@ TEST_F(Recording, ACutOrDamagedRecordingEndsItsPlaybackCleanly)
         }
         play(bytes, ("flipped, round " + std::to_string(round)).c_str());
     }
+}
+
+TEST_F(Recording, LeftAloneInAttractModeTheMenuGivesWayToThePlaybackWhichAKeyEnds)
+{
+    Record_Skirmish();
+    if (HasFatalFailure()) return;
+    Unselect_All();
+    Clear_Scenario();
+    Session.Free_Lists();
+    Session.Type = GAME_NORMAL;
+    Session.Attract = true;
+    ASSERT_TRUE(Choose_Game(1));
+    EXPECT_TRUE(Session.Play);
+    EXPECT_EQ(Session.Type, GAME_SKIRMISH);
+    Sums.clear();
+    Steps(5);
+    // Any key ends the demonstration.
+    Press(SCAN_RETURN);
+    for (int f = 0; f < 5 && Step(); ++f) {
+    }
+    EXPECT_FALSE(GameRunning);
+    EXPECT_LT(Sums.size(), 10u);
+    Session.Attract = false;
 }
 
 TEST_F(Recording, ARecordingThatCannotBeOpenedTurnsItselfOff)
