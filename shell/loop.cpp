@@ -30,6 +30,7 @@
 #include "shell/init.h"
 #include "shell/lifecycle.h"
 #include "shell/palettes.h"
+#include "shell/record.h"
 #include "shell/rules.h"
 #include "shell/scenario.h"
 #include "shell/select.h"
@@ -247,6 +248,7 @@ bool Main_Loop()
     if (SoundAvailable && !ThemePlayer.Is_Theme_Playing()) ThemePlayer.Queue_Theme(THEME_PICK);
     FrameTimer.Set(Frame_Ticks());
     if (!Session.Play && PendingDialog == 0 && HasFocus) Input_And_Render();
+    if (Session.Record || Session.Play) Record_Playback_Frame();
     DisplayLayers[LAYER_GROUND].Sort();
     Logic.Process();
     PendingQuake = 0;
@@ -315,7 +317,13 @@ void Wait_For_Frame()
         Background_Service();
         // Nothing moves the ticks without a running system timer.
         if (TheSystemTimer == nullptr || !TheSystemTimer->Is_Running()) break;
-        if (PendingDialog == 0) Input_And_Render();
+        // A playback takes no orders: its keys are the event queue's, to
+        // end it.
+        if (Session.Play) {
+            Map.Render();
+        } else if (PendingDialog == 0) {
+            Input_And_Render();
+        }
         platform::Sleep_Milliseconds(1);
     }
     Cycle_Palette();

@@ -328,6 +328,30 @@ const NumberedText DebugTexts[] = {
      "                                                                  Charged\n"
      "                                                                  Jamming\n"
      "                                                                  Jammed"},
+    // The timing page: each stopwatch's share of the frame and its cycles
+    // printed above its label, the rules' and the scenario's cycles in the
+    // last column.
+    {37,
+     " Share of the frame and cycles, the last second\n"
+     "\n"
+     "\n"
+     " Paths        Cells        Palette      Render                    Rules\n"
+     "\n"
+     " Targeting    Objects                   Sidebar                   Scenario\n"
+     "\n"
+     " Logic        Anims                     Radar\n"
+     "\n"
+     " Cell entry                             Tactical\n"
+     "\n"
+     " Candidates                             Power bar\n"
+     "\n"
+     " Cell search                            Shroud edge\n"
+     "\n"
+     " Target step                            Credits\n"
+     "\n"
+     "                                        Show page"},
+    // The timing page on a machine without a cycle counter.
+    {40, "No cycle counter on this machine: no timings."},
 };
 
 }  // namespace
