@@ -14,6 +14,7 @@
 #include "shell/rules.h"
 #include "shell/scenario.h"
 #include "shellfixture.h"
+#include "support/scripted.h"
 #include "ui/msglist.h"
 #include "ui/options.h"
 #include "ui/score.h"
@@ -121,6 +122,9 @@ TEST(GameFrame, AWinALossOrARestartEndsTheFrameAndTheGame)
 {
     GameScreen screen(false);
     PlayerOptions.GameSpeed = 0;
+    // The win's score screen waits for the player's Return (a click would
+    // reach the tactical view of a map never read).
+    testsupport::ScriptedPlayer player({[] { testsupport::Inject_Key(testsupport::USB_RETURN); }});
     for (bool* request : {&PlayerWins, &PlayerLoses, &PlayerRestarts}) {
         GameRunning = true;
         *request = true;
