@@ -7,8 +7,6 @@
 // The game frame counter: game time at 15 frames a second; every machine of
 // a multiplayer game counts the same frames.
 extern int32_t Frame;
-// Game time in sixtieths of a second, 4 per frame.
-extern uint32_t GameTicks;
 // True while a game runs: objects are placed and taken off the map only
 // then.
 extern bool GameRunning;

@@ -106,6 +106,18 @@ const NumberedText MainTexts[] = {
     // A player's defeat, with the player's name.
     {231, "%s has been defeated."},
     {260, "Player"},
+    // The score screen: its labels and headings, and the game time with
+    // hours and minutes, or minutes alone.
+    {271, "TIME:"},
+    {272, "LEADERSHIP"},
+    {273, "ECONOMY"},
+    {274, "TOTAL SCORE"},
+    {275, "UNITS LOST"},
+    {277, "BUILDINGS LOST"},
+    {280, "TOP SCORES"},
+    {281, "MONEY"},
+    {282, "%dH %02dM"},
+    {283, "%dM"},
     {294, "Commander"},
     {298, "Kills"},
     {303, "Mission"},
