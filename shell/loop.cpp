@@ -151,6 +151,8 @@ void Between_Frames(Dialog dialog)
     PendingDialog = 0;
 }
 
+}  // namespace
+
 void Handle_Pending_Dialog()
 {
     switch (PendingDialog) {
@@ -170,6 +172,8 @@ void Handle_Pending_Dialog()
         break;
     }
 }
+
+namespace {
 
 // The frame's input and drawing of the screen chain.
 void Input_And_Render()

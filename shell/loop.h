@@ -42,6 +42,9 @@ constexpr int BENCH_RULES = 20;
 bool Run_Game(int argc, char* argv[]);
 // One game frame; true when the game is over.
 bool Main_Loop();
+// Opens the dialog a frame's events asked for (PendingDialog) between two
+// frames, with the plain pointer, and clears the request.
+void Handle_Pending_Dialog();
 // One pass of the scenario editor's mode: drawing, input and upkeep, no
 // pacing and no game logic; true when the game is over.
 bool Editor_Loop();
