@@ -23,6 +23,7 @@
 #include "shell/soundfx.h"
 #include "shell/speech.h"
 #include "terrain/overlay.h"
+#include "ui/score.h"
 #include "units/infantry.h"
 #include "units/unit.h"
 
@@ -243,7 +244,7 @@ bool CellClass::Pick_Up_Crate(ObjectClass* object)
         if (kind == CRATE_CLOAK && picker->CanCloak) kind = CRATE_MONEY;
         if (kind == CRATE_REVEAL && house.IsMapRevealed) kind = CRATE_DARKNESS;
         if (kind == CRATE_TIME_QUAKE) {
-            int minutes = int(GameTicks / 3600);
+            int minutes = int(Score.GameTime / 3600);
             if (minutes > 100) minutes = 100;
             bool stays = Random(0, 100 - minutes) == 0;
             if (stays) {
