@@ -23,6 +23,11 @@ uint32_t LastMs = 0;
 uint64_t Carry = 0;  // output samples x 1000 not yet whole
 std::vector<int16_t> Output;
 
+void Keep_Newest(size_t count)
+{
+    if (Output.size() > count) Output.erase(Output.begin(), Output.end() - static_cast<std::ptrdiff_t>(count));
+}
+
 }  // namespace
 
 void Headless_Start()
@@ -57,11 +62,15 @@ void Headless_Catch_Up()
     size_t at = Output.size();
     Output.resize(at + frames);
     Mix(Output.data() + at, frames);
-    if (Output.size() > OUTPUT_LIMIT) Output.erase(Output.begin(), Output.end() - OUTPUT_LIMIT);
+    // Trimmed only once twice the limit has gathered: trimming at every
+    // call past the limit moved the whole kept output for each few samples
+    // mixed, and a long game on the manual clock crawled.
+    if (Output.size() > 2 * OUTPUT_LIMIT) Keep_Newest(OUTPUT_LIMIT);
 }
 
 std::vector<int16_t> Headless_Take_Output()
 {
+    Keep_Newest(OUTPUT_LIMIT);
     std::vector<int16_t> out;
     out.swap(Output);
     return out;

@@ -101,6 +101,27 @@ TEST_F(HeadlessAudio, MixesAKnownSampleExactlyAtFullVolume)
     EXPECT_EQ(status, 0u);  // played once and stopped
 }
 
+// A long game on the manual clock, its output never taken: the newest
+// three minutes or so are kept, the sound played last at their end. (Trimmed
+// at every call, this took minutes; a game of tests runs half an hour.)
+TEST_F(HeadlessAudio, KeepsTheNewestOutputOfALongRunWithoutSlowingDown)
+{
+    constexpr size_t kept = size_t(1) << 22;
+    // A quarter of an hour of 66 ms frames, each asking where the mix is.
+    for (int step = 0; step < 15 * 60 * 15; ++step) {
+        Manual_Clock_Advance(66);
+        uint32_t status = 0;
+        ASSERT_EQ(Audio_Get_Status(Primary, &status), AUDIO_OK);
+    }
+    std::vector<int16_t> ramp = Ramp(2205, 17);
+    AudioBuffer* b = Buffer(22050, 16, 1, Pcm16(ramp));
+    ASSERT_EQ(Audio_Play(b, false), AUDIO_OK);
+    std::vector<int16_t> out = Run(100);
+    ASSERT_EQ(out.size(), kept);
+    EXPECT_EQ(std::vector<int16_t>(out.end() - 2205, out.end()), ramp);
+    EXPECT_EQ(Run(10).size(), 220u) << "the kept output was not handed over whole";
+}
+
 TEST_F(HeadlessAudio, ResamplesOtherRatesAndFormats)
 {
     struct Case {

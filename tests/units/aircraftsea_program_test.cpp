@@ -233,15 +233,17 @@ TEST_F(AircraftSeaProgram, AHelicopterAndAGunboatFromTheSidebarAttackTheEnemyAnd
     // takes off, fires all it has and comes back to the pad, the scout
     // gone from its place (its hurt raises the alarm, and it goes with the
     // enemy's guards), and stays landed a second. The order is given again
-    // while it has not left. The scout's place is judged by the body shown
-    // there, not against an earlier reading, which could have been taken
-    // while something else passed over it.
+    // whenever the helicopter stands on the pad with the scout still at its
+    // post: the first order can come before the game takes it, and a scout
+    // the first round only hurt can stay. The scout's place is judged by
+    // the body shown there, not against an earlier reading, which could
+    // have been taken while something else passed over it.
     const int scout = datakit::KIT_ENEMY_CELLS[0];
     ASSERT_TRUE(Game.Until_Shown([&] { return Scout_Pixels(scout) >= 12; }, 30)) << "the scout is not at its post";
     bool left = false;
     Holding back(std::chrono::seconds(1));
     EXPECT_TRUE(Game.Until_Done([&] {
-        if (left) return;
+        if (!landed() || Scout_Pixels(scout) < 12) return;
         Game.Click(240, 100, 3);
         Game.Click(Home_X(PAD_CELL + 1), Home_Y(PAD_CELL + 1) + 18);
         Game.Click(Home_X(scout) + 12, Home_Y(scout) + 12);
@@ -250,7 +252,9 @@ TEST_F(AircraftSeaProgram, AHelicopterAndAGunboatFromTheSidebarAttackTheEnemyAnd
         return back.Held(left && landed() && Scout_Pixels(scout) < 12);
     // Alone the game gets there in half a minute; a loaded machine runs it
     // slower.
-    }, 300, 20)) << "the helicopter did not attack and come back to its pad";
+    }, 300, 20)) << "the helicopter did not attack and come back to its pad (left " << left << ", pad changed by "
+                 << Changed(Pad(), empty) << ", the row above by " << Changed(Above_Pad(), clear_above)
+                 << ", scout pixels " << Scout_Pixels(scout) << ")";
     EXPECT_TRUE(left) << "the helicopter never left the pad";
 
     // The gunboat lies by the shipyard: with nothing chosen, a click on the
