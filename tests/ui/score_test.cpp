@@ -188,6 +188,37 @@ TEST_F(ScoreKitGame, AWonMissionShowsTheScoreAndTheMapAndGoesOnToTheChosenMissio
     EXPECT_EQ(ScenarioNumber, 2);
 }
 
+TEST_F(ScoreKitGame, AKeyDuringTheMoneyCountShowsTheSumAtOnceAndIsTaken)
+{
+    ASSERT_TRUE(Begin_First_Mission(false));
+    PlayerPtr->Credits = 4321;
+    PlayerPtr->StoredOre = 1000;
+    ScoreWorkPage = new PixelBufferClass(640, 400, nullptr);
+    const void* font = Set_Font(GameFonts[FONT_SCORE]);
+    Clear_View_Locked(VisibleView, 130);
+    Inject_Key(USB_RETURN);
+    Count_Up_Money(false, ScoreGreen);
+    EXPECT_EQ(Peek_Key_Event(), 0);
+    // The ticker is gone; the heading typed on.
+    int left = 0;
+    for (ScoreElementClass* element : ScoreElements) {
+        if (element != nullptr) {
+            ++left;
+            EXPECT_EQ(dynamic_cast<ScoreTickerClass*>(element), nullptr);
+        }
+    }
+    EXPECT_LE(left, 1);
+    PixelBufferClass expected(640, 400, nullptr);
+    Blit_View_To_View(VisibleView, expected, 0, 0, 0, 0, 640, 400, false);
+    Set_Font_Colors(ScoreGreen, 0, 15);
+    Print_View_Text(expected, "5321", 456, 354, 0, 12);
+    EXPECT_EQ(Pixels_Of(VisibleView), Pixels_Of(expected)) << "the sum is not what the count shows";
+    Remove_Score_Elements();
+    delete ScoreWorkPage;
+    ScoreWorkPage = nullptr;
+    Set_Font(font);
+}
+
 // The running elements.
 
 class ScoreElements_ : public ::testing::Test {
