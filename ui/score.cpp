@@ -426,6 +426,8 @@ ScoreRatings Compute_Ratings(const ScoreClass& score, bool soviet)
     return r;
 }
 
+}  // namespace
+
 void Print_Score_Number(const char* format, int value, int maximum, int x, int y)
 {
     char text[32];
@@ -481,10 +483,9 @@ void Draw_Casualty_Bars(const void* allied_shape, const void* soviet_shape, int 
     // The clearing strip: black with the end piece of the bar, drawn on the
     // background page's top left.
     Fill_View_Rect(HiddenView, 0, 0, 248, 18, 0);
-    ViewPortClass* old = Set_Draw_Page(&HiddenView);
+    Set_Draw_Page(&HiddenView);
     Draw_Shape_Frame(soviet_shape, 119, 0, 0, 0, 0x10);
     Set_Draw_Page(&VisibleView);
-    (void)old;
     Set_Font_Colors(ScoreAllied, 0, 15);
     Draw_Bar(allied_shape, la, allied, longest, 348, 2 * y, y + 2);
     Set_Font_Colors(ScoreSoviet, 0, 15);
@@ -524,6 +525,8 @@ void Count_Up_Money(bool soviet, const uint8_t* colours)
     } while (shown < money);
     Remove_Score_Element(ticker);
 }
+
+namespace {
 
 // The hall of fame's section of the score screen.
 void Hall_Of_Fame_Section(int32_t score, bool soviet)

@@ -169,6 +169,16 @@ int32_t Score_Rating1(int32_t survivors, int32_t losses);
 int32_t Score_Rating2(int32_t kept, int32_t had);
 int32_t Score_Total(int32_t points, int32_t rating1, int32_t rating2);
 
+// The score screen's drawing, on the visible view and the work page:
+// a number through a format with one integer (the smaller of value and
+// maximum) at (2x, 2y); the game time at (550, 18); the two casualty bars of
+// a section (their counts beside them) at half-scale row y; the money
+// counted up by the player's side (a key shows the sum at once).
+void Print_Score_Number(const char* format, int value, int maximum, int x, int y);
+void Print_Score_Time(int minutes);
+void Draw_Casualty_Bars(const void* allied_shape, const void* soviet_shape, int allied, int soviet, int y);
+void Count_Up_Money(bool soviet, const uint8_t* colours);
+
 // The hall of fame: seven records of 23 bytes in "HALLFAME.DAT".
 #pragma pack(push, 1)
 struct HallOfFameEntry {

@@ -18,6 +18,7 @@
 #include "library/interpol.h"
 #include "model/saveload.h"
 #include "net/session.h"
+#include "shell/format.h"
 #include "shell/palettes.h"
 #include "shell/textstring.h"
 #include "support/kitgame.h"
@@ -187,6 +188,37 @@ TEST_F(ScoreKitGame, AWonMissionShowsTheScoreAndTheMapAndGoesOnToTheChosenMissio
     EXPECT_EQ(ScenarioNumber, 2);
 }
 
+TEST_F(ScoreKitGame, AKeyDuringTheMoneyCountShowsTheSumAtOnceAndIsTaken)
+{
+    ASSERT_TRUE(Begin_First_Mission(false));
+    PlayerPtr->Credits = 4321;
+    PlayerPtr->StoredOre = 1000;
+    ScoreWorkPage = new PixelBufferClass(640, 400, nullptr);
+    const void* font = Set_Font(GameFonts[FONT_SCORE]);
+    Clear_View_Locked(VisibleView, 130);
+    Inject_Key(USB_RETURN);
+    Count_Up_Money(false, ScoreGreen);
+    EXPECT_EQ(Peek_Key_Event(), 0);
+    // The ticker is gone; the heading typed on.
+    int left = 0;
+    for (ScoreElementClass* element : ScoreElements) {
+        if (element != nullptr) {
+            ++left;
+            EXPECT_EQ(dynamic_cast<ScoreTickerClass*>(element), nullptr);
+        }
+    }
+    EXPECT_LE(left, 1);
+    PixelBufferClass expected(640, 400, nullptr);
+    Blit_View_To_View(VisibleView, expected, 0, 0, 0, 0, 640, 400, false);
+    Set_Font_Colors(ScoreGreen, 0, 15);
+    Print_View_Text(expected, "5321", 456, 354, 0, 12);
+    EXPECT_EQ(Pixels_Of(VisibleView), Pixels_Of(expected)) << "the sum is not what the count shows";
+    Remove_Score_Elements();
+    delete ScoreWorkPage;
+    ScoreWorkPage = nullptr;
+    Set_Font(font);
+}
+
 // The running elements.
 
 class ScoreElements_ : public ::testing::Test {
@@ -287,12 +319,81 @@ TEST_F(ScoreElements_, SkippingMakesAWaitOnePassAndALostScreenIsRepaintedFromThe
     Score_Wait(60);
     EXPECT_EQ(platform::Clock_Milliseconds() - start, 0u);
 
+    // Ctrl held with F2 sets the skip in the next wait, and the keys typed
+    // are dropped.
+    ScoreSkip = 0;
+    auto key = [](uint16_t scancode, bool down) {
+        platform::InputEvent event;
+        event.Kind = down ? platform::InputEvent::KEY_DOWN : platform::InputEvent::KEY_UP;
+        event.Scancode = scancode;
+        platform::Inject_Input_Event(event);
+    };
+    key(0xE0, true);
+    key(0x3B, true);
+    Score_Wait(1);
+    EXPECT_EQ(ScoreSkip, 1);
+    EXPECT_EQ(Peek_Key_Event(), 0);
+    key(0x3B, false);
+    key(0xE0, false);
+
     Clear_View_Locked(*ScoreWorkPage, 77);
     TheSurfaceList.SurfacesRestored = 1;
     Update_Score_Elements();
     EXPECT_EQ(TheSurfaceList.SurfacesRestored, 0);
     std::vector<uint8_t> shown = Pixels_Of(VisibleView);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), 77), 640 * 400);
+}
+
+TEST_F(ScoreElements_, CasualtyBarsGrowFiveStepsACasualtyBelowTwentyAndTheTimeShowsHoursFromSixtyMinutes)
+{
+    Clear_View_Locked(VisibleView, 130);
+    PixelBufferClass before(640, 400, nullptr);
+    Blit_View_To_View(VisibleView, before, 0, 0, 0, 0, 640, 400, false);
+    const void* allied = MixArchiveClass::Retrieve("BAR3BHR.SHP");
+    const void* soviet = MixArchiveClass::Retrieve("BAR3RHR.SHP");
+    ASSERT_NE(allied, nullptr);
+    ASSERT_NE(soviet, nullptr);
+    // The length of the bar drawn from x = 348 on the row, in its ramp.
+    auto bar = [](int row, int ramp) {
+        std::vector<uint8_t> p = Pixels_Of(VisibleView);
+        int x = 348;
+        while (x < 640 && p[size_t(row) * 640 + size_t(x)] >= ramp && p[size_t(row) * 640 + size_t(x)] < ramp + 16) ++x;
+        return x - 348;
+    };
+    struct Case {
+        int Allied, Soviet, AlliedLength, SovietLength;
+    } cases[] = {{3, 5, 2 * 15 + 6, 2 * 25 + 6}, {0, 0, 6, 6}, {40, 20, 2 * 118 + 6, 2 * 59 + 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Allied);
+        Blit_View_To_View(before, VisibleView, 0, 0, 0, 0, 640, 400, false);
+        Draw_Casualty_Bars(allied, soviet, c.Allied, c.Soviet, 89);
+        EXPECT_EQ(bar(2 * 89 + 8, 192), c.AlliedLength);
+        EXPECT_EQ(bar(2 * 89 + 24 + 8, 208), c.SovietLength);
+    }
+    // The last counts shown beside the bars, in the sides' colours.
+    auto shown_as = [&](const char* text, int x, int y, const uint8_t* colours, int background) {
+        PixelBufferClass expected(640, 400, nullptr);
+        Blit_View_To_View(before, expected, 0, 0, 0, 0, 640, 400, false);
+        Set_Font_Colors(colours, 0, 15);
+        Print_View_Text(expected, text, x, y, 0, background);
+        return Cell(VisibleView, x, y, 48, 16) == Cell(expected, x, y, 48, 16);
+    };
+    EXPECT_TRUE(shown_as("40", 594, 182, ScoreAllied, 12));
+    EXPECT_TRUE(shown_as("20", 594, 206, ScoreSoviet, 12));
+
+    struct Time {
+        int Minutes;
+        std::string Text;
+    } times[] = {{59, Format_Text(Text_String(283), 59)},
+                 {60, Format_Text(Text_String(282), 1, 0)},
+                 {700, Format_Text(Text_String(282), 9, 59)}};
+    for (const Time& t : times) {
+        SCOPED_TRACE(t.Minutes);
+        Blit_View_To_View(before, VisibleView, 0, 0, 0, 0, 640, 400, false);
+        Set_Font_Colors(ScoreGreen, 0, 15);
+        Print_Score_Time(t.Minutes);
+        EXPECT_TRUE(shown_as(t.Text.c_str(), 550, 18, ScoreGreen, 0));
+    }
 }
 
 // The values.
