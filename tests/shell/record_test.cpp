@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "houses/house.h"
+#include "library/mix.h"
 #include "library/bytes.h"
 #include "library/memfile.h"
 #include "net/session.h"
@@ -25,6 +26,8 @@
 #include "shell/select.h"
 #include "shell/special.h"
 #include "support/kitgame.h"
+#include "tools/datakit/dataset.h"
+#include "tools/datakit/mixwriter.h"
 #include "tools/datakit/scenarios.h"
 #include "ui/options.h"
 
@@ -90,6 +93,10 @@ public:
     }
     ~Recording() override
     {
+        // What a header read puts in place goes back for the next test.
+        Seed = OldSeed;
+        ChosenHouse = OldHouse;
+        SpecialFlags = OldSpecial;
         if (Session.RecordFile != nullptr) Session.RecordFile->Close();
         Session.RecordFile = nullptr;
         Session.Record = Session.Play = false;
@@ -215,6 +222,9 @@ public:
     }
 
     std::vector<uint32_t> Sums;
+    const int32_t OldSeed = Seed;
+    const int OldHouse = ChosenHouse;
+    const uint32_t OldSpecial = SpecialFlags;
 };
 
 }  // namespace
@@ -430,26 +440,46 @@ TEST_F(Recording, ACutOrDamagedRecordingEndsItsPlaybackCleanly)
     }
 }
 
-TEST_F(Recording, LeftAloneInAttractModeTheMenuGivesWayToThePlaybackWhichAKeyEnds)
+TEST_F(Recording, LeftAloneInAttractModeTheMenuGivesWayToThePlaybackFromAnArchiveWhichAKeyEnds)
 {
     Record_Skirmish();
     if (HasFatalFailure()) return;
-    Unselect_All();
-    Clear_Scenario();
-    Session.Free_Lists();
-    Session.Type = GAME_NORMAL;
+    const std::vector<uint32_t> recorded = Sums;
+    // The recording lies in a data archive only.
+    const std::string path = Screen.Dir.File("RECORD.BIN");
+    auto archive = datakit::Build_Mix({{"RECORD.BIN", File_Bytes(path)}}, false);
+    ASSERT_TRUE(archive.has_value());
+    ASSERT_TRUE(datakit::Write_File(Screen.Dir.File("DEMO.MIX"), *archive));
+    std::remove(path.c_str());
+    MixArchiveClass demo("DEMO.MIX", nullptr);
+
     Session.Attract = true;
-    ASSERT_TRUE(Choose_Game(1));
-    EXPECT_TRUE(Session.Play);
-    EXPECT_EQ(Session.Type, GAME_SKIRMISH);
-    Sums.clear();
-    Steps(5);
-    // Any key ends the demonstration.
-    Press(SCAN_RETURN);
-    for (int f = 0; f < 5 && Step(); ++f) {
+    for (bool pressed : {false, true}) {
+        SCOPED_TRACE(pressed ? "a key pressed" : "left alone");
+        Unselect_All();
+        Clear_Scenario();
+        Session.Free_Lists();
+        Session.Type = GAME_NORMAL;
+        Sums.clear();
+        ASSERT_TRUE(Choose_Game(1));
+        EXPECT_TRUE(Session.Play);
+        EXPECT_EQ(Session.Type, GAME_SKIRMISH);
+        if (!pressed) {
+            for (size_t f = 0; f < recorded.size() + 10 && Step(); ++f) {
+            }
+            EXPECT_TRUE(testsupport::Same_Sums(recorded, Sums));
+        } else {
+            Steps(5);
+            // Any key ends the demonstration.
+            Press(SCAN_RETURN);
+            for (int f = 0; f < 5 && Step(); ++f) {
+            }
+            EXPECT_LT(Sums.size(), 10u);
+        }
+        EXPECT_FALSE(GameRunning);
+        Session.RecordFile->Close();
+        Session.Play = false;
     }
-    EXPECT_FALSE(GameRunning);
-    EXPECT_LT(Sums.size(), 10u);
     Session.Attract = false;
 }
 
