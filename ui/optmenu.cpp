@@ -13,6 +13,7 @@
 #include "net/session.h"
 #include "shell/briefing.h"
 #include "shell/event.h"
+#include "shell/loaddlg.h"
 #include "shell/loop.h"
 #include "shell/movies.h"
 #include "shell/scenario.h"
@@ -84,12 +85,11 @@ constexpr MenuRow MenuRows[OPTIONS_COUNT] = {
 };
 
 // The saved-game dialog of the mode; true when it did what it was opened
-// for. It is not built yet: it does nothing and reports a cancel, so a
-// load never closes the menu.
-bool Saved_Game_Dialog(int mode)
+// for (for a load: a game was loaded, and the menu closes).
+bool Saved_Game_Dialog(SaveGameDialogClass::ModeType mode)
 {
-    (void)mode;
-    return false;
+    SaveGameDialogClass dialog(mode);
+    return dialog.Process();
 }
 
 // The briefing once more: its text screen, else its movie.
@@ -265,12 +265,12 @@ void Options_Menu(PlayerOptionsClass& options)
         return_down = false;
         switch (action) {
         case OPTIONS_LOAD:
-            if (Saved_Game_Dialog(1)) running = false;
+            if (Saved_Game_Dialog(SaveGameDialogClass::LOAD)) running = false;
             redraw = true;
             break;
         case OPTIONS_SAVE:
             if (single) {
-                Saved_Game_Dialog(2);
+                Saved_Game_Dialog(SaveGameDialogClass::SAVE);
                 redraw = true;
             } else {
                 OutList.Add(EventClass(EventClass::SAVEGAME));
@@ -279,7 +279,7 @@ void Options_Menu(PlayerOptionsClass& options)
             break;
         case OPTIONS_DELETE:
             if (single) {
-                Saved_Game_Dialog(3);
+                Saved_Game_Dialog(SaveGameDialogClass::DELETE);
                 redraw = true;
             } else {
                 if (Confirm_Dialog()) OutList.Add(EventClass(EventClass::DESTRUCT));

@@ -21,10 +21,12 @@
 #include "shell/special.h"
 #include "shell/startup.h"
 #include "shell/textstring.h"
+#include "shell/theme.h"
 #include "houses/house.h"
 #include "support/kitgame.h"
 #include "ui/gamectrl.h"
 #include "ui/options.h"
+#include "ui/soundctrl.h"
 #include "uifixture.h"
 
 namespace {
@@ -351,6 +353,77 @@ TEST_F(OptionsMenu, TheSpecialOptionsTravelAsAnEventAndOnlyCancelDropsThem)
         Reset();
     }
     SpecialFlags = flags;
+}
+
+// The music and sound dialog: the track list starts on the theme playing,
+// play and Space queue the selected track, stop quiets the music, the
+// switches and volumes reach the options at once.
+TEST_F(OptionsMenu, TheSoundControlsPlayStopAndSetTheMusicOptions)
+{
+    ASSERT_TRUE(SoundAvailable);
+    // The themes the list offers, in order; the second plays, so that its
+    // selection is no default.
+    std::vector<int> allowed;
+    for (int theme = 0; theme < THEME_COUNT; ++theme) {
+        if (ThemePlayer.May_Play(theme)) allowed.push_back(theme);
+    }
+    ASSERT_GE(allowed.size(), 3u);
+    const int playing = allowed[1];
+    const int next = allowed[2];
+    struct Case {
+        const char* What;
+        std::vector<Step> Steps;
+        int Queued;  // the theme asked for; THEME_NONE: not looked at
+        bool Playing;
+        bool Repeat;
+        bool Shuffle;
+        int MusicVolume;
+        int SoundVolume;
+    } cases[] = {
+        {"Space plays the selected track: the one playing", {Key(SCAN_SPACE)}, playing, true, false, false, 153, 204},
+        {"the play button", {Click_At(110, 318)}, playing, true, false, false, 153, 204},
+        {"Down selects the next track allowed", {Key(SCAN_DOWN), Key(SCAN_SPACE)}, next, true, false, false, 153, 204},
+        {"stop", {Click_At(74, 318)}, THEME_NONE, false, false, false, 153, 204},
+        {"repeat and shuffle", {Click_At(370, 318), Click_At(230, 318)}, THEME_NONE, true, true, true, 153, 204},
+        {"repeat twice", {Click_At(370, 318), Click_At(370, 318)}, THEME_NONE, true, false, false, 153, 204},
+        // A click outside the box closes the dialog as OK does.
+        {"a click outside closes", {Click_At(10, 10), Click_At(370, 318)}, THEME_NONE, true, false, false, 153,
+         204},
+        // A click on the track beside the thumb moves it by the thumb's 16.
+        {"the effect volume up a step", {Click_At(536, 138)}, THEME_NONE, true, false, false, 153, 220},
+        // The music slider taken down to 0: closing stops the music.
+        {"the music volume down to nothing",
+         std::vector<Step>(10, Click_At(325, 114)), THEME_NONE, false, false, false, 0, 204},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        ThemePlayer.Stop();
+        ThemePlayer.Queue_Theme(THEME_NONE);
+        ASSERT_GE(ThemePlayer.Play_Theme(playing), 0);
+        Queue_Steps(c.Steps);
+        Sound_Controls_Dialog();
+        // The theme asked for waits, or has started already.
+        if (c.Queued != THEME_NONE) {
+            EXPECT_TRUE(ThemePlayer.Queued_Theme() == c.Queued || ThemePlayer.What_Is_Playing() == c.Queued);
+        }
+        EXPECT_EQ(ThemePlayer.Is_Theme_Playing(), c.Playing);
+        EXPECT_EQ(PlayerOptions.IsScoreRepeat, c.Repeat);
+        EXPECT_EQ(PlayerOptions.IsScoreShuffle, c.Shuffle);
+        EXPECT_EQ(PlayerOptions.ScoreVolume.Raw(), c.MusicVolume);
+        EXPECT_EQ(PlayerOptions.Volume.Raw(), c.SoundVolume);
+        // The game controls write the settings, not this dialog.
+        EXPECT_EQ(Settings(), "");
+        PlayerOptions = PlayerOptionsClass();
+        Set_Options_Menu_Layout(PlayerOptions);
+        PlayerOptions.Set_Score_Volume(PlayerOptions.ScoreVolume, false);
+        Reset();
+    }
+    // From the menu through the game controls' sound button: the menu's
+    // resume writes the switch.
+    Open_Menu({Click_At(320, Column_Y(3)), Key(SCAN_DOWN), Key(SCAN_DOWN), Key(SCAN_DOWN), Key(SCAN_RETURN),
+               Click_At(370, 318)});
+    EXPECT_TRUE(PlayerOptions.IsScoreRepeat);
+    EXPECT_NE(Settings().find("IsScoreRepeat=yes"), std::string::npos) << Settings();
 }
 
 // A skirmish on the kit's skirmish map: one person and three computer

@@ -144,6 +144,34 @@ std::vector<Picture> Arrow_Button(bool up)
     return frames;
 }
 
+// The music dialog's stop and play buttons, 32 x 18: raised, pressed and
+// disabled, with a square or a triangle pointing right.
+std::vector<Picture> Player_Button(bool play)
+{
+    std::vector<Picture> frames;
+    for (int state = 0; state < 3; ++state) {
+        Picture p(32, 18, state == 2 ? PANEL_DARK : FRAME);
+        uint8_t light = state == 1 ? FRAME_DARK : FRAME_LIGHT;
+        uint8_t dark = state == 1 ? FRAME_LIGHT : FRAME_DARK;
+        for (int y = 0; y < 18; ++y) {
+            p.At(0, y) = light;
+            p.At(31, y) = dark;
+        }
+        for (int x = 0; x < 32; ++x) {
+            p.At(x, 0) = light;
+            p.At(x, 17) = dark;
+        }
+        uint8_t mark = state == 2 ? FRAME : PANEL_DARK;
+        for (int y = 4; y <= 13; ++y) {
+            // The triangle narrows from its left edge to its point at x 20.
+            int right = play ? 12 + (y <= 8 ? y - 4 : 13 - y) * 2 : 20;
+            for (int x = 12; x <= right; ++x) p.At(x, y) = mark;
+        }
+        frames.push_back(p);
+    }
+    return frames;
+}
+
 }  // namespace
 
 bool Write_Dialog_Shapes(const std::string& directory)
@@ -168,6 +196,8 @@ bool Write_Dialog_Shapes(const std::string& directory)
         {"BTN-MINS.SHP", End_Button(false)},
         {"BTN-UP.SHP", Arrow_Button(true)},
         {"BTN-DN.SHP", Arrow_Button(false)},
+        {"BTN-ST.SHP", Player_Button(false)},
+        {"BTN-PL.SHP", Player_Button(true)},
     };
     for (const Piece& piece : pieces) {
         std::vector<uint8_t> file = Key_Frames(piece.Frames);
