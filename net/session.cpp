@@ -147,15 +147,6 @@ SessionClass::SessionClass() : ModemServiceOn(1)
     Clear_Scores();
 }
 
-SessionClass::~SessionClass()
-{
-    Free_Lists();
-    for (int i = 0; i < GameList.Count(); ++i) delete GameList[i];
-    GameList.Clear();
-    for (int i = 0; i < ChatList.Count(); ++i) delete ChatList[i];
-    ChatList.Clear();
-}
-
 void SessionClass::Init_Once()
 {
     Read_Settings();
@@ -178,6 +169,10 @@ void SessionClass::Free_Lists()
     Free_Settings_Lists();
     for (int i = 0; i < Players.Count(); ++i) delete Players[i];
     Players.Clear();
+    for (int i = 0; i < GameList.Count(); ++i) delete GameList[i];
+    GameList.Clear();
+    for (int i = 0; i < ChatList.Count(); ++i) delete ChatList[i];
+    ChatList.Clear();
 }
 
 void SessionClass::Read_Settings()

@@ -102,10 +102,9 @@ constexpr int EVENT_PACKET_SIZE = 520;
 
 class SessionClass {
 public:
+    // The lists hold their entries until Free_Lists frees them (at the
+    // game's end), as a fresh session assigned over this one leaves them.
     SessionClass();
-    ~SessionClass();
-    SessionClass(const SessionClass&) = delete;
-    SessionClass& operator=(const SessionClass&) = delete;
 
     // Once at game initialisation: the settings, the scenario list, the
     // machine value.
@@ -113,7 +112,8 @@ public:
     void Read_Settings();
     void Write_Settings();
     void Read_Scenario_Descriptions();
-    // Frees the scenario, init string and phone lists, and the player list.
+    // Frees the scenario, init string and phone lists, and the player, game
+    // and chat lists.
     void Free_Lists();
     // The debug watch of the frame WatchFrame names: finds the object at
     // WatchCoord or WatchAddress, first in every heap, then in its own.

@@ -19,6 +19,11 @@
 
 namespace {
 
+// A session of the test's own, which frees its lists as the game's end does.
+struct LocalSession : SessionClass {
+    ~LocalSession() { Free_Lists(); }
+};
+
 class SessionFiles : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(chdir(Dir.Path().c_str()), 0); }
@@ -45,7 +50,7 @@ TEST_F(SessionFiles, SettingsAreReadWithTheirDefaultsAndWrittenBack)
           "[MultiPlayer]\nHandle=Alice\nColor=3\n"
           "[SerialDefaults]\nPort=3F8h\nIRQ=0\nBaud=19200\nDialMethod=X\n"
           "[PhoneBook]\n000=bob|555-1234\n001=Carol|99|2e8|5|9600|P|1|2|*70\n");
-    SessionClass session;
+    LocalSession session;
     session.Read_Settings();
     EXPECT_STREQ(session.Handle, "Alice");
     EXPECT_EQ(session.PreferredColor, 3);
@@ -83,7 +88,7 @@ TEST_F(SessionFiles, SettingsAreReadWithTheirDefaultsAndWrittenBack)
     ASSERT_NE(bob_at, std::string::npos);
     EXPECT_LT(carol_at, bob_at);
 
-    SessionClass again;
+    LocalSession again;
     again.Read_Settings();
     ASSERT_EQ(again.PhoneBook.Count(), 2);
     const PhoneEntry& carol_again = *again.PhoneBook[1];
@@ -103,7 +108,7 @@ TEST_F(SessionFiles, ScenarioPackagesAndMapsMakeTheScenarioList)
     Write("EXTRA.PKT", "[Missions]\nSCMX1EA=Extra One\nSCMX2EA=Extra Two\n");
     Write("duel.mpr", "[Basic]\nName=The Duel\n[Digest]\n1=abcdef\n");
     Write("plain.mpr", "[Basic]\n");
-    SessionClass session;
+    LocalSession session;
     session.Read_Scenario_Descriptions();
     std::vector<std::string> files;
     for (int i = 0; i < session.ScenarioList.Count(); ++i) files.emplace_back(session.ScenarioList[i]->FileName);
@@ -125,7 +130,7 @@ TEST_F(SessionFiles, ScenarioPackagesAndMapsMakeTheScenarioList)
 
 TEST(SessionRecords, TheSavedPartIs39BytesAndAShortOneIsRefused)
 {
-    SessionClass session;
+    LocalSession session;
     session.PreferredColor = 2;
     session.Color = 5;
     session.PlayerHouse = 9;
@@ -143,7 +148,7 @@ TEST(SessionRecords, TheSavedPartIs39BytesAndAShortOneIsRefused)
     EXPECT_EQ(bytes[35], 1);
     EXPECT_EQ(bytes[39], 0) << "nothing after 39 bytes";
 
-    SessionClass loaded;
+    LocalSession loaded;
     BufferStrawClass straw(bytes, 39);
     ASSERT_TRUE(loaded.Load(straw));
     EXPECT_EQ(loaded.Color, 5);
@@ -151,7 +156,7 @@ TEST(SessionRecords, TheSavedPartIs39BytesAndAShortOneIsRefused)
     EXPECT_TRUE(loaded.Goodies);
     EXPECT_EQ(loaded.SavingGame, 1);
 
-    SessionClass cut;
+    LocalSession cut;
     cut.Credits = 1;
     BufferStrawClass short_straw(bytes, 38);
     EXPECT_FALSE(cut.Load(short_straw));
@@ -160,7 +165,7 @@ TEST(SessionRecords, TheSavedPartIs39BytesAndAShortOneIsRefused)
 
 TEST(SessionRecords, ThePlayerListOfARecordingRoundTripsAndBadCountsAreRefused)
 {
-    SessionClass session;
+    LocalSession session;
     session.Type = GAME_IPX;
     session.SendRate = 4;
     for (int i = 0; i < 2; ++i) {
@@ -188,7 +193,7 @@ TEST(SessionRecords, ThePlayerListOfARecordingRoundTripsAndBadCountsAreRefused)
         file.Open(READ);
         return into.Read_Player_List(file);
     };
-    SessionClass back;
+    LocalSession back;
     ASSERT_TRUE(read(block, 49 + 58, back));
     ASSERT_EQ(back.Players.Count(), 2);
     EXPECT_STREQ(back.Players[1]->Name, "P1");
@@ -212,7 +217,7 @@ TEST(SessionRecords, ThePlayerListOfARecordingRoundTripsAndBadCountsAreRefused)
     for (const Case& c : cases) {
         std::vector<uint8_t> bad = block;
         if (c.Offset != 0 || c.Value != 0) bad[size_t(c.Offset)] = c.Value;
-        SessionClass into;
+        LocalSession into;
         into.Players.Add(new NetNode);
         EXPECT_FALSE(read(bad, c.Length, into)) << c.What;
         EXPECT_EQ(into.Players.Count(), 1) << c.What << ": the list stays";
@@ -220,7 +225,7 @@ TEST(SessionRecords, ThePlayerListOfARecordingRoundTripsAndBadCountsAreRefused)
     }
     std::vector<uint8_t> none = block;
     none[45] = none[46] = none[47] = none[48] = 0xFF;
-    SessionClass empty;
+    LocalSession empty;
     EXPECT_TRUE(read(none, 49, empty)) << "a negative count reads no players";
     EXPECT_EQ(empty.Players.Count(), 0);
 }
