@@ -96,6 +96,14 @@ constexpr int FILE_NAME = 89;
 constexpr int DIGEST = 101;
 }  // namespace setup
 
+// The lists of the session keep their own things in a node's last fields:
+// a game's open flag in Side and its time last heard in LastHeard; a chat
+// partner's time last heard in LastHeard and its probe flag in HouseID.
+// Nothing stores these two lists.
+
+// The random seed the host's options announced.
+extern int32_t AnnouncedSeed;
+
 // Starts the IPX manager for a LAN or internet game (and the bridge of
 // "-DESTNET"); false when the network cannot be used.
 bool Init_Network();
@@ -110,6 +118,18 @@ bool Answer_Network_Queries(const SetupPacketClass& packet, const IPXAddressClas
 // Broadcasts the lobby's queries and hellos when their times come.
 void Poll_Network_Games(int game_index, int join_state, bool game_now, bool player_now, bool chat_now,
                         const char* own_name, bool reset);
+// A joining machine asks the host of GameList[game_index] to take it; false
+// (with a notice) when the choice cannot be asked for.
+bool Ask_To_Join(const char* name, int game_index, uint8_t side, uint8_t color);
+// A joining machine's handling of one set-up packet, if one waits: 0
+// nothing for the dialog, 1 the join state changed, 2 the games list
+// changed, 3 the players list changed, 4 or 5 an entry before or after the
+// selected game went, 6 the game's options came, 7 a message came.
+// game_index is the game the dialog shows.
+int Process_Join_Packet(int& join_state, int game_index, const char* own_name, int& reason);
+// Leaves the joined game: SIGN_OFF to its players, the own entry dropped,
+// the title forgotten, then a hello to the lobby.
+void Leave_Joined_Game(const char* name);
 // The host's handling of one set-up packet, if one waits: 3 a player
 // joined, 7 a message came, 0 anything else. used[] are the colours taken.
 int Process_Host_Packet(bool used[8]);

@@ -249,7 +249,9 @@ TaggedPacketClass* Build_Statistics_Packet(int& completion)
     // A game of less than a second has no frame rate.
     add(new TaggedFieldClass("AFPS", static_cast<int32_t>(seconds > 0 ? Frame / seconds : 0)));
     add(new TaggedFieldClass("PROC", static_cast<char>(0)));
-    add(new TaggedFieldClass("MEMO", static_cast<int32_t>(platform::Physical_Memory_Bytes() & 0x7FFFFFFF)));
+    // A signed 32-bit count: more memory than it holds reads as its largest.
+    uint64_t memory = platform::Physical_Memory_Bytes();
+    add(new TaggedFieldClass("MEMO", static_cast<int32_t>(memory > 0x7FFFFFFFu ? 0x7FFFFFFFu : memory)));
     add(new TaggedFieldClass("SPED", static_cast<char>(PlayerOptions.GameSpeed)));
     char version[40];
     std::snprintf(version, sizeof(version), "V%s", VersionInfo.Version_Name());

@@ -52,6 +52,8 @@ protected:
         Session.GameOpen = 0;
         Session.Stealth = false;
         Session.Type = GAME_NORMAL;
+        for (int i = 0; i < Session.GameList.Count(); ++i) delete Session.GameList[i];
+        Session.GameList.Clear();
         ClockTest::TearDown();
     }
     // The joiner's packet to the host (directed) or to all.
@@ -101,6 +103,10 @@ protected:
 
 TEST_F(SetupTest, TheHostAnswersAGameQueryUnlessStealthy)
 {
+    // The broadcast reaches the host only, not the asking machine itself.
+    char host[16];
+    platform::Net_Dotted(Local_Address(2), host);
+    ASSERT_TRUE(platform::Net_Set_Broadcast(host));
     SetupPacketClass query;
     query.Set_Command(NET_GAME_QUERY);
     Joiner_Sends(query, false);
@@ -174,6 +180,85 @@ TEST_F(SetupTest, SigningOffTellsEveryoneAndEmptiesTheTitle)
     char name[12];
     packet.Name(name);
     EXPECT_STREQ(name, "Host");
+}
+
+// The game's machine joins a game the other machine hosts.
+TEST_F(SetupTest, AJoinerFindsAGameIsAcceptedAndHearsItsHostLeave)
+{
+    Session.GameTitle[0] = '\0';
+    Session.GameOpen = 0;
+    uint8_t network[4];
+    uint8_t node[6];
+    IpxManager.Endpoint().Local_Address(network, node);
+    IPXAddressClass me(network, node);
+    auto host_sends = [&](SetupPacketClass packet) {
+        packet.Set_Name("Remote");
+        ASSERT_TRUE(Joiner->Send_Global_Message(packet.Bytes, 133, true, &me));
+    };
+    int state = 0;
+    int reason = -1;
+    auto handle = [&](int game_index) {
+        int result = 0;
+        Wait_Until([&] {
+            Joiner->Service();
+            IpxManager.Service();
+            result = Process_Join_Packet(state, game_index, "Me", reason);
+            return result != 0;
+        });
+        return result;
+    };
+
+    SetupPacketClass answer;
+    answer.Set_Command(NET_GAME_ANSWER);
+    answer.Put32(setup::FLAGS, 1);
+    host_sends(answer);
+    EXPECT_EQ(handle(0), 2);
+    ASSERT_EQ(Session.GameList.Count(), 2) << "the lobby and the game";
+    EXPECT_STREQ(Session.GameList[1]->Name, "Remote");
+    EXPECT_EQ(Session.GameList[1]->Side, 1) << "open";
+
+    ASSERT_TRUE(Ask_To_Join("Me", 1, 8, 2));
+    state = 1;
+    SetupPacketClass request;
+    ASSERT_TRUE(Wait_Until([&] {
+        IpxManager.Service();
+        Joiner->Service();
+        int length = 0;
+        IPXAddressClass from;
+        uint16_t product = 0;
+        return Joiner->Get_Global_Message(request.Bytes, &length, &from, &product);
+    }));
+    EXPECT_EQ(request.Command(), NET_JOIN_REQUEST);
+    EXPECT_EQ(request.Get8(setup::COLOR), 2);
+    EXPECT_EQ(request.Get32(setup::MAX_VERSION), VersionInfo.Highest_Accepted());
+    EXPECT_FALSE(Ask_To_Join("Me", 0, 8, 2)) << "the lobby is no game";
+
+    SetupPacketClass accept;
+    accept.Set_Command(NET_JOIN_ACCEPT);
+    accept.Put8(setup::SIDE, 9);
+    accept.Put8(setup::COLOR, 4);
+    host_sends(accept);
+    EXPECT_EQ(handle(1), 1);
+    EXPECT_EQ(state, 2);
+    EXPECT_STREQ(Session.GameTitle, "Remote");
+    EXPECT_EQ(Session.Color, 4);
+
+    SetupPacketClass message;
+    message.Set_Command(NET_MESSAGE);
+    message.Put_Text(setup::MESSAGE_TEXT, setup::MESSAGE_TEXT_SIZE, "hi");
+    message.Put32(setup::MESSAGE_CRC, Compute_Name_CRC("Elsewhere"));
+    host_sends(message);
+    message.Put32(setup::MESSAGE_CRC, Compute_Name_CRC("Remote"));
+    host_sends(message);
+    EXPECT_EQ(handle(1), 7) << "the line of another game is dropped, ours is shown";
+
+    SetupPacketClass off;
+    off.Set_Command(NET_SIGN_OFF);
+    host_sends(off);
+    EXPECT_EQ(handle(1), 1);
+    EXPECT_EQ(state, -1);
+    EXPECT_EQ(reason, int(REFUSE_HOST_LEFT));
+    EXPECT_EQ(Session.GameList.Count(), 1);
 }
 
 TEST(SetupNames, TheNameCrcIgnoresCase)
