@@ -156,23 +156,17 @@ void SessionClass::Init_Once()
 
 void SessionClass::Free_Settings_Lists()
 {
-    for (int i = 0; i < InitStrings.Count(); ++i) delete InitStrings[i];
-    InitStrings.Clear();
-    for (int i = 0; i < PhoneBook.Count(); ++i) delete PhoneBook[i];
-    PhoneBook.Clear();
+    InitStrings.Free();
+    PhoneBook.Free();
 }
 
 void SessionClass::Free_Lists()
 {
-    for (int i = 0; i < ScenarioList.Count(); ++i) delete ScenarioList[i];
-    ScenarioList.Clear();
+    ScenarioList.Free();
     Free_Settings_Lists();
-    for (int i = 0; i < Players.Count(); ++i) delete Players[i];
-    Players.Clear();
-    for (int i = 0; i < GameList.Count(); ++i) delete GameList[i];
-    GameList.Clear();
-    for (int i = 0; i < ChatList.Count(); ++i) delete ChatList[i];
-    ChatList.Clear();
+    Players.Free();
+    GameList.Free();
+    ChatList.Free();
 }
 
 void SessionClass::Read_Settings()

@@ -100,10 +100,34 @@ constexpr int PLAYER_LIST_HEADER_SIZE = 49;
 constexpr int SETUP_PACKET_SIZE = 133;
 constexpr int EVENT_PACKET_SIZE = 520;
 
+// A list that owns what its entries point to: freed with it, or with
+// Free. A session assigned over another takes its entries along.
+template <class T>
+class OwningListClass : public DynamicVectorClass<T*> {
+public:
+    OwningListClass() = default;
+    ~OwningListClass() override { Free(); }
+    OwningListClass(const OwningListClass&) = delete;
+    OwningListClass& operator=(const OwningListClass&) = delete;
+    OwningListClass& operator=(OwningListClass&& other)
+    {
+        if (this != &other) {
+            Free();
+            DynamicVectorClass<T*>::operator=(static_cast<const DynamicVectorClass<T*>&>(other));
+            other.Delete_All();
+            other.Clear();
+        }
+        return *this;
+    }
+    void Free()
+    {
+        for (int i = 0; i < this->Count(); ++i) delete (*this)[i];
+        this->Clear();
+    }
+};
+
 class SessionClass {
 public:
-    // The lists hold their entries until Free_Lists frees them (at the
-    // game's end), as a fresh session assigned over this one leaves them.
     SessionClass();
 
     // Once at game initialisation: the settings, the scenario list, the
@@ -189,7 +213,7 @@ public:
     int32_t SavingGame = 0;
     FileClass* RecordFile = nullptr;
 
-    DynamicVectorClass<ScenarioDescription*> ScenarioList;
+    OwningListClass<ScenarioDescription> ScenarioList;
     // What a host announced of its scenario, the host's address, and the
     // players that asked for the file.
     char ScenarioFileName[512] = {};
@@ -224,9 +248,9 @@ public:
 
     // The players (entry 0 the local player), the games heard of (entry 0
     // the lobby) and the chat partners (entry 0 the local player).
-    DynamicVectorClass<NetNode*> Players;
-    DynamicVectorClass<NetNode*> GameList;
-    DynamicVectorClass<NetNode*> ChatList;
+    OwningListClass<NetNode> Players;
+    OwningListClass<NetNode> GameList;
+    OwningListClass<NetNode> ChatList;
     // The name of the hosted or joined game; a game's end forgets it.
     char GameTitle[MPLAYER_NAME_MAX] = {};
 
@@ -244,8 +268,8 @@ public:
     int32_t PhoneIndex = 0;
     SerialSettingsRecord SerialSettings;
     uint8_t SerialRole = 0;
-    DynamicVectorClass<PhoneEntry*> PhoneBook;
-    DynamicVectorClass<InitString*> InitStrings;
+    OwningListClass<PhoneEntry> PhoneBook;
+    OwningListClass<InitString> InitStrings;
 
     ScoreRecord Score[MAX_PLAYERS];
     int32_t GamesPlayed = 0;

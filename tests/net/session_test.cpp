@@ -19,11 +19,6 @@
 
 namespace {
 
-// A session of the test's own, which frees its lists as the game's end does.
-struct LocalSession : SessionClass {
-    ~LocalSession() { Free_Lists(); }
-};
-
 class SessionFiles : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(chdir(Dir.Path().c_str()), 0); }
@@ -50,7 +45,7 @@ TEST_F(SessionFiles, SettingsAreReadWithTheirDefaultsAndWrittenBack)
           "[MultiPlayer]\nHandle=Alice\nColor=3\n"
           "[SerialDefaults]\nPort=3F8h\nIRQ=0\nBaud=19200\nDialMethod=X\n"
           "[PhoneBook]\n000=bob|555-1234\n001=Carol|99|2e8|5|9600|P|1|2|*70\n");
-    LocalSession session;
+    SessionClass session;
     session.Read_Settings();
     EXPECT_STREQ(session.Handle, "Alice");
     EXPECT_EQ(session.PreferredColor, 3);
@@ -88,7 +83,7 @@ TEST_F(SessionFiles, SettingsAreReadWithTheirDefaultsAndWrittenBack)
     ASSERT_NE(bob_at, std::string::npos);
     EXPECT_LT(carol_at, bob_at);
 
-    LocalSession again;
+    SessionClass again;
     again.Read_Settings();
     ASSERT_EQ(again.PhoneBook.Count(), 2);
     const PhoneEntry& carol_again = *again.PhoneBook[1];
@@ -108,7 +103,7 @@ TEST_F(SessionFiles, ScenarioPackagesAndMapsMakeTheScenarioList)
     Write("EXTRA.PKT", "[Missions]\nSCMX1EA=Extra One\nSCMX2EA=Extra Two\n");
     Write("duel.mpr", "[Basic]\nName=The Duel\n[Digest]\n1=abcdef\n");
     Write("plain.mpr", "[Basic]\n");
-    LocalSession session;
+    SessionClass session;
     session.Read_Scenario_Descriptions();
     std::vector<std::string> files;
     for (int i = 0; i < session.ScenarioList.Count(); ++i) files.emplace_back(session.ScenarioList[i]->FileName);
@@ -130,7 +125,7 @@ TEST_F(SessionFiles, ScenarioPackagesAndMapsMakeTheScenarioList)
 
 TEST(SessionRecords, TheSavedPartIs39BytesAndAShortOneIsRefused)
 {
-    LocalSession session;
+    SessionClass session;
     session.PreferredColor = 2;
     session.Color = 5;
     session.PlayerHouse = 9;
@@ -148,7 +143,7 @@ TEST(SessionRecords, TheSavedPartIs39BytesAndAShortOneIsRefused)
     EXPECT_EQ(bytes[35], 1);
     EXPECT_EQ(bytes[39], 0) << "nothing after 39 bytes";
 
-    LocalSession loaded;
+    SessionClass loaded;
     BufferStrawClass straw(bytes, 39);
     ASSERT_TRUE(loaded.Load(straw));
     EXPECT_EQ(loaded.Color, 5);
@@ -156,7 +151,7 @@ TEST(SessionRecords, TheSavedPartIs39BytesAndAShortOneIsRefused)
     EXPECT_TRUE(loaded.Goodies);
     EXPECT_EQ(loaded.SavingGame, 1);
 
-    LocalSession cut;
+    SessionClass cut;
     cut.Credits = 1;
     BufferStrawClass short_straw(bytes, 38);
     EXPECT_FALSE(cut.Load(short_straw));
@@ -165,7 +160,7 @@ TEST(SessionRecords, TheSavedPartIs39BytesAndAShortOneIsRefused)
 
 TEST(SessionRecords, ThePlayerListOfARecordingRoundTripsAndBadCountsAreRefused)
 {
-    LocalSession session;
+    SessionClass session;
     session.Type = GAME_IPX;
     session.SendRate = 4;
     for (int i = 0; i < 2; ++i) {
@@ -193,7 +188,7 @@ TEST(SessionRecords, ThePlayerListOfARecordingRoundTripsAndBadCountsAreRefused)
         file.Open(READ);
         return into.Read_Player_List(file);
     };
-    LocalSession back;
+    SessionClass back;
     ASSERT_TRUE(read(block, 49 + 58, back));
     ASSERT_EQ(back.Players.Count(), 2);
     EXPECT_STREQ(back.Players[1]->Name, "P1");
@@ -217,7 +212,7 @@ TEST(SessionRecords, ThePlayerListOfARecordingRoundTripsAndBadCountsAreRefused)
     for (const Case& c : cases) {
         std::vector<uint8_t> bad = block;
         if (c.Offset != 0 || c.Value != 0) bad[size_t(c.Offset)] = c.Value;
-        LocalSession into;
+        SessionClass into;
         into.Players.Add(new NetNode);
         EXPECT_FALSE(read(bad, c.Length, into)) << c.What;
         EXPECT_EQ(into.Players.Count(), 1) << c.What << ": the list stays";
@@ -225,7 +220,7 @@ TEST(SessionRecords, ThePlayerListOfARecordingRoundTripsAndBadCountsAreRefused)
     }
     std::vector<uint8_t> none = block;
     none[45] = none[46] = none[47] = none[48] = 0xFF;
-    LocalSession empty;
+    SessionClass empty;
     EXPECT_TRUE(read(none, 49, empty)) << "a negative count reads no players";
     EXPECT_EQ(empty.Players.Count(), 0);
 }
