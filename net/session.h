@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "model/vector.h"
-#include "net/ipx.h"
+#include "net/ipxaddr.h"
 
 class FileClass;
 class PipeClass;
