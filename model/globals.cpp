@@ -16,6 +16,7 @@
 #include "houses/trigger.h"
 #include "houses/trigtype.h"
 #include "model/logic.h"
+#include "net/ipxmgr.h"
 #include "net/session.h"
 #include "shell/event.h"
 #include "shell/globals.h"
@@ -100,6 +101,9 @@ DynamicVectorClass<TriggerClass*> HouseTriggers[20];
 DynamicVectorClass<TriggerClass*> MapTriggers;
 DynamicVectorClass<TriggerClass*> LogicTriggers;
 SessionClass Session;
+// The LAN and internet connections: set-up packets of up to 198 bytes on
+// 10 entries, game packets of up to 520 on 8 a player.
+IPXManagerClass IpxManager(198, 520, 10, 8, 0x8813, 0xAA00);
 // The screen pages own nothing until the entry function makes their memory
 // or surfaces; the views wait over them.
 PixelBufferClass VisiblePage;

@@ -13,6 +13,15 @@ public:
     // The start-game packet the chat program sent; null while none has
     // arrived.
     const void* Start_Packet() const { return nullptr; }
+    // Sends a packet of a type to the chat program; false while no chat
+    // program has linked up (none talks to this build yet).
+    bool Send_Packet(const void* data, int length, int type)
+    {
+        (void)data;
+        (void)length;
+        (void)type;
+        return false;
+    }
 
 private:
     bool IsListening = false;

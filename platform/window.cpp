@@ -7,6 +7,7 @@
 
 #include "platform/input_internal.h"
 #include "platform/instance.h"
+#include "platform/net.h"
 #include "platform/video.h"
 #include "platform/video_backend.h"
 
@@ -82,6 +83,7 @@ void Pump_Window_Events()
 {
     if (videobackend::Backend* backend = videobackend::Current()) backend->Pump_Events();
     if (Serve_Instance_Requests() > 0) Raise_Main_Window();
+    Net_Post_Notifications();
     Video_Present_If_Pending();
 }
 

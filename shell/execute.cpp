@@ -18,6 +18,7 @@
 #include "model/foot.h"
 #include "model/target.h"
 #include "model/techno.h"
+#include "net/results.h"
 #include "net/session.h"
 #include "platform/debug.h"
 #include "shell/event.h"
@@ -336,9 +337,9 @@ void EventClass::Execute()
     }
     case PROCESS_TIME:
         for (int i = 0; i < Session.Players.Count(); ++i) {
-            NodeNameType* node = Session.Players[i];
-            if (node != nullptr && node->House == sender->Type_Number()) {
-                node->ProcessTime = Half_At(*this, 5);
+            NetNode* node = Session.Players[i];
+            if (node != nullptr && node->HouseID == sender->Type_Number()) {
+                node->LastHeard = Half_At(*this, 5);
                 break;
             }
         }

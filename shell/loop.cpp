@@ -20,6 +20,8 @@
 #include "model/logic.h"
 #include "library/file.h"
 #include "net/chatlink.h"
+#include "net/netsetup.h"
+#include "net/results.h"
 #include "net/session.h"
 #include "platform/window.h"
 #include "shell/choose.h"
@@ -192,6 +194,11 @@ bool End_Of_Game()
 {
     void (*end)() = PlayerWins ? Win_Scenario : PlayerLoses ? Lose_Scenario : PlayerRestarts ? Restart_Scenario : nullptr;
     if (end == nullptr) return false;
+    // An internet game's outcome goes to the chat program that started it.
+    if (Session.Type == GAME_INTERNET && (PlayerWins || PlayerLoses) && !ResultsSent) {
+        Stop_Game_Timer();
+        Send_Statistics_Packet();
+    }
     if (TheMouseCursor != nullptr) TheMouseCursor->Erase_From_Page(HiddenView, true);
     PlayerWins = PlayerLoses = PlayerRestarts = false;
     Map.Help_Text(0);
@@ -223,11 +230,17 @@ bool Run_Game(int argc, char* argv[])
         if (Session.Play) Hide_Mouse_Cursor();
         else Show_Mouse_Cursor();
         // Only an internet game hears the chat program while it runs.
-        if (Session.Type != GAME_INTERNET) ChatLink.Stop_Listening();
+        if (Session.Type != GAME_INTERNET) {
+            ChatLink.Stop_Listening();
+        } else {
+            Start_Game_Results();
+        }
         for (;;) {
             if (EditorMode ? Editor_Loop() : Main_Loop()) break;
             Handle_Pending_Dialog();
         }
+        if (Session.Type == GAME_INTERNET) Send_Held_Results();
+        if (Session.Type == GAME_IPX || Session.Type == GAME_INTERNET) Send_Sign_Off();
         BlackPalette.Set_Gradually(30, Background_Service);
         Clear_View_Locked(VisiblePage, 0);
         if ((Session.Record || Session.Play) && Session.RecordFile != nullptr) Session.RecordFile->Close();

@@ -221,7 +221,7 @@ void Create_Multiplayer_Houses()
             if (player_taken[i]) continue;
             if (best < 0 || Held_Color(Session.Players[i]->Color) < Held_Color(Session.Players[best]->Color)) best = i;
         }
-        NodeNameType& player = *Session.Players[best];
+        NetNode& player = *Session.Players[best];
         const int color = Held_Color(player.Color);
         player_taken[best] = true;
         color_taken[color] = true;
@@ -237,7 +237,7 @@ void Create_Multiplayer_Houses()
         house->Init_Data(color, player.Side, Session.Credits);
         if (best == 0) PlayerPtr = house;
         house->Settings.TechLevel = BuildLevel;
-        player.House = int8_t(house_number);
+        player.HouseID = int8_t(house_number);
     }
 
     for (int a = 0; a < Session.AIPlayers && house_number <= HOUSE_MULTI8; ++a, ++house_number) {

@@ -23,6 +23,8 @@
 #include "library/timer.h"
 #include "model/ini.h"
 #include "model/profile.h"
+#include "net/internet.h"
+#include "net/netsetup.h"
 #include "net/session.h"
 #include "platform/debug.h"
 #include "platform/exit.h"
@@ -170,6 +172,8 @@ void Handle_Destroy()
         return;
     }
     // The window went from outside (the player closed it): sign off and end.
+    if (Session.Type == GAME_IPX || Session.Type == GAME_INTERNET) Send_Sign_Off();
+    InternetTransport.Close();
     delete TheKeyboard;
     platform::Release_Single_Instance();
     platform::Exit_Program(0, nullptr);
@@ -223,6 +227,13 @@ void Windows_Procedure(const platform::WindowMessage& message)
         return;
     case platform::WM_DESTROY:
         Handle_Destroy();
+        return;
+    case WM_NET_ACCEPT:
+    case WM_NET_LOOKUP_ADDRESS:
+    case WM_NET_LOOKUP_NAME:
+    case WM_NET_STREAM:
+    case WM_NET_DATAGRAM:
+        InternetTransport.Message_Handler(message.Message, message.WParam, message.LParam);
         return;
     default:
         return;

@@ -70,7 +70,7 @@ public:
     static void Add_Players(const std::vector<PlayerEntry>& players)
     {
         for (const PlayerEntry& entry : players) {
-            NodeNameType* node = new NodeNameType;
+            NetNode* node = new NetNode;
             std::strncpy(node->Name, entry.Name, sizeof node->Name);
             node->Color = uint8_t(entry.Color);
             node->Side = int8_t(entry.Side);
@@ -194,12 +194,12 @@ TEST(MultiplayerHouses, PlayersTakeHousesByColourAndComputersFillTheRest)
         }
         EXPECT_EQ(CurrentScenario.SyncRandom.Seed, expected.Seed) << "draws beyond the computer players'";
         for (size_t i = 0; i < c.Players.size() && i < 8; ++i) {
-            const HouseClass* house = HouseClass::Find_By_Type(Session.Players[int(i)]->House);
+            const HouseClass* house = HouseClass::Find_By_Type(Session.Players[int(i)]->HouseID);
             ASSERT_NE(house, nullptr);
             EXPECT_STREQ(house->PlayerName, c.Players[i].Name);
             EXPECT_EQ(house->ActLike, c.Players[i].Side);
         }
-        for (size_t i = 8; i < c.Players.size(); ++i) EXPECT_EQ(Session.Players[int(i)]->House, -1);
+        for (size_t i = 8; i < c.Players.size(); ++i) EXPECT_EQ(Session.Players[int(i)]->HouseID, -1);
     }
 }
 

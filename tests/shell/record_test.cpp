@@ -276,11 +276,11 @@ TEST_F(Recording, AMissionPlayedBackIsTheSameGameFrameByFrame)
 TEST_F(Recording, TheHeaderHoldsTheGamesStartingValuesInItsLayout)
 {
     Skirmish_Session(5, false, 7);
-    NodeNameType* other = new NodeNameType;
+    NetNode* other = new NetNode;
     std::snprintf(other->Name, sizeof other->Name, "Other");
     other->Color = 2;
-    other->House = 13;
-    other->ProcessTime = 0x01020304;
+    other->HouseID = 13;
+    other->LastHeard = 0x01020304;
     Session.Players.Add(other);
     Session.Protocol = COMM_PROTOCOL_MULTI_E_COMP;
     Session.SendRate = 4;
@@ -342,7 +342,7 @@ TEST_F(Recording, TheHeaderHoldsTheGamesStartingValuesInItsLayout)
     ASSERT_EQ(Session.Players.Count(), 2);
     EXPECT_STREQ(Session.Players[1]->Name, "Other");
     EXPECT_EQ(Session.Players[1]->House, 13);
-    EXPECT_EQ(Session.Players[1]->ProcessTime, 0x01020304);
+    EXPECT_EQ(Session.Players[1]->LastHeard, 0x01020304);
     EXPECT_EQ(BuildLevel, 7);
     EXPECT_EQ(Seed, 0x1234);
     EXPECT_EQ(CurrentScenario.SyncRandom.Seed, 0x1234u);

@@ -15,7 +15,7 @@ inline void Skirmish_Session(int colour, bool bases, int units)
 {
     Session.Type = GAME_SKIRMISH;
     Session.Free_Lists();
-    NodeNameType* me = new NodeNameType;
+    NetNode* me = new NetNode;
     std::snprintf(me->Name, sizeof me->Name, "Local");
     me->Color = static_cast<uint8_t>(colour);
     me->Side = HOUSE_GREECE;

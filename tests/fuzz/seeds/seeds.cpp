@@ -30,6 +30,8 @@
 #include "model/target.h"
 #include "net/session.h"
 #include "shell/choose.h"
+#include "net/connect.h"
+#include "net/tagpacket.h"
 #include "shell/event.h"
 #include "shell/record.h"
 #include "shell/scenario.h"
@@ -580,7 +582,7 @@ void Events()
         Session.Free_Lists();
         Session.Type = type;
         if (type != GAME_NORMAL) {
-            NodeNameType* me = new NodeNameType;
+            NetNode* me = new NetNode;
             std::snprintf(me->Name, sizeof me->Name, "Local");
             me->Color = 2;
             me->Side = 1;
@@ -613,6 +615,46 @@ void Events()
 
 }  // namespace
 
+// Connection packets, each behind its length: data, a repeat, an
+// acknowledgement, and a results packet.
+void Packets()
+{
+    auto framed = [](const Bytes& packet) {
+        Bytes out = {uint8_t(packet.size()), uint8_t(packet.size() >> 8)};
+        out.insert(out.end(), packet.begin(), packet.end());
+        return out;
+    };
+    Bytes run;
+    for (uint32_t id : {1u, 0u, 0u}) {
+        Bytes packet(7 + 4, 'd');
+        Put_Comm_Header(packet.data(), 0xAA00, 0, id);
+        Bytes one = framed(packet);
+        run.insert(run.end(), one.begin(), one.end());
+    }
+    Bytes ack(7);
+    Put_Comm_Header(ack.data(), 0xAA00, 2, 0);
+    Bytes one = framed(ack);
+    run.insert(run.end(), one.begin(), one.end());
+    Bytes global(9 + 3, 'g');
+    Put_Comm_Header(global.data(), 0x1235, 0, 5);
+    global[7] = 0x00;
+    global[8] = 0xAA;
+    one = framed(global);
+    run.insert(run.end(), one.begin(), one.end());
+    Add("packets", run);
+
+    TaggedPacketClass results;
+    results.Add_Field(new TaggedFieldClass("TYPE", static_cast<unsigned char>(50)));
+    results.Add_Field(new TaggedFieldClass("SCEN", "Nulls-Ville"));
+    results.Add_Field(new TaggedFieldClass("DURA", static_cast<int32_t>(600)));
+    int32_t counters[5] = {1, 2, 3, 4, 5};
+    results.Add_Field(new TaggedFieldClass("INB1", counters, int(sizeof(counters))));
+    int length = 0;
+    uint8_t* wire = results.Create_Wire(length);
+    Add("packets", framed(Bytes(wire, wire + length)));
+    delete[] wire;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -627,6 +669,7 @@ int main(int argc, char** argv)
     Archives();
     Scenarios();
     Events();
+    Packets();
     namespace fs = std::filesystem;
     for (const auto& [target, seeds] : Seeds) {
         fs::path dir = fs::path(argv[1]) / target;

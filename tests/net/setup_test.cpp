@@ -1,0 +1,277 @@
+// The set-up protocol between a hosting machine (the game's IPX manager)
+// and a joining one, each on its own loopback address.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "net/ipxmgr.h"
+#include "net/netsetup.h"
+#include "net/nettest.h"
+#include "net/session.h"
+#include "shell/globals.h"
+
+namespace {
+
+using nettest::Local_Address;
+using nettest::Test_Port;
+using nettest::Wait_Until;
+
+class SetupTest : public nettest::ClockTest {
+protected:
+    void SetUp() override
+    {
+        ClockTest::SetUp();
+        Session.Type = GAME_IPX;
+        platform::Net_Set_Bind_Address(Local_Address(2));
+        platform::Net_Set_IPX_Port(Test_Port());
+        char first[16];
+        platform::Net_Dotted(Local_Address(2), first);
+        ASSERT_TRUE(platform::Net_Set_Broadcast((std::string(first) + "-3").c_str()));
+        ASSERT_TRUE(Init_Network());
+        Joiner = std::make_unique<IPXManagerClass>(198, 520, 10, 8, 0x8813, 0xAA00);
+        Joiner->Set_Network_Address(Local_Address(3), Test_Port());
+        ASSERT_TRUE(Joiner->Init());
+        VersionInfo.Init_Clipping();
+        Session.Free_Lists();
+        auto* host = new NetNode;
+        std::strcpy(host->Name, "Host");
+        Session.Players.Add(host);
+        std::strcpy(Session.Handle, "Host");
+        std::strcpy(Session.GameTitle, "Host");
+        Session.GameOpen = 1;
+        Session.PlayerSlots = 8;
+        Session.Stealth = false;
+    }
+    void TearDown() override
+    {
+        Joiner.reset();
+        Session.Free_Lists();
+        Session.GameTitle[0] = '\0';
+        Session.GameOpen = 0;
+        Session.Stealth = false;
+        Session.Type = GAME_NORMAL;
+        for (int i = 0; i < Session.GameList.Count(); ++i) delete Session.GameList[i];
+        Session.GameList.Clear();
+        ClockTest::TearDown();
+    }
+    // The joiner's packet to the host (directed) or to all.
+    void Joiner_Sends(const SetupPacketClass& packet, bool directed)
+    {
+        uint8_t network[4];
+        uint8_t node[6];
+        IpxManager.Endpoint().Local_Address(network, node);
+        IPXAddressClass host(network, node);
+        ASSERT_TRUE(Joiner->Send_Global_Message(packet.Bytes, 133, directed, directed ? &host : nullptr));
+    }
+    // Runs the host until its packet handling gives a result other than 0
+    // or the joiner has an answer.
+    int Host_Handles(SetupPacketClass* answer)
+    {
+        int result = 0;
+        bool answered = false;
+        Wait_Until([&] {
+            Joiner->Service();
+            IpxManager.Service();
+            result = Process_Host_Packet(Used);
+            int length = 0;
+            IPXAddressClass from;
+            uint16_t product = 0;
+            if (answer != nullptr && Joiner->Get_Global_Message(answer->Bytes, &length, &from, &product)) {
+                answered = true;
+            }
+            return result != 0 || answered;
+        });
+        return result;
+    }
+    static SetupPacketClass Join_Request(const char* name, uint8_t color)
+    {
+        SetupPacketClass packet;
+        packet.Set_Command(NET_JOIN_REQUEST);
+        packet.Set_Name(name);
+        packet.Put8(setup::SIDE, 9);
+        packet.Put8(setup::COLOR, color);
+        packet.Put32(setup::MIN_VERSION, VersionInfo.Lowest_Accepted());
+        packet.Put32(setup::MAX_VERSION, VersionInfo.Highest_Accepted());
+        return packet;
+    }
+
+    std::unique_ptr<IPXManagerClass> Joiner;
+    bool Used[8] = {true, false, false, false, false, false, false, false};
+};
+
+TEST_F(SetupTest, TheHostAnswersAGameQueryUnlessStealthy)
+{
+    // The broadcast reaches the host only, not the asking machine itself.
+    char host[16];
+    platform::Net_Dotted(Local_Address(2), host);
+    ASSERT_TRUE(platform::Net_Set_Broadcast(host));
+    SetupPacketClass query;
+    query.Set_Command(NET_GAME_QUERY);
+    Joiner_Sends(query, false);
+    SetupPacketClass answer;
+    EXPECT_EQ(Host_Handles(&answer), 0);
+    ASSERT_EQ(answer.Command(), NET_GAME_ANSWER);
+    char name[12];
+    answer.Name(name);
+    EXPECT_STREQ(name, "Host");
+    EXPECT_EQ(answer.Get32(setup::FLAGS), 1u) << "open";
+
+    Session.Stealth = true;
+    EXPECT_FALSE(Answer_Network_Queries(query, Session.SetupSender)) << "the caller goes on with the packet";
+    Session.Stealth = false;
+    SetupPacketClass players;
+    players.Set_Command(NET_PLAYER_QUERY);
+    players.Set_Name("Other");
+    EXPECT_FALSE(Answer_Network_Queries(players, Session.SetupSender)) << "a query about another game";
+}
+
+TEST_F(SetupTest, AJoinerGetsTheLowestFreeColourAndARepeatIsIgnored)
+{
+    Joiner_Sends(Join_Request("Bea", 0), true);
+    SetupPacketClass answer;
+    EXPECT_EQ(Host_Handles(nullptr), 3);
+    ASSERT_EQ(Session.Players.Count(), 2);
+    EXPECT_EQ(Session.Players[1]->Color, 1) << "colour 0 is the host's";
+    EXPECT_TRUE(Used[1]);
+    ASSERT_TRUE(Wait_Until([&] {
+        Joiner->Service();
+        IpxManager.Service();
+        int length = 0;
+        IPXAddressClass from;
+        uint16_t product = 0;
+        return Joiner->Get_Global_Message(answer.Bytes, &length, &from, &product);
+    }));
+    EXPECT_EQ(answer.Command(), NET_JOIN_ACCEPT);
+    EXPECT_EQ(answer.Get8(setup::COLOR), 1);
+    EXPECT_EQ(answer.Get8(setup::SIDE), 9);
+
+    // The same request again (as a resend would bring it) changes nothing.
+    SetupPacketClass again = Join_Request("Bea", 0);
+    again.Put8(setup::COLOR, 5);
+    Joiner_Sends(again, true);
+    Host_Handles(nullptr);
+    EXPECT_EQ(Session.Players.Count(), 2);
+
+    // The host's own name is refused.
+    Joiner_Sends(Join_Request("Host", 2), true);
+    SetupPacketClass refusal;
+    EXPECT_EQ(Host_Handles(&refusal), 0);
+    EXPECT_EQ(refusal.Command(), NET_JOIN_REFUSE);
+    EXPECT_EQ(refusal.Get32(setup::REASON), uint32_t(REFUSE_NAME_TAKEN));
+    EXPECT_EQ(Session.Players.Count(), 2);
+}
+
+TEST_F(SetupTest, SigningOffTellsEveryoneAndEmptiesTheTitle)
+{
+    Send_Sign_Off();
+    EXPECT_EQ(Session.GameTitle[0], '\0');
+    EXPECT_EQ(IpxManager.Global_Send_Count(), 0);
+    SetupPacketClass packet;
+    ASSERT_TRUE(Wait_Until([&] {
+        Joiner->Service();
+        int length = 0;
+        IPXAddressClass from;
+        uint16_t product = 0;
+        return Joiner->Get_Global_Message(packet.Bytes, &length, &from, &product);
+    }));
+    EXPECT_EQ(packet.Command(), NET_SIGN_OFF);
+    char name[12];
+    packet.Name(name);
+    EXPECT_STREQ(name, "Host");
+}
+
+// The game's machine joins a game the other machine hosts.
+TEST_F(SetupTest, AJoinerFindsAGameIsAcceptedAndHearsItsHostLeave)
+{
+    Session.GameTitle[0] = '\0';
+    Session.GameOpen = 0;
+    uint8_t network[4];
+    uint8_t node[6];
+    IpxManager.Endpoint().Local_Address(network, node);
+    IPXAddressClass me(network, node);
+    auto host_sends = [&](SetupPacketClass packet) {
+        packet.Set_Name("Remote");
+        ASSERT_TRUE(Joiner->Send_Global_Message(packet.Bytes, 133, true, &me));
+    };
+    int state = 0;
+    int reason = -1;
+    auto handle = [&](int game_index) {
+        int result = 0;
+        Wait_Until([&] {
+            Joiner->Service();
+            IpxManager.Service();
+            result = Process_Join_Packet(state, game_index, "Me", reason);
+            return result != 0;
+        });
+        return result;
+    };
+
+    SetupPacketClass answer;
+    answer.Set_Command(NET_GAME_ANSWER);
+    answer.Put32(setup::FLAGS, 1);
+    host_sends(answer);
+    EXPECT_EQ(handle(0), 2);
+    ASSERT_EQ(Session.GameList.Count(), 2) << "the lobby and the game";
+    EXPECT_STREQ(Session.GameList[1]->Name, "Remote");
+    EXPECT_EQ(Session.GameList[1]->Side, 1) << "open";
+
+    ASSERT_TRUE(Ask_To_Join("Me", 1, 8, 2));
+    state = 1;
+    SetupPacketClass request;
+    ASSERT_TRUE(Wait_Until([&] {
+        IpxManager.Service();
+        Joiner->Service();
+        int length = 0;
+        IPXAddressClass from;
+        uint16_t product = 0;
+        return Joiner->Get_Global_Message(request.Bytes, &length, &from, &product);
+    }));
+    EXPECT_EQ(request.Command(), NET_JOIN_REQUEST);
+    EXPECT_EQ(request.Get8(setup::COLOR), 2);
+    EXPECT_EQ(request.Get32(setup::MAX_VERSION), VersionInfo.Highest_Accepted());
+    EXPECT_FALSE(Ask_To_Join("Me", 0, 8, 2)) << "the lobby is no game";
+
+    SetupPacketClass accept;
+    accept.Set_Command(NET_JOIN_ACCEPT);
+    accept.Put8(setup::SIDE, 9);
+    accept.Put8(setup::COLOR, 4);
+    host_sends(accept);
+    EXPECT_EQ(handle(1), 1);
+    EXPECT_EQ(state, 2);
+    EXPECT_STREQ(Session.GameTitle, "Remote");
+    EXPECT_EQ(Session.Color, 4);
+
+    SetupPacketClass message;
+    message.Set_Command(NET_MESSAGE);
+    message.Put_Text(setup::MESSAGE_TEXT, setup::MESSAGE_TEXT_SIZE, "hi");
+    message.Put32(setup::MESSAGE_CRC, Compute_Name_CRC("Elsewhere"));
+    host_sends(message);
+    message.Put32(setup::MESSAGE_CRC, Compute_Name_CRC("Remote"));
+    host_sends(message);
+    EXPECT_EQ(handle(1), 7) << "the line of another game is dropped, ours is shown";
+
+    SetupPacketClass off;
+    off.Set_Command(NET_SIGN_OFF);
+    host_sends(off);
+    EXPECT_EQ(handle(1), 1);
+    EXPECT_EQ(state, -1);
+    EXPECT_EQ(reason, int(REFUSE_HOST_LEFT));
+    EXPECT_EQ(Session.GameList.Count(), 1);
+}
+
+TEST(SetupNames, TheNameCrcIgnoresCase)
+{
+    // rotate(0) + 'A' = 65, then rotate(65) + 'B' = 196.
+    EXPECT_EQ(Compute_Name_CRC("ab"), 196u);
+    EXPECT_EQ(Compute_Name_CRC("AB"), 196u);
+    EXPECT_EQ(Compute_Name_CRC(""), 0u);
+    SetupPacketClass packet;
+    packet.Set_Name("A name far longer than eleven");
+    char name[12];
+    packet.Name(name);
+    EXPECT_STREQ(name, "A name far ");
+}
+
+}  // namespace
