@@ -1,5 +1,6 @@
 #include "effects/vortex.h"
 
+#include "model/saveload.h"
 #include "shell/loop.h"
 #include "shell/scenario.h"
 
@@ -18,6 +19,19 @@ void VortexClass::Redraw_Cells()
 void VortexClass::Render()
 {
     if (!IsActive) return;
+}
+
+void VortexClass::Walk(RecordWalker& w)
+{
+    w.Bits("IsActive", [&] { return uint32_t(IsActive); }, [&](uint32_t v) { IsActive = v & 1; }, 1);
+    w.Int("Coord", Coord, 4);
+    w.Int("TargetFrame", TargetFrame, 4);
+    w.Int("XDrift", XDrift, 4);
+    w.Int("YDrift", YDrift, 4);
+    w.Int("Range", Range, 4);
+    w.Int("Speed", Speed, 4);
+    w.Int("Damage", Damage, 4);
+    w.Int("Theater", Theater, 1, -1, 2);
 }
 
 void VortexClass::Stop()

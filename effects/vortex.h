@@ -8,6 +8,8 @@
 
 #include "model/coord.h"
 
+class RecordWalker;
+
 class VortexClass {
 public:
     VortexClass() = default;
@@ -32,6 +34,9 @@ public:
     void Setup_Remap_Tables(int theater);
 
     bool Is_Active() const { return IsActive != 0; }
+
+    // The saved record: every field, the theater last.
+    void Walk(RecordWalker& w);
 
     uint32_t IsActive : 1 = 0;
     // The top-left corner of its 64 x 64-pixel area.
