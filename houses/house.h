@@ -417,11 +417,11 @@ public:
     // The saved record, field by field in record order: house numbers
     // checked as house numbers, indexes against their tables, the counter
     // arrays by value. The references are checked once every heap is
-    // loaded; a loaded house starts with no region threat.
+    // loaded. The region threat comes back as saved: it is a running sum
+    // that the objects' moves add to and take from.
     static constexpr int RecordSize = 7510;
     void Walk(RecordWalker& w);
     void Decode_Pointers();
-    void Repair_Loaded();
 
     RTTIType RTTI;
     int32_t ID;

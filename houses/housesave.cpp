@@ -222,8 +222,3 @@ void HouseClass::Decode_Pointers()
     }
 }
 
-void HouseClass::Repair_Loaded()
-{
-    // The threat map is rebuilt by the objects as they move.
-    for (int32_t& threat : RegionThreat) threat = 0;
-}

@@ -145,14 +145,10 @@ bool Target_Is_Live(uint32_t target)
 {
     if (target == TARGET_NONE) return true;
     switch (Target_Kind(target)) {
-    case RTTI_CELL: {
-        // A fine point: both axes on the map; a plain cell: a cell number
-        // with the upper bits clear.
-        uint32_t x = target & 0xFFF;
-        uint32_t y = (target >> 12) & 0xFFF;
-        if (x < 0x800 && y < 0x800) return true;
-        return (target & 0xFF0000u) == 0 && (target & 0xFFFFu) < uint32_t(MAP_CELL_TOTAL);
-    }
+    // Every number of the cell kind is a point, on the map or off it: the
+    // game makes points off the map too (the centre of a team whose members
+    // have no place yet), and what a game saved it must load.
+    case RTTI_CELL: return true;
     case RTTI_TEAM: return As_Team(target) != nullptr;
     case RTTI_TEAMTYPE: return As_TeamType(target) != nullptr;
     case RTTI_TRIGGER: return As_Trigger(target) != nullptr;

@@ -22,3 +22,20 @@ void Walk_Countdown(RecordWalker& w, const char* name, CountdownClass<Source>& t
         timer.DelayTime = delay;
     }
 }
+
+// A stopwatch in the same 9 bytes: the source byte, the start (-1 while
+// stopped) and the time accumulated before it.
+template <class Source>
+void Walk_Stopwatch(RecordWalker& w, const char* name, StopwatchClass<Source>& watch)
+{
+    uint8_t source = 0;
+    int32_t started = watch.Started;
+    uint32_t accumulated = watch.Accumulated;
+    w.Int("(source)", source, 1);
+    w.Int(name, started, 4);
+    w.Int("(accumulated)", accumulated, 4);
+    if (w.Is_Reading()) {
+        watch.Started = started;
+        watch.Accumulated = accumulated;
+    }
+}

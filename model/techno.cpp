@@ -1240,12 +1240,6 @@ void TechnoClass::Walk(RecordWalker& w)
 
 }
 
-void TechnoClass::Repair_Loaded()
-{
-    IdleTimer = 0;
-    CloakStage = StageCounter();
-}
-
 void TechnoClass::Code_Pointers()
 {
     // The walk writes every reference as a target number from the live

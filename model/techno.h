@@ -126,9 +126,6 @@ public:
     bool Revealed_To(HouseClass* house) override;
     void Code_Pointers() override;
     void Decode_Pointers() override;
-    // What a loaded object starts afresh: its idle countdown and its cloak
-    // stages count from the frame of loading.
-    void Repair_Loaded();
     void Override_Mission(MissionType mission, TARGET target, TARGET destination) override;
     bool Restore_Mission() override;
 

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -90,6 +91,22 @@ bool File_Get_Time(FileHandle handle, uint32_t* stamp);
 // Sets the last-access and last-write times to the stamp.
 bool File_Set_Time(FileHandle handle, uint32_t stamp);
 bool File_Delete(const char* name);
+// Gives the file the new name at once, replacing a file of that name: a
+// reader sees the old file or the new one whole, never a part. Both names
+// follow the naming rules above.
+bool File_Rename(const char* from, const char* to);
+// Puts what was written to the handle on the disc before it returns.
+bool File_Flush(FileHandle handle);
+// A file the search found: its name as it stands in the directory and its
+// last-write time as an MS-DOS stamp (0 when that cannot be read).
+struct FoundFile {
+    std::string Name;
+    uint32_t Stamp = 0;
+};
+// The plain files in the current directory whose names match the pattern
+// ('*' any run of characters, '?' any one, letters without regard to case),
+// in byte order of their names; none when the directory cannot be read.
+std::vector<FoundFile> Find_Files(const char* pattern);
 
 // The host path a game name stands for (see the naming rules above); false
 // with the last error set when its drive is unknown or has no disc.
@@ -115,7 +132,7 @@ int64_t Free_Disk_Space(const char* directory = nullptr);
 
 // Fault injection for tests: the next count calls of the operation fail
 // with the error, touching nothing. A count of 0 cancels.
-enum class FileOperation { OPEN, CLOSE, READ, WRITE, SEEK, SIZE, TIME, DELETE, VOLUME };
+enum class FileOperation { OPEN, CLOSE, READ, WRITE, SEEK, SIZE, TIME, DELETE, VOLUME, RENAME, FLUSH };
 void File_Inject_Fault(FileOperation operation, int error, int count = 1);
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -54,7 +55,7 @@ struct Fault {
 };
 
 std::mutex FaultLock;
-Fault Faults[static_cast<int>(FileOperation::VOLUME) + 1];
+Fault Faults[static_cast<int>(FileOperation::FLUSH) + 1];
 
 // True when an injected fault takes this call (the last error is then set).
 bool Injected(FileOperation operation)
@@ -479,6 +480,69 @@ bool File_Delete(const char* name)
     }
     Succeed();
     return true;
+}
+
+bool File_Rename(const char* from, const char* to)
+{
+    if (Injected(FileOperation::RENAME)) return false;
+    std::string old_path, new_path;
+    if (!Host_Path(from, &old_path) || !Host_Path(to, &new_path)) return false;
+    if (::rename(old_path.c_str(), new_path.c_str()) != 0) {
+        Fail_Errno();
+        return false;
+    }
+    Succeed();
+    return true;
+}
+
+bool File_Flush(FileHandle handle)
+{
+    if (Injected(FileOperation::FLUSH)) return false;
+    if (::fsync(handle) != 0) {
+        Fail_Errno();
+        return false;
+    }
+    Succeed();
+    return true;
+}
+
+namespace {
+
+bool Matches(const char* pattern, const char* name)
+{
+    if (*pattern == '\0') return *name == '\0';
+    if (*pattern == '*') {
+        for (const char* rest = name;; ++rest) {
+            if (Matches(pattern + 1, rest)) return true;
+            if (*rest == '\0') return false;
+        }
+    }
+    if (*name == '\0') return false;
+    if (*pattern != '?' && Lower(*pattern) != Lower(*name)) return false;
+    return Matches(pattern + 1, name + 1);
+}
+
+}  // namespace
+
+std::vector<FoundFile> Find_Files(const char* pattern)
+{
+    std::vector<FoundFile> found;
+    if (pattern == nullptr) return found;
+    DIR* directory = ::opendir(".");
+    if (directory == nullptr) {
+        Fail_Errno();
+        return found;
+    }
+    while (struct dirent* entry = ::readdir(directory)) {
+        if (!Matches(pattern, entry->d_name)) continue;
+        struct stat info;
+        if (::stat(entry->d_name, &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        found.push_back({entry->d_name, Dos_Stamp_From_Time(static_cast<int64_t>(info.st_mtime))});
+    }
+    ::closedir(directory);
+    std::sort(found.begin(), found.end(), [](const FoundFile& a, const FoundFile& b) { return a.Name < b.Name; });
+    Succeed();
+    return found;
 }
 
 // ---- time stamps ---------------------------------------------------------

@@ -23,6 +23,8 @@
 #include "model/cargo.h"
 #include "model/logic.h"
 #include "model/qvfile.h"
+#include "model/saveload.h"
+#include "model/savetimer.h"
 #include "net/session.h"
 #include "platform/debug.h"
 #include "platform/timer.h"
@@ -41,6 +43,7 @@
 #include "terrain/overlay.h"
 #include "terrain/smudge.h"
 #include "terrain/template.h"
+#include "terrain/theater.h"
 #include "terrain/terrain.h"
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
@@ -95,15 +98,6 @@ void Wait_Ticks(CountdownClass<SystemTickSource>& countdown)
     while (countdown.Value() > 0 && Ticks_Run()) {
         Background_Service();
         platform::Sleep_Milliseconds(1);
-    }
-}
-
-void Free_Carryovers()
-{
-    while (Carryovers != nullptr) {
-        CarryoverClass* next = static_cast<CarryoverClass*>(Carryovers->Next);
-        delete Carryovers;
-        Carryovers = next;
     }
 }
 
@@ -176,6 +170,15 @@ void Fade_In()
 }
 
 }  // namespace
+
+void Free_Carryovers()
+{
+    while (Carryovers != nullptr) {
+        CarryoverClass* next = static_cast<CarryoverClass*>(Carryovers->Next);
+        delete Carryovers;
+        Carryovers = next;
+    }
+}
 
 int Scenario_Message(int text, int button1, int button2)
 {
@@ -523,6 +526,66 @@ void ScenarioClass::Set_Scenario_Name(const char* name)
     int tens = length > 3 ? ScenarioFileName[3] - '0' : 0;
     int ones = length > 4 ? ScenarioFileName[4] - '0' : 0;
     ScenarioNumber = tens * 10 + ones;
+}
+
+void ScenarioClass::Walk(RecordWalker& w)
+{
+    w.Int("SyncRandom", SyncRandom.Seed, 4);
+    w.Int("Difficulty", Difficulty, 1, 0, 2);
+    w.Int("ComputerDifficulty", ComputerDifficulty, 1, 0, 2);
+    Walk_Stopwatch(w, "ElapsedTime", ElapsedTime);
+    for (CELL& waypoint : Waypoints) w.Int("Waypoint", waypoint, 2, -1, MAP_CELL_TOTAL - 1);
+    Walk_Countdown(w, "MissionTimer", MissionTimer);
+    Walk_Countdown(w, "ShroudTimer", ShroudTimer);
+    w.Int("ScenarioNumber", ScenarioNumber, 4);
+    w.Int("Theater", Theater, 1, -1, THEATER_COUNT - 1);
+    w.Text("ScenarioFileName", ScenarioFileName, int(sizeof ScenarioFileName));
+    w.Text("Description", Description, int(sizeof Description));
+    w.Int("IntroMovie", IntroMovie, 1);
+    w.Int("BriefMovie", BriefMovie, 1);
+    w.Int("WinMovie", WinMovie, 1);
+    w.Int("LoseMovie", LoseMovie, 1);
+    w.Int("ActionMovie", ActionMovie, 1);
+    w.Text("BriefingText", BriefingText, int(sizeof BriefingText));
+    w.Int("ScenarioTheme", ScenarioTheme, 1);
+    uint8_t reserved = 1;
+    w.Int("(reserved)", reserved, 1);
+    w.Bits("CarryOverMoney", [&] { return uint32_t(CarryOverMoney.Raw()); },
+           [&](uint32_t v) { CarryOverMoney = FixedClass::From_Raw(uint16_t(v)); }, 2);
+    w.Int("CarriedMoney", CarriedMoney, 4);
+    w.Int("CarryOverCap", CarryOverCap, 4);
+    w.Int("Percent", Percent, 4);
+    for (int32_t& flag : GlobalFlags) w.Int("GlobalFlag", flag, 4);
+    for (CELL& mark : ViewBookmarks) w.Int("ViewBookmark", mark, 2, 0, MAP_CELL_TOTAL - 1);
+    w.Int("IntactBridges", IntactBridges, 4);
+    w.Bits(
+        "ScenarioFlags",
+        [&] {
+            return uint32_t(IsBridgeDestroyed) | uint32_t(IsGlobalChanged) << 1 | uint32_t(IsToCarryOver) << 2 |
+                   uint32_t(IsToInherit) << 3 | uint32_t(IsCivEvac) << 4 | uint32_t(IsFadingOut) << 5 |
+                   uint32_t(IsFadingIn) << 6 | uint32_t(IsEndOfGame) << 7 | uint32_t(IsTimerInherit) << 8 |
+                   uint32_t(IsNoSpyPlane) << 9 | uint32_t(IsSkipScore) << 10 | uint32_t(IsOneTimeOnly) << 11 |
+                   uint32_t(IsSkipMapSelect) << 12;
+        },
+        [&](uint32_t v) {
+            IsBridgeDestroyed = v & 1;
+            IsGlobalChanged = (v >> 1) & 1;
+            IsToCarryOver = (v >> 2) & 1;
+            IsToInherit = (v >> 3) & 1;
+            IsCivEvac = (v >> 4) & 1;
+            IsFadingOut = (v >> 5) & 1;
+            IsFadingIn = (v >> 6) & 1;
+            IsEndOfGame = (v >> 7) & 1;
+            IsTimerInherit = (v >> 8) & 1;
+            IsNoSpyPlane = (v >> 9) & 1;
+            IsSkipScore = (v >> 10) & 1;
+            IsOneTimeOnly = (v >> 11) & 1;
+            IsSkipMapSelect = (v >> 12) & 1;
+        },
+        2);
+    uint16_t unused = 0;
+    w.Int("(unused)", unused, 2);
+    Walk_Countdown(w, "FadeTimer", FadeTimer);
 }
 
 int ScenarioClass::Set_Global_Flag(int index, int value)

@@ -58,3 +58,5 @@ extern int32_t E7LostAtStart;
 // The survivors of a won mission, to be made again in the next one: the
 // first record of the list, null for none.
 extern CarryoverClass* Carryovers;
+// Deletes every record of the list.
+void Free_Carryovers();

@@ -8,6 +8,8 @@
 #include "library/timer.h"
 #include "model/coord.h"
 
+class RecordWalker;
+
 // The scenario's waypoints: 0..97 the start candidates, 98 home, 99 the
 // reinforcement point, 100 the last.
 constexpr int WAYPOINT_COUNT = 101;
@@ -96,6 +98,11 @@ public:
     CELL ViewBookmarks[4] = {};
     // Intact bridge pieces on the map, for the bridge trigger events.
     int32_t IntactBridges = 0;
+
+    // The record a saved game holds, ScenarioNumber in its place among the
+    // fields.
+    void Walk(RecordWalker& w);
+    static constexpr int RecordSize = 1986;
 };
 
 // Nonzero while a scenario is being read or set up: every cell is then clear

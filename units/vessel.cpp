@@ -568,13 +568,6 @@ void VesselClass::Decode_Pointers()
     }
 }
 
-void VesselClass::Repair_Loaded()
-{
-    TechnoClass::Repair_Loaded();
-    DoorTimer = 0;
-    DiveTimer = 0;
-}
-
 // --- the scenario section ---
 
 namespace {

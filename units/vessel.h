@@ -165,8 +165,6 @@ public:
     void Walk(RecordWalker& w);
     static constexpr int RecordSize = DriveClass::RecordSize + 22;
     void Decode_Pointers() override;
-    // A loaded ship starts its ramp and dive countdowns afresh.
-    void Repair_Loaded();
 
     // The scenario's "SHIPS" section: one ship an entry.
     static void Read_Scenario_Section(const INIClass& ini);

@@ -644,9 +644,9 @@ TEST_F(Houses_, SavedRecordRoundTripsEveryField)
     EXPECT_EQ(loaded->Statistics[STAT_VESSELS_KILLED], nullptr);
     EXPECT_TRUE(loaded->SpecialWeapons[SPC_GPS].Is_Ready());
     EXPECT_STREQ(loaded->PlayerName, "Eleven Char");
-    // The load clears only the threat map.
-    loaded->Repair_Loaded();
-    EXPECT_EQ(loaded->Region_Threat(600), 0);
+    // The threat map comes back as it was: the objects' moves take off
+    // what they added before the save.
+    EXPECT_EQ(loaded->Region_Threat(600), 100);
     EXPECT_EQ(loaded->TeamTimer.Value(), 62u);
     loaded->~HouseClass();
 }

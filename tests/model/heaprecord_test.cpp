@@ -265,7 +265,8 @@ TEST(TargetCheck, LiveTargetsByKind)
     EXPECT_TRUE(Target_Is_Live(TARGET_NONE));
     EXPECT_TRUE(Target_Is_Live(Cell_As_Target(128 * 127 + 127)));
     EXPECT_TRUE(Target_Is_Live(Build_Target(RTTI_CELL, 16383)));
-    EXPECT_FALSE(Target_Is_Live(Build_Target(RTTI_CELL, 0x900900)));
+    // A point off the map is a point too: the game makes them.
+    EXPECT_TRUE(Target_Is_Live(Build_Target(RTTI_CELL, 0x900900)));
     EXPECT_FALSE(Target_Is_Live(Build_Target(RTTI_UNIT, 0)));
     EXPECT_FALSE(Target_Is_Live(Build_Target(RTTI_HOUSE, 3)));
     EXPECT_FALSE(Target_Is_Live(Build_Target(RTTI_NONE, 5)));

@@ -116,17 +116,17 @@ TEST_F(SavedBody, ObjectsReturnToTheirSlotsWithTheirReferencesResolved)
     BuildingClass* depot_back = Buildings.Raw_Ptr(Depot->ID);
     EXPECT_EQ(depot_back->Target, As_Target(transport_back));
     EXPECT_EQ(static_cast<HouseClass*>(depot_back->House), Houses.Raw_Ptr(enemy));
-    // Rebuilt afresh by the load: the idle countdown from the loading frame
-    // with nothing left, the cloak stages from step 0 at rate 0.
+    // Nothing is rebuilt afresh: the idle countdown and the cloak stages
+    // come back as saved, so that the game goes on as it would have.
     // (The countdowns are packed records: their fields are read by value.)
     const int32_t idle_start = tank_back->IdleTimer.Started;
     const uint32_t idle_left = tank_back->IdleTimer.Value();
     const int cloak_step = tank_back->CloakStage.Step;
     const int cloak_rate = tank_back->CloakStage.Rate;
-    EXPECT_EQ(idle_start, Frame);
-    EXPECT_EQ(idle_left, 0u);
-    EXPECT_EQ(cloak_step, 0);
-    EXPECT_EQ(cloak_rate, 0);
+    EXPECT_EQ(idle_start, Frame - 25);
+    EXPECT_EQ(idle_left, 475u);
+    EXPECT_EQ(cloak_step, 4);
+    EXPECT_EQ(cloak_rate, 2);
     EXPECT_TRUE(Houses.Raw_Ptr(player)->IsHuman);
     // The class chains are back: the virtual operations answer.
     EXPECT_EQ(aimed_back->What_Am_I(), RTTI_INFANTRY);

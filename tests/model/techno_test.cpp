@@ -322,12 +322,6 @@ TEST_F(Technos, RecordRoundTrips)
     EXPECT_EQ(&back->Type_Class(), UnitTypeClass::Type_By_Index(4));
     EXPECT_EQ(back->Door.Current_Stage(), unit->Door.Current_Stage());
 
-    // A loaded object's idle countdown and cloak stages start afresh.
-    back->IdleTimer = 90;
-    back->CloakStage.Step = 12;
-    back->Repair_Loaded();
-    EXPECT_EQ(back->IdleTimer.Value(), 0u);
-    EXPECT_EQ(back->CloakStage.Step, 0);
 }
 
 TEST_F(Technos, DamagedRecordFieldsAreRefused)

@@ -450,7 +450,7 @@ TEST_F(Ships, AShipBesideAShipyardIsRepairedWhileItsHousePays)
     EXPECT_FALSE(ship->IsToRepair);
 }
 
-TEST_F(Ships, TheSavedRecordKeepsTheShipAndRestartsItsCountdowns)
+TEST_F(Ships, TheSavedRecordKeepsTheShipAndItsCountdowns)
 {
     VesselClass* ship = new VesselClass(VESSEL_CA, 2);
     ship->TurretFacing.Set_Current(0x40);
@@ -480,9 +480,8 @@ TEST_F(Ships, TheSavedRecordKeepsTheShipAndRestartsItsCountdowns)
     EXPECT_FALSE(back->IsToRepair);
     EXPECT_EQ(back->Strength, 77);
     EXPECT_EQ(back->House, Sea.World.Enemy);
-    EXPECT_EQ(back->DoorTimer.Value(), 0u);
-    EXPECT_EQ(back->DiveTimer.Value(), 0u);
-    EXPECT_TRUE(back->Is_Ready_To_Cloak());
+    EXPECT_EQ(back->DoorTimer.Value(), 12u);
+    EXPECT_EQ(back->DiveTimer.Value(), 40u);
 
     // A record naming no ship type is refused.
     std::vector<uint8_t> bad = pipe.Bytes;

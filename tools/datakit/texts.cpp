@@ -26,6 +26,12 @@ const NumberedText MainTexts[] = {
     {23, "OK"},
     // Buildings.
     {35, "Load Saved Game"},
+    // The saved games' dialog: its captions and action buttons.
+    {36, "Save Game"},
+    {37, "Delete Saved Game"},
+    {38, "Load"},
+    {39, "Save"},
+    {40, "Delete"},
     {46, "Exit"},
     // Help texts of the battlefield: enemies, the unseen ground, ore.
     {60, "Enemy Soldier"},
@@ -97,11 +103,18 @@ const NumberedText MainTexts[] = {
     {142, "Options"},
     {144, "Unrevealed Terrain"},
     {154, "Multiplayer Game"},
+    {160, "Description of the saved game:"},
     {175, "Supply Crate"},
     {176, "Wooden Crate"},
     {177, "Floating Crate"},
     {178, "Flag Place"},
     {179, "Unable to read the scenario."},
+    {180, "The saved game could not be loaded."},
+    {181, "This saved game is of another version and cannot be loaded."},
+    {182, "Please give the saved game a description."},
+    {183, "The game could not be saved."},
+    {184, "Do you really want to delete this saved game?"},
+    {185, "[Empty slot]"},
     // The radar's player list: its heads and a computer player's name.
     // A player's defeat, with the player's name.
     {231, "%s has been defeated."},
@@ -121,6 +134,7 @@ const NumberedText MainTexts[] = {
     {294, "Commander"},
     {298, "Kills"},
     {303, "Mission"},
+    {304, "There are no saved games."},
     // A civilian crew member who came out of a lost building.
     {306, "Technician"},
     {309, "Would you like to replay this mission?"},
@@ -133,7 +147,11 @@ const NumberedText MainTexts[] = {
     {333, "Power Low"},
     {337, "Please insert a Vantrel data disc."},
     {338, "Please insert data disc %d (%s)."},
+    {342, "(Unreadable saved game)"},
+    {349, "Game saved."},
+    {350, "There is not enough disk space to save the game."},
     {356, "Restarting the mission..."},
+    {357, "Loading the saved game..."},
     {360, "Anti-Vehicle Mine"},
     {361, "Anti-Personnel Mine"},
     {362, "Expansion Missions"},
