@@ -285,8 +285,6 @@ const NumberedText MainTexts[] = {
     {426, "Rocket Launcher"},
     {429, "Minelayer"},
     // The in-game options menu and its dialogs.
-    {36, "Save Mission"},
-    {37, "Delete Mission"},
     {41, "Game Controls"},
     {42, "Sound Controls"},
     {43, "Resume Mission"},
