@@ -342,7 +342,7 @@ TEST_F(Recording, TheHeaderHoldsTheGamesStartingValuesInItsLayout)
     ASSERT_EQ(Session.Players.Count(), 2);
     EXPECT_STREQ(Session.Players[1]->Name, "Other");
     EXPECT_EQ(Session.Players[1]->HouseID, 13);
-    EXPECT_EQ(Session.Players[1]->LastHeard, 0x01020304);
+    EXPECT_EQ(int32_t{Session.Players[1]->LastHeard}, 0x01020304);
     EXPECT_EQ(BuildLevel, 7);
     EXPECT_EQ(Seed, 0x1234);
     EXPECT_EQ(CurrentScenario.SyncRandom.Seed, 0x1234u);
