@@ -655,6 +655,21 @@ void Packets()
     delete[] wire;
 }
 
+// Saved games: the target makes its good game itself; the seeds pick the
+// form. The good body unchanged, a few bytes changed at the start, in the
+// middle of the records and at the end, the body cut short, and whole
+// files (empty, and a header's worth of nothing).
+void Saved_Games()
+{
+    Add("savegame", {0});
+    Add("savegame", {0, 0, 0, 0, 4, 0xFF, 0xFF, 0xFF, 0xFF});
+    Add("savegame", {0, 0x00, 0x10, 0x00, 8, 1, 2, 3, 4, 5, 6, 7, 8});
+    Add("savegame", {0, 0x00, 0x80, 0x00, 2, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 2, 0, 0});
+    Add("savegame", {2, 0x00, 0x40, 0x00, 0});
+    Add("savegame", {1});
+    Add("savegame", Join({1}, Bytes(64, 0)));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -670,6 +685,7 @@ int main(int argc, char** argv)
     Scenarios();
     Events();
     Packets();
+    Saved_Games();
     namespace fs = std::filesystem;
     for (const auto& [target, seeds] : Seeds) {
         fs::path dir = fs::path(argv[1]) / target;
