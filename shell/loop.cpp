@@ -41,10 +41,10 @@
 #include "ui/msglist.h"
 #include "ui/options.h"
 #include "ui/optmenu.h"
+#include "ui/score.h"
 #include "ui/msgbox.h"
 
 int32_t Frame = 0;
-uint32_t GameTicks = 0;
 bool GameRunning = false;
 uint8_t PendingDialog = 0;
 bool EditorMode = false;
@@ -151,6 +151,8 @@ void Between_Frames(Dialog dialog)
     PendingDialog = 0;
 }
 
+}  // namespace
+
 void Handle_Pending_Dialog()
 {
     switch (PendingDialog) {
@@ -170,6 +172,8 @@ void Handle_Pending_Dialog()
         break;
     }
 }
+
+namespace {
 
 // The frame's input and drawing of the screen chain.
 void Input_And_Render()
@@ -259,7 +263,7 @@ bool Main_Loop()
     Session.LoadTicks += TickClock.Elapsed() - process_start;
     Session.LoadFrames += 1;
     Process_Event_Queue();
-    GameTicks += 4;
+    Score.GameTime += 4;
     Background_Service();
     if (End_Of_Game()) return !GameRunning;
     ++Frame;
