@@ -229,7 +229,7 @@ void Handle_Debug_Key(int key)
     switch (key) {
     case KEY_VORTEX:
         if (Vortex.Is_Active()) {
-            Vortex.Stop();
+            Vortex.Disappear();
         } else {
             CELL cell = Map.Click_Cell(Mouse_X(), Mouse_Y());
             if (cell >= 0) Vortex.Appear(Cell_Center_Coord(cell));

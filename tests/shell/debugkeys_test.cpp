@@ -216,8 +216,8 @@ TEST_F(DebugKeys, EachKeyDoesItsWorkUnderTheDebugSwitch)
          [](const Snapshot& b, const Snapshot& a) { EXPECT_GT(a.Anims, b.Anims); }, true},
         {"Backspace opens the vortex under the mouse", SCAN_BACKSPACE, 0,
          [](const Snapshot&, const Snapshot& a) { EXPECT_TRUE(a.Vortex); }, true},
-        {"Backspace again ends it", SCAN_BACKSPACE, 0,
-         [](const Snapshot&, const Snapshot& a) { EXPECT_FALSE(a.Vortex); }},
+        {"Backspace again sends it away", SCAN_BACKSPACE, 0,
+         [](const Snapshot&, const Snapshot& a) { EXPECT_TRUE(!a.Vortex || Vortex.IsLeaving); }},
         {"F1 makes every special weapon ready", SCAN_F1, 0,
          [](const Snapshot&, const Snapshot& a) {
              for (int i = 0; i < SPC_COUNT; ++i) {
