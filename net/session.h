@@ -47,12 +47,31 @@ struct NodeNameType {
     int32_t ProcessTime = -1;
 };
 
+// A scenario a host may offer.
+struct ScenarioDescription {
+    char Description[44] = {};
+    char FileName[512] = {};
+    char Digest[32] = {};
+    // Each copy is cut at its size, with a terminating zero.
+    void Set(const char* description, const char* file_name, const char* digest);
+};
+static_assert(sizeof(ScenarioDescription) == 588);
+
 class SessionClass {
 public:
+    // The lists hold their entries until Free_Lists frees them (at the
+    // game's end).
     SessionClass();
 
-    void Init_Once() {}
-    // Frees the scenario, phone and player lists.
+    // Once at game initialisation: the settings and the scenario list.
+    void Init_Once();
+    // The player's name, colour and side of the settings file's
+    // [MultiPlayer] section, and back (the other sections kept).
+    void Read_Settings();
+    void Write_Settings();
+    // The scenarios of the official package "MISSIONS.PKT".
+    void Read_Scenario_Descriptions();
+    // Frees the scenario and player lists.
     void Free_Lists();
     // The debug watch of the frame WatchFrame names: the objects it watches
     // are looked up and reported; with none watched there is nothing to do.
@@ -62,6 +81,7 @@ public:
 
     GameType Type = GAME_NORMAL;
     int Protocol = COMM_PROTOCOL_SINGLE_NO_COMP;
+    int ScenarioSlot = 0;
     // The agreed frames a second of a multiplayer game.
     int FrameRate = 60;
     // The lead in frames a machine stamps its events ahead of its frame,
@@ -76,8 +96,14 @@ public:
     int AIPlayers = 0;
     int Credits = 3000;
     bool Bases = true;
+    int32_t Gravlite = 0;
     bool Goodies = false;
     int UnitCount = 10;
+    // The player's name, the colour asked for and the one in use, the side.
+    char Handle[MPLAYER_NAME_MAX] = {};
+    uint8_t PreferredColor = 0;
+    uint8_t Color = 0;
+    uint8_t PlayerHouse = 8;
     uint32_t LoadTicks = 0;
     uint32_t LoadFrames = 0;
     bool Record = false;
@@ -101,6 +127,7 @@ public:
     bool Stealth = false;
     bool Protected = true;
 
+    DynamicVectorClass<ScenarioDescription*> ScenarioList;
     DynamicVectorClass<NodeNameType*> Players;
     // The name of the hosted game; a game's end forgets it.
     char GameTitle[MPLAYER_NAME_MAX] = {};
