@@ -25,8 +25,10 @@
 #include "shell/special.h"
 #include "shell/theme.h"
 #include "shell/utility.h"
+#include "net/serialhost.h"
 #include "ui/difficulty.h"
 #include "ui/menus.h"
+#include "ui/mptype.h"
 #include "ui/msglist.h"
 #include "ui/msgbox.h"
 #include "ui/options.h"
@@ -162,6 +164,31 @@ bool Start_Chosen_Game(int selection)
     return true;
 }
 
+// The multiplayer choice by the session's game type: a skirmish goes
+// straight to its set-up, backing out of that to the choice of game types,
+// as does any other type the shell cannot set up again by itself. True
+// when a game is set up and the choosing ends.
+bool Multiplayer_Setup()
+{
+    if (Session.Type == GAME_SKIRMISH) {
+        if (!Serial_Host_Dialog(true)) Session.Type = GameType(Select_Multiplayer_Type());
+    } else if (Session.Type != GAME_IPX) {
+        Session.Type = GameType(Select_Multiplayer_Type());
+    }
+    switch (Session.Type) {
+    case GAME_NORMAL:
+        return false;
+    case GAME_IPX:
+        // The network game's set-up is not part of the program yet.
+        Session.Type = GAME_NORMAL;
+        return false;
+    default:
+        PlayerOptions.Set_Score_Volume(FixedClass(0, 1), false);
+        ThemePlayer.Stop();
+        return true;
+    }
+}
+
 }  // namespace
 
 int Ask_Campaign_Side()
@@ -229,6 +256,14 @@ bool Choose_Game(int mode)
             choosing = false;
             break;
         }
+        case MENU_MULTIPLAYER:
+            if (Multiplayer_Setup()) {
+                choosing = false;
+            } else {
+                selection = SHOW_MENU;
+                show_title = true;
+            }
+            break;
         case MENU_TIMED_OUT:
             // Left alone in attract mode, the menu gives way to the
             // recording's playback.

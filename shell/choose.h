@@ -7,9 +7,11 @@
 // first scenario is read and its first screen drawn; false when the player
 // quits or the scenario cannot be read. A new campaign asks the difficulty
 // and the side (the first run takes the middle difficulty and the Allies
-// after the prolog); the menu's other choices that start games (the
-// expansion missions, internet, saved and multiplayer games) bring the
-// menu back for now; the intro movie plays and Exit fades to black.
+// after the prolog); the multiplayer choice offers the game types and a
+// skirmish set up there starts the chosen map against the computer players;
+// the menu's other choices that start games (the expansion missions,
+// internet, saved games, network and serial games) bring the menu back for
+// now; the intro movie plays and Exit fades to black.
 bool Choose_Game(int mode);
 // The side question of a new campaign, asked over the title: 1 for the
 // second answer (the Soviets), 0 for the first or any other.

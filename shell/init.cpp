@@ -225,6 +225,8 @@ const void* Game_Data_File(const char* name, int* size)
 
 void Free_Game_Data()
 {
+    // The session's lists: the scenarios offered, the players.
+    Session.Free_Lists();
     delete[] Benchmarks;
     Benchmarks = nullptr;
     Free_Interpolation_Tables();

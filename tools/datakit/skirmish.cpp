@@ -166,10 +166,20 @@ std::string Base_Mission_Text()
     return Map_Sections("Red Airfield", "Greece", 20, 30, 64, 48) + ini.Text();
 }
 
+// The official package: the multiplayer maps a host can offer, by file name
+// and the description the scenario lists show.
+std::string Missions_Package_Text()
+{
+    IniWriter ini;
+    ini.Section("Missions").Entry("SCM01EA.INI", "Four Corners");
+    return ini.Text();
+}
+
 bool Write_Skirmish_Scenarios(const std::string& directory)
 {
     return Save_With_Digest(Skirmish_Scenario_Text(), directory + "/SCM01EA.INI") &&
-           Save_With_Digest(Base_Mission_Text(), directory + "/SCG02EA.INI");
+           Save_With_Digest(Base_Mission_Text(), directory + "/SCG02EA.INI") &&
+           Save_With_Digest(Missions_Package_Text(), directory + "/MISSIONS.PKT");
 }
 
 }  // namespace datakit

@@ -1,4 +1,5 @@
-// The data set's skirmish map and its second campaign mission.
+// The data set's skirmish map, its second campaign mission and the package
+// "MISSIONS.PKT" that offers the skirmish map to the multiplayer set-up.
 //
 // "SCM01EA.INI": an open temperate field for up to eight houses, the start
 // places waypoints 0 to 7 (four corners and four sides), a gold field

@@ -1,0 +1,515 @@
+#include "net/serialhost.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "library/buffer.h"
+#include "library/cursor.h"
+#include "library/ddraw.h"
+#include "library/draw.h"
+#include "library/keyboard.h"
+#include "library/mix.h"
+#include "model/qvfile.h"
+#include "net/scenitem.h"
+#include "net/session.h"
+#include "platform/timer.h"
+#include "shell/choose.h"
+#include "shell/init.h"
+#include "shell/loop.h"
+#include "shell/rules.h"
+#include "shell/scenario.h"
+#include "shell/special.h"
+#include "ui/button.h"
+#include "ui/checklist.h"
+#include "ui/dialog.h"
+#include "ui/label.h"
+#include "ui/msgbox.h"
+#include "ui/mptype.h"
+#include "ui/scheme.h"
+#include "ui/slider.h"
+#include "ui/textedit.h"
+#include "ui/typelist.h"
+
+namespace {
+
+enum : int {
+    NAME_ID = 100,
+    GOODGUY_ID = 101,
+    BADGUY_ID = 102,
+    CREDITS_ID = 103,
+    AI_ID = 104,
+    OPTIONS_ID = 105,
+    PLAYERS_ID = 106,
+    SCENARIO_ID = 107,
+    UNITS_ID = 108,
+    TECH_ID = 109,
+    START_ID = 110,
+    LOAD_ID = 111,
+    CANCEL_ID = 112,
+};
+
+// The check list's items, in order.
+enum : int { OPTION_BASES, OPTION_ORE, OPTION_CRATES, OPTION_FLAG, OPTION_SHROUD, OPTION_COUNT };
+constexpr int OPTION_TEXTS[OPTION_COUNT] = {219, 477, 220, 301, 476};
+
+constexpr int TXT_START = 23;
+constexpr int TXT_LOAD = 38;
+constexpr int TXT_CANCEL = 19;
+constexpr int TXT_ALLIES = 473;
+constexpr int TXT_SOVIET = 474;
+constexpr int TXT_NAME = 194;
+constexpr int TXT_SIDE = 195;
+constexpr int TXT_COLOR = 196;
+constexpr int TXT_PLAYERS = 198;
+constexpr int TXT_SCENARIOS = 222;
+constexpr int TXT_UNITS = 295;
+constexpr int TXT_TECH = 296;
+constexpr int TXT_CREDITS = 223;
+constexpr int TXT_COMPUTERS = 221;
+constexpr int TXT_NO_GUEST = 224;
+constexpr int TXT_OK = 225;
+
+constexpr int HOUSE_GOODGUY = 8;
+constexpr int HOUSE_BADGUY = 9;
+constexpr int COLOR_BOXES = 8;
+constexpr int COLOR_X = 420;
+constexpr int COLOR_Y = 28;
+constexpr int COLOR_WIDTH = 20;
+constexpr int COLOR_HEIGHT = 18;
+constexpr int VALUE_X = 244;
+constexpr int MAX_BUILD_LEVEL = 15;
+
+constexpr TextPrintStyle BUTTON_STYLE = STYLE_FONT_GRAD6 | STYLE_NO_SHADOW | STYLE_CENTER;
+constexpr TextPrintStyle TEXT_STYLE = STYLE_FONT_6POINT | STYLE_NO_SHADOW;
+constexpr TextPrintStyle LABEL_STYLE = STYLE_FONT_6POINT | STYLE_NO_SHADOW | STYLE_MEDIUM_COLOR;
+
+// Ore on the map also makes it grow and spread: bits 6 and 7 of the special
+// options and the rules' two flags.
+constexpr uint32_t SPECIAL_ORE_BITS = 0xC0;
+
+// The redraw levels, each drawing what the lower ones draw.
+enum : int { REDRAW_NONE, REDRAW_VALUES, REDRAW_CHAT, REDRAW_COLORS, REDRAW_GADGETS, REDRAW_ALL };
+
+// The options take the rules' multiplayer defaults the first time the
+// dialog opens in a run of the program.
+bool DefaultsTaken = false;
+
+void Set_Ore(bool on)
+{
+    Session.Gravlite = on ? 1 : 0;
+    SpecialFlags = on ? (SpecialFlags | SPECIAL_ORE_BITS) : (SpecialFlags & ~SPECIAL_ORE_BITS);
+    Rules.OreGrows = on;
+    Rules.OreSpreads = on;
+}
+
+void Set_Special(uint32_t bit, bool on)
+{
+    SpecialFlags = on ? (SpecialFlags | bit) : (SpecialFlags & ~bit);
+}
+
+int Held_Color(int color)
+{
+    return std::clamp(color, 0, COLOR_BOXES - 1);
+}
+
+class HostDialog {
+public:
+    explicit HostDialog(bool skirmish);
+    ~HostDialog();
+    HostDialog(const HostDialog&) = delete;
+    HostDialog& operator=(const HostDialog&) = delete;
+
+    bool Run();
+
+private:
+    int Humans() const { return Skirmish ? 1 : 2; }
+    void Open();
+    void Draw(int level);
+    void Draw_Colors();
+    void Show_Values();
+    void Handle(int key);
+    void Take_Name();
+    void Take_Options();
+    void Color_Follows();
+    void Start_Game();
+
+    bool Skirmish;
+    bool Done = false;
+    bool Started = false;
+    bool SettingsEdited = false;
+    int Level = REDRAW_ALL;
+
+    char Name[MPLAYER_NAME_MAX] = {};
+    char UnitText[16] = {};
+    char TechText[16] = {};
+    char CreditText[16] = {};
+    char AIText[16] = {};
+
+    TextEditClass NameEdit;
+    TextButtonClass GoodGuy;
+    TextButtonClass BadGuy;
+    ColorListClass Players;
+    TypedListBoxClass<ScenarioDescription*> Scenarios;
+    GaugeClass Units;
+    GaugeClass Tech;
+    GaugeClass Credits;
+    GaugeClass Computers;
+    CheckListClass Options;
+    TextButtonClass Start;
+    TextButtonClass Load;
+    TextButtonClass Cancel;
+    TextLabelClass UnitValue;
+    TextLabelClass TechValue;
+    TextLabelClass CreditValue;
+    TextLabelClass AIValue;
+    bool HasLoad = false;
+    GadgetClass* List = nullptr;
+};
+
+HostDialog::HostDialog(bool skirmish)
+    : Skirmish(skirmish),
+      NameEdit(NAME_ID, Name, sizeof Name, TEXT_STYLE, 90, 28, 140, 18),
+      GoodGuy(GOODGUY_ID, TXT_ALLIES, BUTTON_STYLE, 240, 28, 80, 18),
+      BadGuy(BADGUY_ID, TXT_SOVIET, BUTTON_STYLE, 320, 28, 80, 18),
+      Players(PLAYERS_ID, 30, 64, 236, 78, TEXT_STYLE, MixArchiveClass::Retrieve("BTN-UP.SHP"),
+              MixArchiveClass::Retrieve("BTN-DN.SHP")),
+      Scenarios(SCENARIO_ID, skirmish ? 158 : 286, 64, 324, 78, TEXT_STYLE, MixArchiveClass::Retrieve("BTN-UP.SHP"),
+                MixArchiveClass::Retrieve("BTN-DN.SHP")),
+      Units(UNITS_ID, 188, 158, 50, 14),
+      Tech(TECH_ID, 188, 172, 50, 14),
+      Credits(CREDITS_ID, 188, 186, 50, 14),
+      Computers(AI_ID, 188, 200, 50, 14),
+      Options(OPTIONS_ID, 342, 148, 212, 68, TEXT_STYLE, MixArchiveClass::Retrieve("BTN-UP.SHP"),
+              MixArchiveClass::Retrieve("BTN-DN.SHP")),
+      Start(START_ID, TXT_START, BUTTON_STYLE, 61, 360, 90, 18),
+      Load(LOAD_ID, TXT_LOAD, BUTTON_STYLE, 488, 360, 90, 18),
+      Cancel(CANCEL_ID, TXT_CANCEL, BUTTON_STYLE, 275, 360, 90, 18),
+      UnitValue("", TEXT_STYLE, VALUE_X, 158, 40, 14),
+      TechValue("", TEXT_STYLE, VALUE_X, 172, 40, 14),
+      CreditValue("", TEXT_STYLE, VALUE_X, 186, 40, 14),
+      AIValue("", TEXT_STYLE, VALUE_X, 200, 40, 14)
+{
+    GoodGuy.IsToggle = true;
+    BadGuy.IsToggle = true;
+    HasLoad = !Skirmish && QVFileClass("SAVEGAME.NET").Exists();
+}
+
+HostDialog::~HostDialog()
+{
+    // The gadgets go with the dialog: none may stay linked to another.
+    GadgetClass* gadgets[] = {&NameEdit, &GoodGuy, &BadGuy, &Players, &Scenarios, &Units,     &Tech,
+                              &Credits,  &Computers, &Options, &Start, &Load,      &Cancel,    &UnitValue,
+                              &TechValue, &CreditValue, &AIValue};
+    for (GadgetClass* gadget : gadgets) gadget->Remove();
+    Delete_List_Items(Players);
+}
+
+void HostDialog::Open()
+{
+    for (int i = 0; i < Session.Players.Count(); ++i) delete Session.Players[i];
+    Session.Players.Clear();
+
+    Session.Color = uint8_t(Held_Color(Session.PreferredColor));
+    std::memcpy(Name, Session.Handle, std::min(sizeof Name, sizeof Session.Handle));
+    Name[sizeof Name - 1] = '\0';
+    if (Session.PlayerHouse != HOUSE_GOODGUY && Session.PlayerHouse != HOUSE_BADGUY) {
+        Session.PlayerHouse = HOUSE_GOODGUY;
+    }
+    (Session.PlayerHouse == HOUSE_GOODGUY ? GoodGuy : BadGuy).Turn_On();
+
+    if (!DefaultsTaken) {
+        DefaultsTaken = true;
+        Session.Credits = Rules.MPDefaultMoney;
+        Session.Bases = Rules.IsMPBasesOn;
+        Session.Gravlite = Rules.IsMPTiberiumGrow ? 1 : 0;
+        Session.Goodies = Rules.IsMPCrates;
+        Set_Special(SPECIAL_CAPTURE_THE_FLAG, Rules.IsMPCaptureTheFlag);
+        Set_Special(SPECIAL_SHROUD_REGROWS, Rules.IsMPShadowGrow);
+        Session.AIPlayers = 0;
+        Session.UnitCount = (Unit_Count_Minimum(Session.Bases) + Unit_Count_Maximum(Session.Bases)) / 2;
+    }
+    const bool bases = Session.Bases;
+    Session.UnitCount = std::clamp(Session.UnitCount, Unit_Count_Minimum(bases), Unit_Count_Maximum(bases));
+    Units.Set_Maximum(Unit_Count_Maximum(bases) - Unit_Count_Minimum(bases));
+    Units.Set_Value(Session.UnitCount - Unit_Count_Minimum(bases));
+    Tech.Set_Maximum(MAX_BUILD_LEVEL - 1);
+    Tech.Set_Value(BuildLevel - 1);
+    Credits.Set_Maximum(Rules.MPMaxMoney);
+    Session.Credits = std::clamp(Session.Credits, 0, std::max(Rules.MPMaxMoney, 0));
+    Credits.Set_Value(Session.Credits);
+    const int players = std::max(Rules.MaxPlayers, Humans());
+    Computers.Set_Maximum(players - 2);
+    if (Skirmish) Session.AIPlayers = std::max(Session.AIPlayers, 1);
+    Session.AIPlayers = std::min(Session.AIPlayers, players - Humans());
+    Computers.Set_Value(Session.AIPlayers - (Skirmish ? 1 : 0));
+    Set_Ore(Session.Gravlite != 0);
+
+    for (int text : OPTION_TEXTS) Options.Add_Item(text);
+    Options.Check_Item(OPTION_BASES, Session.Bases);
+    Options.Check_Item(OPTION_ORE, Session.Gravlite != 0);
+    Options.Check_Item(OPTION_CRATES, Session.Goodies);
+    Options.Check_Item(OPTION_FLAG, (SpecialFlags & SPECIAL_CAPTURE_THE_FLAG) != 0);
+    Options.Check_Item(OPTION_SHROUD, (SpecialFlags & SPECIAL_SHROUD_REGROWS) != 0);
+
+    for (int i = 0; i < Session.ScenarioList.Count(); ++i) Scenarios.Add_Item(Session.ScenarioList[i]);
+    Session.ScenarioSlot = 0;
+    Scenarios.Set_Selected_Index(0);
+
+    // The list in the order the player meets the gadgets.
+    List = &NameEdit;
+    GadgetClass* rest[] = {&GoodGuy, &BadGuy, &Scenarios, &Units, &Tech, &Credits, &Computers, &Options,
+                           &UnitValue, &TechValue, &CreditValue, &AIValue, &Start, &Cancel};
+    for (GadgetClass* gadget : rest) gadget->Add_Tail(*List);
+    if (!Skirmish) Players.Add_Tail(*List);
+    if (HasLoad) Load.Add_Tail(*List);
+    Color_Follows();
+    Show_Values();
+}
+
+void HostDialog::Color_Follows()
+{
+    NameEdit.Scheme = &ColorSchemes[Held_Color(Session.Color)];
+    NameEdit.Mark_For_Redraw();
+}
+
+void HostDialog::Show_Values()
+{
+    std::snprintf(UnitText, sizeof UnitText, "%d", Session.UnitCount);
+    if (BuildLevel > MAX_BUILD_LEVEL) {
+        std::snprintf(TechText, sizeof TechText, "**");
+    } else {
+        std::snprintf(TechText, sizeof TechText, "%d ", BuildLevel);
+    }
+    std::snprintf(CreditText, sizeof CreditText, "%d", Session.Credits);
+    std::snprintf(AIText, sizeof AIText, "%d", Session.AIPlayers);
+    UnitValue.Set_Text(UnitText);
+    TechValue.Set_Text(TechText);
+    CreditValue.Set_Text(CreditText);
+    AIValue.Set_Text(AIText);
+    UnitValue.Mark_For_Redraw();
+    TechValue.Mark_For_Redraw();
+    CreditValue.Mark_For_Redraw();
+    AIValue.Mark_For_Redraw();
+}
+
+void HostDialog::Draw_Colors()
+{
+    for (int i = 0; i < COLOR_BOXES; ++i) {
+        int x = COLOR_X + i * COLOR_WIDTH;
+        bool chosen = i == Held_Color(Session.Color);
+        Draw_Box(x, COLOR_Y, COLOR_WIDTH, COLOR_HEIGHT, chosen ? 0 : 1, false);
+        Fill_Box_Rect(x + 2, COLOR_Y + 2, x + COLOR_WIDTH - 3, COLOR_Y + COLOR_HEIGHT - 3,
+                      ColorSchemes[i].BrightColor);
+    }
+}
+
+void HostDialog::Draw(int level)
+{
+    if (level <= REDRAW_NONE) return;
+    Hide_Mouse_Cursor();
+    if (level >= REDRAW_ALL) {
+        Load_Title_Screen(true);
+        Draw_Dialog_Frame(0, 0, 640, 400);
+        Print_Text_Number(TXT_NAME, 90, 16, GadgetScheme, 0, LABEL_STYLE);
+        Print_Text_Number(TXT_SIDE, 240, 16, GadgetScheme, 0, LABEL_STYLE);
+        Print_Text_Number(TXT_COLOR, COLOR_X, 16, GadgetScheme, 0, LABEL_STYLE);
+        if (!Skirmish) Print_Text_Number(TXT_PLAYERS, 30, 52, GadgetScheme, 0, LABEL_STYLE);
+        Print_Text_Number(TXT_SCENARIOS, Scenarios.X, 52, GadgetScheme, 0, LABEL_STYLE);
+        Print_Text_Number(TXT_UNITS, 184, 160, GadgetScheme, 0, LABEL_STYLE | STYLE_RIGHT);
+        Print_Text_Number(TXT_TECH, 184, 174, GadgetScheme, 0, LABEL_STYLE | STYLE_RIGHT);
+        Print_Text_Number(TXT_CREDITS, 184, 188, GadgetScheme, 0, LABEL_STYLE | STYLE_RIGHT);
+        Print_Text_Number(TXT_COMPUTERS, 184, 202, GadgetScheme, 0, LABEL_STYLE | STYLE_RIGHT);
+    }
+    if (level >= REDRAW_GADGETS) List->Mark_List_For_Redraw();
+    if (level >= REDRAW_COLORS) Draw_Colors();
+    if (level >= REDRAW_CHAT && !Skirmish) {
+        // The chat area: the message lines and the edit line.
+        Draw_Box(30, 220, 580, 118, 0, true);
+        Draw_Box(30, 338, 580, 18, 0, true);
+    }
+    if (level >= REDRAW_VALUES) Show_Values();
+    Show_Mouse_Cursor();
+}
+
+void HostDialog::Take_Name()
+{
+    if (std::strncmp(Name, Session.Handle, sizeof Session.Handle) == 0) return;
+    std::memset(Session.Handle, 0, sizeof Session.Handle);
+    std::memcpy(Session.Handle, Name, std::min(std::strlen(Name), sizeof Session.Handle - 1));
+    SettingsEdited = true;
+}
+
+void HostDialog::Take_Options()
+{
+    const bool bases = Options.Is_Checked(OPTION_BASES);
+    if (bases != Session.Bases) {
+        Session.UnitCount = Rescale_Unit_Count(Session.UnitCount, Session.Bases, bases);
+        Session.Bases = bases;
+        Units.Set_Maximum(Unit_Count_Maximum(bases) - Unit_Count_Minimum(bases));
+        Units.Set_Value(Session.UnitCount - Unit_Count_Minimum(bases));
+    }
+    Set_Ore(Options.Is_Checked(OPTION_ORE));
+    Session.Goodies = Options.Is_Checked(OPTION_CRATES);
+    Set_Special(SPECIAL_CAPTURE_THE_FLAG, Options.Is_Checked(OPTION_FLAG));
+    Set_Special(SPECIAL_SHROUD_REGROWS, Options.Is_Checked(OPTION_SHROUD));
+}
+
+void HostDialog::Handle(int key)
+{
+    const int players = std::max(Rules.MaxPlayers, Humans());
+    switch (key) {
+    case KEY_LEFT_PRESS: {
+        int x = TheKeyboard != nullptr ? TheKeyboard->EventMouseX : -1;
+        int y = TheKeyboard != nullptr ? TheKeyboard->EventMouseY : -1;
+        if (x >= COLOR_X && x < COLOR_X + COLOR_BOXES * COLOR_WIDTH && y >= COLOR_Y && y < COLOR_Y + COLOR_HEIGHT) {
+            Session.PreferredColor = uint8_t((x - COLOR_X) / COLOR_WIDTH);
+            Session.Color = Session.PreferredColor;
+            Color_Follows();
+            SettingsEdited = true;
+            Level = std::max(Level, int(REDRAW_COLORS));
+        }
+        break;
+    }
+    case KEY_ESCAPE:
+    case CONTROL_KEY_BIT | CANCEL_ID:
+        Done = true;
+        break;
+    case CONTROL_KEY_BIT | NAME_ID:
+        Take_Name();
+        break;
+    case CONTROL_KEY_BIT | GOODGUY_ID:
+    case CONTROL_KEY_BIT | BADGUY_ID: {
+        bool good = key == (CONTROL_KEY_BIT | GOODGUY_ID);
+        Session.PlayerHouse = uint8_t(good ? HOUSE_GOODGUY : HOUSE_BADGUY);
+        (good ? GoodGuy : BadGuy).Turn_On();
+        (good ? BadGuy : GoodGuy).Turn_Off();
+        Take_Name();
+        break;
+    }
+    case CONTROL_KEY_BIT | CREDITS_ID:
+        Session.Credits = Round_Credits(Credits.Get_Value());
+        Level = std::max(Level, int(REDRAW_VALUES));
+        break;
+    case CONTROL_KEY_BIT | AI_ID:
+        Session.AIPlayers = Computers.Get_Value() + (Skirmish ? 1 : 0);
+        if (Session.AIPlayers + Humans() >= players) {
+            Session.AIPlayers = players - Humans();
+            Computers.Set_Value(Session.AIPlayers - (Skirmish ? 1 : 0));
+        }
+        Level = std::max(Level, int(REDRAW_VALUES));
+        break;
+    case CONTROL_KEY_BIT | OPTIONS_ID:
+        Take_Options();
+        Level = std::max(Level, int(REDRAW_VALUES));
+        break;
+    case CONTROL_KEY_BIT | SCENARIO_ID:
+        if (Scenarios.Current_Index() != Session.ScenarioSlot) {
+            Session.ScenarioSlot = Scenarios.Current_Index();
+            Take_Name();
+        }
+        break;
+    case CONTROL_KEY_BIT | UNITS_ID:
+        Session.UnitCount = Units.Get_Value() + Unit_Count_Minimum(Session.Bases);
+        Level = std::max(Level, int(REDRAW_VALUES));
+        break;
+    case CONTROL_KEY_BIT | TECH_ID:
+        BuildLevel = std::min(Tech.Get_Value() + 1, MAX_BUILD_LEVEL);
+        Level = std::max(Level, int(REDRAW_VALUES));
+        break;
+    case CONTROL_KEY_BIT | START_ID:
+    case CONTROL_KEY_BIT | LOAD_ID:
+        // Without a scenario there is nothing to start.
+        if (unsigned(Session.ScenarioSlot) >= unsigned(Session.ScenarioList.Count())) break;
+        if (Skirmish) {
+            Started = true;
+            Done = true;
+        } else {
+            // The guest's options have not arrived: there is no one to
+            // play against yet.
+            int caption = 0;
+            Message_Box_Text_Number(caption, TXT_NO_GUEST, TXT_OK);
+            Level = REDRAW_ALL;
+        }
+        break;
+    default:
+        break;
+    }
+    Take_Name();
+}
+
+void HostDialog::Start_Game()
+{
+    const ScenarioDescription& scenario = *Session.ScenarioList[Session.ScenarioSlot];
+    auto* me = new NetNode;
+    std::memcpy(me->Name, Session.Handle, std::min(sizeof me->Name, sizeof Session.Handle));
+    me->Name[sizeof me->Name - 1] = '\0';
+    me->Color = Session.Color;
+    me->Side = Session.PlayerHouse;
+    Session.Players.Add(me);
+    // A skirmish has one human; its opponents are the computer players.
+    Session.NumPlayers = Humans();
+    CurrentScenario.Set_Scenario_Name(scenario.FileName);
+    ScenarioNumber = Session.ScenarioSlot;
+}
+
+bool HostDialog::Run()
+{
+    Open();
+    Set_Draw_Page(&VisibleView);
+    Flush_Key_Events();
+    Level = REDRAW_ALL;
+    while (!Done) {
+        Background_Service();
+        if (TheSurfaceList.SurfacesRestored != 0) {
+            TheSurfaceList.SurfacesRestored = 0;
+            Level = REDRAW_ALL;
+        }
+        Draw(Level);
+        Level = REDRAW_NONE;
+        Handle(List->Input());
+        // The dialog waits for the player without taking the whole processor.
+        platform::Sleep_Milliseconds(1);
+    }
+    if (Started) Start_Game();
+    Hide_Mouse_Cursor();
+    Load_Title_Screen(true);
+    Show_Mouse_Cursor();
+    if (SettingsEdited) Session.Write_Settings();
+    return Started;
+}
+
+}  // namespace
+
+int Unit_Count_Minimum(bool bases)
+{
+    return bases ? 0 : 1;
+}
+
+int Unit_Count_Maximum(bool bases)
+{
+    return bases ? 12 : 50;
+}
+
+int Rescale_Unit_Count(int count, bool old_bases, bool new_bases)
+{
+    const int old_min = Unit_Count_Minimum(old_bases);
+    const int old_range = Unit_Count_Maximum(old_bases) - old_min;
+    const int new_min = Unit_Count_Minimum(new_bases);
+    const int new_range = Unit_Count_Maximum(new_bases) - new_min;
+    const int difference = std::clamp(count - old_min, 0, old_range);
+    const int fraction = old_range != 0 ? difference * 256 / old_range : difference;
+    const int product = std::min(fraction * new_range + 128, 0xFFFFFF);
+    return std::clamp(new_min + (product >> 8), new_min, new_min + new_range);
+}
+
+int Round_Credits(int value)
+{
+    return ((std::max(value, 0) + 250) / 500) * 500;
+}
+
+bool Serial_Host_Dialog(bool skirmish)
+{
+    HostDialog dialog(skirmish);
+    return dialog.Run();
+}

@@ -1,0 +1,23 @@
+// The host's set-up screen of a two-player serial or modem game, and with
+// its skirmish flag the set-up of a skirmish against computer players: the
+// player's name, side and colour, the scenario, and the game's options
+// (starting units, technology level, credits, computer players, bases, ore,
+// crates, capture the flag, shroud regrowth). A skirmish has no link: no
+// chat, no player list, no saved game to load, nothing sent or received.
+#pragma once
+
+// True when a game starts: the session then holds the players, the chosen
+// scenario is the scenario's name, and the options stand in the session,
+// BuildLevel and SpecialFlags. False when the player backed out. The
+// settings file is written when the name or the colour was edited.
+bool Serial_Host_Dialog(bool skirmish);
+
+// The range of the starting units by the bases option: without bases
+// 1..50, with bases 0..12.
+int Unit_Count_Minimum(bool bases);
+int Unit_Count_Maximum(bool bases);
+// The unit count moved to the same place in the other range when the bases
+// option changes.
+int Rescale_Unit_Count(int count, bool old_bases, bool new_bases);
+// Credits taken from the gauge: to the nearest 500, halves rounded up.
+int Round_Credits(int value);
