@@ -121,6 +121,19 @@ bool Has_Extension(const std::string& name, const char* extension)
 
 // The plain files of the current folder with the extension, in the order
 // the folder lists them.
+// File names compared as the game's file system does, without case.
+bool Same_Name(const std::string& name, const char* other)
+{
+    size_t length = std::strlen(other);
+    if (name.size() != length) return false;
+    for (size_t i = 0; i < length; ++i) {
+        if (std::toupper(static_cast<unsigned char>(name[i])) != std::toupper(static_cast<unsigned char>(other[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::vector<std::string> Files_With(const char* extension)
 {
     std::vector<std::string> names;
@@ -309,7 +322,7 @@ void SessionClass::Read_Scenario_Descriptions()
     }
     for (const std::string& name : Files_With(".PKT")) {
         // The official package was read from the archives already.
-        if (name.size() == 12 && Has_Extension(name, "MISSIONS.PKT")) continue;
+        if (Same_Name(name, "MISSIONS.PKT")) continue;
         QVFileClass package(name.c_str());
         if (package.Exists()) Read_Missions(package);
     }
