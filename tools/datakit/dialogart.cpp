@@ -168,6 +168,9 @@ bool Write_Dialog_Shapes(const std::string& directory)
         {"BTN-MINS.SHP", End_Button(false)},
         {"BTN-UP.SHP", Arrow_Button(true)},
         {"BTN-DN.SHP", Arrow_Button(false)},
+        // The scenario editor's lists scroll with the same arrows.
+        {"EBTN-UP.SHP", Arrow_Button(true)},
+        {"EBTN-DN.SHP", Arrow_Button(false)},
     };
     for (const Piece& piece : pieces) {
         std::vector<uint8_t> file = Key_Frames(piece.Frames);
