@@ -3,6 +3,7 @@
 #include "ui/listbox.h"
 
 #include "listfixture.h"
+#include "tools/datakit/fontwriter.h"
 
 TEST_F(Lists, TheScrollBarComesWithTheFifthItemOfFourRowsAndGoesWithIt)
 {
@@ -217,4 +218,24 @@ TEST_F(Lists, RowsAreDrawnInColumnsTheSelectedOneOnABar)
     EXPECT_FALSE(inked(LIST_X + 40, 110, 0));
     EXPECT_TRUE(inked(LIST_X + 151, 30, 0));
     EXPECT_TRUE(inked(LIST_X + 1, 30, 1));
+}
+
+TEST_F(Lists, AFontOfOnePixelStillGivesRowsToCount)
+{
+    // A font one pixel high, with no line spacing of its own: its rows
+    // would be 0 high.
+    datakit::FontDesign design;
+    design.Height = 1;
+    std::vector<uint8_t> font = datakit::Write_Font(design);
+    ASSERT_FALSE(font.empty());
+    Set_Font(font.data());
+    ListBoxClass list(100, LIST_X, LIST_Y, LIST_W, 21, STYLE_FONT_CURRENT, Up, Down);
+    EXPECT_EQ(list.RowHeight, 1);
+    EXPECT_EQ(list.RowCount, 20);
+    Fill(list, 30);
+    list.Input();
+    EXPECT_EQ(Press(list, LIST_X + 10, LIST_Y + 6), 100 | CONTROL_KEY_BIT);
+    EXPECT_EQ(list.Selection, 5);
+    Release(list, LIST_X + 10, LIST_Y + 6);
+    Print_Text_Style(nullptr, 0, 0, nullptr, 0, LIST_STYLE);
 }
