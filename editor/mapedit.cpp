@@ -1,6 +1,7 @@
 #include "editor/mapedit.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
@@ -32,7 +33,9 @@
 #include "terrain/template.h"
 #include "terrain/terrain.h"
 #include "ui/button.h"
+#include "ui/dial.h"
 #include "ui/dialog.h"
+#include "ui/label.h"
 #include "ui/listbox.h"
 #include "ui/msgbox.h"
 #include "ui/slider.h"
@@ -141,12 +144,15 @@ MapEditorClass::MapEditorClass() : IsDirty(0), IsButtonHeld(0), IsPrebuilding(0)
 
 MapEditorClass::~MapEditorClass() { Free_Gadgets(); }
 
+std::array<GadgetClass*, 10> MapEditorClass::Editor_Gadgets() const
+{
+    return {OwnerList, OrderList, StrengthGauge, StrengthText, FacingControl, PrebuildGauge, PrebuildText, MapPad,
+            SellToggle, RebuildToggle};
+}
+
 void MapEditorClass::Free_Gadgets()
 {
-    for (GadgetClass* gadget : {static_cast<GadgetClass*>(OwnerList), static_cast<GadgetClass*>(OrderList),
-                                static_cast<GadgetClass*>(StrengthGauge), static_cast<GadgetClass*>(SellToggle),
-                                static_cast<GadgetClass*>(RebuildToggle), static_cast<GadgetClass*>(PrebuildGauge),
-                                static_cast<GadgetClass*>(MapPad)}) {
+    for (GadgetClass* gadget : Editor_Gadgets()) {
         if (gadget == nullptr) continue;
         if (ScreenGadgets == gadget) ScreenGadgets = gadget->Get_Next();
         gadget->Remove();
@@ -158,6 +164,11 @@ void MapEditorClass::Free_Gadgets()
     delete SellToggle;
     delete RebuildToggle;
     delete PrebuildGauge;
+    delete FacingControl;
+    delete StrengthText;
+    delete PrebuildText;
+    FacingControl = nullptr;
+    StrengthText = PrebuildText = nullptr;
     OwnerList = OrderList = nullptr;
     StrengthGauge = nullptr;
     MapPad = nullptr;
@@ -195,6 +206,9 @@ void MapEditorClass::Init_Once()
     PrebuildGauge->Set_Maximum(100);
     PrebuildGauge->Use_Thumb(true);
     PrebuildGauge->Set_Value(PrebuildPercent);
+    PrebuildText = new TextLabelClass("Base:", STYLE_FONT_EDIT | STYLE_NO_SHADOW | STYLE_RIGHT, 247, 0);
+    StrengthText = new TextLabelClass("", STYLE_FONT_EDIT | STYLE_NO_SHADOW, 225, 181);
+    FacingControl = new DirectionDialClass(EDIT_FACING_DIAL, 160, 160, 30, 30, 0);
 }
 
 void MapEditorClass::Init_Buttons()
@@ -204,13 +218,9 @@ void MapEditorClass::Init_Buttons()
         return;
     }
     ScreenGadgets = nullptr;
-    for (GadgetClass* gadget : {static_cast<GadgetClass*>(OwnerList), static_cast<GadgetClass*>(OrderList),
-                                static_cast<GadgetClass*>(StrengthGauge), static_cast<GadgetClass*>(SellToggle),
-                                static_cast<GadgetClass*>(RebuildToggle), static_cast<GadgetClass*>(PrebuildGauge),
-                                static_cast<GadgetClass*>(MapPad)}) {
-        gadget->Remove();
-    }
+    for (GadgetClass* gadget : Editor_Gadgets()) gadget->Remove();
     Add_Button(*PrebuildGauge);
+    Add_Button(*PrebuildText);
     Add_Button(*MapPad);
 }
 
@@ -228,13 +238,7 @@ void MapEditorClass::Draw_Layer(bool forced)
     char line[64];
     std::snprintf(line, sizeof line, "Gravlite=%ld   ", long(TotalOreValue));
     Print_Text_Style(line, 0, 0, nullptr, 12, STYLE_FONT_EDIT | STYLE_NO_SHADOW);
-    // The panel's texts: the base gauge's label and the selected object's
-    // strength beside its gauge.
-    Print_Text_Style("Base:", 247, 0, nullptr, 12, STYLE_FONT_EDIT | STYLE_NO_SHADOW | STYLE_RIGHT);
     ObjectClass* selected = First_Selected();
-    if (selected != nullptr && Is_Combat_Kind(selected->What_Am_I()) && StrengthBuffer[0] != '\0') {
-        Print_Text_Style(StrengthBuffer, 225, 181, nullptr, 0, STYLE_FONT_EDIT | STYLE_NO_SHADOW);
-    }
     if (forced && ScreenGadgets != nullptr && selected != nullptr) {
         const char* name = Text_Of_Number(selected->Full_Name());
         char text[128];
@@ -882,10 +886,8 @@ void MapEditorClass::Select_Owner_Entry(int house)
 void MapEditorClass::Show_Object_Panel()
 {
     if (MapPad == nullptr) return;
-    for (GadgetClass* gadget : {static_cast<GadgetClass*>(OwnerList), static_cast<GadgetClass*>(OrderList),
-                                static_cast<GadgetClass*>(StrengthGauge), static_cast<GadgetClass*>(PrebuildGauge),
-                                static_cast<GadgetClass*>(MapPad), static_cast<GadgetClass*>(SellToggle),
-                                static_cast<GadgetClass*>(RebuildToggle)}) {
+    for (GadgetClass* gadget : Editor_Gadgets()) {
+        if (gadget == nullptr) continue;
         if (ScreenGadgets == gadget) ScreenGadgets = gadget->Get_Next();
         gadget->Remove();
     }
@@ -900,6 +902,8 @@ void MapEditorClass::Show_Object_Panel()
         const int value = object->Health_Ratio().Raw();
         std::snprintf(StrengthBuffer, sizeof StrengthBuffer, "%d", int(object->Strength));
         StrengthGauge->Set_Value(value);
+        StrengthText->Set_Text(StrengthBuffer);
+        FacingControl->Set_Direction(techno->PrimaryFacing.Current_Facing());
         Add_Button(*StrengthGauge);
         Select_Owner_Entry(techno->Owner());
         Add_Button(*OwnerList);
@@ -909,14 +913,20 @@ void MapEditorClass::Show_Object_Panel()
             else SellToggle->Turn_Off();
             if (building->IsRebuildable) RebuildToggle->Turn_On();
             else RebuildToggle->Turn_Off();
+            Add_Button(*StrengthText);
             Add_Button(*SellToggle);
             Add_Button(*RebuildToggle);
+            const auto& type = static_cast<const TechnoTypeClass&>(building->Type_Class());
+            if (type.HasTurret) Add_Button(*FacingControl);
         } else {
             OrderList->Set_Selected_Index(row);
             Add_Button(*OrderList);
+            Add_Button(*StrengthText);
+            Add_Button(*FacingControl);
         }
     }
     Add_Button(*PrebuildGauge);
+    Add_Button(*PrebuildText);
     Add_Button(*MapPad);
     if (ScreenGadgets != nullptr) ScreenGadgets->Mark_List_For_Redraw();
 }
@@ -1180,9 +1190,25 @@ bool MapEditorClass::Editor_Key(int key)
                 IsDirty = 1;
             }
             std::snprintf(StrengthBuffer, sizeof StrengthBuffer, "%d", int(object->Strength));
+            StrengthText->Set_Text(StrengthBuffer);
         }
         return true;
-    case KEY_GADGET | EDIT_FACING_DIAL: return true;
+    case KEY_GADGET | EDIT_FACING_DIAL:
+        if (combat) {
+            auto* techno = static_cast<TechnoClass*>(object);
+            const uint8_t facing = uint8_t(FacingControl->Get_Direction());
+            if (facing != techno->PrimaryFacing.Current_Facing()) {
+                techno->PrimaryFacing.Set_Current(facing);
+                techno->PrimaryFacing.Set_Desired(facing);
+                if (object->What_Am_I() == RTTI_UNIT) {
+                    static_cast<UnitClass*>(object)->TurretFacing.Set_Current(facing);
+                    static_cast<UnitClass*>(object)->TurretFacing.Set_Desired(facing);
+                }
+                Refresh(false);
+                IsDirty = 1;
+            }
+        }
+        return true;
     default: return false;
     }
 }

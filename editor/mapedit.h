@@ -5,6 +5,7 @@
 // edits the selected object, and a status line shows the map's ore value.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -16,10 +17,13 @@ class ObjectClass;
 class TriggerTypeClass;
 class TeamTypeClass;
 class ControlClass;
+class GadgetClass;
 class ListBoxClass;
 class TriColorGaugeClass;
 class GaugeClass;
 class TextButtonClass;
+class TextLabelClass;
+class DirectionDialClass;
 class INIClass;
 
 // The most types the object picker offers.
@@ -141,6 +145,9 @@ public:
     TextButtonClass* SellToggle = nullptr;
     TextButtonClass* RebuildToggle = nullptr;
     GaugeClass* PrebuildGauge = nullptr;
+    DirectionDialClass* FacingControl = nullptr;
+    TextLabelClass* StrengthText = nullptr;
+    TextLabelClass* PrebuildText = nullptr;
     // The owner list's names, kept apart from the house types, which a new
     // game makes anew.
     char HouseNames[20][24] = {};
@@ -150,6 +157,8 @@ public:
 private:
     bool Make_Pending();
     void Free_Gadgets();
+    // The ten gadgets of the editor's screen, null until made.
+    std::array<GadgetClass*, 10> Editor_Gadgets() const;
     void Step_To(int index, int direction, int limit);
     void Map_Click();
     bool Editor_Key(int key);

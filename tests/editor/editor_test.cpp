@@ -21,6 +21,7 @@
 #include "library/cursor.h"
 #include "library/draw.h"
 #include "library/keyboard.h"
+#include "library/mix.h"
 #include "model/coord.h"
 #include "model/qvfile.h"
 #include "model/qvini.h"
@@ -32,7 +33,12 @@
 #include "shell/scenfile.h"
 #include "shell/select.h"
 #include "support/kitgame.h"
+#include "editor/typedlists.h"
+#include "houses/teamtype.h"
+#include "ui/dial.h"
+#include "ui/label.h"
 #include "ui/listbox.h"
+#include "ui/typelist.h"
 #include "ui/slider.h"
 #include "units/unit.h"
 
@@ -205,7 +211,8 @@ TEST_F(Editor, CtrlF2SwitchesTheModeOnlyWhenAllowedAndAsksToSaveOnlyWhatChanged)
     // map pad.
     ASSERT_NE(ScreenGadgets, nullptr);
     EXPECT_EQ(ScreenGadgets, Map.PrebuildGauge);
-    EXPECT_EQ(ScreenGadgets->Get_Next(), Map.MapPad);
+    EXPECT_EQ(ScreenGadgets->Get_Next(), Map.PrebuildText);
+    EXPECT_EQ(Map.PrebuildText->Get_Next(), Map.MapPad);
     // The editor counts frames itself.
     const int32_t frame = Frame;
     Pass();
@@ -446,6 +453,8 @@ TEST_F(Editor, SelectDragDeleteAndThePanel)
     EXPECT_TRUE(has(Map.StrengthGauge));
     EXPECT_TRUE(has(Map.OwnerList));
     EXPECT_TRUE(has(Map.OrderList));
+    EXPECT_TRUE(has(Map.StrengthText));
+    EXPECT_TRUE(has(Map.FacingControl));
     EXPECT_FALSE(has(Map.SellToggle));
     EXPECT_EQ(panel.back(), Map.MapPad) << "the map pad last, so the panel takes clicks first";
     EXPECT_EQ(Map.OwnerList->Current_Index(), HOUSE_GREECE);
@@ -480,6 +489,13 @@ TEST_F(Editor, SelectDragDeleteAndThePanel)
     Map.StrengthGauge->Set_Value(0);
     Gadget(EDIT_STRENGTH_GAUGE);
     EXPECT_EQ(unit->Strength, 1);
+    EXPECT_STREQ(Map.StrengthBuffer, "1");
+    // The dial turns the body and the turret.
+    Map.FacingControl->Set_Direction(64);
+    Gadget(EDIT_FACING_DIAL);
+    EXPECT_EQ(unit->PrimaryFacing.Current_Facing(), Map.FacingControl->Get_Direction());
+    EXPECT_EQ(unit->TurretFacing.Current_Facing(), Map.FacingControl->Get_Direction());
+    EXPECT_NE(unit->PrimaryFacing.Current_Facing(), 0);
     // The order list gives the mission of its row.
     Map.OrderList->Set_Selected_Index(7);
     Gadget(EDIT_ORDER_LIST);
@@ -554,6 +570,58 @@ TEST_F(Editor, TheStatusLineShowsTheOreValue)
     }
     EXPECT_GT(background, 20);
     EXPECT_GT(text, 5);
+}
+
+// The editor's typed lists draw their rows through their element kinds: a
+// list of action kinds shows each kind's name, the selected row on its bar.
+TEST_F(Editor, TypedListRowsOfTheEditorsKindsAreDrawn)
+{
+    const void* up = MixArchiveClass::Retrieve("EBTN-UP.SHP");
+    const void* down = MixArchiveClass::Retrieve("EBTN-DN.SHP");
+    ASSERT_NE(up, nullptr);
+    ASSERT_NE(down, nullptr);
+    Set_Draw_Page(&HiddenView);
+    // Pixels of a row unlike the box's own fill (read below the rows).
+    auto row_pixels = [](int x, int y, int width, int height) {
+        const int fill = Get_View_Pixel(HiddenView, 44, 80);
+        int lit = 0;
+        for (int yy = y; yy < y + height; ++yy) {
+            for (int xx = x; xx < x + width; ++xx) lit += Get_View_Pixel(HiddenView, xx, yy) != fill ? 1 : 0;
+        }
+        return lit;
+    };
+    const TextPrintStyle style = STYLE_FONT_EDIT | STYLE_NO_SHADOW;
+    TypedListBoxClass<TriggerActionKind> actions(100, 40, 25, 200, 60, style, up, down);
+    actions.Add_Item(TriggerActionKind(1));
+    actions.Add_Item(TriggerActionKind(2));
+    actions.Set_Selected_Index(1);
+    Clear_View_Locked(HiddenView, 0);
+    actions.Draw_Self(true);
+    const int rh = actions.RowHeight;
+    // Each row printed, the selected one on the bar of the list's shadow.
+    EXPECT_GT(row_pixels(42, 26, 150, rh - 1), 0);
+    EXPECT_GT(row_pixels(42, 26 + rh, 150, rh - 1), row_pixels(42, 26, 150, rh - 1));
+    EXPECT_EQ(actions.Current_Item(), TriggerActionKind(2));
+
+    // Trigger types and team types: a row for each, none for a null entry.
+    TypedListBoxClass<TriggerTypeClass*> triggers(101, 40, 25, 200, 60, style, up, down);
+    TypedListBoxClass<TeamTypeClass*> teams(102, 40, 25, 200, 60, style, up, down);
+    TeamTypeClass* team = TeamTypes.Count() > 0 ? TeamTypes.Active_Ptr(0) : nullptr;
+    TriggerTypeClass* trigger = TriggerTypes.Count() > 0 ? TriggerTypes.Active_Ptr(0) : nullptr;
+    if (trigger == nullptr || team == nullptr) GTEST_SKIP() << "the mission has no trigger or team types";
+    triggers.Add_Item(nullptr);
+    triggers.Add_Item(trigger);
+    teams.Add_Item(team);
+    teams.Set_Selected_Index(1);  // past the end: ignored
+    EXPECT_EQ(teams.Current_Item(), team);
+    Clear_View_Locked(HiddenView, 0);
+    triggers.Set_Selected_Index(0);
+    triggers.Draw_Self(true);
+    const int bar = row_pixels(42, 26, 150, rh - 1);
+    EXPECT_GT(row_pixels(42, 26 + rh, 150, rh - 1), 0) << "the trigger type's line";
+    Clear_View_Locked(HiddenView, 0);
+    teams.Draw_Self(true);
+    EXPECT_GT(row_pixels(42, 26, 150, rh - 1), bar) << "the team type's name on the selection bar";
 }
 
 }  // namespace
