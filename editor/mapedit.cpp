@@ -179,9 +179,15 @@ void MapEditorClass::Free_Gadgets()
 void MapEditorClass::Init_Once()
 {
     MouseClass::Init_Once();
-    // Made again when the game is set up again: the scroll shapes come from
-    // the archives loaded now.
+    // Made anew after the game is set up again (the scroll shapes come from
+    // the archives loaded then), when the editing mode first needs them:
+    // measuring their texts would leave the start-up's fonts changed.
     Free_Gadgets();
+}
+
+void MapEditorClass::Make_Gadgets()
+{
+    if (MapPad != nullptr) return;
     const void* up = MixArchiveClass::Retrieve("EBTN-UP.SHP");
     const void* down = MixArchiveClass::Retrieve("EBTN-DN.SHP");
     MapPad = new ControlClass(EDIT_MAP_PAD, 0, 8, 632, 392, MOUSE_LEFT_PRESS | MOUSE_LEFT_RELEASE, false);
@@ -213,6 +219,7 @@ void MapEditorClass::Init_Once()
 
 void MapEditorClass::Init_Buttons()
 {
+    if (EditorMode) Make_Gadgets();
     if (!EditorMode || MapPad == nullptr) {
         MouseClass::Init_Buttons();
         return;

@@ -157,6 +157,7 @@ public:
 private:
     bool Make_Pending();
     void Free_Gadgets();
+    void Make_Gadgets();
     // The ten gadgets of the editor's screen, null until made.
     std::array<GadgetClass*, 10> Editor_Gadgets() const;
     void Step_To(int index, int direction, int limit);
