@@ -251,8 +251,7 @@ bool Write_Scenario_INI(const char* name)
     HouseClass::Write_Scenario_Section(ini);
     TeamTypeClass::Write_Scenario_Section(ini);
     TriggerTypeClass::Write_Scenario_Section(ini);
-    Map.Write_Map_Sections(ini);
-    ini.Put_Int(BASIC, "Percent", CurrentScenario.Percent);
+    Map.Write_Scenario_Section(ini);
     TerrainClass::Write_Scenario_Section(ini);
     UnitClass::Write_Scenario_Section(ini);
     VesselClass::Write_Scenario_Section(ini);

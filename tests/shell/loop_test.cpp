@@ -179,7 +179,8 @@ TEST(EditorMode, TogglingClearsTheHiddenPageAndDrawsTheWholeScreen)
     EXPECT_FALSE(Editor_Loop());
     EXPECT_EQ(TheKeyboard->Queued(), 0);
     EXPECT_EQ(LogicFrames, passes);
-    EXPECT_EQ(Frame, frame);
+    // The editor's layer counts the frame itself, once a pass.
+    EXPECT_EQ(Frame, frame + 1);
     GameRunning = false;
     EXPECT_TRUE(Editor_Loop());
     Toggle_Editor_Mode(false);

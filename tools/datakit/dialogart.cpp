@@ -198,6 +198,9 @@ bool Write_Dialog_Shapes(const std::string& directory)
         {"BTN-DN.SHP", Arrow_Button(false)},
         {"BTN-ST.SHP", Player_Button(false)},
         {"BTN-PL.SHP", Player_Button(true)},
+        // The scenario editor's lists scroll with the same arrows.
+        {"EBTN-UP.SHP", Arrow_Button(true)},
+        {"EBTN-DN.SHP", Arrow_Button(false)},
     };
     for (const Piece& piece : pieces) {
         std::vector<uint8_t> file = Key_Frames(piece.Frames);

@@ -24,6 +24,9 @@ const NumberedText MainTexts[] = {
     {21, "Civilians"},
     {22, "Special forces"},
     {23, "OK"},
+    // The scenario editor's object picker: next and previous type.
+    {25, "<<"},
+    {26, ">>"},
     // Buildings.
     {35, "Load Saved Game"},
     // The saved games' dialog: its captions and action buttons.
@@ -167,6 +170,8 @@ const NumberedText MainTexts[] = {
     {374, "Greece"},
     {375, "France"},
     {376, "Turkey"},
+    // The scenario editor's object picker.
+    {378, "Add Game Object"},
     // Ships.
     {379, "Submarine"},
     {380, "Destroyer"},
@@ -341,6 +346,9 @@ const NumberedText MainTexts[] = {
 // the logic page of the debug screen.
 const NumberedText DebugTexts[] = {
     {0, ""},
+    // The scenario editor's building flags.
+    {28, "Sellable"},
+    {29, "Rebuild"},
     {31, "This scenario file has been changed since it was saved. It is played as it now stands."},
     {32,
      " Frames   LF   Idle%  Logic  Cells  Targs  Other  Paths\n"

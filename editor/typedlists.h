@@ -1,0 +1,26 @@
+// The editor's typed lists: how a row of each of its element kinds is drawn
+// by the typed list box (ui/typelist.h), which finds these functions by the
+// element's type. Trigger types, team types, trigger event kinds and
+// trigger action kinds.
+#pragma once
+
+#include <cstdint>
+
+#include "houses/taction.h"
+#include "houses/trigger.h"
+
+class TriggerTypeClass;
+class TeamTypeClass;
+
+// The trigger list: the type's list line (name, flags, events and actions in
+// columns), highlighted when selected.
+void Draw_Typed_List_Entry(TriggerTypeClass* type, int index, int x, int y, int width, int height, bool selected,
+                           uint16_t style);
+// The team list: the type's name as one row, highlighted when selected.
+void Draw_Typed_List_Entry(TeamTypeClass* type, int index, int x, int y, int width, int height, bool selected,
+                           uint16_t style);
+// The trigger type editor's drop lists: the kind's name.
+void Draw_Typed_List_Entry(TriggerEventKind kind, int index, int x, int y, int width, int height, bool selected,
+                           uint16_t style);
+void Draw_Typed_List_Entry(TriggerActionKind kind, int index, int x, int y, int width, int height, bool selected,
+                           uint16_t style);

@@ -1,0 +1,627 @@
+// The scenario editor's mode over the kit's first mission, driven as the
+// running game drives it: the editor's pass, keys through the keyboard
+// queue, the pointer and buttons through the platform's input injection, and
+// time on the manual clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "buildings/building.h"
+#include "buildings/buildingtype.h"
+#include "display/cell.h"
+#include "editor/mapedit.h"
+#include "houses/base.h"
+#include "houses/house.h"
+#include "houses/trigger.h"
+#include "houses/trigtype.h"
+#include "library/cursor.h"
+#include "library/draw.h"
+#include "library/keyboard.h"
+#include "library/mix.h"
+#include "model/coord.h"
+#include "model/qvfile.h"
+#include "model/qvini.h"
+#include "platform/window.h"
+#include "platform/timer.h"
+#include "shell/debug.h"
+#include "shell/loop.h"
+#include "shell/scenario.h"
+#include "shell/scenfile.h"
+#include "shell/select.h"
+#include "support/kitgame.h"
+#include "editor/typedlists.h"
+#include "houses/teamtype.h"
+#include "ui/dial.h"
+#include "ui/label.h"
+#include "ui/listbox.h"
+#include "ui/typelist.h"
+#include "ui/slider.h"
+#include "units/unit.h"
+
+namespace {
+
+// Every question the editor asks, and the answers given in turn (yes when
+// none is left).
+std::vector<std::string> Asked;
+std::vector<bool> Answers;
+
+int Answer_Box(const char*, const char* message, unsigned)
+{
+    Asked.emplace_back(message != nullptr ? message : "");
+    bool yes = true;
+    if (!Answers.empty()) {
+        yes = Answers.front();
+        Answers.erase(Answers.begin());
+    }
+    return yes ? platform::IDYES : platform::IDNO;
+}
+
+void Move_Pointer(int x, int y)
+{
+    platform::InputEvent move;
+    move.Kind = platform::InputEvent::POINTER_MOVE;
+    move.X = x;
+    move.Y = y;
+    platform::Inject_Input_Event(move);
+}
+
+void Button(bool down, int x, int y, int button = 1)
+{
+    Move_Pointer(x, y);
+    platform::InputEvent event;
+    event.Kind = down ? platform::InputEvent::BUTTON_DOWN : platform::InputEvent::BUTTON_UP;
+    event.Button = static_cast<uint8_t>(button);
+    event.X = x;
+    event.Y = y;
+    platform::Inject_Input_Event(event);
+}
+
+class Editor : public ::testing::Test, public testsupport::KitGame {
+protected:
+    Editor() : KitGame(Answer_Box) {}
+
+    void SetUp() override
+    {
+        Asked.clear();
+        Answers.clear();
+        DebugEnabled = true;
+        ASSERT_TRUE(Begin_First_Mission(false));
+        Flush_Key_Events();
+        Map.IsDirty = 0;
+        Map.PrebuildPercent = 100;
+    }
+    void TearDown() override
+    {
+        if (Map.Is_Placing()) {
+            Map.IsPrebuilding = 0;
+            Map.Drop_Pending();
+        }
+        Unselect_All();
+        Map.HeldObject = nullptr;
+        Map.IsButtonHeld = 0;
+        Map.AttachTrigger = nullptr;
+        Map.ChoiceIndex = 0;
+        Map.PlacementHouse = 8;
+        if (EditorMode) Toggle_Editor_Mode(false);
+        EditCell = 0;
+        DebugEnabled = false;
+        Flush_Key_Events();
+    }
+
+    // One pass of the editor as the game loop runs it.
+    static void Pass() { Editor_Loop(); }
+    static void Key(int code)
+    {
+        TheKeyboard->Queue_Event(uint16_t(code));
+        Pass();
+    }
+    static void Enter()
+    {
+        Key(0x1271);
+        ASSERT_TRUE(EditorMode);
+        // The view settles where the mission put it before cells are
+        // clicked.
+        COORDINATE last = Map.TacticalCoord;
+        for (int settled = 0, i = 0; settled < 3 && i < 100; ++i) {
+            Pass();
+            settled = Map.TacticalCoord == last ? settled + 1 : 0;
+            last = Map.TacticalCoord;
+        }
+    }
+    // The screen pixel at the centre of a cell of the view.
+    static int Pixel_X(CELL cell)
+    {
+        return Map.TacPixelX + ((cell % 128) * 256 + 128 - Coord_X(Map.TacticalCoord)) * 24 / 256;
+    }
+    static int Pixel_Y(CELL cell)
+    {
+        return Map.TacPixelY + ((cell / 128) * 256 + 128 - Coord_Y(Map.TacticalCoord)) * 24 / 256;
+    }
+    // What a panel gadget reports when it is used, handed to the layer.
+    static void Gadget(int id)
+    {
+        int key = 0x8000 | id;
+        Map.Update(key, Mouse_X(), Mouse_Y());
+    }
+    static void Click(CELL cell)
+    {
+        Button(true, Pixel_X(cell), Pixel_Y(cell));
+        Pass();
+        Button(false, Pixel_X(cell), Pixel_Y(cell));
+        Pass();
+    }
+    // A cell in the middle of the view, clear ground that a vehicle enters,
+    // with nothing in it or its eight neighbours; the search starts at the
+    // view's centre and goes on row by row.
+    static CELL Clear_Cell(int skip = 0)
+    {
+        const int left = Coord_X(Map.TacticalCoord) >> 8;
+        const int top = Coord_Y(Map.TacticalCoord) >> 8;
+        const int width = Map.TacLeptonWidth / 256;
+        const int height = Map.TacLeptonHeight / 256;
+        for (int y = top + 2; y < top + height - 2; ++y) {
+            for (int x = left + 2; x < left + width - 2; ++x) {
+                bool clear = true;
+                for (int dy = -1; dy <= 1 && clear; ++dy) {
+                    for (int dx = -1; dx <= 1 && clear; ++dx) {
+                        const CellClass& cell = Map[CELL((y + dy) * 128 + x + dx)];
+                        clear = cell.Cell_Occupier() == nullptr && cell.LandType == LAND_CLEAR &&
+                                cell.OverlayType == 0xFF && !cell.CellTrigger.Is_Valid();
+                    }
+                }
+                if (clear && skip-- == 0) return CELL(y * 128 + x);
+            }
+        }
+        return -1;
+    }
+    // Page Down until the pending type is of the kind.
+    static bool Step_To_Kind(RTTIType kind)
+    {
+        for (int i = 0; i < 10 && Map.PendingObject != nullptr; ++i) {
+            if (Map.PendingObject->What_Am_I() == kind) return true;
+            Key(0x1022);
+        }
+        return Map.PendingObject != nullptr && Map.PendingObject->What_Am_I() == kind;
+    }
+    static UnitClass* Unit_At(CELL cell)
+    {
+        for (int i = 0; i < Units.Count(); ++i) {
+            UnitClass* unit = Units.Active_Ptr(i);
+            if (!unit->IsInLimbo && Cell_Of_Coord(unit->Coord) == cell) return unit;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(Editor, CtrlF2SwitchesTheModeOnlyWhenAllowedAndAsksToSaveOnlyWhatChanged)
+{
+    DebugEnabled = false;
+    Key(0x1271);
+    EXPECT_FALSE(EditorMode) << "not allowed: the layer does nothing";
+
+    DebugEnabled = true;
+    Map.IsDirty = 1;
+    Enter();
+    EXPECT_FALSE(Map.IsDirty) << "entering clears the changes flag";
+    // The editor's gadgets replace the game's: the pre-build gauge and the
+    // map pad.
+    ASSERT_NE(ScreenGadgets, nullptr);
+    EXPECT_EQ(ScreenGadgets, Map.PrebuildGauge);
+    EXPECT_EQ(ScreenGadgets->Get_Next(), Map.PrebuildText);
+    EXPECT_EQ(Map.PrebuildText->Get_Next(), Map.MapPad);
+    // The editor counts frames itself.
+    const int32_t frame = Frame;
+    Pass();
+    EXPECT_EQ(Frame, frame + 1);
+
+    // Nothing changed: leaving asks nothing.
+    Key(0x1271);
+    EXPECT_FALSE(EditorMode);
+    EXPECT_TRUE(Asked.empty());
+
+    // A change: "Save Changes?" answered no leaves without writing.
+    Enter();
+    Map.IsDirty = 1;
+    Answers = {false};
+    Key(0x1271);
+    EXPECT_FALSE(EditorMode);
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0], "Save Changes?");
+
+    // Answered yes with a file that cannot be written: the editor stays and
+    // the key is spent.
+    Enter();
+    Map.IsDirty = 1;
+    char name[sizeof CurrentScenario.ScenarioFileName];
+    std::memcpy(name, CurrentScenario.ScenarioFileName, sizeof name);
+    std::strcpy(CurrentScenario.ScenarioFileName, "NO/SUCH/FOLDER/X.INI");
+    Asked.clear();
+    Answers = {true};
+    Key(0x1271);
+    EXPECT_TRUE(EditorMode);
+    EXPECT_TRUE(Map.IsDirty);
+    std::memcpy(CurrentScenario.ScenarioFileName, name, sizeof name);
+}
+
+TEST_F(Editor, AVehicleChosenAndPlacedIsWrittenToTheScenarioFile)
+{
+    Enter();
+    const int units = Units.Count();
+    const CELL cell = Clear_Cell();
+    ASSERT_GE(cell, 0);
+
+    Key(0x102D);  // Insert: placing starts with the current choice
+    ASSERT_TRUE(Map.Is_Placing());
+    EXPECT_GT(Map.Choice_Count(), 0);
+    EXPECT_EQ(Map.FamilyStart[0], 0);
+    for (int f = 1; f < CHOICE_FAMILIES; ++f) {
+        EXPECT_EQ(Map.FamilyStart[f], Map.FamilyStart[f - 1] + Map.FamilyCount[f - 1]);
+    }
+    ASSERT_TRUE(Step_To_Kind(RTTI_UNITTYPE));
+    EXPECT_EQ(Map.ChoiceIndex, Map.FamilyStart[4]) << "Page Down lands on the first vehicle type";
+    const ObjectTypeClass* type = Map.PendingObject;
+    // H gives the pending vehicle to the next house.
+    // (Houses without an object in the scenario are passed over.)
+    int house = MapEditorClass::Following_House(Map.PlacementHouse);
+    while (HouseClass::Find_By_Type(house) == nullptr) house = MapEditorClass::Following_House(house);
+    TheKeyboard->Queue_Key_Message('H', false, false);
+    Pass();
+    EXPECT_EQ(Map.PlacementHouse, house);
+    EXPECT_EQ(Map.PendingHouse, Map.PlacementHouse);
+
+    Move_Pointer(Pixel_X(cell), Pixel_Y(cell));
+    Pass();
+    Click(cell);
+    UnitClass* unit = Unit_At(cell);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(&unit->Type_Class(), type);
+    EXPECT_EQ(unit->Owner(), Map.PlacementHouse);
+    EXPECT_EQ(Units.Count(), units + 2) << "placed, and the next one hangs on the cursor";
+    EXPECT_TRUE(Map.IsDirty);
+    EXPECT_TRUE(Map.Is_Placing());
+    EXPECT_EQ(Map.PendingObject, type);
+
+    // The right button leaves placement and deletes the pending object.
+    Key(0x1002);
+    EXPECT_FALSE(Map.Is_Placing());
+    EXPECT_EQ(Units.Count(), units + 1);
+
+    const int owner = unit->Owner();
+    ASSERT_TRUE(Write_Scenario_INI("EDITED.INI"));
+    Toggle_Editor_Mode(false);
+    ASSERT_TRUE(Begin("EDITED.INI"));
+    UnitClass* read = Unit_At(cell);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(&read->Type_Class(), type);
+    EXPECT_EQ(read->Owner(), owner);
+}
+
+TEST_F(Editor, ChoiceSteppingWrapsAndTheHouseWrapsToTheFirst)
+{
+    EXPECT_EQ(MapEditorClass::Following_House(19), 0);
+    EXPECT_EQ(MapEditorClass::Following_House(8), 9);
+    Enter();
+    Key(0x102D);
+    ASSERT_TRUE(Map.Is_Placing());
+    const int count = Map.Choice_Count();
+    // Left at the first entry wraps to the last creatable one, Right back to
+    // the first.
+    Map.ChoiceIndex = 0;
+    Key(0x1025);
+    EXPECT_EQ(Map.ChoiceIndex, count - 1);
+    Key(0x1027);
+    EXPECT_EQ(Map.ChoiceIndex, 0);
+    EXPECT_EQ(Map.PendingObject, Map.Choice(0));
+    // Page Up from the first family wraps to the last family's first entry.
+    Key(0x1021);
+    EXPECT_EQ(Map.ChoiceIndex, Map.FamilyStart[8]);
+
+    // The list holds at most 601 types; null is never added.
+    Map.Clear_Choices();
+    EXPECT_FALSE(Map.Add_To_Choice_List(nullptr));
+    const ObjectTypeClass* any = Map.PendingObject;
+    for (int i = 0; i < CHOICE_LIMIT; ++i) ASSERT_TRUE(Map.Add_To_Choice_List(any));
+    EXPECT_FALSE(Map.Add_To_Choice_List(any));
+    EXPECT_EQ(Map.Choice_Count(), CHOICE_LIMIT);
+    Map.Fill_Choices();
+}
+
+TEST_F(Editor, PreBuildStandsTheFirstShareOfThePlanAndPlacedBuildingsJoinIt)
+{
+    Enter();
+    const BuildingTypeClass* type = BuildingTypeClass::Type_By_Index(BuildingTypes.Count() > 0 ? 0 : -1);
+    ASSERT_NE(type, nullptr);
+    BasePlan.Clear();
+    BasePlan.House = HOUSE_USSR;
+    ASSERT_NE(HouseClass::Find_By_Type(HOUSE_USSR), nullptr);
+    std::vector<CELL> cells;
+    for (int skip = 0; cells.size() < 4; ++skip) {
+        CELL cell = Clear_Cell(skip);
+        ASSERT_GE(cell, 0);
+        bool apart = true;
+        for (CELL other : cells) {
+            apart &= std::abs(other % 128 - cell % 128) >= 4 || std::abs(other / 128 - cell / 128) >= 4;
+        }
+        if (apart) cells.push_back(cell);
+    }
+    for (int i = 0; i < 3; ++i) BasePlan.Nodes.Add(BaseNodeClass{uint8_t(type->Type), int16_t(cells[i])});
+    auto built = [] {
+        int n = 0;
+        for (int i = 0; i < BasePlan.Nodes.Count(); ++i) n += BasePlan.Is_Built(i) ? 1 : 0;
+        return n;
+    };
+    struct Case {
+        int Percent;
+        int Built;
+    };
+    for (const Case& c : {Case{100, 3}, Case{50, 1}, Case{0, 0}, Case{67, 2}}) {
+        Map.Prebuild_To_Percent(c.Percent);
+        EXPECT_EQ(built(), c.Built) << c.Percent << "%";
+    }
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(BasePlan.Is_Built(i)) << "the first nodes in plan order";
+
+    // The gauge: the share follows it and the scenario is not marked
+    // changed.
+    const int gauge_x = Map.PrebuildGauge->X + Map.PrebuildGauge->Width / 3;
+    const int gauge_y = Map.PrebuildGauge->Y + Map.PrebuildGauge->Height / 2;
+    Button(true, gauge_x, gauge_y);
+    Pass();
+    Button(false, gauge_x, gauge_y);
+    Pass();
+    const int share = Map.PrebuildGauge->Get_Value();
+    EXPECT_GT(share, 20);
+    EXPECT_LT(share, 45);
+    EXPECT_EQ(Map.PrebuildPercent, share);
+    EXPECT_EQ(built(), 3 * share / 100);
+    EXPECT_FALSE(Map.IsDirty);
+
+    // The share goes into "Percent" of "Basic" and comes back.
+    ASSERT_TRUE(Write_Scenario_INI("SHARE.INI"));
+    QVINIClass written;
+    QVFileClass file("SHARE.INI");
+    ASSERT_EQ(written.Load(file, true), QVINIClass::LOAD_OK);
+    EXPECT_EQ(written.Get_Int("Basic", "Percent", -1), share);
+
+    // In pre-build mode only buildings are offered, for the plan's house,
+    // and each one placed becomes the plan's last node.
+    Map.Begin_Prebuild();
+    EXPECT_EQ(built(), 3) << "the whole plan stands while it is laid out";
+    ASSERT_TRUE(Map.Is_Placing());
+    EXPECT_EQ(Map.PendingObject->What_Am_I(), RTTI_BUILDINGTYPE);
+    EXPECT_EQ(Map.PlacementHouse, HOUSE_USSR);
+    // Right past the last entry wraps to the first building type.
+    Map.ChoiceIndex = Map.Choice_Count() - 1;
+    Key(0x1027);
+    EXPECT_EQ(Map.ChoiceIndex, Map.FamilyStart[FAMILY_BUILDING]);
+    // A cell in view where the pending building's footprint may stand.
+    const auto* pending = static_cast<const BuildingTypeClass*>(Map.PendingObject);
+    CELL cell = -1;
+    for (int skip = 0; cell < 0 && skip < 400; ++skip) {
+        CELL c = Clear_Cell(skip);
+        if (c >= 0 && pending->Can_Place_At(CELL(c + Map.CursorOffset))) cell = c;
+    }
+    ASSERT_GE(cell, 0);
+    Move_Pointer(Pixel_X(cell), Pixel_Y(cell));
+    Pass();
+    Click(cell);
+    ASSERT_EQ(BasePlan.Nodes.Count(), 4);
+    EXPECT_EQ(BasePlan.Nodes[3].Type, uint8_t(Map.Choice(Map.FamilyStart[FAMILY_BUILDING])->ID));
+    EXPECT_TRUE(BasePlan.Is_Built(3));
+    // Esc ends it: back to the gauge's share.
+    Key(0x101B);
+    EXPECT_FALSE(Map.IsPrebuilding);
+    EXPECT_FALSE(Map.Is_Placing());
+    EXPECT_EQ(built(), 4 * share / 100);
+    Map.Prebuild_To_Percent(0);
+    BasePlan.Clear();
+}
+
+TEST_F(Editor, SelectDragDeleteAndThePanel)
+{
+    Enter();
+    const CELL cell = Clear_Cell();
+    ASSERT_GE(cell, 0);
+    HouseClass* greece = HouseClass::Find_By_Type(HOUSE_GREECE);
+    ASSERT_NE(greece, nullptr);
+    ++ScenarioInitDepth;
+    ASSERT_TRUE(UnitTypes.Active_Ptr(0)->Create_At_Cell(cell, HOUSE_GREECE));
+    --ScenarioInitDepth;
+    UnitClass* unit = Unit_At(cell);
+    ASSERT_NE(unit, nullptr);
+
+    // Empty ground becomes the editor's cell.
+    const CELL empty = CELL(cell + 3);
+    Click(empty);
+    EXPECT_EQ(EditCell, empty);
+    EXPECT_EQ(CurrentObject.Count(), 0);
+
+    // A click on the vehicle selects and holds it, and builds its panel.
+    platform::Manual_Clock_Advance(500);
+    Button(true, Pixel_X(cell), Pixel_Y(cell));
+    Pass();
+    ASSERT_EQ(CurrentObject.Count(), 1);
+    EXPECT_EQ(CurrentObject[0], unit);
+    EXPECT_EQ(EditCell, 0);
+    EXPECT_EQ(Map.HeldObject, unit);
+    std::vector<GadgetClass*> panel;
+    for (GadgetClass* g = ScreenGadgets; g != nullptr; g = g->Get_Next()) panel.push_back(g);
+    auto has = [&](GadgetClass* gadget) { return std::find(panel.begin(), panel.end(), gadget) != panel.end(); };
+    EXPECT_TRUE(has(Map.StrengthGauge));
+    EXPECT_TRUE(has(Map.OwnerList));
+    EXPECT_TRUE(has(Map.OrderList));
+    EXPECT_TRUE(has(Map.StrengthText));
+    EXPECT_TRUE(has(Map.FacingControl));
+    EXPECT_FALSE(has(Map.SellToggle));
+    EXPECT_EQ(panel.back(), Map.MapPad) << "the map pad last, so the panel takes clicks first";
+    EXPECT_EQ(Map.OwnerList->Current_Index(), HOUSE_GREECE);
+
+    // Dragged one cell to the right with the button held.
+    const CELL right = CELL(cell + 1);
+    Move_Pointer(Pixel_X(right), Pixel_Y(right));
+    Pass();
+    Button(false, Pixel_X(right), Pixel_Y(right));
+    Pass();
+    EXPECT_EQ(Cell_Of_Coord(unit->Coord), right);
+    EXPECT_TRUE(Map.IsDirty);
+    EXPECT_EQ(Map.HeldObject, nullptr);
+
+    // A second press within 15 ticks on a selection changes nothing; after
+    // them it selects again.
+    Button(true, Pixel_X(empty), Pixel_Y(empty));
+    Pass();
+    Button(false, Pixel_X(empty), Pixel_Y(empty));
+    Pass();
+    EXPECT_EQ(CurrentObject.Count(), 1);
+    Click(right);
+    platform::Manual_Clock_Advance(300);
+    Click(empty);
+    EXPECT_EQ(CurrentObject.Count(), 0);
+    EXPECT_EQ(EditCell, empty);
+    platform::Manual_Clock_Advance(300);
+    Click(right);
+    ASSERT_EQ(CurrentObject.Count(), 1);
+
+    // The strength gauge at 0 leaves one point, never none.
+    Map.StrengthGauge->Set_Value(0);
+    Gadget(EDIT_STRENGTH_GAUGE);
+    EXPECT_EQ(unit->Strength, 1);
+    EXPECT_STREQ(Map.StrengthBuffer, "1");
+    // The dial turns the body and the turret.
+    Map.FacingControl->Set_Direction(64);
+    Gadget(EDIT_FACING_DIAL);
+    EXPECT_EQ(unit->PrimaryFacing.Current_Facing(), Map.FacingControl->Get_Direction());
+    EXPECT_EQ(unit->TurretFacing.Current_Facing(), Map.FacingControl->Get_Direction());
+    EXPECT_NE(unit->PrimaryFacing.Current_Facing(), 0);
+    // The order list gives the mission of its row.
+    Map.OrderList->Set_Selected_Index(7);
+    Gadget(EDIT_ORDER_LIST);
+    EXPECT_EQ(unit->Get_Mission() == MISSION_HUNT || unit->MissionQueue == MISSION_HUNT, true);
+    // The owner list gives it to another house; a house without an object
+    // refuses.
+    Map.OwnerList->Set_Selected_Index(HOUSE_USSR);
+    Gadget(EDIT_OWNER_LIST);
+    EXPECT_EQ(unit->Owner(), HOUSE_USSR);
+    EXPECT_EQ(Map.Set_Owner(HOUSE_MULTI1 + 7), HouseClass::Find_By_Type(HOUSE_MULTI1 + 7) != nullptr ? 1 : 0);
+
+    // Delete: a trigger goes first, then the vehicle.
+    TriggerTypeClass* trigger_type = TriggerTypes.Count() > 0 ? TriggerTypes.Active_Ptr(0) : nullptr;
+    if (trigger_type != nullptr) {
+        TriggerClass* trigger = TriggerClass::Instance_Of(trigger_type);
+        ASSERT_NE(trigger, nullptr);
+        unit->Trigger = trigger;
+        Key(0x102E);
+        EXPECT_FALSE(unit->Trigger.Is_Valid());
+        EXPECT_TRUE(unit->IsActive);
+    }
+    const int units = Units.Count();
+    Map.IsDirty = 0;
+    Key(0x102E);
+    EXPECT_EQ(Units.Count(), units - 1);
+    EXPECT_EQ(CurrentObject.Count(), 0);
+    EXPECT_TRUE(Map.IsDirty);
+    EXPECT_EQ(ScreenGadgets, Map.PrebuildGauge) << "the panel gone with the selection";
+}
+
+TEST_F(Editor, AVehicleIsNotDraggedOntoWater)
+{
+    Enter();
+    // Water beside clear ground in the view.
+    CELL water = -1;
+    for (CELL c = 0; c < MAP_CELL_TOTAL && water < 0; ++c) {
+        if (Map[c].LandType == LAND_WATER && Map.In_View(c) && c % 128 > 0 && Map[CELL(c - 1)].LandType == LAND_CLEAR &&
+            Map[CELL(c - 1)].Cell_Occupier() == nullptr && Map.In_View(CELL(c - 1))) {
+            water = c;
+        }
+    }
+    if (water < 0) GTEST_SKIP() << "no shore in the first view";
+    const CELL land = CELL(water - 1);
+    ++ScenarioInitDepth;
+    ASSERT_TRUE(UnitTypes.Active_Ptr(0)->Create_At_Cell(land, HOUSE_GREECE));
+    --ScenarioInitDepth;
+    UnitClass* unit = Unit_At(land);
+    ASSERT_NE(unit, nullptr);
+    Button(true, Pixel_X(land), Pixel_Y(land));
+    Pass();
+    Move_Pointer(Pixel_X(water), Pixel_Y(water));
+    Pass();
+    Button(false, Pixel_X(water), Pixel_Y(water));
+    Pass();
+    EXPECT_EQ(Cell_Of_Coord(unit->Coord), land);
+}
+
+TEST_F(Editor, TheStatusLineShowsTheOreValue)
+{
+    Enter();
+    Map.TotalOreValue = 1234;
+    Map.Mark_For_Redraw(true);
+    Map.Render();
+    // The line's background is drawn in colour 12 at the top left, over
+    // what the cleared page had there.
+    int background = 0;
+    int text = 0;
+    for (int x = 0; x < 80; ++x) {
+        int pixel = Get_View_Pixel(HiddenView, x, 1);
+        background += pixel == 12 ? 1 : 0;
+        text += pixel != 12 && pixel != 0 ? 1 : 0;
+    }
+    EXPECT_GT(background, 20);
+    EXPECT_GT(text, 5);
+}
+
+// The editor's typed lists draw their rows through their element kinds: a
+// list of action kinds shows each kind's name, the selected row on its bar.
+TEST_F(Editor, TypedListRowsOfTheEditorsKindsAreDrawn)
+{
+    const void* up = MixArchiveClass::Retrieve("EBTN-UP.SHP");
+    const void* down = MixArchiveClass::Retrieve("EBTN-DN.SHP");
+    ASSERT_NE(up, nullptr);
+    ASSERT_NE(down, nullptr);
+    Set_Draw_Page(&HiddenView);
+    // Pixels of a row unlike the box's own fill (read below the rows).
+    auto row_pixels = [](int x, int y, int width, int height) {
+        const int fill = Get_View_Pixel(HiddenView, 44, 80);
+        int lit = 0;
+        for (int yy = y; yy < y + height; ++yy) {
+            for (int xx = x; xx < x + width; ++xx) lit += Get_View_Pixel(HiddenView, xx, yy) != fill ? 1 : 0;
+        }
+        return lit;
+    };
+    const TextPrintStyle style = STYLE_FONT_EDIT | STYLE_NO_SHADOW;
+    TypedListBoxClass<TriggerActionKind> actions(100, 40, 25, 200, 60, style, up, down);
+    actions.Add_Item(TriggerActionKind(1));
+    actions.Add_Item(TriggerActionKind(2));
+    actions.Set_Selected_Index(1);
+    Clear_View_Locked(HiddenView, 0);
+    actions.Draw_Self(true);
+    const int rh = actions.RowHeight;
+    // Each row printed, the selected one on the bar of the list's shadow.
+    EXPECT_GT(row_pixels(42, 26, 150, rh - 1), 0);
+    EXPECT_GT(row_pixels(42, 26 + rh, 150, rh - 1), row_pixels(42, 26, 150, rh - 1));
+    EXPECT_EQ(actions.Current_Item(), TriggerActionKind(2));
+
+    // Trigger types and team types: a row for each, none for a null entry.
+    TypedListBoxClass<TriggerTypeClass*> triggers(101, 40, 25, 200, 60, style, up, down);
+    TypedListBoxClass<TeamTypeClass*> teams(102, 40, 25, 200, 60, style, up, down);
+    TeamTypeClass* team = TeamTypes.Count() > 0 ? TeamTypes.Active_Ptr(0) : nullptr;
+    TriggerTypeClass* trigger = TriggerTypes.Count() > 0 ? TriggerTypes.Active_Ptr(0) : nullptr;
+    if (trigger == nullptr || team == nullptr) GTEST_SKIP() << "the mission has no trigger or team types";
+    triggers.Add_Item(nullptr);
+    triggers.Add_Item(trigger);
+    teams.Add_Item(team);
+    teams.Set_Selected_Index(1);  // past the end: ignored
+    EXPECT_EQ(teams.Current_Item(), team);
+    Clear_View_Locked(HiddenView, 0);
+    triggers.Set_Selected_Index(0);
+    triggers.Draw_Self(true);
+    const int bar = row_pixels(42, 26, 150, rh - 1);
+    EXPECT_GT(row_pixels(42, 26 + rh, 150, rh - 1), 0) << "the trigger type's line";
+    Clear_View_Locked(HiddenView, 0);
+    teams.Draw_Self(true);
+    EXPECT_GT(row_pixels(42, 26, 150, rh - 1), bar) << "the team type's name on the selection bar";
+}
+
+}  // namespace
