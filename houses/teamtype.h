@@ -97,6 +97,18 @@ void Waypoint_Letters(int waypoint, char (&text)[3]);
 // The line of a script step: "index<tab>mission name" with its argument
 // right behind the name, written into the buffer.
 const char* Step_Description(const TeamMissionStep& step, int index, char* buffer, std::size_t size);
+// One line of the team type editor's mission list: the step's index and
+// its mission with the argument in columns, cut to the width, on a
+// highlight bar of the height when selected; the style is a text print
+// style. A null step leaves an empty line.
+void Draw_Team_Mission_Entry(const TeamMissionStep* step, int index, int x, int y, int width, int height,
+                             bool selected, uint16_t style);
+// The typed list boxes of mission steps draw their rows with it.
+inline void Draw_Typed_List_Entry(TeamMissionStep* step, int index, int x, int y, int width, int height,
+                                  bool selected, uint16_t style)
+{
+    Draw_Team_Mission_Entry(step, index, x, y, width, height, selected, style);
+}
 
 // Made by the scenario rather than at start-up, so unlike the fixed types it
 // comes and goes in its heap and keeps an IsActive flag.

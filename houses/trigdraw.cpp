@@ -1,10 +1,11 @@
-// The editor's list lines for triggers and for the event and action kinds:
-// each drawn as a list box draws its rows, the selected one on a bar of the
-// gadget colours' shadow in the bright text colour, the others in the
-// medium one, the text cut to the line's width.
+// The editor's list lines for triggers, for the event and action kinds and
+// for team mission steps: each drawn as a list box draws its rows, the
+// selected one on a bar of the gadget colours' shadow in the bright text
+// colour, the others in the medium one, the text cut to the line's width.
 #include <cstdint>
 
 #include "houses/taction.h"
+#include "houses/teamtype.h"
 #include "houses/trigger.h"
 #include "houses/trigtype.h"
 #include "ui/dialog.h"
@@ -30,6 +31,8 @@ void Draw_Line(const char* text, int x, int y, int width, int height, bool selec
 // The trigger list's columns: the name, then the flags, then the events
 // and actions.
 constexpr int TRIGGER_TABS[2] = {13, 40};
+// The mission list's columns: the step's index, then its mission.
+constexpr int MISSION_TABS[2] = {13, 40};
 
 }  // namespace
 
@@ -53,4 +56,12 @@ void Draw_Trigger_Action_Entry(TriggerActionKind kind, int x, int y, int width, 
                                TextPrintStyle style)
 {
     Draw_Line(TriggerActionClass::Name_Of(kind), x, y, width, height, selected, style, nullptr, 0);
+}
+
+void Draw_Team_Mission_Entry(const TeamMissionStep* step, int index, int x, int y, int width, int height,
+                             bool selected, uint16_t style)
+{
+    char line[80] = "";
+    if (step != nullptr) Step_Description(*step, index, line, sizeof line);
+    Draw_Line(line, x, y, width, height, selected, style, MISSION_TABS, 2);
 }

@@ -48,6 +48,7 @@
 #include "terrain/template.h"
 #include "terrain/terrain.h"
 #include "ui/options.h"
+#include "ui/score.h"
 #include "units/aircraft.h"
 #include "units/infantry.h"
 #include "units/unit.h"
@@ -239,15 +240,9 @@ void Save_Game_Extras(PipeClass& pipe)
     Put_U32(pipe, uint32_t(Frame));
     Put_U32(pipe, uint32_t(CurrentObject.Count()));
     for (int i = 0; i < CurrentObject.Count(); ++i) Put_U32(pipe, As_Target(CurrentObject[i]));
-    Put_Record(pipe, Vortex);
+    Vortex.Save(pipe);
     Put_U32(pipe, uint32_t(E7LostNow));
     Put_U32(pipe, uint32_t(E7LostAtStart));
-}
-
-int Vortex_Record_Size()
-{
-    VortexClass probe;
-    return Record_Size(probe);
 }
 
 bool Load_Game_Extras(StrawClass& straw, std::string& why)
@@ -287,7 +282,10 @@ bool Load_Game_Extras(StrawClass& straw, std::string& why)
             return false;
         }
     }
-    if (!Get_Record(straw, Vortex, Vortex_Record_Size(), "the vortex", why)) return false;
+    if (!Vortex.Load(straw)) {
+        why = "the vortex is cut short or damaged";
+        return false;
+    }
     uint32_t lost_now = 0, lost_at_start = 0;
     if (!Read_U32(straw, lost_now) || !Read_U32(straw, lost_at_start)) {
         why = "the special soldier's fate is cut short";
@@ -431,6 +429,7 @@ bool Save_Game_Body(PipeClass& pipe, bool network)
     Save_Trigger_List(pipe, LogicTriggers);
     for (const auto& list : HouseTriggers) Save_Trigger_List(pipe, list);
     for (const LayerClass& layer : DisplayLayers) layer.Save(pipe);
+    if (!Score.Save(pipe)) return false;
     BasePlan.Save(pipe);
     Save_Carryovers(pipe);
     Save_Game_Extras(pipe);
@@ -459,6 +458,9 @@ bool Load_Game_Body(StrawClass& straw, bool network, std::string& why)
     for (int i = 0; i < LAYER_COUNT; ++i) {
         if (!Load_Layer(straw, DisplayLayers[i], layer_names[i % 3], why)) return false;
     }
+    if (!Score.Load(straw, why)) return false;
+    // The score's clock of real time runs from the load, nothing before it.
+    Score.RunStopwatch.Set(0);
     BasePlan.Clear();
     if (!BasePlan.Load(straw)) {
         why = "the base plan is damaged";

@@ -7,24 +7,6 @@
 #include "library/keyframe.h"
 #include "shell/shapedraw.h"
 
-namespace {
-
-// On the visible screen the cursor keeps off the gadget while it is drawn.
-struct CursorOff {
-    bool Visible;
-    CursorOff(int x1, int y1, int x2, int y2)
-        : Visible(DrawPage != nullptr && DrawPage->Get_Graphic_Buffer() == &VisiblePage)
-    {
-        if (Visible) Hide_Cursor_Over_Area(x1, y1, x2, y2);
-    }
-    ~CursorOff()
-    {
-        if (Visible) Release_Area_Hide();
-    }
-};
-
-}  // namespace
-
 ControlClass::ControlClass(int id, int x, int y, int width, int height, uint32_t input_mask, bool sticky)
     : GadgetClass(x, y, width, height, input_mask, sticky), ID(id)
 {
@@ -151,7 +133,7 @@ void TextButtonClass::Draw_Text(const char* text)
 bool TextButtonClass::Draw_Self(bool forced)
 {
     if (!ControlClass::Draw_Self(forced)) return false;
-    CursorOff off(X, Y, X + Width - 1, Y + Height - 1);
+    GadgetCursorHide off(X, Y, X + Width - 1, Y + Height - 1);
     Draw_Background();
     Draw_Text(Text);
     return true;
@@ -175,7 +157,7 @@ bool ShapeButtonClass::Draw_Self(bool forced)
 {
     if (Shape == nullptr) return false;
     if (!ControlClass::Draw_Self(forced)) return false;
-    CursorOff off(X, Y, X + Width - 1, Y + Height - 1);
+    GadgetCursorHide off(X, Y, X + Width - 1, Y + Height - 1);
     int frame = 0;
     if (IsDisabled) {
         frame = 2;
@@ -203,7 +185,7 @@ bool CheckBoxClass::Do_Action(uint32_t flags, int& key)
 bool CheckBoxClass::Draw_Self(bool forced)
 {
     if (!ControlClass::Draw_Self(forced)) return false;
-    CursorOff off(X, Y, X + Width - 1, Y + Height - 1);
+    GadgetCursorHide off(X, Y, X + Width - 1, Y + Height - 1);
     Draw_Box(X, Y, Width, Height, 0, false);
     Fill_Box_Rect(X + 1, Y + 1, X + Width - 2, Y + Height - 2, 13);
     if (IsOn) Fill_Box_Rect(X + 1, Y + 1, X + Width - 2, Y + Height - 2, 4);

@@ -220,6 +220,17 @@ int GadgetClass::Input()
     return key;
 }
 
+GadgetCursorHide::GadgetCursorHide(int x1, int y1, int x2, int y2)
+    : Visible(DrawPage != nullptr && DrawPage->Get_Graphic_Buffer() == &VisiblePage)
+{
+    if (Visible) Hide_Cursor_Over_Area(x1, y1, x2, y2);
+}
+
+GadgetCursorHide::~GadgetCursorHide()
+{
+    if (Visible) Release_Area_Hide();
+}
+
 const char* Write_Screenshot()
 {
     static char name[32];

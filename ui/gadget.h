@@ -99,6 +99,19 @@ public:
     static GadgetClass* LastList;
 };
 
+// While a gadget draws on the visible screen, the mouse cursor keeps off
+// its rectangle (x1, y1) to (x2, y2); on any other page nothing is hidden.
+class GadgetCursorHide {
+public:
+    GadgetCursorHide(int x1, int y1, int x2, int y2);
+    ~GadgetCursorHide();
+    GadgetCursorHide(const GadgetCursorHide&) = delete;
+    GadgetCursorHide& operator=(const GadgetCursorHide&) = delete;
+
+private:
+    bool Visible;
+};
+
 // Writes the visible screen to the first free "scrshtNN.pcx" (00 .. 98; 98
 // again when all are taken) with the game palette, and beeps; the file's
 // name.

@@ -1,6 +1,7 @@
 #include "ui/slider.h"
 
 #include <algorithm>
+#include <new>
 
 #include "library/buffer.h"
 #include "library/cursor.h"
@@ -106,8 +107,8 @@ bool GaugeClass::Draw_Self(bool forced)
     Draw_Box(X, Y, Width, Height, 0, true);
     if (FillsValue && DrawPage != nullptr && GadgetScheme != nullptr) {
         int c = Value_To_Pixel(CurValue);
-        if (IsHorizontal && c >= X + 1) Fill_Rect(*DrawPage, X + 1, Y + 1, c, Y + Height - 2, GadgetScheme->BrightTextColor);
-        if (!IsHorizontal && c >= Y + 1) Fill_Rect(*DrawPage, X + 1, Y + 1, X + Width - 2, c, GadgetScheme->BrightTextColor);
+        if (IsHorizontal && c >= X + 1) Fill_View_Rect(*DrawPage, X + 1, Y + 1, c, Y + Height - 2, GadgetScheme->BrightTextColor);
+        if (!IsHorizontal && c >= Y + 1) Fill_View_Rect(*DrawPage, X + 1, Y + 1, X + Width - 2, c, GadgetScheme->BrightTextColor);
     }
     if (HasThumb) Draw_Thumb();
     return true;
@@ -125,18 +126,82 @@ void GaugeClass::Draw_Thumb()
     }
 }
 
+TriColorGaugeClass::TriColorGaugeClass(int id, int x, int y, int width, int height)
+    : GaugeClass(id, x, y, width, height)
+{
+}
+
+bool TriColorGaugeClass::Set_Low_Mark(int value)
+{
+    if (value < 0 || value >= MaxValue) return false;
+    LowMark = value;
+    Mark_For_Redraw();
+    return true;
+}
+
+bool TriColorGaugeClass::Set_High_Mark(int value)
+{
+    if (value < 0 || value >= MaxValue) return false;
+    HighMark = value;
+    Mark_For_Redraw();
+    return true;
+}
+
+bool TriColorGaugeClass::Draw_Self(bool forced)
+{
+    if (!ControlClass::Draw_Self(forced)) return false;
+    CursorOff off(X, Y, X + Width - 1, Y + Height - 1);
+    Draw_Box(X, Y, Width, Height, IsDisabled ? 1 : 0, true);
+    if (DrawPage != nullptr) {
+        // The bands run along the gauge from its first inner pixel; each
+        // later one paints over the end pixel it shares with the one before.
+        // Value 0 lies on the edge itself: a band ending there is empty and
+        // none paints over the edge.
+        int start = (IsHorizontal ? X : Y) + 1;
+        int low = Value_To_Pixel(LowMark);
+        int high = Value_To_Pixel(HighMark);
+        int current = Value_To_Pixel(CurValue);
+        auto band = [&](int from, int to, int colour) {
+            from = std::max(from, start);
+            if (to < from) return;
+            if (IsHorizontal) {
+                Fill_View_Rect(*DrawPage, from, Y + 1, to, Y + Height - 2, colour);
+            } else {
+                Fill_View_Rect(*DrawPage, X + 1, from, X + Width - 2, to, colour);
+            }
+        };
+        if (CurValue <= LowMark) {
+            band(start, current, 6);
+        } else if (CurValue <= HighMark) {
+            band(start, low, 6);
+            band(low, current, 5);
+        } else if (CurValue <= MaxValue) {
+            band(start, low, 6);
+            band(low, high, 5);
+            band(high, current, 3);
+        }
+    }
+    if (HasThumb) Draw_Thumb();
+    return true;
+}
+
 SliderClass::SliderClass(int id, int x, int y, int width, int height, bool list_part)
     : GaugeClass(id, x, y, width, height), IsListPart(list_part)
 {
     if (!list_part) {
-        PlusButton = new ShapeButtonClass(id, MixArchiveClass::Retrieve("BTN-PLUS.SHP"), X + Width + 2, Y);
-        PlusButton->Peer = this;
-        PlusButton->Add(*this);
-        PlusButton->Mark_For_Redraw();
-        MinusButton = new ShapeButtonClass(id, MixArchiveClass::Retrieve("BTN-MINS.SHP"), X - 6, Y);
-        MinusButton->Peer = this;
-        MinusButton->Add(*this);
-        MinusButton->Mark_For_Redraw();
+        // A button that cannot be made leaves that end of the slider bare.
+        PlusButton = new (std::nothrow) ShapeButtonClass(id, MixArchiveClass::Retrieve("BTN-PLUS.SHP"), X + Width + 2, Y);
+        if (PlusButton != nullptr) {
+            PlusButton->Peer = this;
+            PlusButton->Add(*this);
+            PlusButton->Mark_For_Redraw();
+        }
+        MinusButton = new (std::nothrow) ShapeButtonClass(id, MixArchiveClass::Retrieve("BTN-MINS.SHP"), X - 6, Y);
+        if (MinusButton != nullptr) {
+            MinusButton->Peer = this;
+            MinusButton->Add(*this);
+            MinusButton->Mark_For_Redraw();
+        }
     }
     Set_Thumb_Size(1);
     Recalc_Thumb();

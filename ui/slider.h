@@ -39,6 +39,22 @@ public:
     int32_t GrabOffset = 0;
 };
 
+// A gauge that is always filled, in up to three colour bands: to the low
+// mark, to the high mark and beyond.
+class TriColorGaugeClass : public GaugeClass {
+public:
+    TriColorGaugeClass(int id, int x, int y, int width, int height);
+
+    bool Draw_Self(bool forced) override;
+    // A mark from 0 to below the maximum is taken (true); any other value
+    // changes nothing.
+    virtual bool Set_Low_Mark(int value);
+    virtual bool Set_High_Mark(int value);
+
+    int32_t LowMark = 0;
+    int32_t HighMark = 0;
+};
+
 class SliderClass : public GaugeClass {
 public:
     // A slider of a list box has no plus and minus buttons; any other

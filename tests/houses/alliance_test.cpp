@@ -10,6 +10,7 @@
 #include "editor/mapedit.h"
 #include "model/logic.h"
 #include "shell/format.h"
+#include "shell/lookups.h"
 #include "shell/rules.h"
 #include "ui/msglist.h"
 #include "units/unit.h"
@@ -92,11 +93,11 @@ TEST_F(Alliances, MultiplayerAllyingDropsTargetsAndIsOneSided)
     EXPECT_EQ(hunter->Target, TARGET_NONE);
     EXPECT_EQ(waiting->Target, As_Target(prey));
     ASSERT_EQ(MessageList.Num_Messages(), 1);
-    const MessageListClass::Message* line = MessageList.Get_Message(0);
+    const PlainLabelClass* line = MessageList.Get_Message(0);
     EXPECT_STREQ(line->Text, "Red has allied with Blue.");
-    EXPECT_EQ(line->Color, Red->ColorScheme);
+    EXPECT_EQ(line->Scheme, &ColorSchemes[Red->ColorScheme]);
     EXPECT_EQ(line->Style, 0x4046u);
-    EXPECT_EQ(line->Timeout, 1200);
+    EXPECT_EQ(line->UserData1 - Current_Tick(), 1200u);
 
     // The other side allies too, then the first ends it: both sides end.
     Blue->Make_Ally(HOUSE_MULTI1);
@@ -105,7 +106,7 @@ TEST_F(Alliances, MultiplayerAllyingDropsTargetsAndIsOneSided)
     EXPECT_FALSE(Blue->Is_Ally(Red));
     ASSERT_EQ(MessageList.Num_Messages(), 3);
     EXPECT_STREQ(MessageList.Get_Message(2)->Text, "Red has declared war on Blue.");
-    EXPECT_EQ(MessageList.Get_Message(2)->Timeout, 600);
+    EXPECT_EQ(MessageList.Get_Message(2)->UserData1 - Current_Tick(), 600u);
     // Ending what is not an alliance says nothing.
     Red->Make_Enemy(HOUSE_MULTI2);
     EXPECT_EQ(MessageList.Num_Messages(), 3);

@@ -200,7 +200,7 @@ TEST_F(Defeat, TheGameEndsWithTheLastSurvivorOrTheLastAlliance)
         EXPECT_EQ(MessageList.Num_Messages(), loser.IsHuman ? 1 : 0);
         if (loser.IsHuman) {
             EXPECT_TRUE(Shown(loser.PlayerName));
-            EXPECT_EQ(MessageList.Get_Message(0)->Color, loser.ColorScheme);
+            EXPECT_EQ(MessageList.Get_Message(0)->Scheme, &ColorSchemes[loser.ColorScheme]);
             EXPECT_EQ(MessageList.Get_Message(0)->Style, 0x4046u);
         }
         EXPECT_EQ(ShowWholeMap, c.Defeated == 0);

@@ -141,7 +141,8 @@ TEST_F(ShapeData, DialogPiecesLookTheSameOverTheTitleAndAMission)
     for (int theater = 0; theater < 3; ++theater) {
         std::array<uint8_t, 768> game = datakit::Theater_Palette(theater);
         for (const char* name : {"DD-BKGND.SHP", "DD-EDGE.SHP", "DD-LEFT.SHP", "DD-RIGHT.SHP", "DD-TOP.SHP",
-                                 "DD-BOTM.SHP", "DD-CRNR.SHP", "BTN-PLUS.SHP", "BTN-MINS.SHP"}) {
+                                 "DD-BOTM.SHP", "DD-CRNR.SHP", "BTN-PLUS.SHP", "BTN-MINS.SHP",
+                                 "BTN-UP.SHP", "BTN-DN.SHP"}) {
             SCOPED_TRACE(name);
             For_Each_Frame(Read(Dir->File(name)), [&](int frame, const uint8_t* p, int size) {
                 std::set<int> wrong;

@@ -114,6 +114,36 @@ std::vector<Picture> End_Button(bool plus)
     return frames;
 }
 
+// A scroll bar's arrow button, 11 x 9: raised, pressed and disabled, with
+// a triangle pointing up or down.
+std::vector<Picture> Arrow_Button(bool up)
+{
+    std::vector<Picture> frames;
+    for (int state = 0; state < 3; ++state) {
+        Picture p(11, 9, state == 2 ? PANEL_DARK : FRAME);
+        uint8_t light = state == 1 ? FRAME_DARK : FRAME_LIGHT;
+        uint8_t dark = state == 1 ? FRAME_LIGHT : FRAME_DARK;
+        for (int y = 0; y < 9; ++y) {
+            p.At(0, y) = light;
+            p.At(10, y) = dark;
+        }
+        for (int x = 0; x < 11; ++x) {
+            p.At(x, 0) = light;
+            p.At(x, 8) = dark;
+        }
+        // Rows 2..6 of the triangle: one pixel at the tip, nine at the base.
+        uint8_t mark = state == 2 ? FRAME : PANEL_DARK;
+        for (int row = 0; row < 5; ++row) {
+            int y = up ? 2 + row : 6 - row;
+            for (int x = 5 - row; x <= 5 + row; ++x) {
+                if (x > 0 && x < 10) p.At(x, y) = mark;
+            }
+        }
+        frames.push_back(p);
+    }
+    return frames;
+}
+
 }  // namespace
 
 bool Write_Dialog_Shapes(const std::string& directory)
@@ -136,6 +166,8 @@ bool Write_Dialog_Shapes(const std::string& directory)
         {"DD-CRNR.SHP", corners},
         {"BTN-PLUS.SHP", End_Button(true)},
         {"BTN-MINS.SHP", End_Button(false)},
+        {"BTN-UP.SHP", Arrow_Button(true)},
+        {"BTN-DN.SHP", Arrow_Button(false)},
     };
     for (const Piece& piece : pieces) {
         std::vector<uint8_t> file = Key_Frames(piece.Frames);

@@ -22,8 +22,15 @@ void Put16(std::vector<uint8_t>& out, size_t at, size_t value)
     out[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
 }
 
+// Character 3: the check mark of the check lists.
+constexpr int CHECK_MARK = 3;
+constexpr uint8_t CheckMarkGlyph[7] = {0x00, 0x01, 0x02, 0x12, 0x14, 0x08, 0x00};
+
 bool Bit(int character, int column, int row)
 {
+    if (character == CHECK_MARK && column >= 0 && column <= 4 && row >= 0 && row <= 6) {
+        return (CheckMarkGlyph[row] >> (4 - column)) & 1;
+    }
     if (character < GLYPH_FIRST || character >= GLYPH_FIRST + GLYPH_COUNT) return false;
     if (column < 0 || column > 4 || row < 0 || row > 6) return false;
     return (Glyphs5x7[character - GLYPH_FIRST][row] >> (4 - column)) & 1;
@@ -40,6 +47,10 @@ struct Style {
     bool Gradient = false;  // body colours 4..15 from top to bottom
     bool Tiny = false;    // squeezed to 3x5
     bool Segments = false;  // digits as seven segments
+    // The score screens' shades: body colours 2, 4, 6 and 8 from top to
+    // bottom, the entries their colour tables fill (colour 1 is the
+    // printer's foreground, which they pass as 0).
+    bool ScoreShades = false;
 };
 
 bool Tiny_Bit(int character, int column, int row)
@@ -77,7 +88,9 @@ FontDesign Draw(const Style& style)
     design.Height = style.Height;
     int shape_w = style.Tiny ? 3 : 5;
     int shape_h = style.Tiny ? 5 : (style.Segments ? 9 : 7);
-    for (int c = GLYPH_FIRST; c < GLYPH_FIRST + GLYPH_COUNT; ++c) {
+    std::vector<int> characters{CHECK_MARK};
+    for (int c = GLYPH_FIRST; c < GLYPH_FIRST + GLYPH_COUNT; ++c) characters.push_back(c);
+    for (int c : characters) {
         bool segment = style.Segments && c >= '0' && c <= '9';
         int h = segment ? 9 : shape_h;
         auto bit = [&](int x, int y) {
@@ -110,6 +123,7 @@ FontDesign Draw(const Style& style)
             int row = style.Top + y;
             if (row >= style.Height) break;
             uint8_t colour = style.Gradient ? static_cast<uint8_t>(4 + (y * 12) / (h * style.ScaleY)) : 1;
+            if (style.ScoreShades) colour = static_cast<uint8_t>(2 + 2 * ((y * 4) / (h * style.ScaleY)));
             for (int x = 0; x < used; ++x) {
                 int sx = first + x / style.ScaleX;
                 bool on = bit(sx, y / style.ScaleY) || (style.Bold && x > 0 && bit(first + (x - 1) / style.ScaleX, y / style.ScaleY));
@@ -201,6 +215,7 @@ FontDesign Game_Font_Design(const std::string& name)
         s.ScaleY = 2;
         s.Height = 16;
         s.Top = 1;
+        s.ScoreShades = true;
     } else if (name == "HELP.FNT") {
         s.Height = 9;
         s.Top = 1;
