@@ -13,6 +13,7 @@
 #include "net/session.h"
 #include "shell/briefing.h"
 #include "shell/event.h"
+#include "shell/loaddlg.h"
 #include "shell/loop.h"
 #include "shell/movies.h"
 #include "shell/scenario.h"
@@ -83,13 +84,12 @@ constexpr MenuRow MenuRows[OPTIONS_COUNT] = {
     {OPTIONS_RESTATE, 293, false},
 };
 
-// The saved-game dialog of the mode; true when it did what it was opened
-// for. It is not built yet: it does nothing and reports a cancel, so a
-// load never closes the menu.
+// The saved-game dialog of the mode (1 load, 2 save, 3 delete); true when
+// it did what it was opened for.
 bool Saved_Game_Dialog(int mode)
 {
-    (void)mode;
-    return false;
+    SaveGameDialogClass dialog(static_cast<SaveGameDialogClass::ModeType>(mode));
+    return dialog.Process();
 }
 
 // The briefing once more: its text screen, else its movie.
