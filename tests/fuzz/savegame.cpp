@@ -14,6 +14,7 @@
 
 #include "fuzz.h"
 #include "game.h"
+#include "houses/house.h"
 #include "library/pipe.h"
 #include "shell/saveload.h"
 #include "ui/score.h"
