@@ -17,6 +17,7 @@
 #include "shell/event.h"
 #include "shell/init.h"
 #include "shell/lifecycle.h"
+#include "shell/loaddlg.h"
 #include "shell/loop.h"
 #include "shell/movies.h"
 #include "shell/palettes.h"
@@ -131,13 +132,14 @@ void Take_Difficulty(int position)
 
 // The first mission's set-up once it is chosen: the scenario read with
 // its movies, the screen cleared for its first frame and drawn. False when
-// the scenario cannot be read.
-bool Start_Chosen_Game(int selection)
+// the scenario cannot be read. A saved game loaded is the game: its
+// scenario is not begun again.
+bool Start_Chosen_Game(int selection, bool loaded)
 {
     if (TheKeyboard != nullptr) TheKeyboard->Flush();
     Seed_Random();
     Start_Recording();
-    if (!Session.JustLoaded) {
+    if (!loaded && !Session.JustLoaded) {
         Hide_Mouse_Cursor();
         if (selection != MENU_NEW_CAMPAIGN) {
             BlackPalette.Set_Gradually(15, Background_Service);
@@ -216,6 +218,7 @@ bool Choose_Game(int mode)
         ThemePlayer.Stop();
         selection = MENU_TIMED_OUT;
     }
+    bool loaded = false;
     while (choosing) {
         if (show_title) {
             Show_Title();
@@ -277,6 +280,18 @@ bool Choose_Game(int mode)
                 }
             }
             break;
+        case MENU_LOAD: {
+            SaveGameDialogClass dialog(SaveGameDialogClass::LOAD);
+            if (dialog.Process()) {
+                ThemePlayer.Queue_Theme(0);
+                loaded = true;
+                choosing = false;
+            } else {
+                selection = SHOW_MENU;
+                show_title = true;
+            }
+            break;
+        }
         case MENU_EXIT:
             ThemePlayer.Stop();
             BlackPalette.Set_Gradually(30, Background_Service);
@@ -288,5 +303,5 @@ bool Choose_Game(int mode)
             break;
         }
     }
-    return Start_Chosen_Game(selection);
+    return Start_Chosen_Game(selection, loaded);
 }

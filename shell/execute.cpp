@@ -14,6 +14,8 @@
 #include "houses/house.h"
 #include "houses/special.h"
 #include "houses/team.h"
+#include "library/draw.h"
+#include "library/timer.h"
 #include "model/coord.h"
 #include "model/foot.h"
 #include "model/target.h"
@@ -21,16 +23,44 @@
 #include "net/results.h"
 #include "net/session.h"
 #include "platform/debug.h"
+#include "platform/timer.h"
 #include "shell/event.h"
 #include "shell/loop.h"
+#include "shell/saveload.h"
 #include "shell/special.h"
 #include "shell/speech.h"
 #include "shell/textstring.h"
 #include "shell/theme.h"
+#include "ui/msgbox.h"
 #include "ui/msglist.h"
 #include "ui/options.h"
 
 namespace {
+
+constexpr int TXT_SAVING = 386;
+constexpr int TXT_NETWORK_GAME = 154;
+
+// The network game into its slot; over a running game with a short notice
+// while the save takes its second.
+void Save_Network_Game()
+{
+    if (PendingDialog != 0) {
+        Save_Game(NET_SAVE_SLOT, Text_String(TXT_NETWORK_GAME));
+        return;
+    }
+    CountdownClass<SystemTickSource> pause(60);
+    int caption = 0;
+    Message_Box_Text_Number(caption, TXT_SAVING, 0);
+    Save_Game(NET_SAVE_SLOT, Text_String(TXT_NETWORK_GAME));
+    while (pause.Value() > 0 && TheSystemTimer != nullptr && TheSystemTimer->Is_Running()) {
+        Background_Service();
+        platform::Sleep_Milliseconds(1);
+    }
+    if (DrawPage != nullptr) Clear_View_Locked(*DrawPage, 0);
+    Map.Mark_For_Redraw(true);
+    Map.Render();
+}
+
 
 // The house of a heap ID the event carries; null when there is none.
 HouseClass* Event_House(int id)
@@ -344,9 +374,9 @@ void EventClass::Execute()
             }
         }
         break;
-    // A saved game in the network slot comes with the saved games; the
-    // rest carry nothing to do.
-    case SAVEGAME:
+    // Every machine saves the network game on the same frame.
+    case SAVEGAME: Save_Network_Game(); break;
+    // The rest carry nothing to do.
     case EMPTY:
     case DEPLOY:
     case FRAMESYNC:

@@ -48,6 +48,7 @@
 #include "terrain/template.h"
 #include "terrain/terrain.h"
 #include "ui/options.h"
+#include "ui/score.h"
 #include "units/aircraft.h"
 #include "units/infantry.h"
 #include "units/unit.h"
@@ -282,7 +283,7 @@ bool Load_Game_Extras(StrawClass& straw, std::string& why)
         }
     }
     if (!Vortex.Load(straw)) {
-        why = "the vortex's record is damaged";
+        why = "the vortex is cut short or damaged";
         return false;
     }
     uint32_t lost_now = 0, lost_at_start = 0;
@@ -428,6 +429,7 @@ bool Save_Game_Body(PipeClass& pipe, bool network)
     Save_Trigger_List(pipe, LogicTriggers);
     for (const auto& list : HouseTriggers) Save_Trigger_List(pipe, list);
     for (const LayerClass& layer : DisplayLayers) layer.Save(pipe);
+    if (!Score.Save(pipe)) return false;
     BasePlan.Save(pipe);
     Save_Carryovers(pipe);
     Save_Game_Extras(pipe);
@@ -456,6 +458,9 @@ bool Load_Game_Body(StrawClass& straw, bool network, std::string& why)
     for (int i = 0; i < LAYER_COUNT; ++i) {
         if (!Load_Layer(straw, DisplayLayers[i], layer_names[i % 3], why)) return false;
     }
+    if (!Score.Load(straw, why)) return false;
+    // The score's clock of real time runs from the load, nothing before it.
+    Score.RunStopwatch.Set(0);
     BasePlan.Clear();
     if (!BasePlan.Load(straw)) {
         why = "the base plan is damaged";
@@ -702,12 +707,12 @@ bool Reconnect_Players()
     for (int type = first; type < last; ++type) {
         HouseClass* house = HouseClass::Find_By_Type(type);
         if (house == nullptr || !house->IsHuman) continue;
-        NetNode* player = nullptr;
+        NodeNameType* player = nullptr;
         for (int i = 0; i < Session.Players.Count() && player == nullptr; ++i) {
             if (same_name(house->PlayerName, Session.Players[i]->Name)) player = Session.Players[i];
         }
         if (player != nullptr) {
-            player->HouseID = int8_t(type);
+            player->House = int8_t(type);
         } else {
             house->IsHuman = 0;
             house->IsProducing = 1;

@@ -84,11 +84,11 @@ constexpr MenuRow MenuRows[OPTIONS_COUNT] = {
     {OPTIONS_RESTATE, 293, false},
 };
 
-// The saved-game dialog of the mode; true when it did what it was opened
-// for (for a load: a game was loaded, and the menu closes).
-bool Saved_Game_Dialog(SaveGameDialogClass::ModeType mode)
+// The saved-game dialog of the mode (1 load, 2 save, 3 delete); true when
+// it did what it was opened for.
+bool Saved_Game_Dialog(int mode)
 {
-    SaveGameDialogClass dialog(mode);
+    SaveGameDialogClass dialog(static_cast<SaveGameDialogClass::ModeType>(mode));
     return dialog.Process();
 }
 
@@ -265,12 +265,12 @@ void Options_Menu(PlayerOptionsClass& options)
         return_down = false;
         switch (action) {
         case OPTIONS_LOAD:
-            if (Saved_Game_Dialog(SaveGameDialogClass::LOAD)) running = false;
+            if (Saved_Game_Dialog(1)) running = false;
             redraw = true;
             break;
         case OPTIONS_SAVE:
             if (single) {
-                Saved_Game_Dialog(SaveGameDialogClass::SAVE);
+                Saved_Game_Dialog(2);
                 redraw = true;
             } else {
                 OutList.Add(EventClass(EventClass::SAVEGAME));
@@ -279,7 +279,7 @@ void Options_Menu(PlayerOptionsClass& options)
             break;
         case OPTIONS_DELETE:
             if (single) {
-                Saved_Game_Dialog(SaveGameDialogClass::DELETE);
+                Saved_Game_Dialog(3);
                 redraw = true;
             } else {
                 if (Confirm_Dialog()) OutList.Add(EventClass(EventClass::DESTRUCT));

@@ -17,6 +17,7 @@
 #include "houses/house.h"
 #include "library/pipe.h"
 #include "shell/saveload.h"
+#include "ui/score.h"
 
 namespace {
 
@@ -31,10 +32,16 @@ public:
     std::string Bytes;
 };
 
+// The running game as a saved game holds it, but for the score's clock of
+// real time (a load starts it afresh).
 std::string Image()
 {
+    const StopwatchClass<SystemTickSource> clock = Score.RunStopwatch;
+    Score.RunStopwatch.Started = -1;
+    Score.RunStopwatch.Accumulated = 0;
     StringPipe pipe;
     Save_Game_Body(pipe, false);
+    Score.RunStopwatch = clock;
     return pipe.Bytes;
 }
 

@@ -28,6 +28,7 @@
 #include "shell/saveload.h"
 #include "shell/scenario.h"
 #include "shell/select.h"
+#include "ui/score.h"
 #include "support/bytepipes.h"
 #include "support/kitgame.h"
 #include "units/infantry.h"
@@ -47,11 +48,16 @@ void Write_File(const std::string& name, const std::string& bytes)
     out.write(bytes.data(), std::streamsize(bytes.size()));
 }
 
-// Everything a saved game holds of the running game, as its body's bytes.
+// Everything a saved game holds of the running game, as its body's bytes,
+// but for the score's clock of real time (a load starts it afresh).
 std::string Game_Image()
 {
+    const StopwatchClass<SystemTickSource> clock = Score.RunStopwatch;
+    Score.RunStopwatch.Started = -1;
+    Score.RunStopwatch.Accumulated = 0;
     VectorPipe pipe;
     EXPECT_TRUE(Save_Game_Body(pipe, false));
+    Score.RunStopwatch = clock;
     return std::string(pipe.Bytes.begin(), pipe.Bytes.end());
 }
 

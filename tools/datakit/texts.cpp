@@ -30,8 +30,6 @@ const NumberedText MainTexts[] = {
     // Buildings.
     {35, "Load Saved Game"},
     // The saved games' dialog: its captions and action buttons.
-    {36, "Save Game"},
-    {37, "Delete Saved Game"},
     {38, "Load"},
     {39, "Save"},
     {40, "Delete"},
@@ -177,6 +175,7 @@ const NumberedText MainTexts[] = {
     {380, "Destroyer"},
     {381, "Cruiser"},
     {382, "Landing Craft"},
+    {386, "Saving the game..."},
     {383, "Gunboat"},
     {394, "Tesla Coil"},
     {396, "Flame Tower"},

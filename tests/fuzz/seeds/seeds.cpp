@@ -655,19 +655,18 @@ void Packets()
     delete[] wire;
 }
 
-// Saved games: the target makes its good game itself; the seeds pick the
-// form. The good body unchanged, a few bytes changed at the start, in the
-// middle of the records and at the end, the body cut short, and whole
-// files (empty, and a header's worth of nothing).
+// The saved game of the kit's first mission, which the target makes
+// itself: untouched, with small changes at the scenario record, the map,
+// the heaps and the end, cut short, and a file of bytes of its own.
 void Saved_Games()
 {
     Add("savegame", {0});
-    Add("savegame", {0, 0, 0, 0, 4, 0xFF, 0xFF, 0xFF, 0xFF});
-    Add("savegame", {0, 0x00, 0x10, 0x00, 8, 1, 2, 3, 4, 5, 6, 7, 8});
-    Add("savegame", {0, 0x00, 0x80, 0x00, 2, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 2, 0, 0});
-    Add("savegame", {2, 0x00, 0x40, 0x00, 0});
-    Add("savegame", {1});
-    Add("savegame", Join({1}, Bytes(64, 0)));
+    Add("savegame", {0, 0x10, 0, 0, 4, 0xFF, 0xFF, 0xFF, 0xFF});
+    Add("savegame", {0, 0xC3, 0x07, 0, 2, 0x7F, 0x80, 0x00, 0x40, 0, 1, 0x55});
+    Add("savegame", {0, 0x00, 0x50, 0, 8, 1, 2, 3, 4, 5, 6, 7, 8});
+    Add("savegame", {2, 0x00, 0x30, 0, 0});
+    Add("savegame", {2, 0xC0, 0x07, 0, 0});
+    Add("savegame", Join({1}, Text("not a saved game, not even its header")));
 }
 
 int main(int argc, char** argv)
