@@ -707,12 +707,12 @@ bool Reconnect_Players()
     for (int type = first; type < last; ++type) {
         HouseClass* house = HouseClass::Find_By_Type(type);
         if (house == nullptr || !house->IsHuman) continue;
-        NodeNameType* player = nullptr;
+        NetNode* player = nullptr;
         for (int i = 0; i < Session.Players.Count() && player == nullptr; ++i) {
             if (same_name(house->PlayerName, Session.Players[i]->Name)) player = Session.Players[i];
         }
         if (player != nullptr) {
-            player->House = int8_t(type);
+            player->HouseID = int8_t(type);
         } else {
             house->IsHuman = 0;
             house->IsProducing = 1;
