@@ -121,10 +121,11 @@ public:
     COORDINATE Closest_Free_Spot(COORDINATE coord, bool any = false) const;
     bool Is_Spot_Free(int spot) const { return (OccupancyBits & (1u << spot)) == 0; }
     void Scatter_Occupants(COORDINATE threat, bool forced, bool nokidding);
-    // Hands a crate lying in the cell to an object driving in; false when the
-    // object may not go on (the crate destroyed it or moved it away). No
-    // crate is ever laid in a cell yet, so every object goes on.
-    bool Pick_Up_Crate(ObjectClass* /*object*/) { return true; }
+    // Hands a crate lying in the cell to an object driving in: the crate
+    // goes and its goodie is given. False when the object may not go on:
+    // the goodie put a new vehicle or a squad into the cell, or destroyed
+    // the object. True otherwise, and for a cell without a crate.
+    bool Pick_Up_Crate(ObjectClass* object);
     void Uncloak_Occupants();
 
     // Walls.

@@ -8,6 +8,7 @@
 #include "houses/house.h"
 #include "houses/trigger.h"
 #include "model/techno.h"
+#include "net/session.h"
 #include "shell/loop.h"
 #include "library/lcw.h"
 #include "library/pipe.h"
@@ -420,6 +421,13 @@ int MapClass::Settle_Ore_Total()
 
 void MapClass::Update_Map()
 {
+    if (Session.Type != GAME_NORMAL && Session.Goodies) {
+        for (CrateSlot& slot : Crates) {
+            if (slot.Cell == -1 || !slot.Timer.Expired()) continue;
+            slot.Remove();
+            Place_Random_Crate();
+        }
+    }
     if (!Rules.OreGrows && !Rules.OreSpreads) return;
     int count = Rules.GrowthRate;
     while (OreScanCell < MAP_CELL_TOTAL) {

@@ -20,8 +20,46 @@ class INIClass;
 class PipeClass;
 class StrawClass;
 
+// The crate kinds, in the order of the rules' [Powerups] keys.
+enum CrateType : int {
+    CRATE_MONEY,
+    CRATE_UNIT,
+    CRATE_PARA_BOMB,
+    CRATE_HEAL_BASE,
+    CRATE_CLOAK,
+    CRATE_EXPLOSION,
+    CRATE_NAPALM,
+    CRATE_SQUAD,
+    CRATE_DARKNESS,
+    CRATE_REVEAL,
+    CRATE_SONAR,
+    CRATE_ARMOR,
+    CRATE_SPEED,
+    CRATE_FIREPOWER,
+    CRATE_ICBM,
+    CRATE_TIME_QUAKE,
+    CRATE_INVULNERABILITY,
+    CRATE_VORTEX,
+};
+
+// Lays a crate into a playfield cell that holds no overlay and is clear for
+// floating or tracked movement (a water crate on water, else a wood crate),
+// for no house. True when the cell suited, even when no overlay object could
+// be had to lay it.
+bool Put_Crate_At(CELL cell);
+// Takes the crate off a playfield cell (the cell is redrawn); false when the
+// cell holds none.
+bool Take_Crate_From(CELL cell);
+
 // A multiplayer crate slot: its life countdown and the cell of its crate.
 struct CrateSlot {
+    // Takes the slot's crate off the map and empties the slot; false when it
+    // held none.
+    bool Remove();
+    // Moves the slot to a crate laid at the cell, living half to twice the
+    // rules' regeneration time; false (the slot empty) when none was laid.
+    bool Create(CELL cell);
+
     CountdownClass<FrameTickSource> Timer{0};
     CELL Cell = -1;
 };
@@ -73,6 +111,8 @@ public:
     virtual void Free_Cells() { Cells.Clear(); }
     virtual void Init_Cells();
     virtual void Detach(TARGET) {}
+    // Once a frame: in a multiplayer game with crates, a crate whose life
+    // ran out moves to a new random place; then the ore grows and spreads.
     virtual void Update_Map();
     virtual void Set_Map_Dimensions(int x, int y, int width, int height);
     virtual void Code_Pointers() {}
@@ -118,6 +158,12 @@ public:
     CELL Nearest_Clear_Cell(CELL cell) const;
     int Count_Intact_Bridges() const;
     bool Validate_Templates() const;
+    // A crate at a random playfield cell in the first empty slot: false with
+    // every slot taken, or when 1,000 cells drawn did not take one.
+    bool Place_Random_Crate();
+    // A crate was taken at the cell: its slot (multiplayer) or its overlay
+    // (single player) is emptied. Always false.
+    bool Remove_Crate(CELL cell);
 
     // The packed cell data. Writing gives the bytes to store (at most
     // MAP_PACK_BUFFER_SIZE); reading takes them and fills every cell's

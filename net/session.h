@@ -60,6 +60,17 @@ public:
     // Clears the score table: no games, every record unnamed.
     void Clear_Scores();
 
+    // The session's part of a recording's header: the game's kind, timing
+    // and options, then the players, each as a 29-byte node. Writing
+    // answers whether every byte went out. Reading refuses a block that is
+    // cut short, names an unknown game kind or protocol, more than eight
+    // players, or a colour or house no game has; a refused block changes
+    // nothing. A count of 0 or less reads no players.
+    static constexpr int PLAYER_LIST_FIXED_SIZE = 49;
+    static constexpr int PLAYER_NODE_SIZE = 29;
+    bool Write_Player_List(FileClass& file) const;
+    bool Read_Player_List(FileClass& file);
+
     GameType Type = GAME_NORMAL;
     int Protocol = COMM_PROTOCOL_SINGLE_NO_COMP;
     // The agreed frames a second of a multiplayer game.
@@ -78,6 +89,14 @@ public:
     bool Bases = true;
     bool Goodies = false;
     int UnitCount = 10;
+    // The player's colour, as asked for and as in use (the colour choice
+    // sets both), the side chosen (8 the allies, 9 the soviets), ore on the
+    // map, and the multiplayer save under way.
+    uint8_t PreferredColor = 0;
+    uint8_t Color = 0;
+    uint8_t PlayerHouse = 8;
+    int32_t Gravlite = 0;
+    int32_t SavingGame = 0;
     uint32_t LoadTicks = 0;
     uint32_t LoadFrames = 0;
     bool Record = false;

@@ -20,6 +20,7 @@
 #include "shell/loop.h"
 #include "shell/movies.h"
 #include "shell/palettes.h"
+#include "shell/record.h"
 #include "shell/scenario.h"
 #include "shell/special.h"
 #include "shell/theme.h"
@@ -133,6 +134,7 @@ bool Start_Chosen_Game(int selection)
 {
     if (TheKeyboard != nullptr) TheKeyboard->Flush();
     Seed_Random();
+    Start_Recording();
     if (!Session.JustLoaded) {
         Hide_Mouse_Cursor();
         if (selection != MENU_NEW_CAMPAIGN) {
@@ -181,7 +183,13 @@ bool Choose_Game(int mode)
     int selection = Session.Type == GAME_NORMAL ? SHOW_MENU : MENU_MULTIPLAYER;
     ThemePlayer.Queue_Theme(1);
     bool show_title = (SpecialFlags & SPECIAL_PLAY_INTRO) == 0;
-    for (bool choosing = true; choosing;) {
+    // A playback asked for starts its game without the menu.
+    bool choosing = !Start_Playback();
+    if (!choosing) {
+        ThemePlayer.Stop();
+        selection = MENU_TIMED_OUT;
+    }
+    while (choosing) {
         if (show_title) {
             Show_Title();
             show_title = false;
@@ -221,13 +229,26 @@ bool Choose_Game(int mode)
             choosing = false;
             break;
         }
+        case MENU_TIMED_OUT:
+            // Left alone in attract mode, the menu gives way to the
+            // recording's playback.
+            selection = SHOW_MENU;
+            if (Session.Attract) {
+                Session.Play = true;
+                if (Start_Playback()) {
+                    ThemePlayer.Stop();
+                    selection = MENU_TIMED_OUT;
+                    choosing = false;
+                }
+            }
+            break;
         case MENU_EXIT:
             ThemePlayer.Stop();
             BlackPalette.Set_Gradually(30, Background_Service);
             return false;
         default:
-            // The choices that do not start a game yet (and a time-out,
-            // until there are recordings to play back) bring the menu back.
+            // The choices that do not start a game yet bring the menu
+            // back.
             selection = SHOW_MENU;
             break;
         }

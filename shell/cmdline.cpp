@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "library/mono.h"
 #include "library/pathfile.h"
 #include "net/session.h"
 #include "shell/choose.h"
@@ -18,7 +19,7 @@
 #include "ui/difficulty.h"
 
 bool QuietMode = false;
-bool MonoOutputEnabled = false;
+bool& MonoOutputEnabled = DebugScreenOn;
 bool CheatKeysEnabled = false;
 
 namespace {

@@ -18,7 +18,9 @@ uint32_t Switch_Digest(const char* text);
 // "-XQ": no sound effects, speech or music, and the effects' archive is not
 // cached.
 extern bool QuietMode;
-// "-XM": the monochrome debug screen shows the debug status pages.
-extern bool MonoOutputEnabled;
+// "-XM": the monochrome debug screen is on and shows the debug status
+// pages. It is the debug screen's own switch under the name the command
+// line and the debug keys use.
+extern bool& MonoOutputEnabled;
 // A hidden switch: the cheat keys of the game screen work.
 extern bool CheatKeysEnabled;

@@ -280,6 +280,8 @@ void Handle_Hot_Keys(int& key)
             }
         }
     }
+    // What no command took is the debug keys' (they ignore releases).
+    if (DebugEnabled && (key & KN_RLSE_BIT) == 0) Handle_Debug_Key(key);
 }
 
 void Handle_Team_Key(int group, int modifier)

@@ -16,6 +16,8 @@ extern const char* const GameFontNames[GAME_FONT_COUNT];
 extern const void* GameFonts[GAME_FONT_COUNT];
 // The current font after the fonts are loaded ("8POINT.FNT").
 constexpr int FONT_8POINT = 5;
+// The score screens' font ("SCOREFNT.FNT").
+constexpr int FONT_SCORE = 7;
 
 // The archives held by name: reopened after a disc change.
 extern MixArchiveClass* GeneralArchive;

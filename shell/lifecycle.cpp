@@ -242,6 +242,7 @@ void Clear_Scenario()
     s.ShroudTimer = 0;
     s.IntroMovie = s.BriefMovie = s.WinMovie = s.LoseMovie = s.ActionMovie = -1;
     s.ScenarioTheme = -1;
+    Score.Init();
     // Whether objects are inherited holds until a scenario file says.
     s.IsToCarryOver = s.IsCivEvac = s.IsEndOfGame = s.IsTimerInherit = 0;
     s.IsNoSpyPlane = s.IsSkipScore = s.IsOneTimeOnly = s.IsSkipMapSelect = 0;
@@ -381,7 +382,7 @@ void Win_Scenario()
     if (!Session.Play) {
         if (s.IsOneTimeOnly) {
             Flush_Key_Events();
-            Show_Score_Screen();
+            Score.Show_Score_Screen();
             GameRunning = false;
             Show_Mouse_Cursor();
             return;
@@ -392,11 +393,18 @@ void Win_Scenario()
             std::exit(0);
         }
         Flush_Key_Events();
-        if (!s.IsSkipScore) Show_Score_Screen();
+        if (!s.IsSkipScore) Score.Show_Score_Screen();
         if (s.IsSkipMapSelect) {
             s.ScenarioFileName[6] = 'B';
+        } else if (const char* next = Map_Selection_Screen()) {
+            s.Set_Scenario_Name(next);
         } else {
-            s.Set_Scenario_Name(Map_Selection_Screen());
+            // No campaign map follows a scenario numbered above the map's
+            // last: its first variant comes next.
+            char name[sizeof s.ScenarioFileName];
+            std::snprintf(name, sizeof name, "SC%c%02d%cA.INI", s.ScenarioFileName[2], (ScenarioNumber + 1) % 100,
+                          s.ScenarioFileName[5]);
+            s.Set_Scenario_Name(name);
         }
         Flush_Key_Events();
     }

@@ -30,6 +30,7 @@
 #include "shell/init.h"
 #include "shell/lifecycle.h"
 #include "shell/palettes.h"
+#include "shell/record.h"
 #include "shell/rules.h"
 #include "shell/scenario.h"
 #include "shell/select.h"
@@ -40,10 +41,10 @@
 #include "ui/msglist.h"
 #include "ui/options.h"
 #include "ui/optmenu.h"
+#include "ui/score.h"
 #include "ui/msgbox.h"
 
 int32_t Frame = 0;
-uint32_t GameTicks = 0;
 bool GameRunning = false;
 uint8_t PendingDialog = 0;
 bool EditorMode = false;
@@ -150,6 +151,8 @@ void Between_Frames(Dialog dialog)
     PendingDialog = 0;
 }
 
+}  // namespace
+
 void Handle_Pending_Dialog()
 {
     switch (PendingDialog) {
@@ -169,6 +172,8 @@ void Handle_Pending_Dialog()
         break;
     }
 }
+
+namespace {
 
 // The frame's input and drawing of the screen chain.
 void Input_And_Render()
@@ -247,6 +252,7 @@ bool Main_Loop()
     if (SoundAvailable && !ThemePlayer.Is_Theme_Playing()) ThemePlayer.Queue_Theme(THEME_PICK);
     FrameTimer.Set(Frame_Ticks());
     if (!Session.Play && PendingDialog == 0 && HasFocus) Input_And_Render();
+    if (Session.Record || Session.Play) Record_Playback_Frame();
     DisplayLayers[LAYER_GROUND].Sort();
     Logic.Process();
     PendingQuake = 0;
@@ -257,7 +263,7 @@ bool Main_Loop()
     Session.LoadTicks += TickClock.Elapsed() - process_start;
     Session.LoadFrames += 1;
     Process_Event_Queue();
-    GameTicks += 4;
+    Score.GameTime += 4;
     Background_Service();
     if (End_Of_Game()) return !GameRunning;
     ++Frame;
@@ -315,7 +321,13 @@ void Wait_For_Frame()
         Background_Service();
         // Nothing moves the ticks without a running system timer.
         if (TheSystemTimer == nullptr || !TheSystemTimer->Is_Running()) break;
-        if (PendingDialog == 0) Input_And_Render();
+        // A playback takes no orders: its keys are the event queue's, to
+        // end it.
+        if (Session.Play) {
+            Map.Render();
+        } else if (PendingDialog == 0) {
+            Input_And_Render();
+        }
         platform::Sleep_Milliseconds(1);
     }
     Cycle_Palette();

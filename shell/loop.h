@@ -7,8 +7,6 @@
 // The game frame counter: game time at 15 frames a second; every machine of
 // a multiplayer game counts the same frames.
 extern int32_t Frame;
-// Game time in sixtieths of a second, 4 per frame.
-extern uint32_t GameTicks;
 // True while a game runs: objects are placed and taken off the map only
 // then.
 extern bool GameRunning;
@@ -44,6 +42,9 @@ constexpr int BENCH_RULES = 20;
 bool Run_Game(int argc, char* argv[]);
 // One game frame; true when the game is over.
 bool Main_Loop();
+// Opens the dialog a frame's events asked for (PendingDialog) between two
+// frames, with the plain pointer, and clears the request.
+void Handle_Pending_Dialog();
 // One pass of the scenario editor's mode: drawing, input and upkeep, no
 // pacing and no game logic; true when the game is over.
 bool Editor_Loop();

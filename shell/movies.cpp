@@ -42,7 +42,8 @@ namespace {
 constexpr uint16_t KEY_ESCAPE_EVENT = 0x101B;
 constexpr int TABLE_FILE_BYTES = 32896;  // rows of 1, 2, .. 256 bytes
 
-// The brief move toward white and back that a cut to black gets.
+}  // namespace
+
 void Flash_Black()
 {
     PaletteClass step = BlackPalette;
@@ -50,8 +51,6 @@ void Flash_Black()
     Set_Palette(step);
     Set_Palette(BlackPalette);
 }
-
-}  // namespace
 
 void Play_Movie_By_Number(int movie, int theme, bool fade_after)
 {

@@ -37,6 +37,10 @@ void Play_Movie(const char* name, int theme = -1, bool fade_after = true);
 int Movie_Frame_Callback(uint8_t* image, int32_t frame);
 int Movie_File_Reader(MovieHandle* handle, int operation, void* buffer, int32_t size);
 void Apply_Game_Palette(const uint8_t* palette);
+// The brief move toward white and back to black that a cut to black gets
+// (around movies, after a briefing shown again). Black stays black: the
+// step is taken on a copy.
+void Flash_Black();
 // Loads the ".VQP" tables (each checked against the file's size); the count
 // loaded. Without append every slot is emptied first.
 int Load_Interpolation_Tables(const char* name, bool append);

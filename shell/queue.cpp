@@ -15,6 +15,7 @@
 #include "shell/lifecycle.h"
 #include "shell/loop.h"
 #include "shell/scenario.h"
+#include "shell/syncrep.h"
 #include "units/infantry.h"
 #include "units/unit.h"
 
@@ -72,6 +73,7 @@ bool Check_Frame_Info(const EventClass& event)
     if (event.Frame != Frame_Now() || delay >= 32) return true;
     if (event.Word_At(5) == StateCRCRing[uint32_t(Frame - delay) & 31]) return true;
     platform::Debug_Printf("Out of sync on frame %d\n", Frame);
+    Write_Sync_Report(event);
     if (Scenario_Message(267, 334, 146) == 1) return false;
     Map.Mark_For_Redraw(true);
     return true;
@@ -208,7 +210,9 @@ void Replay_Frame_Events()
 {
     static int last_x = 0;
     static int last_y = 0;
-    if (TheKeyboard != nullptr && TheKeyboard->Queued() > 0) {
+    // Nothing else reads the keyboard during a playback: the window's
+    // messages are taken in here.
+    if (TheKeyboard != nullptr && TheKeyboard->Peek_Event() != 0) {
         uint16_t key = TheKeyboard->Next_Event();
         bool press = (key & KN_RLSE_BIT) == 0;
         if (press && (Session.Attract || (key & ~(KN_SHIFT_BIT | KN_CTRL_BIT | KN_ALT_BIT)) == 0x101B)) {

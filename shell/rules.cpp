@@ -178,7 +178,7 @@ bool RulesClass::Read_General(const QVINIClass& ini)
     VortexSpeed = scaled < 0 ? 0 : scaled > 255 ? 255 : static_cast<int>(scaled);
     Read_Int(ini, s, "VortexDamage", VortexDamage);
     Vortex.Range = VortexRange / 256;
-    Vortex.Speed = VortexSpeed;
+    Vortex.MaxSpeed = VortexSpeed;
     Vortex.Damage = VortexDamage;
     return true;
 }

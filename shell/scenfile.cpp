@@ -229,6 +229,10 @@ bool Read_Scenario_INI(const char* name)
             Create_Start_Forces();
             ScenarioInitDepth = depth;
         }
+        if (Session.Goodies) {
+            int crates = Rules.CrateMinimum > Session.NumPlayers ? Rules.CrateMinimum : Session.NumPlayers;
+            for (int i = 0; i < crates; ++i) Map.Place_Random_Crate();
+        }
         Map.Center_On_Player_Forces();
     }
     Background_Service();

@@ -19,6 +19,8 @@ constexpr int OVERLAY_COUNT = 25;
 constexpr int OVERLAY_GOLD1 = 5;
 constexpr int OVERLAY_GEM1 = 9;
 constexpr int OVERLAY_FLAG_SPOT = 20;
+constexpr int OVERLAY_WOOD_CRATE = 21;
+constexpr int OVERLAY_SILVER_CRATE = 22;
 constexpr int OVERLAY_WATER_CRATE = 24;
 
 // The flag bits of a prototype.

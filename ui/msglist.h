@@ -59,8 +59,9 @@ public:
     void End_Edit();
     // The typed text (after the prefix); still there after the line closed.
     const char* Get_Edit_Text() const { return EditText + PrefixLength; }
-    // The front of the typed text that the last overflow cut off.
-    const char* Get_Overflow_Text() const { return OverflowText; }
+    // The front of the typed text that the last overflow cut off; the
+    // chat code empties it once it is sent.
+    char* Get_Overflow_Text() { return OverflowText; }
     void Set_Edit_Color(int color);
     // One key for the edit line (an INPUT_ value); a key the open edit line
     // takes is set to 0.

@@ -62,6 +62,13 @@ bool TextEditClass::Do_Action(uint32_t flags, int& key)
             key = 0;
             flags &= ~KEYBOARD_INPUT;
         }
+    } else if ((flags & KEYBOARD_INPUT) != 0) {
+        // A field that lost the keyboard without being told (a list drawn
+        // anew drops the focus but leaves the field's key mask) neither
+        // takes the key nor reports itself for it: the key goes on to the
+        // dialog, and the field waits for its next click.
+        flags &= ~KEYBOARD_INPUT;
+        InputMask &= ~KEYBOARD_INPUT;
     }
     return ControlClass::Do_Action(flags, key);
 }

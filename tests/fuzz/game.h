@@ -33,6 +33,7 @@
 #include "shell/scenario.h"
 #include "shell/startup.h"
 #include "tests/support/session.h"
+#include "ui/score.h"
 #include "tools/datakit/datakit.h"
 
 #include "fuzz.h"
@@ -131,7 +132,7 @@ inline void Play_Frames(int frames, bool draw = true)
         DisplayLayers[LAYER_GROUND].Sort();
         Logic.Process();
         Process_Event_Queue();
-        GameTicks += 4;
+        Score.GameTime += 4;
         Background_Service();
         PlayerWins = PlayerLoses = PlayerRestarts = false;
         ++Frame;

@@ -445,8 +445,8 @@ TEST_F(SpecialAI, TheChronosphereSendsWhatItPickedAndMayShakeTheWorld)
             bool quake = !c.QuakePending && replay.Range(0, 99) < 20;
             bool vortex = !c.VortexActive && replay.Range(0, 99) < 20;
             if (vortex) {
-                replay.Range(-Vortex.Speed, Vortex.Speed);
-                replay.Range(-Vortex.Speed, Vortex.Speed);
+                replay.Range(-Vortex.MaxSpeed, Vortex.MaxSpeed);
+                replay.Range(-Vortex.MaxSpeed, Vortex.MaxSpeed);
             }
             Player->Place_Special_Blast(SPC_CHRONO2, Cell(90, 80));
 

@@ -19,3 +19,133 @@ TEST(DebugStatus, RefreshesOnlyOnceItsTimerRanOut)
 }
 
 }  // namespace
+
+// --- the status pages on the kit's first mission ---
+
+#include <cstring>
+#include <string>
+
+#include "library/mono.h"
+#include "shell/select.h"
+#include "support/kitgame.h"
+#include "tools/datakit/scenarios.h"
+
+namespace {
+
+class DebugPages : public testsupport::KitGameTest {
+protected:
+    DebugPages()
+    {
+        DebugEnabled = true;
+        MonoOutputEnabled = true;
+        EXPECT_TRUE(Begin_First_Mission(false));
+        Own = Benchmarks == nullptr;
+        if (Own) Benchmarks = new CycleStopwatchClass[22];
+    }
+    ~DebugPages() override
+    {
+        if (Own) {
+            delete[] Benchmarks;
+            Benchmarks = nullptr;
+        }
+        Unselect_All();
+        DebugObject = nullptr;
+        DebugPageNumber = 2;
+        MonoOutputEnabled = false;
+        DebugEnabled = false;
+    }
+    // The refresh the next frame brings, and the page then shown.
+    static std::string Refresh()
+    {
+        Update_Debug_Status();
+        return Debug_Screen_Text(0);
+    }
+    bool Own = false;
+};
+
+}  // namespace
+
+TEST_F(DebugPages, F12FourTimesComesBackAndEachPageShowsAtTheNextFrame)
+{
+    DebugPageNumber = 2;
+    Refresh();
+    for (int press = 1; press <= 4; ++press) {
+        Handle_Debug_Key(0x107B);
+        EXPECT_EQ(DebugPageNumber, (2 + press) % 4);
+        // At once, not a second later.
+        EXPECT_EQ(DebugStatusTimer.Remaining(), 0);
+        const std::string shown = Refresh();
+        if (DebugPageNumber == 2) EXPECT_NE(shown.find("Live objects"), std::string::npos) << shown;
+        if (DebugPageNumber == 3) EXPECT_NE(shown.find("Share of the frame"), std::string::npos) << shown;
+    }
+    Handle_Debug_Key(0x107A);
+    EXPECT_EQ(DebugPageNumber, 1);
+    Handle_Debug_Key(0x107A);
+    Handle_Debug_Key(0x107A);
+    EXPECT_EQ(DebugPageNumber, 3);
+}
+
+TEST_F(DebugPages, TheObjectPageFollowsTheSelectionAndForgetsWhatIsGone)
+{
+    UnitClass* tank = nullptr;
+    for (int i = 0; i < Units.Count() && tank == nullptr; ++i) {
+        if (Cell_Of_Coord(Units.Active_Ptr(i)->Coord) == datakit::KIT_PLAYER_CELLS[0]) tank = Units.Active_Ptr(i);
+    }
+    ASSERT_NE(tank, nullptr);
+    DebugPageNumber = 0;
+    DebugStatusTimer.Set(0);
+    EXPECT_EQ(Refresh().find_first_not_of(" \n"), std::string::npos) << "nothing selected, nothing shown";
+    ASSERT_TRUE(tank->Select());
+    DebugStatusTimer.Set(0);
+    const std::string dumped = Refresh();
+    EXPECT_EQ(DebugObject, tank);
+    EXPECT_NE(dumped.find_first_not_of(" \n"), std::string::npos);
+    // Its house on page 1.
+    DebugPageNumber = 1;
+    DebugStatusTimer.Set(0);
+    EXPECT_NE(Refresh().find_first_not_of(" \n"), std::string::npos);
+    // Destroyed, it is shown no more at the next refresh.
+    DebugPageNumber = 0;
+    Unselect_All();
+    tank->Limbo();
+    delete tank;
+    DebugStatusTimer.Set(0);
+    EXPECT_EQ(Refresh().find_first_not_of(" \n"), std::string::npos);
+    EXPECT_EQ(DebugObject, nullptr);
+}
+
+TEST_F(DebugPages, ATimingEntryIsItsShareOfTheFrameAndItsCycles)
+{
+    auto set = [](int n, uint32_t total, uint32_t samples, uint32_t calls) {
+        Benchmarks[n].Total = total;
+        Benchmarks[n].Samples = samples;
+        Benchmarks[n].Calls = calls;
+    };
+    struct Case {
+        const char* What;
+        uint32_t FrameTotal, FrameSamples, FrameCalls, Total, Samples, Calls;
+        const char* Text;
+    } cases[] = {
+        {"no frames: every share 0", 0, 0, 0, 500, 5, 5, "0 %       0"},
+        {"a tenth of each frame", 10000, 10, 10, 500, 5, 10, "9 %     100"},
+        {"more than the frames took: the cycles are the frame's over the calls", 1000, 10, 10, 5000, 10, 20,
+         "9 %       5"},
+        {"a large count in 64 bits", 4000000, 1, 60, 200000, 1, 600, "49%  200000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        set(0, c.FrameTotal, c.FrameSamples, c.FrameCalls);
+        set(7, c.Total, c.Samples, c.Calls);
+        EXPECT_STREQ(Benchmark_Text(7), c.Text);
+    }
+    // The page prints them and starts the next second afresh, except the
+    // rules' and the scenario's times.
+    set(20, 700, 1, 1);
+    DebugScreenClass& page = Debug_Page(3);
+    Draw_Benchmark_Page(page);
+    // (The stopwatches are packed: their fields are copied out.)
+    const uint32_t calls[3] = {Benchmarks[7].Calls, Benchmarks[0].Calls, Benchmarks[20].Calls};
+    EXPECT_EQ(calls[0], 0u);
+    EXPECT_EQ(calls[1], 0u);
+    EXPECT_EQ(calls[2], 1u);
+}

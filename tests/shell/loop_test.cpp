@@ -14,8 +14,10 @@
 #include "shell/rules.h"
 #include "shell/scenario.h"
 #include "shellfixture.h"
+#include "support/scripted.h"
 #include "ui/msglist.h"
 #include "ui/options.h"
+#include "ui/score.h"
 
 namespace {
 
@@ -48,7 +50,7 @@ TEST(FramePacing, TheFrameLengthFollowsTheRateOrTheGameSpeed)
         PlayerOptions.GameSpeed = test.Speed;
         EXPECT_EQ(Frame_Ticks(), test.Ticks);
         int32_t frame = Frame;
-        uint32_t game_ticks = GameTicks;
+        uint32_t game_ticks = Score.GameTime;
         uint32_t start = TheSystemTimer->System_Ticks();
         EXPECT_FALSE(Main_Loop());
         uint32_t took = TheSystemTimer->System_Ticks() - start;
@@ -56,7 +58,7 @@ TEST(FramePacing, TheFrameLengthFollowsTheRateOrTheGameSpeed)
         EXPECT_GE(took, static_cast<uint32_t>(test.Ticks));
         EXPECT_LE(took, static_cast<uint32_t>(test.Ticks) + 1);
         EXPECT_EQ(Frame, frame + 1);
-        EXPECT_EQ(GameTicks, game_ticks + 4);
+        EXPECT_EQ(Score.GameTime, game_ticks + 4);
     }
     Session = SessionClass();
     PlayerOptions.GameSpeed = 3;
@@ -120,6 +122,9 @@ TEST(GameFrame, AWinALossOrARestartEndsTheFrameAndTheGame)
 {
     GameScreen screen(false);
     PlayerOptions.GameSpeed = 0;
+    // The win's score screen waits for the player's Return (a click would
+    // reach the tactical view of a map never read).
+    testsupport::ScriptedPlayer player({[] { testsupport::Inject_Key(testsupport::USB_RETURN); }});
     for (bool* request : {&PlayerWins, &PlayerLoses, &PlayerRestarts}) {
         GameRunning = true;
         *request = true;

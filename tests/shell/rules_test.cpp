@@ -55,7 +55,7 @@ TEST(Rules, EdgeCasesOfTheGeneralSections)
          "[General]\nVortexRange=5.75\nVortexSpeed=20\nVortexDamage=77\n", "",
          [](const RulesClass&) {
              EXPECT_EQ(Vortex.Range, 5);
-             EXPECT_EQ(Vortex.Speed, 8);
+             EXPECT_EQ(Vortex.MaxSpeed, 8);
              EXPECT_EQ(Vortex.Damage, 77);
          }},
         {"cells are kept in leptons, fixed values as written", "[General]\nCrush=2.5\nMovieTime=50%\nBuildSpeed=.5\n", "",

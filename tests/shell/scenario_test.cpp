@@ -21,8 +21,10 @@
 #include "shell/scenario.h"
 #include "shell/scenfile.h"
 #include "support/kitgame.h"
+#include "support/scripted.h"
 #include "terrain/terrain.h"
 #include "tools/datakit/scenarios.h"
+#include "ui/mapregions.h"
 
 namespace {
 
@@ -466,6 +468,13 @@ TEST(ScenarioEnds, AWinGoesOnToTheNextMissionWithTheMoney)
                                              "[Greece]\nCredits=1\n"));
     ASSERT_TRUE(game.Begin("SCG01EA.INI"));
     PlayerPtr->Credits = 2000;
+    // The player goes through the score screens and picks the first place
+    // on the campaign maps after the first and the second mission.
+    const MapChoicePoint first = MapChoiceRegions[0][1][0];
+    const MapChoicePoint second = MapChoiceRegions[0][2][0];
+    testsupport::ScriptedPlayer player({[] { testsupport::Inject_Key(testsupport::USB_RETURN); },
+                                        [first] { testsupport::Inject_Click(2 * first.X + 2, 2 * first.Y + 2); },
+                                        [second] { testsupport::Inject_Click(2 * second.X + 2, 2 * second.Y + 2); }});
     Win_Scenario();
     EXPECT_TRUE(GameRunning);
     EXPECT_STREQ(CurrentScenario.ScenarioFileName, "SCG02EA.INI");
@@ -524,6 +533,8 @@ TEST(ScenarioSetup, TheMissionOpensBesideTheSidebarAndAMultiplayerGameOnThePlaye
         int Column;
     };
     const End ends[] = {{true, false, 1, 3}, {false, false, 2, 3}, {true, true, 2, 3}};
+    // The score table of each game waits for a key.
+    testsupport::ScriptedPlayer player(testsupport::ScriptedPlayer::Impatient());
     for (const End& end : ends) {
         std::strcpy(Session.GameTitle, "Duel");
         Session.Play = end.Playback;

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "library/keyboard.h"
+#include "display/mouse.h"
 #include "platform/timer.h"
 #include "shell/lookups.h"
+#include "support/kitgame.h"
 #include "shell/textstring.h"
 #include "typing.h"
 #include "uifixture.h"
@@ -348,6 +350,44 @@ TEST_F(MessageRows, TheEditLineIsDrawnInTheTopRowWithItsCursor)
     Print_Text_Style("_", 10 + Font_Text_Width("To:ab%d"), 20, &ColorSchemes[4], 0, 0x4046);
     Print_Text_Style("old", 10, 34, &ColorSchemes[2], 0, 0x4046);
     EXPECT_EQ(Pixels_Of(HiddenView), drawn);
+}
+
+// In a running mission the frame draws the messages over the tactical view's
+// corner and drops them once their time is up.
+TEST(GameMessages, AMessageStandsOverTheMapUntilItsTimeIsUp)
+{
+    testsupport::KitGame game;
+    ASSERT_TRUE(game.Begin_First_Mission(false));
+    MessageList.Init(Map.TacPixelX, Map.TacPixelY, 6, 28, 14, -1, -1, 1, 5, 23);
+    const char* text = "Reinforcements have arrived.";
+    MessageList.Add_Message(nullptr, 0, text, 4, 0x4046, 120);
+    // The pixels the line inks, printed alone on a blank page.
+    PixelBufferClass blank(640, 400, static_cast<unsigned>(0));
+    ViewPortClass blank_view(&blank, 0, 0, 640, 400);
+    Clear_View_Locked(blank_view, 0);
+    ViewPortClass* old = Set_Draw_Page(&blank_view);
+    Print_Tabbed(text, Map.TacPixelX, Map.TacPixelY, &ColorSchemes[4], 0, 0x4046,
+                 (Map.TacLeptonWidth + 128) / 256 * 24, nullptr, 0);
+    Set_Draw_Page(old);
+    std::vector<uint8_t> ink = Pixels_Of(blank_view);
+    auto shown = [&ink] {
+        std::vector<uint8_t> page = Pixels_Of(HiddenView);
+        size_t inked = 0, matching = 0;
+        for (size_t i = 0; i < ink.size(); ++i) {
+            if (ink[i] == 0) continue;
+            ++inked;
+            matching += page[i] == ink[i];
+        }
+        EXPECT_GT(inked, 50u);
+        return inked > 0 && matching == inked;
+    };
+    for (int frame = 0; frame < 3; ++frame) EXPECT_FALSE(Main_Loop());
+    EXPECT_TRUE(shown());
+    platform::Manual_Clock_Advance(3000);
+    for (int frame = 0; frame < 3; ++frame) EXPECT_FALSE(Main_Loop());
+    EXPECT_EQ(MessageList.Num_Messages(), 0);
+    EXPECT_FALSE(shown()) << "the map is drawn again where the line stood";
+    MessageList.Init(0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
 }
 
 }  // namespace

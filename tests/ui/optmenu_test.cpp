@@ -1,10 +1,31 @@
-// The in-game options menu's box geometry.
+// The in-game options menu and the dialogs it leads to, over the kit's first
+// mission in-process, worked with scripted keys and clicks on the headless
+// display and the manual clock: the options key opens the menu between
+// frames, each choice acts, the controls reach the options record, the
+// settings file and the command events, and a single-player game stands
+// still while the menu is open (a network form runs on underneath).
 #include "ui/optmenu.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "library/buffer.h"
+#include "net/session.h"
+#include "shell/event.h"
+#include "shell/loop.h"
+#include "shell/palettes.h"
+#include "shell/special.h"
+#include "shell/startup.h"
+#include "shell/textstring.h"
+#include "houses/house.h"
+#include "support/kitgame.h"
+#include "ui/gamectrl.h"
 #include "ui/options.h"
+#include "uifixture.h"
 
 namespace {
 
@@ -34,6 +55,371 @@ TEST(OptionsMenuLayout, TheBoxIsCentredOnTheVisibleView)
         EXPECT_EQ(options.OptionBottomRow, 162);
         VisibleView.Attach(&VisiblePage, 0, 0, 640, 480);
     }
+}
+
+// Scripted input: keys and clicks, queued before the dialog runs and taken
+// one an input, in their order.
+struct Step {
+    enum Kind { KEY, KEY_PRESS_ONLY, CLICK } What;
+    int A;
+    int B = 0;
+};
+Step Key(uint16_t scancode) { return {Step::KEY, scancode}; }
+Step Click_At(int x, int y) { return {Step::CLICK, x, y}; }
+
+constexpr uint16_t SCAN_C = 0x06;
+constexpr uint16_t SCAN_R = 0x15;
+constexpr uint16_t SCAN_Y = 0x1C;
+
+void Queue_Steps(const std::vector<Step>& steps)
+{
+    for (const Step& step : steps) {
+        switch (step.What) {
+        case Step::KEY:
+            Press_Key(uint16_t(step.A));
+            break;
+        case Step::KEY_PRESS_ONLY: {
+            platform::InputEvent down;
+            down.Kind = platform::InputEvent::KEY_DOWN;
+            down.Scancode = uint16_t(step.A);
+            platform::Inject_Input_Event(down);
+            break;
+        }
+        case Step::CLICK:
+            // Apart in time, so that no two make a double click.
+            platform::Manual_Clock_Advance(600);
+            Button(true, step.A, step.B);
+            Button(false, step.A, step.B);
+            break;
+        }
+    }
+    // Whatever a faulty dialog left waiting, these close it and the menu.
+    for (int i = 0; i < 4; ++i) Press_Key(SCAN_ESCAPE);
+}
+
+// The menu's buttons with the default 640x400 view: the box at (96, 100),
+// the centre column 42 pixels below its top and 20 apart, resume and
+// restate on the bottom row.
+constexpr int BOX_X = 96;
+constexpr int BOX_Y = 100;
+int Column_Y(int row) { return BOX_Y + 42 + 20 * row + 5; }
+constexpr int BOTTOM_Y = BOX_Y + 162 + 5;
+constexpr int RESUME_X = BOX_X + 34 + 90;
+constexpr int RESTATE_X = BOX_X + 448 - 214 + 90;
+
+class OptionsMenu : public testsupport::KitGameTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Started);
+        ASSERT_TRUE(Begin_Game());
+        Set_Options_Menu_Layout(PlayerOptions);
+        Main_Loop();
+        Reset();
+    }
+    void TearDown() override
+    {
+        Reset();
+        Session.Type = GAME_NORMAL;
+        PlayerOptions = PlayerOptionsClass();
+        Set_Options_Menu_Layout(PlayerOptions);
+    }
+    virtual bool Begin_Game() { return Begin_First_Mission(false); }
+    void Reset()
+    {
+        Pump_Window_Messages();
+        Flush_Key_Events();
+        OutList.Clear();
+        PendingDialog = 0;
+        PlayerRestarts = false;
+        std::remove("VANTREL.INI");
+    }
+    // The menu opened the way the game opens it: the options key read in
+    // a frame queues the request, whose event opens the menu between
+    // frames; the steps are queued for it once the frame is over. The
+    // frames the game ran while the menu was open.
+    int Open_Menu(const std::vector<Step>& steps)
+    {
+        Press_Key(SCAN_ESCAPE);
+        Main_Loop();
+        EXPECT_EQ(PendingDialog, 1);
+        Pump_Window_Messages();
+        Flush_Key_Events();
+        Queue_Steps(steps);
+        const int32_t frame = Frame;
+        Handle_Pending_Dialog();
+        EXPECT_EQ(PendingDialog, 0);
+        return Frame - frame;
+    }
+    static std::string Settings()
+    {
+        std::ifstream file("VANTREL.INI");
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    static bool Queued(EventClass::EventType type, const EventClass** found = nullptr)
+    {
+        for (int i = 0; i < OutList.Count; ++i) {
+            if (OutList[i].Type != type) continue;
+            if (found != nullptr) *found = &OutList[i];
+            return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(OptionsMenu, InSinglePlayerEachChoiceActsWhileTheGameStandsStill)
+{
+    struct Case {
+        const char* What;
+        std::vector<Step> Steps;
+        bool Written;   // the settings file written (resume)
+        bool Restarts;  // the restart request left for the game loop
+        bool Exits;     // an EXIT event queued
+        bool Restates;  // the briefing shown again
+    } cases[] = {
+        {"Escape resumes", {}, true, false, false, false},
+        {"a click outside the box resumes", {Click_At(20, 380)}, true, false, false, false},
+        {"the resume button", {Click_At(RESUME_X, BOTTOM_Y)}, true, false, false, false},
+        {"the restate button", {Click_At(RESTATE_X, BOTTOM_Y)}, false, false, false, true},
+        // Down from resume reaches restate; Return acts on its release.
+        {"Return's press alone does nothing", {Key(SCAN_DOWN), {Step::KEY_PRESS_ONLY, SCAN_RETURN}}, true, false,
+         false, false},
+        {"Down and Return restate", {Key(SCAN_DOWN), Key(SCAN_RETURN)}, false, false, false, true},
+        // The abort question: abort, cancel (back to the menu), restart.
+        {"abort, first button", {Click_At(320, Column_Y(4)), Key(SCAN_A)}, false, false, true, false},
+        {"abort, cancelled", {Click_At(320, Column_Y(4)), Key(SCAN_C)}, true, false, false, false},
+        {"abort, restart", {Click_At(320, Column_Y(4)), Key(SCAN_R)}, false, true, false, false},
+        // A click in the box but off the buttons does nothing: the menu
+        // is still open for the abort question.
+        {"a click in the box", {Click_At(BOX_X + 10, BOX_Y + 20), Click_At(320, Column_Y(4)), Key(SCAN_R)}, false,
+         true, false, false},
+        // Six Downs from resume reach abort through restate and load.
+        {"Down wraps",
+         {Key(SCAN_DOWN), Key(SCAN_DOWN), Key(SCAN_DOWN), Key(SCAN_DOWN), Key(SCAN_DOWN), Key(SCAN_DOWN),
+          Click_At(320, Column_Y(4)), Key(SCAN_R)},
+         false, true, false, false},
+        // The saved-game choices stay in the menu.
+        {"load, save and delete stay",
+         {Click_At(320, Column_Y(0)), Click_At(320, Column_Y(1)), Click_At(320, Column_Y(2))}, true, false, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        MovieSkipAllowed = false;
+        EXPECT_EQ(Open_Menu(c.Steps), 0);
+        EXPECT_EQ(Settings().find("GameSpeed=3") != std::string::npos, c.Written);
+        EXPECT_EQ(PlayerRestarts, c.Restarts);
+        EXPECT_EQ(Queued(EventClass::EXIT), c.Exits);
+        EXPECT_EQ(MovieSkipAllowed, c.Restates);
+        // The flash after the briefing leaves black black.
+        EXPECT_TRUE(BlackPalette == PaletteClass(RGBClass(0, 0, 0)));
+        Reset();
+    }
+    MovieSkipAllowed = true;
+}
+
+TEST_F(OptionsMenu, TheRestartChoiceRestartsTheMission)
+{
+    ASSERT_NE(PlayerPtr, nullptr);
+    const int32_t credits = PlayerPtr->Credits;
+    PlayerPtr->Credits += 1234;
+    Open_Menu({Click_At(320, Column_Y(4)), Key(SCAN_R)});
+    ASSERT_TRUE(PlayerRestarts);
+    Main_Loop();
+    EXPECT_FALSE(PlayerRestarts);
+    ASSERT_NE(PlayerPtr, nullptr);
+    EXPECT_EQ(PlayerPtr->Credits, credits);
+}
+
+TEST_F(OptionsMenu, TheGameControlsSetSpeedAndScrollRateThroughTheMenu)
+{
+    struct Case {
+        const char* What;
+        std::vector<Step> Steps;
+        int Speed;
+        int Scroll;
+        bool Event;
+    } cases[] = {
+        // Right moves the selected speed slider a position toward the
+        // fastest; Return on it takes the sliders over and closes.
+        {"one step faster", {Click_At(320, Column_Y(3)), Key(SCAN_RIGHT), Key(SCAN_RETURN)}, 2, 3, true},
+        {"to the fastest and OK",
+         {Click_At(320, Column_Y(3)), Key(SCAN_RIGHT), Key(SCAN_RIGHT), Key(SCAN_RIGHT), Key(SCAN_RIGHT),
+          Click_At(320, (400 - 282) / 2 + 246 + 5)},
+         0, 3, true},
+        // Down selects the scroll slider; Left makes it slower.
+        {"scroll rate slower", {Click_At(320, Column_Y(3)), Key(SCAN_DOWN), Key(SCAN_LEFT), Key(SCAN_RETURN)}, 3, 4,
+         false},
+        {"Escape drops the change", {Click_At(320, Column_Y(3)), Key(SCAN_RIGHT), Key(SCAN_ESCAPE)}, 3, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Open_Menu(c.Steps);
+        EXPECT_EQ(PlayerOptions.GameSpeed, c.Speed);
+        EXPECT_EQ(PlayerOptions.ScrollRate, c.Scroll);
+        const EventClass* event = nullptr;
+        EXPECT_EQ(Queued(EventClass::GAMESPEED, &event), c.Event);
+        if (event != nullptr) {
+            EXPECT_EQ(int(event->Word_At(5)), c.Speed);
+        }
+        // The menu's resume writes what the controls set.
+        EXPECT_NE(Settings().find("GameSpeed=" + std::to_string(c.Speed)), std::string::npos);
+        EXPECT_NE(Settings().find("ScrollRate=" + std::to_string(c.Scroll)), std::string::npos);
+        PlayerOptions.GameSpeed = 3;
+        PlayerOptions.ScrollRate = 3;
+        Reset();
+    }
+}
+
+TEST_F(OptionsMenu, TheVisualControlsChangeThePictureSettingsAtOnce)
+{
+    struct Case {
+        const char* What;
+        std::vector<Step> Steps;
+        int Brightness;  // the stored factors, raw
+        int Color;
+        int Contrast;
+        int Tint;
+    } cases[] = {
+        // A step is the thumb's 40: 128 + 40 = 168 gives 64 + 84.
+        {"brightness one step", {Key(SCAN_RIGHT)}, 148, 128, 128, 128},
+        // Down cycles the four sliders and reset back to brightness.
+        {"Down comes round to brightness",
+         {Key(SCAN_DOWN), Key(SCAN_DOWN), Key(SCAN_DOWN), Key(SCAN_DOWN), Key(SCAN_DOWN), Key(SCAN_RIGHT)}, 148, 128,
+         128, 128},
+        {"tint down a step", {Key(SCAN_UP), Key(SCAN_UP), Key(SCAN_LEFT)}, 128, 128, 128, 88},
+        // The sliders stop at 215: brightness and contrast reach 0.67,
+        // colour and tint 0.84.
+        {"as high as they go",
+         {Key(SCAN_RIGHT), Key(SCAN_RIGHT), Key(SCAN_RIGHT), Key(SCAN_DOWN), Key(SCAN_RIGHT), Key(SCAN_RIGHT),
+          Key(SCAN_RIGHT), Key(SCAN_DOWN), Key(SCAN_RIGHT), Key(SCAN_RIGHT), Key(SCAN_RIGHT), Key(SCAN_DOWN),
+          Key(SCAN_RIGHT), Key(SCAN_RIGHT), Key(SCAN_RIGHT)},
+         171, 215, 171, 215},
+        // Up from brightness is the reset button.
+        {"reset", {Key(SCAN_RIGHT), Key(SCAN_DOWN), Key(SCAN_LEFT), Key(SCAN_UP), Key(SCAN_UP), Key(SCAN_RETURN)},
+         128, 128, 128, 128},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Queue_Steps(c.Steps);
+        Visual_Controls_Dialog();
+        EXPECT_EQ(PlayerOptions.Brightness.Raw(), c.Brightness);
+        EXPECT_EQ(PlayerOptions.Color.Raw(), c.Color);
+        EXPECT_EQ(PlayerOptions.Contrast.Raw(), c.Contrast);
+        EXPECT_EQ(PlayerOptions.Tint.Raw(), c.Tint);
+        // Only the settings' next writer writes them.
+        EXPECT_EQ(Settings(), "");
+        PlayerOptions = PlayerOptionsClass();
+        Set_Options_Menu_Layout(PlayerOptions);
+        Reset();
+    }
+    // From the menu, through the game controls: the menu's resume writes
+    // the brightness the visual controls set.
+    Open_Menu({Click_At(320, Column_Y(3)), Key(SCAN_DOWN), Key(SCAN_DOWN), Key(SCAN_RETURN), Key(SCAN_RIGHT)});
+    EXPECT_EQ(PlayerOptions.Brightness.Raw(), 148);
+    EXPECT_NE(Settings().find("Brightness=0.6"), std::string::npos) << Settings();
+}
+
+TEST_F(OptionsMenu, TheSpecialOptionsTravelAsAnEventAndOnlyCancelDropsThem)
+{
+    const uint32_t flags = SpecialFlags;
+    SpecialFlags = 0xC0 | 0x20;
+    struct Case {
+        const char* What;
+        std::vector<Step> Steps;
+        bool Event;
+        uint32_t Sent;
+    } cases[] = {
+        {"Escape sends them unchanged", {}, true, 0xC0 | 0x20},
+        {"OK sends them unchanged", {Click_At(118, 336)}, true, 0xC0 | 0x20},
+        {"both boxes flipped", {Click_At(120, 80), Click_At(120, 100)}, true, 0xC0 | 0x02},
+        {"cancel drops them", {Click_At(120, 100), Click_At(440, 336)}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Queue_Steps(c.Steps);
+        Special_Options_Dialog();
+        const EventClass* event = nullptr;
+        ASSERT_EQ(Queued(EventClass::SPECIAL, &event), c.Event);
+        if (event != nullptr) {
+            EXPECT_EQ(event->Word_At(5), c.Sent);
+        }
+        // The options change only when the event executes.
+        EXPECT_EQ(SpecialFlags, 0xC0u | 0x20u);
+        Reset();
+    }
+    SpecialFlags = flags;
+}
+
+// A skirmish on the kit's skirmish map: one person and three computer
+// players, a session other than single player.
+class NetworkMenu : public OptionsMenu {
+protected:
+    bool Begin_Game() override
+    {
+        Skirmish_Session(2, true, 6);
+        return Begin("SCM01EA.INI");
+    }
+};
+
+// Outside single player the menu runs the game on underneath and offers
+// five buttons: save and resign become events, the abort question asks yes
+// or no.
+TEST_F(NetworkMenu, TheGameRunsOnAndChoicesBecomeEvents)
+{
+    struct Case {
+        const char* What;
+        std::vector<Step> Steps;
+        EventClass::EventType Event;  // EMPTY: none
+        bool Written;
+    } cases[] = {
+        {"Escape resumes", {}, EventClass::EMPTY, true},
+        {"save", {Click_At(320, Column_Y(1))}, EventClass::SAVEGAME, false},
+        // The yes-or-no question is answered yes, or no.
+        {"resign", {Click_At(320, Column_Y(2)), Key(SCAN_RETURN)}, EventClass::DESTRUCT, false},
+        {"resign refused", {Click_At(320, Column_Y(2)), Key(SCAN_ESCAPE)}, EventClass::EMPTY, false},
+        {"abort", {Click_At(320, Column_Y(4)), Key(SCAN_Y)}, EventClass::EXIT, false},
+        // There is no restate button: the bottom right is outside the
+        // buttons, inside the box.
+        {"no restate", {Click_At(RESTATE_X, BOTTOM_Y), Click_At(320, Column_Y(4)), Key(SCAN_Y)}, EventClass::EXIT,
+         false},
+        // Up from resume wraps from resign to resume: the fourth Up is
+        // resume again, which Return chooses.
+        {"Up wraps over resign to resume", {Key(SCAN_UP), Key(SCAN_UP), Key(SCAN_UP), Key(SCAN_UP), Key(SCAN_RETURN)},
+         EventClass::EMPTY, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_GT(Open_Menu(c.Steps), 0);
+        if (c.Event == EventClass::EMPTY) {
+            EXPECT_EQ(OutList.Count, 0);
+        } else {
+            EXPECT_TRUE(Queued(c.Event));
+        }
+        EXPECT_EQ(Settings().find("GameSpeed=3") != std::string::npos, c.Written);
+        Reset();
+    }
+}
+
+// Outside single player the speed changes on the event's frame for every
+// player; the settings file takes it at once.
+TEST_F(NetworkMenu, TheSpeedWaitsForItsEvent)
+{
+    PendingDialog = 1;
+    Queue_Steps({Key(SCAN_RIGHT), Key(SCAN_RETURN)});
+    Game_Controls_Dialog();
+    EXPECT_EQ(PlayerOptions.GameSpeed, 3);
+    const EventClass* event = nullptr;
+    ASSERT_TRUE(Queued(EventClass::GAMESPEED, &event));
+    EXPECT_EQ(event->Word_At(5), 2u);
+    EXPECT_NE(Settings().find("GameSpeed=2"), std::string::npos);
+    PendingDialog = 0;
+    Pump_Window_Messages();
+    Flush_Key_Events();
+    Main_Loop();
+    EXPECT_EQ(PlayerOptions.GameSpeed, 2);
 }
 
 }  // namespace

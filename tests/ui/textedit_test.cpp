@@ -139,6 +139,17 @@ TEST_F(TextFields, EnterReportsTheFieldAndEscapePassesOn)
     Press_Key(SCAN_ESCAPE);
     EXPECT_EQ(Reported(Run(field)), std::vector<int>{KEY_ESCAPE});
     EXPECT_FALSE(field.Has_Focus());
+    // A list drawn anew drops the focus but not the field's key mask: a key
+    // then goes on to the dialog as it is, neither typed nor reported as
+    // the field's.
+    Click(field, 110, 103);
+    field.Mark_List_For_Redraw();
+    Type_Text("z");
+    std::vector<int> keys = Reported(Run(field));
+    ASSERT_FALSE(keys.empty());
+    EXPECT_EQ(keys.front(), 'z');
+    EXPECT_STREQ(buffer, "ok");
+    EXPECT_EQ(field.InputMask & KEYBOARD_INPUT, 0u);
     // The caller's text, changed behind the field, is measured again when
     // the field takes the keyboard.
     std::strcpy(buffer, "abcdef");

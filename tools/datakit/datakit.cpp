@@ -15,6 +15,7 @@
 #include "tools/datakit/mapwriter.h"
 #include "tools/datakit/moviewriter.h"
 #include "tools/datakit/radarart.h"
+#include "tools/datakit/scoreart.h"
 #include "tools/datakit/settings.h"
 #include "tools/datakit/shapewriter.h"
 #include "tools/datakit/sidebarart.h"
@@ -66,6 +67,7 @@ bool Build_Data_Set(const std::string& directory)
     if (!Write_Movie_Files(directory)) return false;
     if (!Write_Shape_Data(directory)) return false;
     if (!Write_Effect_Shapes(directory)) return false;
+    if (!Write_Vortex_Tables(directory)) return false;
     if (!Write_Vehicle_Shapes(directory)) return false;
     if (!Write_Vessel_Shapes(directory)) return false;
     if (!Write_Building_Shapes(directory)) return false;
@@ -74,6 +76,7 @@ bool Build_Data_Set(const std::string& directory)
     if (!Write_Dialog_Shapes(directory)) return false;
     if (!Write_Sidebar_Shapes(directory)) return false;
     if (!Write_Radar_Shapes(directory)) return false;
+    if (!Write_Score_Art(directory)) return false;
     if (!Write_Map_Data(directory)) return false;
     if (!Write_Terrain_Data(directory)) return false;
     DataSet set;

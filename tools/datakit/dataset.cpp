@@ -39,10 +39,15 @@ const std::vector<PackRule> PackRules = {
     {"FENC.SHP", "VANTREL.MIX"},
     {"SC*.INI", "GENERAL.MIX"},
     {"TITLE.PCX", "LOCAL.MIX"},
+    {"ALIBACKH.PCX", "VANTREL.MIX"},
+    {"SOVBACKH.PCX", "VANTREL.MIX"},
+    {"*.WSA", "VANTREL.MIX"},
     {"*.TEM", "TEMPERAT.MIX"},
     {"*.SNO", "SNOW.MIX"},
     {"*.INT", "INTERIOR.MIX"},
     {"*.VQA", "MOVIES.MIX"},
+    // The vortex's lookup tables, read from the cached main archive.
+    {"HOLE*.LUT", "VANTREL.MIX"},
     // Every other shape: the game takes them from the cached main archive.
     {"*.SHP", "VANTREL.MIX"},
 };

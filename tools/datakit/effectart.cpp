@@ -380,4 +380,59 @@ bool Write_Effect_Shapes(const std::string& directory)
     return Write_Checked(directory + "/LITNING.SHP", Lightning_Shape(), LIGHTNING_FRAMES);
 }
 
+std::vector<uint8_t> Vortex_Table(int frame)
+{
+    // How far the swirl has opened (0 closed .. 1 open) and how far the open
+    // swirl has turned.
+    double open = 1.0;
+    double turn = 0.0;
+    if (frame <= 16) {
+        open = frame / 16.0;
+    } else if (frame <= 32) {
+        turn = (frame - 16) / 16.0 * 2.0 * 3.14159265358979;
+    } else {
+        open = (48 - frame) / 16.0;
+    }
+    const int size = VORTEX_TABLE_SIZE;
+    const double half = (size - 1) / 2.0;
+    std::vector<uint8_t> table;
+    table.reserve(size_t(size) * size * 3);
+    for (int r = 0; r < size; ++r) {
+        for (int c = 0; c < size; ++c) {
+            double dx = c - half;
+            double dy = r - half;
+            double radius = std::sqrt(dx * dx + dy * dy);
+            int sx = c;
+            int sy = r;
+            int level = 15;
+            if (radius < half) {
+                // Nearer the eye the ground turns further, is drawn in from
+                // farther out and is darker.
+                double t = 1.0 - radius / half;
+                double angle = open * (2.5 * t * t + turn * t);
+                double pull = 1.0 + 0.6 * open * t;
+                double rx = (dx * std::cos(angle) - dy * std::sin(angle)) * pull;
+                double ry = (dx * std::sin(angle) + dy * std::cos(angle)) * pull;
+                sx = std::clamp(int(std::lround(half + rx)), 0, size - 1);
+                sy = std::clamp(int(std::lround(half + ry)), 0, size - 1);
+                level = std::clamp(15 - int(std::lround(open * t * 15.0)), 0, 15);
+            }
+            table.push_back(uint8_t(sx));
+            table.push_back(uint8_t(sy));
+            table.push_back(uint8_t(level));
+        }
+    }
+    return table;
+}
+
+bool Write_Vortex_Tables(const std::string& directory)
+{
+    for (int frame = 0; frame < VORTEX_TABLE_COUNT; ++frame) {
+        char name[24];
+        std::snprintf(name, sizeof name, "HOLE%04d.LUT", frame);
+        if (!Write_File(directory + "/" + name, Vortex_Table(frame))) return false;
+    }
+    return true;
+}
+
 }  // namespace datakit

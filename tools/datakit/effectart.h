@@ -38,4 +38,13 @@ constexpr int LIGHTNING_FRAMES = 8;
 // one cannot be written or does not read back.
 bool Write_Effect_Shapes(const std::string& directory);
 
+// The vortex's lookup tables "HOLE0000.LUT" .. "HOLE0048.LUT": for each of
+// the 64 x 64 pixels of its area the source pixel and the shading level
+// (0 darkest .. 15 lightest) of a frame; 0..16 open the swirl, 17..32 turn
+// it, 33..48 close it again.
+constexpr int VORTEX_TABLE_SIZE = 64;
+constexpr int VORTEX_TABLE_COUNT = 49;
+std::vector<uint8_t> Vortex_Table(int frame);
+bool Write_Vortex_Tables(const std::string& directory);
+
 }  // namespace datakit

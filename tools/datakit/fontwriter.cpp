@@ -47,6 +47,10 @@ struct Style {
     bool Gradient = false;  // body colours 4..15 from top to bottom
     bool Tiny = false;    // squeezed to 3x5
     bool Segments = false;  // digits as seven segments
+    // The score screens' shades: body colours 2, 4, 6 and 8 from top to
+    // bottom, the entries their colour tables fill (colour 1 is the
+    // printer's foreground, which they pass as 0).
+    bool ScoreShades = false;
 };
 
 bool Tiny_Bit(int character, int column, int row)
@@ -119,6 +123,7 @@ FontDesign Draw(const Style& style)
             int row = style.Top + y;
             if (row >= style.Height) break;
             uint8_t colour = style.Gradient ? static_cast<uint8_t>(4 + (y * 12) / (h * style.ScaleY)) : 1;
+            if (style.ScoreShades) colour = static_cast<uint8_t>(2 + 2 * ((y * 4) / (h * style.ScaleY)));
             for (int x = 0; x < used; ++x) {
                 int sx = first + x / style.ScaleX;
                 bool on = bit(sx, y / style.ScaleY) || (style.Bold && x > 0 && bit(first + (x - 1) / style.ScaleX, y / style.ScaleY));
@@ -210,6 +215,7 @@ FontDesign Game_Font_Design(const std::string& name)
         s.ScaleY = 2;
         s.Height = 16;
         s.Top = 1;
+        s.ScoreShades = true;
     } else if (name == "HELP.FNT") {
         s.Height = 9;
         s.Top = 1;

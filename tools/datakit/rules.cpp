@@ -418,10 +418,28 @@ IniWriter Rules_Ini()
         .Entry("OreNearScan", 6)
         .Entry("OreFarScan", 32)
         .Entry("AutocreateTime", 5);
-    ini.Section("Powerups");
-    for (int crate = 0; crate < CRATE_COUNT; ++crate) {
-        ini.Entry(CrateNames[crate], std::to_string(CrateShares[crate]) + ",NONE");
-    }
+    // Each crate kind's share of the random choice, the animation shown
+    // where it is taken and its value: money and damage in points, factors
+    // and the invulnerability's minutes as fractions.
+    ini.Section("Powerups")
+        .Entry("Money", "50,DOLLAR,2000")
+        .Entry("Unit", "20,NONE")
+        .Entry("ParaBomb", "3,PARABOX")
+        .Entry("HealBase", "1,INVUN")
+        .Entry("Cloak", "3,STEALTH2")
+        .Entry("Explosion", "5,NONE,500")
+        .Entry("Napalm", "5,NONE,600")
+        .Entry("Squad", "20,NONE")
+        .Entry("Darkness", "1,EMPULSE")
+        .Entry("Reveal", "1,EARTH")
+        .Entry("Sonar", "3,SONARBOX")
+        .Entry("Armor", "10,ARMOR,2.0")
+        .Entry("Speed", "10,SPEED,1.7")
+        .Entry("Firepower", "10,FPOWER,2.0")
+        .Entry("ICBM", "1,MISSILE2")
+        .Entry("TimeQuake", "1,TQUAKE")
+        .Entry("Invulnerability", "3,INVULBOX,1.0")
+        .Entry("ChronalVortex", "5,CHRONBOX");
     // Speeds of foot, track, wheel and float movers on each kind of ground.
     struct Land {
         const char* Foot;

@@ -106,6 +106,18 @@ const NumberedText MainTexts[] = {
     // A player's defeat, with the player's name.
     {231, "%s has been defeated."},
     {260, "Player"},
+    // The score screen: its labels and headings, and the game time with
+    // hours and minutes, or minutes alone.
+    {271, "TIME:"},
+    {272, "LEADERSHIP"},
+    {273, "ECONOMY"},
+    {274, "TOTAL SCORE"},
+    {275, "UNITS LOST"},
+    {277, "BUILDINGS LOST"},
+    {280, "TOP SCORES"},
+    {281, "MONEY"},
+    {282, "%dH %02dM"},
+    {283, "%dM"},
     {294, "Commander"},
     {298, "Kills"},
     {303, "Mission"},
@@ -254,6 +266,38 @@ const NumberedText MainTexts[] = {
     {422, "Supply Truck"},
     {426, "Rocket Launcher"},
     {429, "Minelayer"},
+    // The in-game options menu and its dialogs.
+    {36, "Save Mission"},
+    {37, "Delete Mission"},
+    {41, "Game Controls"},
+    {42, "Sound Controls"},
+    {43, "Resume Mission"},
+    {44, "Visual Controls"},
+    {45, "Abort Mission"},
+    {47, "Options"},
+    {51, "Brightness:"},
+    {54, "Tint:"},
+    {55, "Contrast:"},
+    {56, "Game speed:"},
+    {57, "Scroll rate:"},
+    {58, "Color:"},
+    {145, "Done"},
+    {148, "Shuffle"},
+    {149, "Repeat"},
+    {150, "Music volume"},
+    {151, "Sound volume"},
+    {152, "On"},
+    {153, "Off"},
+    {158, "Reset Values"},
+    {159, "Do you want to abort this mission?"},
+    {172, "Faster"},
+    {173, "Slower"},
+    {293, "Restate Briefing"},
+    {299, "Replay Movie"},
+    {327, "Surrender"},
+    {340, "There is no sound: the sound system did not start."},
+    {354, "Abort"},
+    {355, "Restart"},
 };
 
 // The second table, "DEBUG.ENG" (text numbers from 1000 on). Text 32 frames
@@ -328,6 +372,34 @@ const NumberedText DebugTexts[] = {
      "                                                                  Charged\n"
      "                                                                  Jamming\n"
      "                                                                  Jammed"},
+    // The timing page: each stopwatch's share of the frame and its cycles
+    // printed above its label, the rules' and the scenario's cycles in the
+    // last column.
+    {37,
+     " Share of the frame and cycles, the last second\n"
+     "\n"
+     "\n"
+     " Paths        Cells        Palette      Render                    Rules\n"
+     "\n"
+     " Targeting    Objects                   Sidebar                   Scenario\n"
+     "\n"
+     " Logic        Anims                     Radar\n"
+     "\n"
+     " Cell entry                             Tactical\n"
+     "\n"
+     " Candidates                             Power bar\n"
+     "\n"
+     " Cell search                            Shroud edge\n"
+     "\n"
+     " Target step                            Credits\n"
+     "\n"
+     "                                        Show page"},
+    // The timing page on a machine without a cycle counter.
+    {40, "No cycle counter on this machine: no timings."},
+    // The special options dialog.
+    {2, "Special Options"},
+    {8, "Three-point turns"},
+    {30, "Special weapons recharge at once"},
 };
 
 }  // namespace

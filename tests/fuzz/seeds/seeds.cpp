@@ -28,7 +28,11 @@
 #include "model/ini.h"
 #include "model/qvini.h"
 #include "model/target.h"
+#include "net/session.h"
+#include "shell/choose.h"
 #include "shell/event.h"
+#include "shell/record.h"
+#include "shell/scenario.h"
 #include "tools/datakit/archkey.h"
 #include "tools/datakit/cpswriter.h"
 #include "tools/datakit/deltawriter.h"
@@ -474,10 +478,19 @@ public:
         Frames[block].push_back(event);
         return *this;
     }
-    Bytes Bytes_Of() const
+    // With the view and selection block of a whole recording before each
+    // frame's events: the view at the coordinate, the one object selected.
+    Bytes Bytes_With_Views(uint32_t view, uint32_t selected) const { return Bytes_Of(true, view, selected); }
+    Bytes Bytes_Of(bool views = false, uint32_t view = 0, uint32_t selected = 0) const
     {
         Bytes out;
+        auto word = [&out](uint32_t value) {
+            for (int i = 0; i < 4; ++i) out.push_back(uint8_t(value >> (8 * i)));
+        };
         for (const auto& frame : Frames) {
+            if (views) {
+                for (uint32_t value : {view, 1u, selected, selected}) word(value);
+            }
             uint32_t count = uint32_t(frame.size());
             for (int i = 0; i < 4; ++i) out.push_back(uint8_t(count >> (8 * i)));
             for (const EventClass& event : frame) {
@@ -560,6 +573,42 @@ void Events()
             .Add(first + 3 * step, multi1 + 1, E(E::FRAMEINFO, int32_t(0)));
         Add("events", Join({uint8_t(game)}, skirmish.Bytes_Of()));
     }
+
+    // Whole recordings behind the header's bit: the first mission and the
+    // skirmish map, each header as the game writes it.
+    auto header = [](GameType type, const char* scenario) {
+        Session.Free_Lists();
+        Session.Type = type;
+        if (type != GAME_NORMAL) {
+            NodeNameType* me = new NodeNameType;
+            std::snprintf(me->Name, sizeof me->Name, "Local");
+            me->Color = 2;
+            me->Side = 1;
+            Session.Players.Add(me);
+            Session.NumPlayers = 1;
+            Session.AIPlayers = 3;
+        }
+        CurrentScenario.Set_Scenario_Name(scenario);
+        Seed = 4711;
+        Bytes bytes(4096);
+        MemoryFileClass file(bytes.data(), int(bytes.size()));
+        file.Open(WRITE);
+        Save_Recording_Header(file);
+        bytes.resize(size_t(file.Size()));
+        Session.Free_Lists();
+        Session.Type = GAME_NORMAL;
+        return bytes;
+    };
+    auto cat = [](Bytes first, const Bytes& second) {
+        first.insert(first.end(), second.begin(), second.end());
+        return first;
+    };
+    Add("events", Join({8}, cat(header(GAME_NORMAL, "SCG01EA.INI"), orders.Bytes_With_Views(0x20001400u, unit(0)))));
+    Recording own;
+    own.Add(0, multi1, E(unit(0), MISSION_MOVE, TARGET_NONE, cell(40, 40)))
+        .Add(2, multi1, E(E::DEPLOY, unit(0)))
+        .Add(4, multi1, E(E::FRAMEINFO, int32_t(0)));
+    Add("events", Join({8}, cat(header(GAME_SKIRMISH, "SCM01EA.INI"), own.Bytes_With_Views(0x18001800u, unit(0)))));
 }
 
 }  // namespace
