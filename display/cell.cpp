@@ -721,8 +721,6 @@ void CellClass::Draw_It(int x, int y, bool skip) const
     int wy = Map.TacPixelY;
     int ww = Lepton_To_Pixel(Map.TacLeptonWidth);
     int wh = Lepton_To_Pixel(Map.TacLeptonHeight);
-    int sx = wx + x;
-    int sy = wy + y;
 
     int type = TemplateType;
     int icon = TemplateIcon;
@@ -730,12 +728,19 @@ void CellClass::Draw_It(int x, int y, bool skip) const
         type = 0;
         icon = Clear_Icon();
     }
+    // What is not an icon is drawn into the view itself, cut at its edges
+    // as the ground is: of a cell shown in part, the debug view, the
+    // editor's outline and labels (a label may be longer than its cell) and
+    // the flag stay off the tab row and the sidebar.
+    ViewPortClass area(view.Get_Graphic_Buffer(), view.Get_XPos() + wx, view.Get_YPos() + wy, ww, wh);
     if (DebugCellInfo) {
-        Fill_Rect(view, sx, sy, sx + 23, sy + 23, DebugColours(1, 254));
+        int colour = DebugColours(1, 254);
+        if (area.Lock()) Fill_Rect(area, x, y, x + 23, y + 23, colour);
+        area.Unlock();
         char text[40];
         std::snprintf(text, sizeof text, "%X\r%d.%c\r%d%d", unsigned(CellNumber), int(ZoneNumber),
                       OccupierPtr != nullptr ? '*' : ' ', int(IsRevealed), int(IsFullyVisible));
-        Print_View_Text(view, text, sx, sy, 15, 0);
+        Print_View_Text(area, text, x, y, 15, 0);
         return;
     }
     const TemplateTypeClass* ttype = TemplateTypeClass::From_Index(type);
@@ -743,7 +748,7 @@ void CellClass::Draw_It(int x, int y, bool skip) const
         Draw_Icon(view, ttype->ImageData, icon, x, y, EditorMode && EditorPassability ? Passability_Tint() : nullptr,
                   wx, wy, ww, wh);
     }
-    if (EditorMode && EditCell != 0 && EditCell == CellNumber) Draw_Rect(view, sx, sy, sx + 23, sy + 23, 5);
+    if (EditorMode && EditCell != 0 && EditCell == CellNumber) Draw_Rect(area, x, y, x + 23, y + 23, 5);
     if (SmudgeType != CELL_SMUDGE_NONE) {
         const SmudgeTypeClass* smudge = SmudgeTypeClass::From_Index(SmudgeType);
         if (smudge != nullptr) smudge->Draw_Frame(x, y, SmudgeData);
@@ -755,19 +760,19 @@ void CellClass::Draw_It(int x, int y, bool skip) const
     if (EditorMode) {
         TriggerClass* trigger = CellTrigger.Is_Valid() ? static_cast<TriggerClass*>(CellTrigger) : nullptr;
         if (trigger != nullptr && trigger->Class_Of() != nullptr) {
-            Print_View_Text(view, trigger->Class_Of()->Name(), sx, sy, 15, 0);
+            Print_View_Text(area, trigger->Class_Of()->Name(), x, y, 15, 0);
         }
         if (HasWaypoint) {
             for (int n = 0; n < WAYPOINT_HOME; n++) {
                 if (CurrentScenario.Waypoints[n] != CellNumber) continue;
                 char name[3];
                 Waypoint_Name(n, name);
-                Print_View_Text(view, name, sx + 12, sy + 9, 15, 0);
+                Print_View_Text(area, name, x + 12, y + 9, 15, 0);
                 break;
             }
-            if (CurrentScenario.Waypoints[WAYPOINT_HOME] == CellNumber) Print_View_Text(view, "Home", sx, sy + 17, 15, 0);
+            if (CurrentScenario.Waypoints[WAYPOINT_HOME] == CellNumber) Print_View_Text(area, "Home", x, y + 17, 15, 0);
             if (CurrentScenario.Waypoints[WAYPOINT_REINF] == CellNumber) {
-                Print_View_Text(view, "Reinf", sx, sy + 17, 15, 0);
+                Print_View_Text(area, "Reinf", x, y + 17, 15, 0);
             }
         }
     }
@@ -777,13 +782,10 @@ void CellClass::Draw_It(int x, int y, bool skip) const
     }
     if (HasFlag && FlagShapes != nullptr) {
         const HouseClass* owner = HouseClass::Find_By_Type(OwnerHouse);
-        // Clipped to the view, as the ground is: the flag of a cell shown in
-        // part stays off the tab row and the sidebar.
-        ViewPortClass tactical(view.Get_Graphic_Buffer(), view.Get_XPos() + wx, view.Get_YPos() + wy, ww, wh);
-        if (tactical.Lock()) {
-            Draw_Shape_Centred(tactical, FlagShapes, int(Frame % 14), x + 12, y + 12,
+        if (area.Lock()) {
+            Draw_Shape_Centred(area, FlagShapes, int(Frame % 14), x + 12, y + 12,
                                owner != nullptr ? owner->Remap_Table(false, 1) : nullptr);
-            tactical.Unlock();
+            area.Unlock();
         }
     }
 }

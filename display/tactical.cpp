@@ -213,8 +213,10 @@ bool TacticalGadgetClass::Do_Action(uint32_t flags, int& key)
     // no band start there.
     bool edge = !recorded && (x == 0 || x == ScreenWidth - 1 || y == ScreenHeight - 1);
 
+    // Before a map is read (and after a game freed it) there are no cells:
+    // nothing lies under the mouse then.
     COORDINATE coord = Map.Pixel_To_Coord(x, y);
-    if (coord != 0) {
+    if (coord != 0 && Map.Is_Valid_Cell(Cell_Of_Coord(coord))) {
         CELL cell = Cell_Of_Coord(coord);
         bool shrouded = !Map[cell].IsRevealed && !ShowWholeMap;
         if (cell != Map.CursorCell) Map.Set_Cursor_Pos(cell);

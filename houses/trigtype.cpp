@@ -147,7 +147,9 @@ void TriggerTypeClass::Read_Scenario_Section(INIClass& ini)
 
 int TriggerTypeClass::Entry_Text(char* buffer, int size) const
 {
-    char event1[48], event2[48], action1[64], action2[64];
+    // Room for the events' three numbers and the actions' four, each of at
+    // most 11 characters with its comma or the end: no part is ever cut.
+    char event1[3 * 12], event2[3 * 12], action1[4 * 12], action2[4 * 12];
     Event1.Entry_Text(event1, int(sizeof event1));
     Event2.Entry_Text(event2, int(sizeof event2));
     Action1.Entry_Text(action1, int(sizeof action1));
@@ -181,7 +183,7 @@ void TriggerTypeClass::Write_Scenario_Section(INIClass& ini)
             platform::Debug_Printf("[Trigs] trigger \"%s\" written as %s\n", type->IniName, name);
             std::memcpy(type->IniName, name, sizeof name);
         }
-        char value[INIClass::MAX_LINE_LENGTH + 1];
+        char value[ENTRY_TEXT_SIZE];
         type->Entry_Text(value, int(sizeof value));
         ini.Put_String(TRIGS, type->IniName, value);
     }

@@ -55,7 +55,10 @@ public:
     static void Write_Scenario_Section(INIClass& ini);
     // Fills the type from the entry's name and value.
     void Parse_Entry(const char* name, const char* value);
-    // The entry's value in the current form; its length.
+    // The entry's value in the current form; its length. ENTRY_TEXT_SIZE
+    // holds any: 18 numbers of at most 11 characters, each with its comma
+    // or the end.
+    static constexpr int ENTRY_TEXT_SIZE = 18 * 12;
     int Entry_Text(char* buffer, int size) const;
 
     // Where the type's instance is held: its first event's attach bits, and

@@ -564,6 +564,16 @@ bool Initialize_Game()
     Bootstrap();
     Init_Mouse();
     Register_Archives();
+    // The main archive carries the game's own archive of shapes, dialog
+    // frames and buttons: without it every screen after the title would be
+    // drawn bare and its boxes over each other. The player is told once and
+    // it ends, as for the first archive.
+    if (MixArchiveClass::Find_By_Name("VANTREL.MIX") == nullptr) {
+        platform::Message_Box("Kormvale", "Error - the game's data archive MAIN.MIX is missing or damaged.",
+                              platform::MB_OK | platform::MB_ICONSTOP);
+        Release_System_Objects();
+        platform::Exit_Program(255, nullptr);
+    }
     Size_Type_Heaps();
     HouseTypeClass::Populate_Heap();
     BuildingTypeClass::Populate_Heap();

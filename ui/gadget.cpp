@@ -62,7 +62,10 @@ void GadgetClass::Delete_List()
     GadgetClass* gadget = static_cast<GadgetClass*>(&Head_Of_List());
     while (gadget != nullptr) {
         gadget->Clear_Focus();
-        GadgetClass* next = gadget->Get_Next();
+        // Leaving the list takes along the parts a gadget owns (a list box's
+        // scroll bar), which go with it: its successor may be one of them,
+        // so the walk goes on from what the list keeps.
+        GadgetClass* next = static_cast<GadgetClass*>(gadget->Remove());
         delete gadget;
         gadget = next;
     }

@@ -7,8 +7,10 @@
 
 #include "display/mapfixture.h"
 #include "houses/house.h"
+#include "houses/trigger.h"
 #include "houses/trigtype.h"
 #include "library/buffer.h"
+#include "library/font.h"
 #include "library/iconcache.h"
 #include "library/iconset.h"
 #include "library/mix.h"
@@ -20,6 +22,7 @@
 #include "terrain/overlay.h"
 #include "terrain/template.h"
 #include "terrain/theater.h"
+#include "tools/datakit/fontwriter.h"
 #include "tools/datakit/mapwriter.h"
 #include "ui/scheme.h"
 #include "units/unit.h"
@@ -750,6 +753,67 @@ TEST_F(DrawnMap, CellsAtTheViewsEdgesDrawNothingOutsideIt)
     }
     Map[corner].HasFlag = 0;
     Map[CELL(top * 128 + left + 10)].HasFlag = 0;
+}
+
+// The debug cell view and the editor's labels of a cell the view shows only
+// in part stay inside the view too: a label longer than its cell, or one
+// at its right half, is cut at the view's edge.
+TEST_F(DrawnMap, DebugAndEditorLabelsOfEdgeCellsStayInsideTheView)
+{
+    ASSERT_TRUE(Loaded);
+    std::vector<uint8_t> font = datakit::Write_Font(datakit::Game_Font_Design("8POINT.FNT"));
+    ASSERT_FALSE(font.empty());
+    const void* old_font = Set_Font(font.data());
+    TriggerTypeClass* type = new TriggerTypeClass();
+    ASSERT_NE(type, nullptr);
+    type->Parse_Entry("averylongtriggername", "0,-1,0,0,0,-1,0,0,-1,0,0,-1,-1,-1,0,-1,-1,-1");
+    TriggerClass* trigger = TriggerClass::Instance_Of(type);
+    ASSERT_NE(trigger, nullptr);
+    const CELL cell = CELL(55 * 128 + 45);
+    Map[cell].CellTrigger = trigger;
+    Map[cell].HasWaypoint = 1;
+    const int old_waypoint = CurrentScenario.Waypoints[3];
+    const int old_home = CurrentScenario.Waypoints[WAYPOINT_HOME];
+    CurrentScenario.Waypoints[3] = cell;
+    CurrentScenario.Waypoints[WAYPOINT_HOME] = cell;
+    struct Case {
+        const char* What;
+        bool Debug;
+        int X, Y;
+    };
+    // The view is 480 x 384 at (0, 16): a cell at x 468 shows its left
+    // half, one at y -12 its bottom half.
+    const Case cases[] = {
+        {"debug view, right edge", true, 468, 100},
+        {"debug view, top edge", true, 200, -12},
+        {"editor labels, right edge", false, 468, 100},
+        {"editor labels, near the right edge", false, 444, 200},
+        {"editor labels, top edge", false, 200, -12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        DebugCellInfo = c.Debug;
+        EditorMode = !c.Debug;
+        std::fill(Pixels.begin(), Pixels.end(), uint8_t(0xA5));
+        Map[cell].Draw_It(c.X, c.Y);
+        int outside = 0;
+        int inside = 0;
+        for (int y = 0; y < 400; y++) {
+            for (int x = 0; x < 640; x++) {
+                bool in_view = x < 480 && y >= 16;
+                if (Pixels[size_t(y * 640 + x)] != 0xA5) (in_view ? inside : outside)++;
+            }
+        }
+        EXPECT_EQ(outside, 0);
+        EXPECT_GT(inside, 0);
+    }
+    DebugCellInfo = false;
+    EditorMode = false;
+    CurrentScenario.Waypoints[3] = old_waypoint;
+    CurrentScenario.Waypoints[WAYPOINT_HOME] = old_home;
+    Map[cell].HasWaypoint = 0;
+    Map[cell].CellTrigger = QVPtr<TriggerClass>();
+    Set_Font(old_font);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "buildings/buildingtype.h"
 #include "model/fightfixture.h"
 #include "shell/event.h"
+#include "shell/shellfixture.h"
 #include "units/unit.h"
 
 namespace {
@@ -309,4 +310,54 @@ TEST(MouseActions, TheNextAndPreviousObjectGoRoundTheOwnUnits)
     EXPECT_EQ(Map.Next_Object(second), first);
     EXPECT_EQ(Map.Prev_Object(first), second);
     EXPECT_EQ(Map.Prev_Object(nullptr), second);
+}
+
+// Before any map is read (or after a game freed it) the cells do not exist:
+// clicks and hovering over the view's rectangle find no cell and do nothing.
+TEST(MouseActions, InputOverTheViewBeforeAnyMapIsReadDoesNothing)
+{
+    GameScreen screen(false);
+    bool had_cells = Map.Is_Valid_Cell(0);
+    Map.Free_Cells();
+    Map.TacticalCoord = 0;
+    Map.TacPixelX = 0;
+    Map.TacPixelY = 16;
+    Map.TacLeptonWidth = 20 * 256;
+    Map.TacLeptonHeight = 16 * 256;
+    const int saved[4] = {TacticalGadget.X, TacticalGadget.Y, TacticalGadget.Width, TacticalGadget.Height};
+    TacticalGadget.X = 0;
+    TacticalGadget.Y = 16;
+    TacticalGadget.Width = 480;
+    TacticalGadget.Height = 384;
+    OutList.Clear();
+    CELL cursor = Map.CursorCell;
+
+    for (int button : {1, 3}) {
+        for (auto kind : {platform::InputEvent::POINTER_MOVE, platform::InputEvent::BUTTON_DOWN,
+                          platform::InputEvent::BUTTON_UP}) {
+            platform::InputEvent event;
+            event.Kind = kind;
+            event.Button = uint8_t(button);
+            event.X = 100;
+            event.Y = 100;
+            platform::Inject_Input_Event(event);
+        }
+    }
+    for (int pass = 0; pass < 8; ++pass) TacticalGadget.Input();
+    int key = 0;
+    EXPECT_TRUE(TacticalGadget.Do_Action(MOUSE_LEFT_UP, key));
+    EXPECT_EQ(Map.CursorCell, cursor);
+    EXPECT_EQ(OutList.Count, 0);
+    EXPECT_FALSE(Map.IsBandPending);
+
+    TacticalGadget.X = saved[0];
+    TacticalGadget.Y = saved[1];
+    TacticalGadget.Width = saved[2];
+    TacticalGadget.Height = saved[3];
+    GadgetClass::StickyGadget = nullptr;
+    GadgetClass::LastList = nullptr;
+    if (had_cells) {
+        Map.Alloc_Cells();
+        Map.Init_Cells();
+    }
 }

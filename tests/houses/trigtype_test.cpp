@@ -225,6 +225,26 @@ TEST_F(TriggerTypes_, TheLongestEntryFitsTheIniLine)
     EXPECT_EQ(Entry(TriggerTypes.Active_Ptr(0)), before);
 }
 
+TEST_F(TriggerTypes_, AFullLineOfFieldsWritesWholeAndReadsBackTheSame)
+{
+    // A line as long as the reader keeps: the longest name, every field at
+    // its longest once written (a byte of -1 writes 255), and more fields
+    // than an entry has, which are passed over.
+    std::string value = "-1,19,-1,-1,12,7,-2147483648,12,7,-2147483648,14,7,0,-2147483648,14,7,0,-2147483648";
+    std::string line = "abcdefghijklmnopqrstuvw=" + value;
+    while (line.size() + 2 <= size_t(INIClass::MAX_LINE_LENGTH)) line += ",9";
+    ASSERT_EQ(line.size(), size_t(INIClass::MAX_LINE_LENGTH));
+    const std::string whole = "255,19,255,255,12,7,-2147483648,12,7,-2147483648,14,7,0,-2147483648,14,7,0,-2147483648";
+    World.Read("[Basic]\nNewINIFormat=3\n[Trigs]\n" + line + "\n");
+    ASSERT_EQ(TriggerTypes.Count(), 1);
+    EXPECT_EQ(Entry(TriggerTypes.Active_Ptr(0)), whole);
+    std::string written = Written();
+    EXPECT_NE(written.find("abcdefghijklmnopqrstuvw=" + whole + "\r\n"), std::string::npos) << written;
+    World.Read("[Basic]\nNewINIFormat=3\n" + written);
+    ASSERT_EQ(TriggerTypes.Count(), 1);
+    EXPECT_EQ(Entry(TriggerTypes.Active_Ptr(0)), whole);
+}
+
 TEST_F(TriggerTypes_, AttachBitsAndNames)
 {
     TriggerTypeClass* type = World.Type("TR1", "0,2,0,0,13,-1,1,6,-1,0,0,-1,-1,-1,0,-1,-1,-1");

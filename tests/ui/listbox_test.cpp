@@ -239,3 +239,30 @@ TEST_F(Lists, AFontOfOnePixelStillGivesRowsToCount)
     Release(list, LIST_X + 10, LIST_Y + 6);
     Print_Text_Style(nullptr, 0, 0, nullptr, 0, LIST_STYLE);
 }
+
+TEST_F(Lists, AListHoldingAListBoxWithItsScrollBarIsDeletedWhole)
+{
+    // The scroll bar's parts are the list box's own: they follow it in the
+    // list, and go when it goes. The list box stands first, in the middle
+    // and last; with and without the scroll bar.
+    for (int place = 0; place < 3; ++place) {
+        for (bool bar : {false, true}) {
+            SCOPED_TRACE(std::to_string(place) + (bar ? " with the scroll bar" : " without"));
+            auto* list = new ListBoxClass(100, LIST_X, LIST_Y, LIST_W, 4 * Row_Height() + 1, LIST_STYLE, Up, Down);
+            GadgetClass* before = place > 0 ? new GadgetClass(0, 0, 10, 10, MOUSE_LEFT_PRESS) : nullptr;
+            GadgetClass* after = place < 2 ? new GadgetClass(600, 0, 10, 10, MOUSE_LEFT_PRESS) : nullptr;
+            if (before != nullptr) list->Add(*before);
+            Fill(*list, bar ? 6 : 2);
+            ASSERT_EQ(list->HasScrollBar, bar);
+            if (after != nullptr) after->Add_Tail(*list);
+            list->Set_Focus();
+            GadgetClass* head = before != nullptr ? before : list;
+            int count = 0;
+            for (GadgetClass* g = head; g != nullptr; g = g->Get_Next()) ++count;
+            EXPECT_EQ(count, 1 + (bar ? 3 : 0) + (before != nullptr) + (after != nullptr));
+            // From any gadget of the list, as the dialogs do from their last.
+            (after != nullptr ? after : static_cast<GadgetClass*>(list))->Delete_List();
+            EXPECT_EQ(GadgetClass::FocusGadget, nullptr);
+        }
+    }
+}
