@@ -79,16 +79,6 @@ constexpr int RESTART_TICKS = 60;
 // The timing statistics' stopwatch of scenario reading.
 constexpr int BENCH_SCENARIO = 21;
 
-// A briefing movie that cannot be found leaves the briefing to its text.
-bool Movie_Available(int movie)
-{
-    if (movie < 0 || movie >= MOVIE_COUNT) return false;
-    char name[64];
-    std::snprintf(name, sizeof name, "%s.VQA", MovieNames[movie]);
-    QVFileClass file(name);
-    return file.Exists();
-}
-
 // Nothing moves the system ticks without a running system timer: a wait
 // then ends at once rather than never.
 bool Ticks_Run() { return TheSystemTimer != nullptr && TheSystemTimer->Is_Running(); }

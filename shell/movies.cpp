@@ -52,6 +52,16 @@ void Flash_Black()
     Set_Palette(BlackPalette);
 }
 
+bool Movie_Available(int movie)
+{
+    if (movie < 0 || movie >= MOVIE_COUNT) return false;
+    const char* name = MovieNames[movie];
+    if (name == nullptr || std::strcmp(name, "x") == 0) return false;
+    std::string file_name = std::string(name) + ".VQA";
+    QVFileClass file(file_name.c_str());
+    return file.Exists();
+}
+
 void Play_Movie_By_Number(int movie, int theme, bool fade_after)
 {
     // Numbers come from scenario files and triggers: anything outside the
