@@ -36,7 +36,7 @@ Picture Briefing_Paper(bool soviet)
     for (int y = 0; y < paper.Height; ++y) {
         for (int x = 0; x < paper.Width; ++x) {
             int edge = std::min(std::min(x, paper.Width - 1 - x), std::min(y, paper.Height - 1 - y));
-            int shade = int(Grain(x, y, soviet ? 2u : 1u) % 3) + (y / 9 + x / 23) % 3 + (range - 4);
+            int shade = int(Grain(x, y, soviet ? 2u : 1u) % 3) + (range - 2);
             if (edge < 24) shade -= (24 - edge) / 4;
             paper.At(x, y) = uint8_t(base + std::max(0, std::min(range, shade)));
         }
