@@ -23,8 +23,10 @@
 #include "shell/scenario.h"
 #include "shell/utility.h"
 #include "houses/house.h"
+#include "platform/window.h"
 #include "ui/button.h"
 #include "ui/dialog.h"
+#include "ui/msgbox.h"
 #include "ui/options.h"
 #include "ui/scheme.h"
 
@@ -302,6 +304,13 @@ int Present_Briefing(const char* scenario, int button1, int button2)
     if (s.BriefingText[0] == '\0') return 0;
     std::vector<char> copy(s.BriefingText, s.BriefingText + sizeof s.BriefingText);
     copy.back() = '\0';
+    if (!Game_Boxes_Ready()) {
+        // Nobody can answer the screen here (the headless display, a game
+        // without its fonts yet): the platform's box tells the text.
+        unsigned style = movie ? platform::MB_YESNO : platform::MB_OK;
+        int answer = platform::Message_Box("Kormvale", copy.data(), style);
+        return !movie || answer == platform::IDYES || answer == platform::IDOK ? 1 : 0;
+    }
     BlackPalette.Set_Gradually(FADE_TICKS, Background_Service);
     int choice = Show_Briefing_Screen(copy.data(), first, second);
     if (choice != 0) return 1;
