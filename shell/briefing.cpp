@@ -17,16 +17,17 @@
 #include "library/timer.h"
 #include "platform/timer.h"
 #include "shell/globals.h"
+#include "shell/init.h"
 #include "shell/loop.h"
 #include "shell/movies.h"
 #include "shell/palettes.h"
 #include "shell/scenario.h"
 #include "shell/utility.h"
 #include "houses/house.h"
+#include "platform/video.h"
 #include "platform/window.h"
 #include "ui/button.h"
 #include "ui/dialog.h"
-#include "ui/msgbox.h"
 #include "ui/options.h"
 #include "ui/scheme.h"
 
@@ -74,6 +75,14 @@ void Line_Pause()
         Background_Service();
         platform::Sleep_Milliseconds(1);
     }
+}
+
+// The screen needs a window someone looks at and the fonts; the palette
+// may well be black here (after a movie), the screen fades its own in.
+bool Screen_Answerable()
+{
+    if (!platform::Main_Window_Exists() || std::strcmp(platform::Video_Backend_Name(), "headless") == 0) return false;
+    return GameFonts[3] != nullptr && VisibleView.Get_Width() >= 640 && VisibleView.Get_Height() >= 400;
 }
 
 void Play_Typing_Sound()
@@ -304,7 +313,7 @@ int Present_Briefing(const char* scenario, int button1, int button2)
     if (s.BriefingText[0] == '\0') return 0;
     std::vector<char> copy(s.BriefingText, s.BriefingText + sizeof s.BriefingText);
     copy.back() = '\0';
-    if (!Game_Boxes_Ready()) {
+    if (!Screen_Answerable()) {
         // Nobody can answer the screen here (the headless display, a game
         // without its fonts yet): the platform's box tells the text.
         unsigned style = movie ? platform::MB_YESNO : platform::MB_OK;

@@ -308,6 +308,11 @@ public:
         return Through_Briefing();
     }
 
+    // The last picture read, and the briefing screen's as it was first
+    // seen on the way into a mission.
+    const std::string& Picture() const { return Shot; }
+    std::string BriefingPicture;
+
     // The briefing screen stands: the paper of a side round the text, the
     // light grey of the Allies or the dusk red of the USSR.
     bool Briefing_Up() const
@@ -332,6 +337,7 @@ public:
         while (std::chrono::steady_clock::now() < until) {
             if (Read()) {
                 if (Briefing_Up()) {
+                    if (!seen) BriefingPicture = Shot;
                     seen = true;
                     Keys("Return");
                 } else if (seen) {
