@@ -242,6 +242,8 @@ int Show_Briefing_Screen(const char* text, int first, int second)
                 draw();
             }
             Background_Service();
+            // Waiting for the player need not spin.
+            platform::Sleep_Milliseconds(1);
             int key = first_button.Input();
             switch (key) {
             case CONTROL_KEY_BIT | 1:
