@@ -318,93 +318,6 @@ std::vector<uint8_t> Write_Movie(const MovieSpec& spec, const std::vector<MovieF
     return file;
 }
 
-MovieSpec Logo_Movie_Spec()
-{
-    MovieSpec spec;
-    spec.Width = 640;
-    spec.Height = 400;
-    spec.BlockHeight = 2;
-    spec.FrameRate = 15;
-    spec.GroupLength = 8;
-    spec.CodebookParts = 4;
-    spec.Sound = true;
-    spec.Coding = SoundCoding::IMA;
-    spec.Rate = 22050;
-    spec.Bits = 16;
-    spec.Pcm = Synth_Chord({220.0, 277.2, 329.6, 440.0}, 3.0, spec.Rate, 8000);
-    spec.LeadFrames = 8;
-    return spec;
-}
-
-// The logo: the name in gold letters sliding in over bands of blue, a
-// shaded gold ball rolling along below, the palette fading in over the first
-// frames.
-std::vector<MovieFrameImage> Logo_Movie_Frames(const MovieSpec& spec, int count)
-{
-    std::vector<uint8_t> palette(768);
-    for (int i = 0; i < 64; ++i) {
-        palette[size_t(3 * (1 + i) + 2)] = uint8_t(std::min(63, 8 + i));  // blues 1..64
-        palette[size_t(3 * (1 + i) + 1)] = uint8_t(i / 3);
-        palette[size_t(3 * (80 + i) + 0)] = uint8_t(std::min(63, 20 + i));  // golds 80..143
-        palette[size_t(3 * (80 + i) + 1)] = uint8_t(std::min(63, 10 + i * 3 / 4));
-        palette[size_t(3 * (80 + i) + 2)] = uint8_t(i / 4);
-    }
-    const int fade_frames = std::min(10, count);
-    const char* name = "VANTREL";
-    const int scale = spec.Width / 80;
-    const int text_width = 7 * 6 * scale;
-    const int text_y = spec.Height / 3;
-    const int radius = spec.Height / 10;
-
-    std::vector<MovieFrameImage> frames(static_cast<size_t>(count));
-    for (int f = 0; f < count; ++f) {
-        MovieFrameImage& frame = frames[size_t(f)];
-        frame.Pixels.assign(size_t(spec.Width) * size_t(spec.Height), 0);
-        for (int y = 0; y < spec.Height; ++y) {
-            uint8_t band = uint8_t(1 + (y / 8) * 50 / (spec.Height / 8));
-            std::memset(frame.Pixels.data() + size_t(y) * size_t(spec.Width), band, size_t(spec.Width));
-        }
-        int text_x = (spec.Width - text_width) / 2 - 2 * count + 2 * f;
-        for (int c = 0; name[c] != '\0'; ++c) {
-            const uint8_t* glyph = Glyphs5x7[name[c] - GLYPH_FIRST];
-            for (int gy = 0; gy < 7; ++gy) {
-                for (int gx = 0; gx < 5; ++gx) {
-                    if (!(glyph[gy] & (0x10 >> gx))) continue;
-                    for (int y = 0; y < scale; ++y) {
-                        for (int x = 0; x < scale; ++x) {
-                            int px = text_x + (c * 6 + gx) * scale + x;
-                            int py = text_y + gy * scale + y;
-                            if (px >= 0 && px < spec.Width && py >= 0 && py < spec.Height) {
-                                frame.Pixels[size_t(py) * size_t(spec.Width) + size_t(px)] = 120;
-                            }
-                        }
-                    }
-                }
-            }
-        }
-        // The ball moves by whole blocks, so its blocks repeat from frame to
-        // frame and the codebook stays small.
-        int cx = spec.Width / 6 + f * 8;
-        int cy = spec.Height * 3 / 4;
-        for (int y = -radius; y <= radius; ++y) {
-            for (int x = -radius; x <= radius; ++x) {
-                int d2 = x * x + y * y;
-                if (d2 > radius * radius) continue;
-                int px = cx + x;
-                int py = cy + y;
-                if (px < 0 || px >= spec.Width || py < 0 || py >= spec.Height) continue;
-                int shade = 8 - (d2 * 8) / (radius * radius + 1);
-                frame.Pixels[size_t(py) * size_t(spec.Width) + size_t(px)] = uint8_t(80 + shade * 6);
-            }
-        }
-        if (f < fade_frames) {
-            frame.Palette = palette;
-            for (uint8_t& component : frame.Palette) component = uint8_t(component * (f + 1) / fade_frames);
-        }
-    }
-    return frames;
-}
-
 namespace {
 
 // Draws text of the 5x7 glyphs at a whole-block position, each glyph pixel
@@ -470,6 +383,78 @@ std::vector<uint8_t> Campaign_Palette(bool soviet)
 }
 
 }  // namespace
+
+MovieSpec Logo_Movie_Spec()
+{
+    MovieSpec spec;
+    spec.Width = 640;
+    spec.Height = 400;
+    spec.BlockHeight = 2;
+    spec.FrameRate = 15;
+    spec.GroupLength = 8;
+    spec.CodebookParts = 4;
+    spec.Sound = true;
+    spec.Coding = SoundCoding::IMA;
+    spec.Rate = 22050;
+    spec.Bits = 16;
+    spec.Pcm = Synth_Chord({220.0, 277.2, 329.6, 440.0}, 3.0, spec.Rate, 8000);
+    spec.LeadFrames = 8;
+    return spec;
+}
+
+// The logo: the name in gold letters sliding in over bands of blue, a
+// shaded gold ball rolling along below, the palette fading in over the first
+// frames.
+std::vector<MovieFrameImage> Logo_Movie_Frames(const MovieSpec& spec, int count)
+{
+    std::vector<uint8_t> palette(768);
+    for (int i = 0; i < 64; ++i) {
+        palette[size_t(3 * (1 + i) + 2)] = uint8_t(std::min(63, 8 + i));  // blues 1..64
+        palette[size_t(3 * (1 + i) + 1)] = uint8_t(i / 3);
+        palette[size_t(3 * (80 + i) + 0)] = uint8_t(std::min(63, 20 + i));  // golds 80..143
+        palette[size_t(3 * (80 + i) + 1)] = uint8_t(std::min(63, 10 + i * 3 / 4));
+        palette[size_t(3 * (80 + i) + 2)] = uint8_t(i / 4);
+    }
+    const int fade_frames = std::min(10, count);
+    const char* name = "VANTREL";
+    const int scale = spec.Width / 80;
+    const int text_width = 7 * 6 * scale;
+    const int text_y = spec.Height / 3;
+    const int radius = spec.Height / 10;
+
+    std::vector<MovieFrameImage> frames(static_cast<size_t>(count));
+    for (int f = 0; f < count; ++f) {
+        MovieFrameImage& frame = frames[size_t(f)];
+        frame.Pixels.assign(size_t(spec.Width) * size_t(spec.Height), 0);
+        for (int y = 0; y < spec.Height; ++y) {
+            uint8_t band = uint8_t(1 + (y / 8) * 50 / (spec.Height / 8));
+            std::memset(frame.Pixels.data() + size_t(y) * size_t(spec.Width), band, size_t(spec.Width));
+        }
+        int text_x = (spec.Width - text_width) / 2 - 2 * count + 2 * f;
+        Draw_Glyph_Text(frame, spec, name, text_x, text_y, scale, 120);
+        // The ball moves by whole blocks, so its blocks repeat from frame to
+        // frame and the codebook stays small.
+        int cx = spec.Width / 6 + f * 8;
+        int cy = spec.Height * 3 / 4;
+        for (int y = -radius; y <= radius; ++y) {
+            for (int x = -radius; x <= radius; ++x) {
+                int d2 = x * x + y * y;
+                if (d2 > radius * radius) continue;
+                int px = cx + x;
+                int py = cy + y;
+                if (px < 0 || px >= spec.Width || py < 0 || py >= spec.Height) continue;
+                int shade = 8 - (d2 * 8) / (radius * radius + 1);
+                frame.Pixels[size_t(py) * size_t(spec.Width) + size_t(px)] = uint8_t(80 + shade * 6);
+            }
+        }
+        if (f < fade_frames) {
+            frame.Palette = palette;
+            for (uint8_t& component : frame.Palette) component = uint8_t(component * (f + 1) / fade_frames);
+        }
+    }
+    return frames;
+}
+
 
 // A campaign movie: the map of the campaign zooming in on the mission's
 // place in whole-block steps, a marker blinking there, and two lines of
@@ -540,22 +525,14 @@ std::vector<MovieFrameImage> Campaign_Movie_Frames(const MovieSpec& spec, const 
 
 MovieSpec Campaign_Movie_Spec(const CampaignMovie& movie, int frames)
 {
+    // 320 by 200, two-row blocks, 15 frames a second, IMA sound at 22 kHz:
+    // the defaults of the format.
     MovieSpec spec;
-    spec.Width = 320;
-    spec.Height = 200;
-    spec.BlockHeight = 2;
-    spec.FrameRate = 15;
-    spec.GroupLength = 8;
-    spec.CodebookParts = 0;
     spec.Sound = true;
-    spec.Coding = SoundCoding::IMA;
-    spec.Rate = 22050;
-    spec.Bits = 16;
     double root = 110.0 * (1.0 + double(movie.Seed % 5) / 8.0);
     std::vector<double> chord = movie.Soviet ? std::vector<double>{root, root * 1.2, root * 1.5}
                                              : std::vector<double>{root, root * 1.25, root * 1.5};
     spec.Pcm = Synth_Chord(chord, double(frames) / spec.FrameRate, spec.Rate, 6000);
-    spec.LeadFrames = 8;
     return spec;
 }
 
