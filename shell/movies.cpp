@@ -100,6 +100,17 @@ void Play_Movie(const char* name, int theme, bool fade_after)
     // focus themselves).
     if (platform::AudioBuffer* primary = Sound_Primary_Buffer()) platform::Audio_Play(primary, true);
     MovieHandle* handle = Movie_Alloc_Handle();
+    // A program that ends while the movie plays (its window closed) leaves
+    // through here too: the handle, its sound and its timers go with it.
+    struct HandleGuard {
+        MovieHandle*& Handle;
+        ~HandleGuard()
+        {
+            if (Handle == nullptr) return;
+            Movie_Free_Handle(Handle);
+            MoviePlaying = false;
+        }
+    } guard{handle};
     if (handle != nullptr) {
         Movie_Set_Reader(handle, Movie_File_Reader);
         if (Movie_Open(handle, movie_file.c_str(), &MovieSettings) == MOVIE_OK) {
@@ -120,6 +131,7 @@ void Play_Movie(const char* name, int theme, bool fade_after)
             }
         }
         Movie_Free_Handle(handle);
+        handle = nullptr;
     }
     if (fade_after) {
         BlackPalette.Set_Gradually(15, Background_Service);
