@@ -7,6 +7,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "buildings/building.h"
 #include "buildings/buildingtype.h"
@@ -14,6 +15,8 @@
 #include "houses/factory.h"
 #include "houses/house.h"
 #include "houses/placement.h"
+#include "library/buffer.h"
+#include "library/draw.h"
 #include "net/session.h"
 #include "platform/timer.h"
 #include "shell/loop.h"
@@ -74,6 +77,23 @@ protected:
             const BuildingClass* b = Buildings.Active_Ptr(i);
             count += b->House == PlayerPtr && b->Class->ID == type && !b->IsInLimbo ? 1 : 0;
         }
+        return count;
+    }
+    // The colours of a rectangle of the drawn page (both corners in).
+    static std::vector<int> Picture(int x0, int y0, int x1, int y1)
+    {
+        std::vector<int> colours;
+        HiddenPage.Lock();
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) colours.push_back(Get_Pixel(HiddenPage, x, y));
+        }
+        HiddenPage.Unlock();
+        return colours;
+    }
+    static int Changed(const std::vector<int>& a, const std::vector<int>& b)
+    {
+        int count = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) count += a[i] != b[i] ? 1 : 0;
         return count;
     }
     // A cell in view where the type may stand for the player, and its pixel.
@@ -163,6 +183,28 @@ TEST_F(SkirmishBase, EveryStructureOfTheStripIsBuiltTakenUpWhenReadyAndPlaced)
         ASSERT_NE(factory, nullptr) << "production did not start";
         ASSERT_TRUE(factory->Has_Completed()) << "production did not finish";
 
+        // The first time: the yard's picture with the pointer over it, twice
+        // (what its own drawing changes from frame to frame).
+        BuildingClass* fact = nullptr;
+        for (int i = 0; i < Buildings.Count(); ++i) {
+            if (Buildings.Active_Ptr(i)->House == PlayerPtr && Buildings.Active_Ptr(i)->Class->ID == BUILDING_FACT) {
+                fact = Buildings.Active_Ptr(i);
+            }
+        }
+        ASSERT_NE(fact, nullptr);
+        int yx = 0, yy = 0;
+        ASSERT_TRUE(Pixel(Cell_Center_Coord(Cell_Of_Coord(fact->Coord)), yx, yy));
+        auto over_yard = [&] {
+            Input(platform::InputEvent::POINTER_MOVE, yx + 24, yy + 24);
+            for (int f = 0; f < 3; ++f) Main_Loop();
+            return Picture(yx - 12, yy - 12, yx + 59, yy + 59);
+        };
+        std::vector<int> bare, again;
+        if (placed.empty()) {
+            bare = over_yard();
+            again = over_yard();
+        }
+
         // Ready: a click takes it up for placing, it is not given up.
         const int before = PlayerPtr->Credits;
         Click(icon_x, icon_y);
@@ -170,6 +212,15 @@ TEST_F(SkirmishBase, EveryStructureOfTheStripIsBuiltTakenUpWhenReadyAndPlaced)
         EXPECT_EQ(Map.PendingObject, type);
         EXPECT_EQ(PlayerPtr->Get_Factory(RTTI_BUILDINGTYPE), factory);
         EXPECT_EQ(PlayerPtr->Credits, before) << "nothing refunded";
+
+        if (placed.empty()) {
+            // The placement cursor over the yard: its squares are drawn over
+            // the building, red, where the new one may not stand.
+            const std::vector<int> marked = over_yard();
+            const int noise = Changed(bare, again);
+            const int changed = Changed(bare, marked);
+            EXPECT_GT(changed, noise + 24 * 24) << "the cursor's squares do not show over the building";
+        }
 
         const CELL site = Site(type, x, y);
         placed.insert(type->IniName);
