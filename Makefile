@@ -22,7 +22,7 @@ deps:
 play: deps
 	cmake -S . -B $(BUILD)/play -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD)/play -j $(JOBS)
-	cd $(BUILD)/play/data && ../vantrel
+	$(BUILD)/play/vantrel
 
 test: deps
 	cmake -S . -B $(BUILD)/test -G Ninja -DCMAKE_BUILD_TYPE=Debug \

@@ -712,6 +712,18 @@ const uint8_t* CellClass::Passability_Tint() const
     return PassabilityTints[foot * 3 > 256 ? TINT_FAST : TINT_SLOW];
 }
 
+void CellClass::Draw_Placement_Cursor(int x, int y) const
+{
+    if (!HasPlacementCursor || TransIcons == nullptr) return;
+    ViewPortClass& view = DrawPage != nullptr ? *DrawPage : HiddenView;
+    // Red where the building may not stand: the cell is taken (a building,
+    // a unit, a wall) or not ground to build on, or the whole footprint
+    // lies too far from the base.
+    bool allowed = Map.IsProximate != 0 && Is_Clear_To_Move(SPEED_NONE, false);
+    Draw_Icon(view, TransIcons, allowed ? 0 : 2, x, y, nullptr, Map.TacPixelX, Map.TacPixelY,
+              Lepton_To_Pixel(Map.TacLeptonWidth), Lepton_To_Pixel(Map.TacLeptonHeight));
+}
+
 void CellClass::Draw_It(int x, int y, bool skip) const
 {
     if (skip) return;
@@ -775,10 +787,6 @@ void CellClass::Draw_It(int x, int y, bool skip) const
                 Print_View_Text(area, "Reinf", x, y + 17, 15, 0);
             }
         }
-    }
-    if (HasPlacementCursor && TransIcons != nullptr) {
-        bool allowed = Map.IsProximate != 0 && Is_Clear_To_Move(SPEED_NONE, false);
-        Draw_Icon(view, TransIcons, allowed ? 0 : 2, x, y, nullptr, wx, wy, ww, wh);
     }
     if (HasFlag && FlagShapes != nullptr) {
         const HouseClass* owner = HouseClass::Find_By_Type(OwnerHouse);

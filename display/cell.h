@@ -148,6 +148,9 @@ public:
     bool Flag_Remove();
     int Cell_Color(bool none_if_empty = false) const;
     void Draw_It(int x, int y, bool skip = false) const;
+    // The placement cursor's square of the cell (white where the pending
+    // building may stand, red where not), drawn over what stands there.
+    void Draw_Placement_Cursor(int x, int y) const;
     // The editor's tint of the cell by how well infantry get through it.
     const uint8_t* Passability_Tint() const;
     int Null_Update(int value) { return value; }

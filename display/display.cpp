@@ -807,6 +807,19 @@ void DisplayClass::Draw_Layer(bool complete)
             if (!Is_Corpse(layer[i])) layer[i]->Render(complete);
         }
     }
+    // The placement cursor lies over the buildings and units under it, so
+    // that the player sees each cell that bars the building.
+    if (CursorFootprint != nullptr && CursorCell != -1) {
+        for (const int16_t* offset = CursorFootprint; *offset != REFRESH_EOL; ++offset) {
+            const CELL cell = CELL(CursorCell + CursorOffset + *offset);
+            int px = 0;
+            int py = 0;
+            // Only over a picture drawn afresh: the square is see-through.
+            if (!In_Playfield(cell) || !In_View(cell) || !Is_Cell_Marked(cell)) continue;
+            if (!Coord_To_Pixel(Cell_Center_Coord(cell) & 0xFF00FF00u, px, py)) continue;
+            Cells[cell].Draw_Placement_Cursor(px, py);
+        }
+    }
     if (IsShroudEdgePresent) Redraw_Shadow();
     if (IsBandBox && DrawPage != nullptr) {
         Draw_Rect(*DrawPage, TacPixelX + BandX, TacPixelY + BandY, TacPixelX + BandNewX, TacPixelY + BandNewY, 15);

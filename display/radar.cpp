@@ -1075,12 +1075,22 @@ bool RadarClass::Radar_Action(uint32_t flags, int& key)
     if (hit == 1) {
         CELL cell = CELL(y * 128 + x);
         if (In_Playfield(cell)) {
+            // The orders a click on the cell's middle gives on the map.
+            bool shrouded = !Cells[cell].IsRevealed && !ShowWholeMap;
+            ObjectClass* object = nullptr;
+            ActionType action = ACTION_NONE;
+            bool orders = false;
             if (CurrentObject.Count() > 0) {
-                // The orders a click on the cell's middle gives on the map.
-                bool shrouded = !Cells[cell].IsRevealed && !ShowWholeMap;
-                ObjectClass* object = shrouded ? nullptr : Cell_Object(cell, 12, 12);
+                object = shrouded ? nullptr : Cell_Object(cell, 12, 12);
                 ObjectClass* lead = CurrentObject[0];
-                ActionType action = object != nullptr ? lead->Action_On_Object(object) : lead->Action_On_Cell(cell);
+                action = object != nullptr ? lead->Action_On_Object(object) : lead->Action_On_Cell(cell);
+                // A selection that takes no order there (a building, which
+                // never moves, with nothing to attack) leaves the radar to
+                // move the view, as with nothing selected.
+                orders = lead->Action_On_Cell(cell) != ACTION_NONE || action == ACTION_ATTACK ||
+                         action == ACTION_ENTER || action == ACTION_CAPTURE || action == ACTION_SABOTAGE;
+            }
+            if (orders) {
                 switch (action) {
                 case ACTION_MOVE:
                 case ACTION_NOMOVE:

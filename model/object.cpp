@@ -523,8 +523,10 @@ BuildingClass* ObjectTypeClass::Find_Factory(bool busy_too, bool check, HousesTy
         if (type.ProductKind != RTTI || building->Get_Mission() == MISSION_DECONSTRUCTION) continue;
         // The building acts like its house's country.
         if (owner->ActLike >= HOUSE_COUNT || (Owner_Mask() & (1u << owner->ActLike)) == 0) continue;
+        // The house may build the type as the country its building acts
+        // like: a multiplayer house's own number is in no type's owners.
         if (check && (!Is_Combat_Type_Kind(RTTI) ||
-                      !owner->Can_Build(static_cast<const TechnoTypeClass*>(this), house))) {
+                      !owner->Can_Build(static_cast<const TechnoTypeClass*>(this), building->ActLike))) {
             continue;
         }
         if (!busy_too && building->In_Radio_Contact()) continue;

@@ -25,11 +25,14 @@ int Message_Box(const char* caption, const char* text, unsigned style)
     caption = caption != nullptr ? caption : "";
     text = text != nullptr ? text : "";
     if (MessageBoxHook hook = BoxHook.load()) return hook(caption, text, style);
+    // The line is kept where the program was started from, also when the
+    // window system shows the box.
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+    std::fflush(stderr);
     videobackend::Backend* backend = videobackend::Current();
     if (backend != nullptr) {
         if (int chosen = backend->Message_Box(caption, text, style)) return chosen;
     }
-    std::fprintf(stderr, "%s: %s\n", caption, text);
     switch (style & 0x000Fu) {
     case MB_OKCANCEL: return IDOK;
     case MB_YESNO: return IDYES;

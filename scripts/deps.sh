@@ -12,6 +12,8 @@ packages=(
   nettle-dev         # reference Blowfish, benchmarks only
   xvfb xauth         # the real-window test runs under a virtual X server
   xdotool            # the main menu's end-to-end test drives the window with real X input
+  x11-utils          # xwininfo: the start-up test finds the window system's message box
+  xfonts-base        # the X server's fonts, without which the window system's message box cannot show
   imagemagick        # an independent PCX reader and writer for the picture tests
   clang              # the fuzz build (make fuzz, and the tests' short fuzz run)
   libclang-rt-14-dev # libFuzzer and clang's sanitizer runtimes for that build

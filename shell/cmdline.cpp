@@ -129,7 +129,7 @@ bool Read_Command_Line(int argc, char* argv[])
         for (char* c = argument; *c != '\0'; ++c) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
 
         if (std::strcmp(argument, "/?") == 0 || std::strcmp(argument, "-?") == 0 || std::strcmp(argument, "-H") == 0 ||
-            std::strcmp(argument, "/H") == 0) {
+            std::strcmp(argument, "/H") == 0 || std::strcmp(argument, "--HELP") == 0) {
             Print_Usage();
             return false;
         }

@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <new>
+#include <string>
+#include <system_error>
 #include <unistd.h>
 
 #include "editor/mapedit.h"
@@ -350,17 +353,110 @@ void Memory_Error_Exit()
     platform::Exit_Program(255, "Error - out of memory.");
 }
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// The player's own directory for the game: settings, saved games and the
+// hall of fame live there, apart from the build that made the data set.
+fs::path Player_Directory()
+{
+    const char* data_home = std::getenv("XDG_DATA_HOME");
+    if (data_home != nullptr && data_home[0] == '/') return fs::path(data_home) / "vantrel";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0') return fs::path(home) / ".local" / "share" / "vantrel";
+    return {};
+}
+
+// The data set the build writes beside the program ("data" in the
+// program's directory), when there is one.
+fs::path Built_Data_Set()
+{
+    std::error_code error;
+    fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    fs::path data = program.parent_path() / "data";
+    return fs::exists(data / SettingsFileName, error) ? data : fs::path();
+}
+
+// Puts the built data set into the player's directory: its files linked
+// (a rebuild is seen at the next start), the settings file copied once so
+// that the player's own settings are kept. A file of the player's own of
+// the same name is left alone.
+bool Place_Data_Set(const fs::path& data, const fs::path& player)
+{
+    std::error_code error;
+    fs::create_directories(player, error);
+    if (!fs::is_directory(player, error)) return false;
+    for (const fs::directory_entry& entry : fs::directory_iterator(data, error)) {
+        const fs::path name = entry.path().filename();
+        if (name.string()[0] == '.' || !entry.is_regular_file(error)) continue;
+        const fs::path target = player / name;
+        if (name == SettingsFileName) {
+            if (!fs::exists(target, error)) fs::copy_file(entry.path(), target, error);
+            continue;
+        }
+        if (fs::is_symlink(fs::symlink_status(target, error))) {
+            fs::remove(target, error);
+        } else if (fs::exists(fs::symlink_status(target, error))) {
+            continue;
+        }
+        fs::create_symlink(entry.path(), target, error);
+    }
+    return fs::exists(player / SettingsFileName, error);
+}
+
+// The directory the game runs in: the one it was started in when that
+// holds the settings file (each game plays in its own, several on one
+// machine); else the player's directory, filled from the built data set
+// when there is one. Empty with the text for the player when none serves.
+bool Enter_Data_Directory(std::string& why)
+{
+    std::error_code error;
+    if (fs::exists(SettingsFileName, error)) return true;
+    const fs::path player = Player_Directory();
+    const fs::path data = Built_Data_Set();
+    bool ready = false;
+    if (!player.empty() && !data.empty()) {
+        ready = Place_Data_Set(data, player);
+    } else if (!player.empty()) {
+        ready = fs::exists(player / SettingsFileName, error);
+    }
+    if (ready) {
+        fs::current_path(player, error);
+        if (!error) return true;
+    }
+    why = "Run SETUP program first.\n\nThe game's data set (" + std::string(SettingsFileName) +
+          " and its archives) was not found in " + fs::current_path(error).string();
+    if (!player.empty()) why += " nor in " + player.string();
+    why += ". Build it with \"make play\", or start the game in the directory that holds it.";
+    return false;
+}
+
+}  // namespace
+
 int WinMain(void* instance, void* previous, const char* command_line, int show_command)
 {
     (void)previous;
-    if (!platform::Claim_Single_Instance()) return 0;
     ShutdownState = 0;
     HasFocus = HadFocusAtLastPump = true;
     ArgumentList arguments;
     Build_Arguments(command_line, arguments);
-    // Each game runs in its own working directory (several play on one
-    // machine), so the program stays where it was started.
     if (!Read_Command_Line(arguments.Count, arguments.Values)) return Early_Exit(0);
+    // Each game runs in its own working directory (several play on one
+    // machine): the one it was started in, or the player's own.
+    std::string why;
+    if (!Enter_Data_Directory(why)) {
+        platform::Message_Box(GameName, why.c_str(), platform::MB_OK | platform::MB_ICONSTOP);
+        return Early_Exit(255);
+    }
+    if (!platform::Claim_Single_Instance()) {
+        // The game already running there has been asked to come forward:
+        // its window is what the player sees; the terminal says why.
+        std::fprintf(stderr, "%s: the game is already running in this directory; its window was brought to the "
+                             "front.\n", GameName);
+        return 0;
+    }
     new SystemTimerClass(60);
     DiskFileClass settings_file(SettingsFileName);
     new KeyboardClass();
@@ -374,9 +470,8 @@ int WinMain(void* instance, void* previous, const char* command_line, int show_c
         if (answer == platform::IDNO) return Early_Exit(255);
     }
     if (!settings_file.Exists()) {
-        std::printf("Run SETUP program first.\n");
-        std::fflush(stdout);
-        return Early_Exit(0);
+        platform::Message_Box(GameName, "Run SETUP program first.", platform::MB_OK | platform::MB_ICONSTOP);
+        return Early_Exit(255);
     }
     Read_Sound_Settings(settings_file, SoundSettings);
     Read_Video_Options(settings_file);

@@ -337,14 +337,17 @@ TEST_F(DrawnMap, CellsDrawTheirTemplatePlacementSquareAndFlag)
     Map[CELL(52 * 128 + 42)].Draw_It(48, 48, true);
     EXPECT_EQ(Block(48, 48), before);
 
-    // The placement square: allowed (icon 0) or refused (icon 2).
+    // The placement square, drawn after what stands on the cell: allowed
+    // (icon 0) or refused (icon 2).
     ASSERT_NE(TransIcons, nullptr);
     Map[clear].HasPlacementCursor = 1;
     Map.IsProximate = 1;
     Map[clear].Draw_It(0, 0);
+    Map[clear].Draw_Placement_Cursor(0, 0);
     std::vector<uint8_t> allowed = Block(0, 0);
     Map.IsProximate = 0;
     Map[clear].Draw_It(0, 0);
+    Map[clear].Draw_Placement_Cursor(0, 0);
     std::vector<uint8_t> refused = Block(0, 0);
     EXPECT_NE(allowed, refused);
     EXPECT_EQ(allowed[0], Icon(TransIcons, 0)[0]);

@@ -462,6 +462,26 @@ TEST_F(RadarScreen, ClicksCentreTheViewZoomAndGiveTheMapsOrders)
     EXPECT_EQ(by_radar.Type, EventClass::MEGAMISSION);
     EXPECT_EQ(by_radar.Word_At(14), Cell_As_Target(goal));
 
+    // A building selected takes no order on open ground: the click moves
+    // the view as with nothing selected.
+    tank->Unselect();
+    ++ScenarioInitDepth;
+    BuildingClass* plant = new BuildingClass(BUILDING_POWR, PlayerPtr->Type_Number());
+    const bool stands = plant->Unlimbo(FightWorld::Centre(24, 24), 0);
+    --ScenarioInitDepth;
+    ASSERT_TRUE(stands);
+    plant->IsDiscoveredByPlayer = 1;
+    plant->Select();
+    ASSERT_EQ(CurrentObject.Count(), 1);
+    OutList.Clear();
+    const CELL clicked = Map.Click_Cell(x, y);
+    EXPECT_TRUE(click(MOUSE_LEFT_PRESS, x, y));
+    EXPECT_EQ(OutList.Count, 0);
+    EXPECT_EQ(Map.DesiredTacticalCoord,
+              FightWorld::Centre((clicked & 127) - 10, (clicked >> 7) - Map.TacLeptonHeight / 256 / 2))
+        << "the view moved to the cell";
+    plant->Unselect();
+
     // Switched off the radar takes no click.
     OutList.Clear();
     Map.Radar_Activate(2);

@@ -114,7 +114,7 @@ TEST_F(CommandLine, OptionLettersAndTheirRefusal)
 
 TEST_F(CommandLine, UsageEndsTheProgramAfterItsText)
 {
-    for (const char* ask : {"/?", "-?", "-h", "/H"}) {
+    for (const char* ask : {"/?", "-?", "-h", "/H", "--help"}) {
         std::string printed;
         EXPECT_FALSE(Read({"-STEALTH", ask, "-ATTRACT"}, &printed)) << ask;
         EXPECT_EQ(printed.rfind("Parameters:\r\n", 0), 0u) << ask;
@@ -126,7 +126,7 @@ TEST_F(CommandLine, UsageEndsTheProgramAfterItsText)
 
 TEST_F(CommandLine, HiddenSwitchesAndUnknownWords)
 {
-    EXPECT_TRUE(Read({"--help", "-bogus", "whatever", "--version"}));
+    EXPECT_TRUE(Read({"-bogus", "whatever", "--version"}));
     EXPECT_FALSE(DebugEnabled || CheatKeysEnabled || EditorMode || Session.Record || QuietMode);
 
     EXPECT_TRUE(Read({"-devmode"}));

@@ -93,17 +93,6 @@ void Run_Through(bool headless)
     }
 }
 
-TEST(Program, WithoutTheSettingsFileAsksForSetupAndEndsWithZero)
-{
-    testsupport::TempDir dir;
-    Copy_Data_Set(dir.Path());
-    fs::remove(dir.File("VANTREL.INI"));
-    Child game(dir.Path(), true);
-    ASSERT_GT(game.Pid, 0);
-    EXPECT_EQ(game.Wait(), 0);
-    EXPECT_EQ(Read_File(game.Output), "Run SETUP program first.\n");
-}
-
 void Second_Start(bool headless)
 {
     {

@@ -29,11 +29,14 @@ void Field(std::vector<uint8_t>& overlays, int x0, int y0, int width, int height
 }
 
 // Clear ground everywhere: the cells keep no template.
-std::string Map_Sections(const char* name, const char* player, int x, int y, int width, int height)
+std::string Map_Sections(const char* name, const char* player, int x, int y, int width, int height,
+                         bool last = false)
 {
     IniWriter ini;
     ini.Section("Basic").Entry("Name", name).Entry("NewINIFormat", 3);
     if (player != nullptr) ini.Entry("Player", player);
+    // The campaign's last mission: its win ends the game.
+    if (last) ini.Entry("EndOfGame", "yes");
     ini.Section("Map").Entry("Theater", "TEMPERATE").Entry("X", x).Entry("Y", y).Entry("Width", width).Entry("Height",
                                                                                                            height);
     Put_Base64_Section(ini, "MapPack", Pack_Map(MapCells()));
@@ -88,31 +91,37 @@ std::string Skirmish_Scenario_Text()
     return Map_Sections("Four Corners", nullptr, SKIRMISH_X, SKIRMISH_Y, SKIRMISH_SIZE, SKIRMISH_SIZE) + ini.Text();
 }
 
-std::string Base_Mission_Text()
+std::string Base_Mission_Text(bool soviet)
 {
+    // The allied player holds the west against the soviet base in the
+    // east; the soviet player the same ground against an allied base, whose
+    // own kinds stand where the soviet ones would.
+    const char* player = soviet ? "USSR" : "Greece";
+    const char* enemy = soviet ? "Greece" : "USSR";
+    auto own = [soviet](const KitStructure& s) { return soviet && s.SovietType != nullptr ? s.SovietType : s.Type; };
     IniWriter ini;
     ini.Section("Waypoints").Entry("0", BASE_MISSION_HOME).Entry("98", BASE_MISSION_HOME).Entry("99",
                                                                                               Cell(40, 31));
-    ini.Section("Greece").Entry("Credits", 50).Entry("Edge", "West").Entry("TechLevel", 10);
+    ini.Section(player).Entry("Credits", 50).Entry("Edge", "West").Entry("TechLevel", 10);
     // Below the guard-area level: its forces stand where they are put.
-    ini.Section("USSR").Entry("Credits", 200).Entry("IQ", 3).Entry("TechLevel", 10).Entry("Edge", "East");
+    ini.Section(enemy).Entry("Credits", 200).Entry("IQ", 3).Entry("TechLevel", 10).Entry("Edge", "East");
 
     ini.Section("STRUCTURES");
     int n = 0;
-    auto building = [&](const char* house, const KitStructure& s, int rebuild) {
+    auto building = [&](const char* house, const char* type, int cell, int rebuild) {
         ini.Entry(std::to_string(n++),
-                  std::string(house) + "," + s.Type + ",256," + std::to_string(s.Cell) + ",0,None,0," + std::to_string(rebuild));
+                  std::string(house) + "," + type + ",256," + std::to_string(cell) + ",0,None,0," + std::to_string(rebuild));
     };
-    for (const KitStructure& s : BASE_MISSION_PLAYER) building("Greece", s, 0);
-    for (const KitStructure& s : BASE_MISSION_ENEMY) building("USSR", s, 1);
+    for (const KitStructure& s : BASE_MISSION_PLAYER) building(player, own(s), s.Cell, 0);
+    for (const KitStructure& s : BASE_MISSION_ENEMY) building(enemy, own(s), s.Cell, 1);
 
     // The plan the computer rebuilds its base from: each of its buildings
     // on its own cell.
-    ini.Section("Base").Entry("Player", "USSR").Entry("Count", int(std::size(BASE_MISSION_ENEMY)));
+    ini.Section("Base").Entry("Player", enemy).Entry("Count", int(std::size(BASE_MISSION_ENEMY)));
     for (size_t i = 0; i < std::size(BASE_MISSION_ENEMY); i++) {
         char key[8];
         std::snprintf(key, sizeof key, "%03d", int(i));
-        ini.Entry(key, std::string(BASE_MISSION_ENEMY[i].Type) + "," + std::to_string(BASE_MISSION_ENEMY[i].Cell));
+        ini.Entry(key, std::string(own(BASE_MISSION_ENEMY[i])) + "," + std::to_string(BASE_MISSION_ENEMY[i].Cell));
     }
 
     ini.Section("UNITS");
@@ -121,11 +130,11 @@ std::string Base_Mission_Text()
         ini.Entry(std::to_string(n++), std::string(house) + "," + type + ",256," + std::to_string(cell) + "," +
                                            std::to_string(facing) + "," + mission + ",None");
     };
-    unit("Greece", "2TNK", Cell(31, 40), 64, "Guard");
-    unit("Greece", "2TNK", Cell(31, 42), 64, "Guard");
-    unit("Greece", "1TNK", Cell(32, 41), 64, "Guard");
-    unit("USSR", "3TNK", Cell(62, 42), 192, "Guard");
-    unit("USSR", "HARV", Cell(64, 47), 192, "Harvest");
+    unit(player, soviet ? "3TNK" : "2TNK", Cell(31, 40), 64, "Guard");
+    unit(player, soviet ? "3TNK" : "2TNK", Cell(31, 42), 64, "Guard");
+    unit(player, soviet ? "V2RL" : "1TNK", Cell(32, 41), 64, "Guard");
+    unit(enemy, soviet ? "2TNK" : "3TNK", Cell(62, 42), 192, "Guard");
+    unit(enemy, "HARV", Cell(64, 47), 192, "Harvest");
 
     // The riflemen stand among the player's buildings: a building of the
     // player's comes into sight only where the player's own units see, and
@@ -133,18 +142,19 @@ std::string Base_Mission_Text()
     ini.Section("INFANTRY");
     n = 0;
     for (int spot = 1; spot <= 3; spot++) {
-        ini.Entry(std::to_string(n++), "Greece,E1,256," + std::to_string(Cell(26, 37)) + "," + std::to_string(spot) +
-                                           ",Guard,64,None");
+        ini.Entry(std::to_string(n++), std::string(player) + ",E1,256," + std::to_string(Cell(26, 37)) + "," +
+                                           std::to_string(spot) + ",Guard,64,None");
     }
 
-    // The soviet teams: two tanks, and five riflemen, built before they
+    // The enemy's teams: two tanks, and five riflemen, built before they
     // gather; made by the autocreating AI only; each drives to the player's
     // home and hunts there (step 3 to a waypoint, 11 a mission: 14 hunt).
     ini.Section("TeamTypes")
-        .Entry(BASE_MISSION_TEAMS[0], "2,12,10,0,2,-1,-1,1,3TNK:2,2,3:98,11:14")
-        .Entry(BASE_MISSION_TEAMS[1], "2,12,8,0,2,-1,-1,1,E1:5,2,3:98,11:14");
+        .Entry(BASE_MISSION_TEAMS[0], soviet ? "1,12,10,0,2,-1,-1,1,2TNK:2,2,3:98,11:14"
+                                             : "2,12,10,0,2,-1,-1,1,3TNK:2,2,3:98,11:14")
+        .Entry(BASE_MISSION_TEAMS[1], std::string(soviet ? "1" : "2") + ",12,8,0,2,-1,-1,1,E1:5,2,3:98,11:14");
 
-    // Gold west of the soviet refinery.
+    // Gold west of the enemy's refinery, and a field near the player's home.
     std::vector<uint8_t> overlays(MAP_CELLS, 0xFF);
     Field(overlays, 58, 46, 5, 4, GOLD);
     Field(overlays, 40, 44, 4, 3, GOLD);
@@ -152,18 +162,19 @@ std::string Base_Mission_Text()
 
     // The script (persistence, house, event control, action control; two
     // events of kind, team, data; two actions of kind, team, trigger,
-    // data). A tenth of a minute in, the soviet side starts producing (3)
-    // and autocreating (13); then it builds its base by the fixed rules
-    // (30). Destroying the soviet side wins, losing everything loses.
-    const int P = 1, E = 2;
+    // data). A tenth of a minute in, the enemy starts producing (3) and
+    // autocreating (13); then it builds its base by the fixed rules (30).
+    // Destroying the enemy wins, losing everything loses.
+    const int P = soviet ? 2 : 1, E = soviet ? 1 : 2;
     Put_Trigs(ini, {
                        {"produce", {0, E, 0, 1, 13, -1, 1, 0, -1, 0, 3, -1, -1, E, 13, -1, -1, E}},
                        {"expand", {0, E, 0, 0, 13, -1, 2, 0, -1, 0, 30, -1, -1, 1, 0, -1, -1, -1}},
                        {"win", {0, P, 0, 0, 11, -1, E, 0, -1, 0, 1, -1, -1, P, 0, -1, -1, -1}},
                        {"lose", {0, P, 0, 0, 11, -1, P, 0, -1, 0, 2, -1, -1, P, 0, -1, -1, -1}},
                    });
-    ini.Section("Briefing").Entry("1", "Soviet paratroopers fly from the airfield to the east. Hold your base.");
-    return Map_Sections("Red Airfield", "Greece", 20, 30, 64, 48) + ini.Text();
+    ini.Section("Briefing").Entry("1", soviet ? "An allied base holds the ground to the east. Hold yours, then take it."
+                                              : "Soviet paratroopers fly from the airfield to the east. Hold your base.");
+    return Map_Sections(soviet ? "Blue Ridge" : "Red Airfield", player, 20, 30, 64, 48, true) + ini.Text();
 }
 
 // The official package: the multiplayer maps a host can offer, by file name
@@ -177,8 +188,12 @@ std::string Missions_Package_Text()
 
 bool Write_Skirmish_Scenarios(const std::string& directory)
 {
+    // The soviet side's first map offers two places to go next: both lead
+    // to its second mission.
     return Save_With_Digest(Skirmish_Scenario_Text(), directory + "/SCM01EA.INI") &&
-           Save_With_Digest(Base_Mission_Text(), directory + "/SCG02EA.INI") &&
+           Save_With_Digest(Base_Mission_Text(false), directory + "/SCG02EA.INI") &&
+           Save_With_Digest(Base_Mission_Text(true), directory + "/SCU02EA.INI") &&
+           Save_With_Digest(Base_Mission_Text(true), directory + "/SCU02EB.INI") &&
            Save_With_Digest(Missions_Package_Text(), directory + "/MISSIONS.PKT");
 }
 

@@ -20,7 +20,10 @@
 namespace datakit {
 
 std::string Skirmish_Scenario_Text();
-std::string Base_Mission_Text();
+// The second mission of a side ("SCG02EA.INI", or for the soviet side
+// "SCU02EA.INI" and "SCU02EB.INI", the two places its campaign map offers):
+// the last of each campaign, whose win ends the game.
+std::string Base_Mission_Text(bool soviet = false);
 // Writes both files (with their digests) into the directory.
 bool Write_Skirmish_Scenarios(const std::string& directory);
 
@@ -31,17 +34,18 @@ constexpr int SKIRMISH_SIZE = 80;
 constexpr int SKIRMISH_STARTS[8] = {32 * 128 + 32, 95 * 128 + 95, 32 * 128 + 95, 95 * 128 + 32,
                                     30 * 128 + 63, 97 * 128 + 63, 63 * 128 + 30, 63 * 128 + 97};
 
-// The second mission: the player's home and the soviet base, its
+// The second mission: the player's home and the enemy's base, its
 // buildings in plan order (the [Base] nodes are these, the airfield among
-// them), each at its top-left cell.
+// them), each at its top-left cell; the second type is the one that stands
+// there in the soviet side's mission, where the enemy is allied.
 constexpr int BASE_MISSION_HOME = 40 * 128 + 30;
 constexpr KitStructure BASE_MISSION_ENEMY[] = {
     {"FACT", nullptr, 36 * 128 + 70}, {"POWR", nullptr, 36 * 128 + 75}, {"POWR", nullptr, 40 * 128 + 75},
-    {"PROC", nullptr, 41 * 128 + 70}, {"BARR", nullptr, 36 * 128 + 66}, {"WEAP", nullptr, 41 * 128 + 65},
-    {"AFLD", nullptr, 46 * 128 + 70}, {"FTUR", nullptr, 39 * 128 + 63},
+    {"PROC", nullptr, 41 * 128 + 70}, {"BARR", "TENT", 36 * 128 + 66}, {"WEAP", nullptr, 41 * 128 + 65},
+    {"AFLD", "HPAD", 46 * 128 + 70}, {"FTUR", "PBOX", 39 * 128 + 63},
 };
 constexpr KitStructure BASE_MISSION_PLAYER[] = {
-    {"FACT", nullptr, 34 * 128 + 24}, {"POWR", nullptr, 34 * 128 + 28}, {"TENT", nullptr, 38 * 128 + 24},
+    {"FACT", nullptr, 34 * 128 + 24}, {"POWR", nullptr, 34 * 128 + 28}, {"TENT", "BARR", 38 * 128 + 24},
 };
 // The names of the soviet side's autocreated team types.
 constexpr const char* BASE_MISSION_TEAMS[] = {"tanks", "rifles"};

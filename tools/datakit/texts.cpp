@@ -29,6 +29,9 @@ const NumberedText MainTexts[] = {
     {26, ">>"},
     // Buildings.
     {35, "Load Saved Game"},
+    // The options menu's buttons, and the titles of the dialogs they open.
+    {36, "Save Mission"},
+    {37, "Delete Mission"},
     // The saved games' dialog: its captions and action buttons.
     {38, "Load"},
     {39, "Save"},
