@@ -1229,7 +1229,10 @@ RadioMessageType UnitClass::Receive_Message(RadioClass* from, RadioMessageType m
             Turn_Toward(192);
         } else if (PrimaryFacing.Current_Facing() == 192 && !IsDriving && IsTethered && Mission == MISSION_ENTER &&
                    Contact_With_Whom() != nullptr && Contact_With_Whom()->What_Am_I() == RTTI_BUILDING) {
-            if (Transmit_Message(RADIO_IM_IN) == RADIO_ROGER) Transmit_Message(RADIO_UNLOADED);
+            // Docked: the refinery keeps this contact until the dump is
+            // done (the harvester ends it then), so it lets no second
+            // harvester in meanwhile.
+            Transmit_Message(RADIO_IM_IN);
         }
         return RADIO_ROGER;
 
