@@ -1304,6 +1304,7 @@ void UnitClass::Assign_Destination(TARGET target)
         DriveClass::Assign_Destination(target);
         return;
     }
+    const TARGET before = Destination;
     if (techno->In_Radio_Contact()) {
         // Busy with someone else: the vehicle drives there and asks again
         // later.
@@ -1315,6 +1316,13 @@ void UnitClass::Assign_Destination(TARGET target)
         Assign_Mission(MISSION_MOVE);
     } else if (type.IsHarvester && Destination == target && Contact_With_Whom() == techno) {
         // The refinery already sent it on its way in.
+        return;
+    } else if (techno->What_Am_I() != RTTI_BUILDING && Contact_With_Whom() == techno && Destination != before &&
+               Destination != TARGET_NONE) {
+        // A transport's answer sent it to the cell it boards from (a
+        // landing craft's ramp): heading for the transport's own cell
+        // instead would leave it waiting beside it. A building's pad is
+        // reached by heading for the building.
         return;
     }
     if (!IsActive) return;

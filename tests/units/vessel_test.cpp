@@ -580,14 +580,22 @@ TEST_F(Ships, ATruckDrivesUpTheRampAndTheRampCloses)
     EXPECT_EQ(truck->Action_On_Object(lst), ACTION_ENTER);
     truck->Assign_Mission(MISSION_ENTER);
     truck->Assign_Destination(As_Target(lst));
+    // The ship's answer sends the truck to the ramp's cell, and it keeps
+    // that course instead of heading for the ship's own cell.
+    CELL ramp = 0;
+    lst->Best_Load_Direction(truck, ramp);
+    ASSERT_NE(ramp, 0);
+    EXPECT_EQ(truck->Destination, Cell_As_Target(ramp));
     bool opened = false;
-    for (int frame = 0; frame < 2000 && !truck->IsInLimbo; ++frame) {
+    int frame = 0;
+    for (; frame < 2000 && !truck->IsInLimbo; ++frame) {
         SeaWorld::Run(1);
         ASSERT_TRUE(lst->IsActive && truck->IsActive);
         opened = opened || lst->Door.Is_Door_Open();
     }
     EXPECT_TRUE(opened);
     ASSERT_TRUE(truck->IsInLimbo);
+    EXPECT_LT(frame, 100) << "slow boarding";
     EXPECT_EQ(lst->Cargo.How_Many(), 1);
     EXPECT_EQ(lst->Cargo.First_Object(), truck);
     // Nobody else boards: the ramp closes once the wait is over.
