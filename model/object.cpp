@@ -202,7 +202,7 @@ void ObjectClass::Walk(RecordWalker& w)
 void ObjectClass::Decode_Pointers()
 {
     Decode_Pointer("Next", Next, &As_Object);
-    if (Trigger.Is_Valid()) {
+    if (Trigger.ID != -1) {
         TARGET trigger = Build_Target(RTTI_TRIGGER, uint32_t(Trigger.ID));
         if (As_Trigger(trigger) == nullptr) {
             Decode_Failed("Trigger", trigger);
