@@ -450,6 +450,33 @@ TEST_F(Ships, AShipBesideAShipyardIsRepairedWhileItsHousePays)
     EXPECT_FALSE(ship->IsToRepair);
 }
 
+// A yard sold stops the repair of its house's ships that lie within 512
+// leptons of its centre; others keep theirs.
+TEST_F(Ships, ASoldYardEndsTheRepairOfTheShipsBesideIt)
+{
+    SeaWorld::Sea(10, 10, 30, 30);
+    BuildingClass* yard = Sea.Place_Building(SHIPYARD, 1, 20, 20);
+    ASSERT_NE(yard, nullptr);
+    VesselClass* near = Sea.Place_Ship(VESSEL_DD, 1, 19, 21);
+    VesselClass* far = Sea.Place_Ship(VESSEL_DD, 1, 12, 12);
+    VesselClass* theirs = Sea.Place_Ship(VESSEL_DD, 2, 24, 21);
+    ASSERT_TRUE(near != nullptr && far != nullptr && theirs != nullptr);
+    for (VesselClass* ship : {near, far, theirs}) ship->IsSelfRepairing = 1;
+    // The near ship lies a cell from the yard's centre for the sale.
+    const COORDINATE kept = near->Coord;
+    const COORDINATE centre = yard->Center_Coord();
+    near->Coord = XY_Coord(uint16_t(Coord_X(centre) - 256), Coord_Y(centre));
+    ASSERT_LT(Distance_Between(near->Center_Coord(), yard->Center_Coord()), 512);
+    yard->Set_Mission(MISSION_DECONSTRUCTION);
+    yard->MissionStatus = 0;
+    yard->Mission_Selling();
+    near->Coord = kept;
+    EXPECT_FALSE(near->IsSelfRepairing);
+    EXPECT_FALSE(near->IsToRepair);
+    EXPECT_TRUE(far->IsSelfRepairing);
+    EXPECT_TRUE(theirs->IsSelfRepairing) << "another house's ship";
+}
+
 TEST_F(Ships, TheSavedRecordKeepsTheShipAndItsCountdowns)
 {
     VesselClass* ship = new VesselClass(VESSEL_CA, 2);
