@@ -233,7 +233,7 @@ TEST_F(BuildingRadio, PadsAndTheDepotPassTheirDockingPlace)
         // The last Move to location X. carried the place.
         ASSERT_GT(log->Count(RADIO_MOVE_HERE), 0);
         for (const RadioPeerLog::Heard& heard : log->Messages) {
-            if (heard.Message == RADIO_MOVE_HERE) EXPECT_EQ(TARGET(heard.Param), expected);
+            if (heard.Message == RADIO_MOVE_HERE) { EXPECT_EQ(TARGET(heard.Param), expected); }
         }
         // The depot tethers its contact before it sends it on.
         if (c.Building == FIX) {

@@ -523,7 +523,7 @@ TEST(ColourTables, EachTableShadesAsItsUseWants)
         std::vector<int> index(256, 255);
         for (auto [colour, row] : set.Rows) index[size_t(colour)] = row;
         EXPECT_EQ(std::vector<int>(set.Table, set.Table + 256), index);
-        if (set.Shade != 0) EXPECT_EQ(shade(set.Table + 256), set.Shade);
+        if (set.Shade != 0) { EXPECT_EQ(shade(set.Table + 256), set.Shade); }
     }
     // The single tables into the translucent colours keep 0 and 241..255.
     for (const uint8_t* table : {DefaultFadingTable, LightTranslucentTable, DimTranslucentTable}) {

@@ -572,7 +572,7 @@ TEST_F(RadarScreen, ThePlayersSonarPulseRingsOverTheRadarAndAnotherHousesDoesNot
     ASSERT_EQ(rings.size(), 8u);
     for (size_t i = 0; i < rings.size(); i++) {
         EXPECT_NE(rings[i], plain) << i;
-        if (i > 0) EXPECT_NE(rings[i], rings[i - 1]) << i;
+        if (i > 0) { EXPECT_NE(rings[i], rings[i - 1]) << i; }
     }
     Map.RadarClass::Draw_Layer(true);
     // The radar's own picture, from its frame's top down (the ring's top

@@ -95,8 +95,8 @@ TEST(MouseActions, TheActionAndItsCursorFollowTheSelectionAndWhatLiesUnderTheMou
     for (const Row& row : rows) {
         SCOPED_TRACE(row.What);
         Unselect_All();
-        if (row.Selected != NONE) ASSERT_TRUE(world.Tank->Select());
-        if (row.Selected == BOTH) ASSERT_TRUE(world.Wingman->Select());
+        if (row.Selected != NONE) { ASSERT_TRUE(world.Tank->Select()); }
+        if (row.Selected == BOTH) { ASSERT_TRUE(world.Wingman->Select()); }
         Map.IsSellMode = row.Kind == SELL;
         Map.IsRepairMode = row.Kind == REPAIR;
         Map.SpecialTargetMode = row.Kind == NUKE ? 1 : row.Kind == PARA_BOMB ? 3 : row.Kind == CHRONO_TARGET ? 9 : -1;

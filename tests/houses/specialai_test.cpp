@@ -402,7 +402,7 @@ TEST_F(SpecialAI, TheIronCurtainProtectsWhatStandsInTheCellButNoSoldier)
         Arm(Enemy, SPC_IRON_CURTAIN);
         Enemy->Place_Special_Blast(SPC_IRON_CURTAIN, c.Cell);
         EXPECT_EQ(Enemy->SpecialWeapons[SPC_IRON_CURTAIN].Is_Ready(), c.Protected == nullptr);
-        if (c.Protected != nullptr) EXPECT_EQ(c.Protected->InvulnerabilityTimer.Value(), frames);
+        if (c.Protected != nullptr) { EXPECT_EQ(c.Protected->InvulnerabilityTimer.Value(), frames); }
     }
 }
 
