@@ -275,6 +275,16 @@ TEST_F(TechnoDrawing, TheBodyDrawsByTheCloakAndTheHeight)
     own->Draw_Techno_Shape(nullptr, 0, 100, 100, 0);
     EXPECT_EQ(Pixel(100, 100), 0);
 
+    // An image with more frames than the first (a theater's own) gets a
+    // table of bounds as long as it: its last frames are kept too.
+    std::vector<datakit::Picture> more(6, datakit::Picture(2, 2, 7));
+    std::vector<uint8_t> longer = datakit::Write_Keyframes(more, std::vector<datakit::FrameKind>(6, datakit::FrameKind::KEY));
+    ASSERT_FALSE(longer.empty());
+    type->ImageData = longer.data();
+    own->Draw_Techno_Shape(longer.data(), 4, 100, 100, 0);
+    ASSERT_NE(type->ShapeBounds, nullptr);
+    EXPECT_EQ(static_cast<const RectClass*>(type->ShapeBounds)[4].Width, 2);
+
     type->ShapeBounds = nullptr;
     type->ImageData = nullptr;
     ObjectShadowTable = saved_shadow;
