@@ -331,12 +331,11 @@ bool TechnoClass::Electric_Zap(TARGET target, int which, ObjectClass** hit, COOR
 
     if (!Map.Clip_Line_To_View(source, end) || ScreenStateByte != 0) return false;
     int sx = 0, sy = 0, tx = 0, ty = 0;
+    // The points are placed in the tactical window, which starts at the
+    // view's own origin: adding that origin too would put the bolt one tab
+    // row low.
     Map.Coord_To_Pixel(source, sx, sy);
     Map.Coord_To_Pixel(end, tx, ty);
-    sx += Map.TacPixelX;
-    sy += Map.TacPixelY;
-    tx += Map.TacPixelX;
-    ty += Map.TacPixelY;
 
     if (LightningShapes == nullptr) LightningShapes = Load_Type_Shape("LITNING.SHP");
     ViewPortClass* previous = Set_Draw_Page(&HiddenPage);
