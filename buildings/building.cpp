@@ -246,7 +246,14 @@ bool BuildingClass::Limbo()
         Map.Recalc();
         IsInLimbo = 0;
     }
-    return TechnoClass::Limbo();
+    // The building's own production stays with it while it is off the map,
+    // so that one lifted and put down again carries it on; deleting the
+    // building ends it, and so do its destruction, sale and capture.
+    FactoryClass* production = Factory;
+    Factory = nullptr;
+    const bool lifted = TechnoClass::Limbo();
+    Factory = production;
+    return lifted;
 }
 
 void BuildingClass::Detach(TARGET target, bool everything)

@@ -3,6 +3,8 @@
 // a building being built up keeps its construction yard busy; whatever the
 // building does not take itself goes to the combat layer. Also the cells a
 // plane lines up its approach to an airfield with.
+#include <algorithm>
+
 #include "buildings/building.h"
 #include "buildings/buildingpriv.h"
 #include "editor/mapedit.h"
@@ -171,5 +173,9 @@ CELL Cell_Toward_Map_Center(const ObjectClass* object, int axis)
     int dy = axis == 2 ? 0 : 5;
     if (x - Map.PlayfieldX > Map.PlayfieldWidth / 2) dx = -dx;
     if (y - Map.PlayfieldY > Map.PlayfieldHeight / 2) dy = -dy;
-    return CELL(((y + dy) & 127) * 128 + ((x + dx) & 127));
+    // A step past the map's edge stops at the edge: wrapping would send the
+    // plane to the map's far side.
+    const int to_x = std::clamp(x + dx, 0, 127);
+    const int to_y = std::clamp(y + dy, 0, 127);
+    return CELL(to_y * 128 + to_x);
 }

@@ -15,6 +15,7 @@
 #include "shell/speech.h"
 #include "units/infantry.h"
 #include "units/unit.h"
+#include "units/vessel.h"
 
 using namespace building_detail;
 
@@ -82,6 +83,17 @@ int BuildingClass::Mission_Selling()
                     docked->Sell_Back(1);
                     Assign_Mission(MISSION_GUARD);
                     return 1;
+                }
+            }
+            if (type.ID == BUILDING_SYRD || type.ID == BUILDING_SPEN) {
+                // The ships it repairs beside it stop repairing (and paying)
+                // with the yard gone.
+                for (int i = 0; i < Vessels.Count(); ++i) {
+                    VesselClass* ship = Vessels.Active_Ptr(i);
+                    if (ship->IsInLimbo || ship->House != house || !ship->IsSelfRepairing) continue;
+                    if (Distance_Between(ship->Center_Coord(), Center_Coord()) >= 512) continue;
+                    ship->IsSelfRepairing = 0;
+                    ship->IsToRepair = 0;
                 }
             }
             if (type.ID == BUILDING_GAP && house != nullptr) {

@@ -19,6 +19,7 @@
 #include "library/shapeblit.h"
 #include "shell/loop.h"
 #include "ui/scheme.h"
+#include "model/logic.h"
 #include "model/object.h"
 #include "model/saveload.h"
 #include "model/tables.h"
@@ -31,7 +32,6 @@
 #include "terrain/smudge.h"
 #include "terrain/template.h"
 
-int32_t CellsDrawn = 0;
 
 const uint8_t LandRadarColour[LAND_TYPE_COUNT] = {46, 44, 11, 13, 13, 158, 64, 13, 13};
 
@@ -727,7 +727,7 @@ void CellClass::Draw_Placement_Cursor(int x, int y) const
 void CellClass::Draw_It(int x, int y, bool skip) const
 {
     if (skip) return;
-    CellsDrawn++;
+    ++CellDrawCount;
     ViewPortClass& view = DrawPage != nullptr ? *DrawPage : HiddenView;
     int wx = Map.TacPixelX;
     int wy = Map.TacPixelY;

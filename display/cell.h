@@ -202,9 +202,6 @@ private:
     void Set_Flag_Bits(uint32_t bits);
 };
 
-// The number of cells drawn since the logic debug page last showed it.
-extern int32_t CellsDrawn;
-
 // Draws a frame of a shape set (the flag's "FLAGFLY.SHP" among them) centred
 // on (x, y) of a locked view, colour 0 transparent, its colours through the
 // remap table when one is given. A frame that does not decode is not drawn.

@@ -10,6 +10,7 @@
 #include "houses/special.h"
 #include "library/buffer.h"
 #include "library/mix.h"
+#include "model/logic.h"
 #include "model/savetimer.h"
 #include "model/saveload.h"
 #include "model/techno.h"
@@ -463,6 +464,7 @@ void StripClass::Draw_It(bool complete)
 {
     if (!complete && !ColumnRedraw) return;
     ColumnRedraw = 0;
+    ++StripDrawCount;
     Draw_Shape_Frame(StripShapes, ColumnID, X + 4, Y, 0, 0);
     UpButton.Draw_Self(true);
     DownButton.Draw_Self(true);

@@ -198,7 +198,6 @@ constexpr int ANIM_NAPALM3 = 9;
 constexpr int ANIM_FIRE_SMALL = 13;  // "FIRE3"
 constexpr int ANIM_FIRE_BIG = 15;    // "FIRE1"
 constexpr int ANIM_SMOKE_LAND = 41;  // "SMOKLAND"
-constexpr int ANIM_MOVE_FLASH = 51;  // "MOVEFLSH"
 constexpr int WARHEAD_BURN = 3;      // "Fire"
 constexpr int SMUDGE_SCORCH_FIRST = 6;
 constexpr int SMUDGE_SCORCH_LAST = 11;

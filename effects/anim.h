@@ -23,6 +23,7 @@ constexpr int ANIM_COUNT = 77;
 // Types the other code names by number.
 constexpr int ANIM_FIRE_MED = 14;   // "FIRE2"
 constexpr int ANIM_SMOKE_M = 18;
+constexpr int ANIM_MOVE_FLASH = 51;  // "MOVEFLSH", where a move order points
 constexpr int ANIM_SAM_N = 25;      // the first of the eight "SAMFIRE" facings
 constexpr int ANIM_MINIGUN_N = 33;  // the first of the eight "MINIGUN" facings
 constexpr int ANIM_ATOM_BLAST = 60; // "ATOMSFX"

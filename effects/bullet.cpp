@@ -261,6 +261,13 @@ void BulletClass::Per_Tick_Logic()
     const BulletTypeClass& type = *Class.operator->();
 
     if ((type.IsArcing || type.IsDropping) && !IsFalling) {
+        // A lob's arc, worked out from the approximate distance, ends up to
+        // a few steps off along columns and diagonals: it comes down where
+        // it was aimed.
+        if (type.IsArcing && Fuse.TargetCoord != 0) {
+            Coord = Fuse.TargetCoord;
+            p = Coord;
+        }
         Detonate(Cell_Of_Coord(p), false);
         return;
     }
@@ -319,6 +326,10 @@ void BulletClass::Per_Tick_Logic()
     }
 
     if (!type.IsDropping && Fuse.Check_Fuse(p)) {
+        if (type.IsArcing && Fuse.TargetCoord != 0) {
+            Coord = Fuse.TargetCoord;
+            cell = Cell_Of_Coord(Coord);
+        }
         Detonate(cell, true);
         return;
     }

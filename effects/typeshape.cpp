@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "library/diskfile.h"
-#include "library/mix.h"
+#include "terrain/theater.h"
 
 namespace {
 
@@ -24,12 +24,14 @@ const void* Load_Type_Shape(const char* filename)
             std::vector<uint8_t> data(static_cast<size_t>(size));
             bool whole = file.Read(data.data(), size) == size;
             file.Close();
-            if (whole) {
+            // A loose file cut short or damaged is passed over for the
+            // archives' copy: every user sizes the shape from its header.
+            if (whole && Keyframe_Shape_Check(data.data(), data.size())) {
                 LooseShapes.push_back(std::move(data));
                 return LooseShapes.back().data();
             }
         }
         file.Close();
     }
-    return MixArchiveClass::Retrieve(filename);
+    return Find_Keyframe_Shape(filename);
 }

@@ -561,7 +561,7 @@ void TriggerClass::Walk(RecordWalker& w)
 
 bool TriggerClass::Decode_Pointers()
 {
-    if (!Class.Is_Valid() || Class_Of() != nullptr) return true;
+    if (Class.ID == -1 || Class_Of() != nullptr) return true;
     Decode_Failed("Class", uint32_t(RTTI_TRIGGERTYPE) << 24 | uint32_t(Class.ID));
     Class = QVPtr<TriggerTypeClass>();
     return false;

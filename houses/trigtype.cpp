@@ -253,14 +253,14 @@ bool TriggerTypeClass::Decode_Pointers()
 {
     bool ok = true;
     auto team = [&](const char* field, QVPtr<TeamTypeClass>& ref) {
-        if (ref.Is_Valid() && (!TeamTypes.Is_Allocated(ref.ID) || !TeamTypes.Raw_Ptr(ref.ID)->IsActive)) {
+        if (ref.ID != -1 && (!TeamTypes.Is_Allocated(ref.ID) || !TeamTypes.Raw_Ptr(ref.ID)->IsActive)) {
             Decode_Failed(field, uint32_t(RTTI_TEAMTYPE) << 24 | uint32_t(ref.ID));
             ref = QVPtr<TeamTypeClass>();
             ok = false;
         }
     };
     auto trigger = [&](const char* field, QVPtr<TriggerTypeClass>& ref) {
-        if (ref.Is_Valid() && (!TriggerTypes.Is_Allocated(ref.ID) || !TriggerTypes.Raw_Ptr(ref.ID)->IsActive)) {
+        if (ref.ID != -1 && (!TriggerTypes.Is_Allocated(ref.ID) || !TriggerTypes.Raw_Ptr(ref.ID)->IsActive)) {
             Decode_Failed(field, uint32_t(RTTI_TRIGGERTYPE) << 24 | uint32_t(ref.ID));
             ref = QVPtr<TriggerTypeClass>();
             ok = false;

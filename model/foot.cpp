@@ -1,17 +1,21 @@
 #include "model/foot.h"
 
 #include "buildings/building.h"
+#include "display/display.h"
 #include "editor/mapedit.h"
+#include "effects/anim.h"
 #include "effects/bullet.h"
 #include "effects/weapon.h"
 #include "houses/house.h"
 #include "houses/team.h"
 #include "houses/trigger.h"
+#include "library/cursor.h"
 #include "library/mono.h"
 #include "model/facing.h"
 #include "model/findpath.h"
 #include "model/savetimer.h"
 #include "model/saveload.h"
+#include "shell/event.h"
 #include "shell/gameassert.h"
 #include "shell/loop.h"
 #include "shell/rules.h"
@@ -670,6 +674,16 @@ void FootClass::Order_On_Cell(ActionType action, CELL cell)
     if (!Map.Is_Valid_Cell(cell)) return;
     switch (int(action)) {
         case 1:  // move
+            // The player's own click flashes where it points, through the
+            // event queue so that it shows when the order is carried out.
+            if (SelectionVoiceOn && PlayerPtr != nullptr) {
+                // An order given elsewhere than over its cell (on the radar,
+                // or a formation's own cell) flashes at the cell's centre.
+                COORDINATE under = Map.Pixel_To_Coord(Mouse_X(), Mouse_Y());
+                if (under == 0 || Cell_Of_Coord(under) != cell) under = Cell_Center_Coord(cell);
+                OutList.Add(EventClass(int8_t(ANIM_MOVE_FLASH), int8_t(PlayerPtr->Type_Number()), under));
+            }
+            [[fallthrough]];
         case 2:
             if (What_Am_I() == RTTI_AIRCRAFT) {
                 // Aircraft fly only to ground the player has seen.

@@ -7,6 +7,7 @@
 #include "buildings/building.h"
 #include "editor/mapedit.h"
 #include "effects/anim.h"
+#include "effects/typeshape.h"
 #include "houses/detach.h"
 #include "houses/house.h"
 #include "houses/housetype.h"
@@ -14,6 +15,7 @@
 #include "houses/trigtype.h"
 #include "model/logic.h"
 #include "net/session.h"
+#include "terrain/theater.h"
 #include "library/buffer.h"
 #include "library/diskfile.h"
 #include "library/font.h"
@@ -33,32 +35,11 @@
 const void* SelectShapes = nullptr;
 const void* PipShapes = nullptr;
 
-namespace {
-
-// "PIPS.SHP" read from a loose file, which stands in for the archives' copy.
-std::vector<uint8_t> LoosePips;
-
-}  // namespace
-
 void ObjectTypeClass::Init_Once()
 {
-    SelectShapes = MixArchiveClass::Retrieve("SELECT.SHP");
-    PipShapes = nullptr;
-    LoosePips.clear();
-    DiskFileClass file("PIPS.SHP");
-    if (file.Exists()) {
-        int size = file.Size();
-        if (size > 0) {
-            LoosePips.resize(size_t(size));
-            if (file.Read(LoosePips.data(), size) == size) {
-                PipShapes = LoosePips.data();
-            } else {
-                LoosePips.clear();
-            }
-        }
-        file.Close();
-    }
-    if (PipShapes == nullptr) PipShapes = MixArchiveClass::Retrieve("PIPS.SHP");
+    SelectShapes = Find_Keyframe_Shape("SELECT.SHP");
+    // A loose "PIPS.SHP" stands in for the archives' copy.
+    PipShapes = Load_Type_Shape("PIPS.SHP");
 }
 
 namespace {
@@ -202,7 +183,7 @@ void ObjectClass::Walk(RecordWalker& w)
 void ObjectClass::Decode_Pointers()
 {
     Decode_Pointer("Next", Next, &As_Object);
-    if (Trigger.Is_Valid()) {
+    if (Trigger.ID != -1) {
         TARGET trigger = Build_Target(RTTI_TRIGGER, uint32_t(Trigger.ID));
         if (As_Trigger(trigger) == nullptr) {
             Decode_Failed("Trigger", trigger);

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "model/ini.h"
 
@@ -234,13 +236,30 @@ bool Profile_Put_String(const char* section, const char* entry, const char* valu
             insert_at = at;
         }
         if (value != nullptr) {
-            edited.insert(insert_at, std::string(entry) + "=" + value + "\r\n");
+            std::string line = std::string(entry) + "=" + value + "\r\n";
+            // The entry starts a line of its own (a header at the very end
+            // of the text, or a last line of blanks, leaves none there).
+            if (insert_at > 0 && edited[insert_at - 1] != '\n') line = "\r\n" + line;
+            edited.insert(insert_at, line);
         }
     }
     // The caller's buffer holds size bytes: an edit that does not fit is
     // refused whole.
     if (edited.size() + 1 > static_cast<size_t>(size)) {
         return false;
+    }
+    // Only an entry that reads back as written counts as put (a value with
+    // a line break in it, or a name the reader cannot find, does not).
+    if (entry != nullptr && value != nullptr) {
+        std::string expected(value);
+        std::vector<char> back(expected.size() + 2);
+        Copy_Trimmed(expected.c_str(), expected.size(), back.data(), int(back.size()));
+        expected = back.data();
+        std::fill(back.begin(), back.end(), '\0');
+        if (Profile_Get_String(section, entry, nullptr, back.data(), int(back.size()), edited.c_str()) == nullptr ||
+            expected != back.data()) {
+            return false;
+        }
     }
     std::memcpy(text, edited.c_str(), edited.size() + 1);
     return true;

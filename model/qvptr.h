@@ -43,10 +43,12 @@ public:
     bool operator==(T* pointer) const { return *this == static_cast<const T*>(pointer); }
     bool operator==(std::nullptr_t) const { return *this == static_cast<const T*>(nullptr); }
 
-    // Not none. Whether the element is still alive is the holder's to
-    // keep: a freed element's slot is reached all the same, so holders drop
-    // their pointers when the element goes.
-    bool Is_Valid() const { return ID != -1; }
+    // Not none, and its slot still holds an element in use. A pointer left
+    // behind by an element freed since reads as none here, so that nothing
+    // deletes it a second time; the conversions still reach the slot
+    // whatever it holds, so holders drop their pointers when the element
+    // goes.
+    bool Is_Valid() const { return ID != -1 && Heap != nullptr && Heap->Is_Allocated(ID); }
 
     int32_t ID;  // the element's slot; -1 is none
 

@@ -15,6 +15,7 @@
 #include "library/mono.h"
 #include "model/combat.h"
 #include "model/foot.h"
+#include "model/logic.h"
 #include "model/savetimer.h"
 #include "net/session.h"
 #include "shell/gameassert.h"
@@ -366,6 +367,8 @@ void TechnoClass::Record_Kill(TechnoClass* source)
         }
         default: break;
     }
+    // The player list on the radar shows the kill counts just changed.
+    if (Map.ShowingNames) Map.Flag_To_Redraw(true);
     if (victim != nullptr) victim->PointTotal = Clamp_Int(int64_t(victim->PointTotal) - type.Points);
 }
 
@@ -564,6 +567,7 @@ FireErrorType TechnoClass::Can_Fire(TARGET target, int which) const
 TARGET TechnoClass::Find_Best_Target(ThreatType threat) const
 {
     GAME_ASSERT(IsActive);
+    ++TargetSearchCount;
     RTTIType kind = What_Am_I();
     CELL own = Cell_Of_Coord(Center_Coord());
     int zone = Map.Is_Valid_Cell(own) ? Map[own].ZoneNumber : 0;

@@ -47,6 +47,10 @@ constexpr uint32_t MARKER_FLAGS = 0x10;
 
 // The types' tables of frame bounds, made on first drawing and kept for the
 // run (a type's table outlives every scenario).
+// A type's ShapeBounds points at the first frame's entry; the entry
+// before it holds the table's length in its width, so that an image with
+// more frames than the one the table was made for (a theater's own) gets a
+// longer table instead of writing past it.
 std::vector<std::unique_ptr<RectClass[]>> BoundsTables;
 
 // A step of a bolt by its new direction's row and its previous direction.
@@ -126,11 +130,14 @@ void TechnoClass::Draw_Techno_Shape(const void* shape, int frame, int x, int y, 
     // The bounds of the frames drawn, each found once.
     if (shape == type.ImageData && frame >= 0 && frame < Keyframe_Count(shape) - 1) {
         ObjectTypeClass& writable = const_cast<TechnoTypeClass&>(type);
-        if (writable.ShapeBounds == nullptr) {
-            BoundsTables.emplace_back(new RectClass[size_t(Keyframe_Count(shape))]());
-            writable.ShapeBounds = BoundsTables.back().get();
-        }
+        const int count = Keyframe_Count(shape);
         RectClass* bounds = static_cast<RectClass*>(const_cast<void*>(writable.ShapeBounds));
+        if (bounds == nullptr || bounds[-1].Width < count) {
+            BoundsTables.emplace_back(new RectClass[size_t(count) + 1]());
+            bounds = BoundsTables.back().get() + 1;
+            bounds[-1].Width = count;
+            writable.ShapeBounds = bounds;
+        }
         if (!bounds[frame].Has_Area() && bounds[frame].X == 0 && bounds[frame].Y == 0) {
             ShapeRect rect = Shape_Frame_Rect(shape, frame);
             bounds[frame] = RectClass(rect.X, rect.Y, rect.Width, rect.Height);
@@ -324,12 +331,11 @@ bool TechnoClass::Electric_Zap(TARGET target, int which, ObjectClass** hit, COOR
 
     if (!Map.Clip_Line_To_View(source, end) || ScreenStateByte != 0) return false;
     int sx = 0, sy = 0, tx = 0, ty = 0;
+    // The points are placed in the tactical window, which starts at the
+    // view's own origin: adding that origin too would put the bolt one tab
+    // row low.
     Map.Coord_To_Pixel(source, sx, sy);
     Map.Coord_To_Pixel(end, tx, ty);
-    sx += Map.TacPixelX;
-    sy += Map.TacPixelY;
-    tx += Map.TacPixelX;
-    ty += Map.TacPixelY;
 
     if (LightningShapes == nullptr) LightningShapes = Load_Type_Shape("LITNING.SHP");
     ViewPortClass* previous = Set_Draw_Page(&HiddenPage);

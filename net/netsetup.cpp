@@ -64,7 +64,7 @@ void SetupPacketClass::Get_Text(int at, int size, char* out) const
 void SetupPacketClass::Put_Text(int at, int size, const char* text)
 {
     std::memset(Bytes + at, 0, size_t(size));
-    if (text != nullptr) std::strncpy(reinterpret_cast<char*>(Bytes + at), text, size_t(size - 1));
+    if (text != nullptr) std::memcpy(Bytes + at, text, strnlen(text, size_t(size - 1)));
 }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "library/buffer.h"
 #include "library/cursor.h"
@@ -133,8 +134,10 @@ void SaveGameDialogClass::Fill_List(ListBoxClass& list)
         entry->Scenario = scenario;
         entry->House = uint8_t(house);
         if (entry->Valid) {
-            std::snprintf(entry->Text, sizeof entry->Text, "(%s)%s",
-                          Text_Of_Number(house == HOUSE_USSR ? TXT_SOVIET : TXT_ALLIES), entry->Description);
+            // The list shows what fits of the side and the description.
+            const std::string shown = std::string("(") + Text_Of_Number(house == HOUSE_USSR ? TXT_SOVIET : TXT_ALLIES) +
+                                      ")" + entry->Description;
+            std::snprintf(entry->Text, sizeof entry->Text, "%s", shown.c_str());
         } else {
             std::snprintf(entry->Text, sizeof entry->Text, "%s", Text_Of_Number(TXT_UNREADABLE));
         }

@@ -429,7 +429,12 @@ bool Save_Game_Body(PipeClass& pipe, bool network)
     Save_Trigger_List(pipe, LogicTriggers);
     for (const auto& list : HouseTriggers) Save_Trigger_List(pipe, list);
     for (const LayerClass& layer : DisplayLayers) layer.Save(pipe);
-    if (!Score.Save(pipe)) return false;
+    // The score's clock of real time counts no time spent saving: it is
+    // saved stopped, with what it ran so far, and runs on afterwards.
+    Score.RunStopwatch.Stop();
+    const bool scored = Score.Save(pipe);
+    Score.RunStopwatch.Start();
+    if (!scored) return false;
     BasePlan.Save(pipe);
     Save_Carryovers(pipe);
     Save_Game_Extras(pipe);
@@ -459,8 +464,10 @@ bool Load_Game_Body(StrawClass& straw, bool network, std::string& why)
         if (!Load_Layer(straw, DisplayLayers[i], layer_names[i % 3], why)) return false;
     }
     if (!Score.Load(straw, why)) return false;
-    // The score's clock of real time runs from the load, nothing before it.
-    Score.RunStopwatch.Set(0);
+    // The score's clock of real time goes on from what it had run when the
+    // game was saved.
+    Score.RunStopwatch.Started = -1;
+    Score.RunStopwatch.Start();
     BasePlan.Clear();
     if (!BasePlan.Load(straw)) {
         why = "the base plan is damaged";

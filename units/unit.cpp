@@ -1229,7 +1229,10 @@ RadioMessageType UnitClass::Receive_Message(RadioClass* from, RadioMessageType m
             Turn_Toward(192);
         } else if (PrimaryFacing.Current_Facing() == 192 && !IsDriving && IsTethered && Mission == MISSION_ENTER &&
                    Contact_With_Whom() != nullptr && Contact_With_Whom()->What_Am_I() == RTTI_BUILDING) {
-            if (Transmit_Message(RADIO_IM_IN) == RADIO_ROGER) Transmit_Message(RADIO_UNLOADED);
+            // Docked: the refinery keeps this contact until the dump is
+            // done (the harvester ends it then), so it lets no second
+            // harvester in meanwhile.
+            Transmit_Message(RADIO_IM_IN);
         }
         return RADIO_ROGER;
 
@@ -1301,6 +1304,7 @@ void UnitClass::Assign_Destination(TARGET target)
         DriveClass::Assign_Destination(target);
         return;
     }
+    const TARGET before = Destination;
     if (techno->In_Radio_Contact()) {
         // Busy with someone else: the vehicle drives there and asks again
         // later.
@@ -1312,6 +1316,13 @@ void UnitClass::Assign_Destination(TARGET target)
         Assign_Mission(MISSION_MOVE);
     } else if (type.IsHarvester && Destination == target && Contact_With_Whom() == techno) {
         // The refinery already sent it on its way in.
+        return;
+    } else if (techno->What_Am_I() != RTTI_BUILDING && Contact_With_Whom() == techno && Destination != before &&
+               Destination != TARGET_NONE) {
+        // A transport's answer sent it to the cell it boards from (a
+        // landing craft's ramp): heading for the transport's own cell
+        // instead would leave it waiting beside it. A building's pad is
+        // reached by heading for the building.
         return;
     }
     if (!IsActive) return;

@@ -676,3 +676,41 @@ TEST_F(Buildings_, StructuresReadWriteRead)
 }
 
 }  // namespace
+
+TEST_F(Buildings_, ALiftedBuildingGoesBackOnItsCellWithItsProduction)
+{
+    // With its bib, which goes and comes with it.
+    BuildingTypeClass* weap = BuildingTypeClass::Type_By_Index(WEAP);
+    const uint32_t had_bib = weap->HasBib;
+    weap->HasBib = 1;
+    BuildingClass* factory = Place(WEAP, Player, 20, 10);
+    ASSERT_NE(factory, nullptr);
+    FactoryClass* production = new FactoryClass;
+    ASSERT_NE(production, nullptr);
+    ASSERT_TRUE(production->Set(UnitTypeClass::Type_By_Index(UNIT_TRUCK), Player));
+    factory->Factory = production;
+    const COORDINATE at = factory->Coord;
+    ASSERT_TRUE(factory->Limbo());
+    EXPECT_EQ(factory->Factory, production) << "lifting dropped the production";
+    EXPECT_TRUE(factory->Unlimbo(at, 0)) << "it does not fit on its own cell again";
+    EXPECT_FALSE(factory->IsInLimbo);
+    EXPECT_EQ(factory->Factory, production);
+    // Deleting the building still ends its production.
+    delete factory;
+    EXPECT_EQ(Factories.Count(), 0);
+    weap->HasBib = had_bib;
+}
+
+TEST_F(Buildings_, NoBuildingIsPlacedOnASoldier)
+{
+    InfantryClass* man = new InfantryClass(INFANTRY_E1, Player->Type_Number());
+    ASSERT_TRUE(man->Unlimbo(Centre(30, 30), 0));
+    const BuildingTypeClass& silo = *BuildingTypeClass::Type_By_Index(SILO);
+    EXPECT_FALSE(silo.Can_Place_At(Cell(30, 30)));
+    BuildingClass* building = new BuildingClass(SILO, Player->Type_Number());
+    EXPECT_FALSE(building->Unlimbo(Centre(30, 30), 0));
+    delete building;
+    // Once the soldier has gone the cell takes it.
+    delete man;
+    EXPECT_TRUE(silo.Can_Place_At(Cell(30, 30)));
+}

@@ -233,7 +233,7 @@ TEST_F(BuildingRadio, PadsAndTheDepotPassTheirDockingPlace)
         // The last Move to location X. carried the place.
         ASSERT_GT(log->Count(RADIO_MOVE_HERE), 0);
         for (const RadioPeerLog::Heard& heard : log->Messages) {
-            if (heard.Message == RADIO_MOVE_HERE) EXPECT_EQ(TARGET(heard.Param), expected);
+            if (heard.Message == RADIO_MOVE_HERE) { EXPECT_EQ(TARGET(heard.Param), expected); }
         }
         // The depot tethers its contact before it sends it on.
         if (c.Building == FIX) {
@@ -344,4 +344,21 @@ TEST_F(BuildingRadio, APlaneApproachesTowardTheMiddleOfThePlayfield)
         object->Coord = Centre(c.X, c.Y);
         EXPECT_EQ(Cell_Toward_Map_Center(object, c.Axis), Cell(c.ToX, c.ToY)) << c.X << "," << c.Y << " " << c.Axis;
     }
+    // A playfield smaller than a step at the map's corner: the step stops
+    // at the map's edge instead of wrapping to the far side.
+    const int x = Map.PlayfieldX, y = Map.PlayfieldY, w = Map.PlayfieldWidth, h = Map.PlayfieldHeight;
+    Map.PlayfieldX = 1;
+    Map.PlayfieldY = 1;
+    Map.PlayfieldWidth = 4;
+    Map.PlayfieldHeight = 4;
+    object->Coord = Centre(4, 4);
+    EXPECT_EQ(Cell_Toward_Map_Center(object, 1), Cell(0, 0));
+    Map.PlayfieldX = 122;
+    Map.PlayfieldY = 122;
+    object->Coord = Centre(123, 123);
+    EXPECT_EQ(Cell_Toward_Map_Center(object, 1), Cell(127, 127));
+    Map.PlayfieldX = x;
+    Map.PlayfieldY = y;
+    Map.PlayfieldWidth = w;
+    Map.PlayfieldHeight = h;
 }

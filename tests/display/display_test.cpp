@@ -8,6 +8,7 @@
 #include "display/mapfixture.h"
 #include "houses/house.h"
 #include "houses/trigger.h"
+#include "model/logic.h"
 #include "houses/trigtype.h"
 #include "library/buffer.h"
 #include "library/font.h"
@@ -322,9 +323,9 @@ TEST_F(DrawnMap, CellsDrawTheirTemplatePlacementSquareAndFlag)
     ASSERT_NE(lake, nullptr);
     ASSERT_NE(lake->ImageData, nullptr);
     CELL cell = CELL(51 * 128 + 41);  // icon 3 of W2, one column and row into the view
-    int32_t drawn = CellsDrawn;
+    int32_t drawn = CellDrawCount;
     Map[cell].Draw_It(24, 24);
-    EXPECT_EQ(CellsDrawn, drawn + 1);
+    EXPECT_EQ(CellDrawCount, drawn + 1);
     EXPECT_EQ(Block(24, 24), Icon(lake->ImageData, 3));
     // Clear ground draws the clear template's icon for the cell's position.
     CELL clear = CELL(50 * 128 + 52);
@@ -525,7 +526,7 @@ TEST(ColourTables, EachTableShadesAsItsUseWants)
         std::vector<int> index(256, 255);
         for (auto [colour, row] : set.Rows) index[size_t(colour)] = row;
         EXPECT_EQ(std::vector<int>(set.Table, set.Table + 256), index);
-        if (set.Shade != 0) EXPECT_EQ(shade(set.Table + 256), set.Shade);
+        if (set.Shade != 0) { EXPECT_EQ(shade(set.Table + 256), set.Shade); }
     }
     // The single tables into the translucent colours keep 0 and 241..255.
     for (const uint8_t* table : {DefaultFadingTable, LightTranslucentTable, DimTranslucentTable}) {
@@ -555,11 +556,11 @@ TEST_F(DrawnMap, CompleteDrawRedrawsEveryRevealedCell)
     ASSERT_TRUE(Loaded);
     Map.Set_Map_Dimensions(20, 30, 64, 48);
     for (int cell = 0; cell < MAP_CELL_TOTAL; cell++) Map[CELL(cell)].IsRevealed = 1;
-    int32_t drawn = CellsDrawn;
+    int32_t drawn = CellDrawCount;
     Map.Draw_Layer(false);  // nothing marked, no redraw asked
-    EXPECT_EQ(CellsDrawn, drawn);
+    EXPECT_EQ(CellDrawCount, drawn);
     Map.Draw_Layer(true);
-    EXPECT_GE(CellsDrawn - drawn, 20 * 16);
+    EXPECT_GE(CellDrawCount - drawn, 20 * 16);
     const TemplateTypeClass* lake = TemplateTypeClass::From_Index(2);
     // The lake's cell (40, 50) is the view's corner cell.
     EXPECT_EQ(Block(0, 0), Icon(lake->ImageData, 0));
@@ -663,12 +664,12 @@ TEST_F(DrawnMap, ScrollingMovesThePictureAndRedrawsTheUncoveredStrip)
     // One cell east: the second column is now the first, the new last
     // column drawn fresh.
     Map.Set_Tactical_Position(XY_Coord(41 * 256, 50 * 256));
-    int32_t drawn = CellsDrawn;
+    int32_t drawn = CellDrawCount;
     Map.Draw_Layer(false);
     EXPECT_EQ(Coord_X(Map.TacticalCoord) >> 8, 41);
     EXPECT_EQ(Block(0, 0), second);
-    EXPECT_GT(CellsDrawn, drawn);
-    EXPECT_LT(CellsDrawn - drawn, 20 * 17);  // strips only
+    EXPECT_GT(CellDrawCount, drawn);
+    EXPECT_LT(CellDrawCount - drawn, 20 * 17);  // strips only
     // Unseen cells are drawn black.
     Map.Unmap_Cell(CELL(51 * 128 + 42));
     Map.Draw_Layer(false);

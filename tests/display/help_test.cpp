@@ -139,7 +139,7 @@ TEST_F(HelpScreen, TheBoxStaysInsideTheView)
         Frame_At(c.X, c.Y);
         int right = 480 - 3;
         EXPECT_LE(Map.DrawX + Map.HelpWidth, right) << c.X;
-        if (c.X + 10 + Map.HelpWidth > right) EXPECT_EQ(Map.DrawX + Map.HelpWidth, right) << c.X;
+        if (c.X + 10 + Map.HelpWidth > right) { EXPECT_EQ(Map.DrawX + Map.HelpWidth, right) << c.X; }
         EXPECT_LE(Map.DrawY + 10, 16 + 384 - 1) << c.Y;
         EXPECT_GE(Map.DrawX, 1);
         EXPECT_GE(Map.DrawY, 17);

@@ -453,12 +453,17 @@ TEST_F(RadarScreen, ClicksCentreTheViewZoomAndGiveTheMapsOrders)
     COORDINATE view = Map.DesiredTacticalCoord;
     EXPECT_TRUE(click(MOUSE_LEFT_PRESS, x, y));
     EXPECT_EQ(Map.DesiredTacticalCoord, view);
-    ASSERT_EQ(OutList.Count, 1);
-    EventClass by_radar = OutList[0];
+    // The move's flash, at the goal's centre, then the move.
+    ASSERT_EQ(OutList.Count, 2);
+    EventClass flash = OutList[0];
+    EXPECT_EQ(flash.Type, EventClass::ANIMATION);
+    EXPECT_EQ(flash.Word_At(7), Cell_Center_Coord(goal));
+    EventClass by_radar = OutList[1];
     OutList.Clear();
     Map.On_Left_Release(goal, 12, 12, nullptr, Map.Mouse_Action(goal, false, nullptr), false);
-    ASSERT_EQ(OutList.Count, 1);
-    EXPECT_EQ(std::memcmp(&by_radar, &OutList[0], sizeof(EventClass)), 0);
+    ASSERT_EQ(OutList.Count, 2);
+    EXPECT_EQ(OutList[1].Type, by_radar.Type);
+    EXPECT_EQ(std::memcmp(by_radar.Data, OutList[1].Data, sizeof(by_radar.Data)), 0);
     EXPECT_EQ(by_radar.Type, EventClass::MEGAMISSION);
     EXPECT_EQ(by_radar.Word_At(14), Cell_As_Target(goal));
 
@@ -587,7 +592,7 @@ TEST_F(RadarScreen, ThePlayersSonarPulseRingsOverTheRadarAndAnotherHousesDoesNot
     ASSERT_EQ(rings.size(), 8u);
     for (size_t i = 0; i < rings.size(); i++) {
         EXPECT_NE(rings[i], plain) << i;
-        if (i > 0) EXPECT_NE(rings[i], rings[i - 1]) << i;
+        if (i > 0) { EXPECT_NE(rings[i], rings[i - 1]) << i; }
     }
     Map.RadarClass::Draw_Layer(true);
     // The radar's own picture, from its frame's top down (the ring's top

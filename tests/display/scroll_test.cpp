@@ -6,6 +6,7 @@
 #include "display/display.h"
 #include "library/buffer.h"
 #include "library/font.h"
+#include "model/logic.h"
 #include "shell/init.h"
 #include "support/busyview.h"
 #include "terrain/terrainworld.h"
@@ -90,17 +91,17 @@ TEST_F(BusyView, EachScrollDrawnInPartsEqualsAWholeDrawing)
 
 TEST_F(BusyView, ASmallScrollDrawsFewerCells)
 {
-    int32_t before = CellsDrawn;
+    int32_t before = CellDrawCount;
     Map.Draw_Layer(true);
-    int32_t whole = CellsDrawn - before;
-    before = CellsDrawn;
+    int32_t whole = CellDrawCount - before;
+    before = CellDrawCount;
     Map.Set_Tactical_Position(XY_Coord(uint16_t(Coord_X(Map.TacticalCoord) + Leptons(3)), Coord_Y(Map.TacticalCoord)));
     Map.Draw_Layer(false);
-    int32_t part = CellsDrawn - before;
+    int32_t part = CellDrawCount - before;
     EXPECT_GT(part, 0);
     EXPECT_LT(part * 4, whole);
     // Staying on the same pixel moves the view without drawing a cell.
-    before = CellsDrawn;
+    before = CellDrawCount;
     Map.Set_Tactical_Position(XY_Coord(uint16_t(Coord_X(Map.TacticalCoord) + 1), Coord_Y(Map.TacticalCoord)));
     COORDINATE desired = Map.DesiredTacticalCoord;
     Map.Draw_Layer(false);

@@ -8,6 +8,7 @@
 #include "display/sidebar.h"
 #include "display/sidebarfixture.h"
 #include "houses/factory.h"
+#include "model/logic.h"
 #include "model/saveload.h"
 #include "model/technotype.h"
 #include "shell/scenario.h"
@@ -89,6 +90,14 @@ TEST_F(Sidebar, AStripScrollsInTwoFrameStepsOnlyWithMoreThanFourIcons)
     EXPECT_EQ(strip.Slid, 12);
     strip.AI(key, 0, 0);
     EXPECT_FALSE(strip.IsScrolling);
+
+    // Each drawing of a strip counts once for the logic page; a strip with
+    // nothing to redraw is not drawn.
+    const int32_t drawn = StripDrawCount;
+    strip.Draw_It(true);
+    EXPECT_EQ(StripDrawCount, drawn + 1);
+    strip.Draw_It(false);
+    EXPECT_EQ(StripDrawCount, drawn + 1);
 }
 
 TEST_F(Sidebar, ClicksOnIconsBecomeProductionEventsWithTheirSpeech)

@@ -7,6 +7,7 @@
 
 #include "buildings/building.h"
 #include "buildings/buildingtype.h"
+#include "effects/anim.h"
 #include "model/fightfixture.h"
 #include "shell/event.h"
 #include "shell/shellfixture.h"
@@ -94,8 +95,8 @@ TEST(MouseActions, TheActionAndItsCursorFollowTheSelectionAndWhatLiesUnderTheMou
     for (const Row& row : rows) {
         SCOPED_TRACE(row.What);
         Unselect_All();
-        if (row.Selected != NONE) ASSERT_TRUE(world.Tank->Select());
-        if (row.Selected == BOTH) ASSERT_TRUE(world.Wingman->Select());
+        if (row.Selected != NONE) { ASSERT_TRUE(world.Tank->Select()); }
+        if (row.Selected == BOTH) { ASSERT_TRUE(world.Wingman->Select()); }
         Map.IsSellMode = row.Kind == SELL;
         Map.IsRepairMode = row.Kind == REPAIR;
         Map.SpecialTargetMode = row.Kind == NUKE ? 1 : row.Kind == PARA_BOMB ? 3 : row.Kind == CHRONO_TARGET ? 9 : -1;
@@ -149,8 +150,15 @@ TEST(MouseActions, ClicksSelectOrderThroughEventsAndTheRightPressUnselects)
     action = Map.Mouse_Action(goal, false, nullptr);
     ASSERT_EQ(action, ACTION_MOVE);
     Map.On_Left_Release(goal, Battlefield::Pixel(20), Battlefield::Pixel(14), nullptr, action, false);
-    ASSERT_EQ(OutList.Count, 1);
-    const EventClass& move = OutList[0];
+    // The click's flash goes first, for the player's house, in the goal
+    // cell.
+    ASSERT_EQ(OutList.Count, 2);
+    const EventClass& flash = OutList[0];
+    EXPECT_EQ(flash.Type, EventClass::ANIMATION);
+    EXPECT_EQ(flash.Byte_At(5), ANIM_MOVE_FLASH);
+    EXPECT_EQ(int8_t(flash.Byte_At(6)), PlayerPtr->Type_Number());
+    EXPECT_EQ(Cell_Of_Coord(flash.Word_At(7)), goal);
+    const EventClass& move = OutList[1];
     EXPECT_EQ(move.Type, EventClass::MEGAMISSION);
     EXPECT_EQ(move.Word_At(5), As_Target(world.Tank));
     EXPECT_EQ(move.Byte_At(9), MISSION_MOVE);
@@ -162,9 +170,9 @@ TEST(MouseActions, ClicksSelectOrderThroughEventsAndTheRightPressUnselects)
     ASSERT_EQ(action, ACTION_ATTACK);
     Map.On_Left_Release(FightWorld::Cell(13, 11), Battlefield::Pixel(13), Battlefield::Pixel(11), world.Foe, action,
                         false);
-    ASSERT_EQ(OutList.Count, 2);
-    EXPECT_EQ(OutList[1].Byte_At(9), MISSION_ATTACK);
-    EXPECT_EQ(OutList[1].Word_At(10), As_Target(world.Foe));
+    ASSERT_EQ(OutList.Count, 3);
+    EXPECT_EQ(OutList[2].Byte_At(9), MISSION_ATTACK);
+    EXPECT_EQ(OutList[2].Word_At(10), As_Target(world.Foe));
 
     // The right press unselects, unless a mode or an aim is to be ended first.
     Map.IsSellMode = 1;

@@ -49,8 +49,8 @@ TEST(ViewPlacement, CenterMapTakesTheCoordinateOrTheSelectionsMiddle)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.What);
         Unselect_All();
-        if (row.Selected >= 1) ASSERT_TRUE(a->Select());
-        if (row.Selected >= 2) ASSERT_TRUE(b->Select());
+        if (row.Selected >= 1) { ASSERT_TRUE(a->Select()); }
+        if (row.Selected >= 2) { ASSERT_TRUE(b->Select()); }
         Map.DesiredTacticalCoord = start;
         Map.Center_Map(row.Coord);
         EXPECT_EQ(Map.DesiredTacticalCoord, row.Expected);

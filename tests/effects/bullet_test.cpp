@@ -80,6 +80,7 @@ protected:
     struct Flown {
         int Frames = 0;
         COORDINATE Last = 0;
+        COORDINATE Burst = 0;  // where it was when it went
         std::vector<COORDINATE> Path;
     };
     static Flown Fly(BulletClass* bullet, int limit = 2000)
@@ -89,7 +90,11 @@ protected:
         while (Alive(bullet, id) && flown.Frames < limit) {
             flown.Last = bullet->Coord;
             flown.Path.push_back(bullet->Coord);
+            // A freed heap slot keeps its bytes: the burst's place is still
+            // there once the shot is gone.
+            const COORDINATE* where = &bullet->Coord;
             bullet->Per_Tick_Logic();
+            flown.Burst = *where;
             ++Frame;
             ++flown.Frames;
         }
@@ -263,30 +268,35 @@ TEST_F(Projectiles, ScatterDrawsAsOrderedAndStaysInItsLimits)
     EXPECT_EQ(bullet->Fuse.TargetCoord, unit->Target_Coord());
 }
 
-TEST_F(Projectiles, EveryFastLobAlongARowBurstsNearItsAimPoint)
+TEST_F(Projectiles, EveryFastLobBurstsAtItsAimPointInEveryDirection)
 {
-    // Lobs whose speed would pass one byte: 1 to 30 cells along a row,
-    // stored speeds up to 255. Each bursts within a step of flight and the
-    // fuse's 16 leptons. (Along a column or a diagonal the arc's rise,
-    // truncated before the gravity multiplies it, and the lepton distance
-    // can end the arc up to two steps off: that follows the arc's rules.)
+    // Lobs whose speed would pass one byte: 1 to 30 cells along a row, a
+    // column and both diagonals, stored speeds up to 255. Each bursts
+    // within the fuse's 16 leptons of where it was aimed.
     Shot->IsArcing = 1;
     Rules.Gravity = 3;
+    struct Direction {
+        const char* What;
+        int DX, DY;
+    };
+    const Direction directions[] = {{"row", 1, 0}, {"column", 0, 1}, {"diagonal", 1, 1}, {"back diagonal", -1, 1}};
     int lobs = 0;
-    for (int cells = 1; cells <= 30; ++cells) {
-        COORDINATE from = FightWorld::Centre(10, 60);
-        TARGET target = Cell_As_Target(FightWorld::Cell(10 + cells, 60));
-        COORDINATE aim = As_Coord(target);
-        int d = Distance_Between(from, aim);
-        for (int speed = 0; speed <= 255; ++speed) {
-            if (d / 32 + speed <= 255) continue;
-            SCOPED_TRACE(testing::Message() << cells << " cells at speed " << speed);
-            BulletClass* bullet = Launch(from, target, speed);
-            ASSERT_NE(bullet, nullptr);
-            Flown flown = Fly(bullet);
-            ASSERT_LT(flown.Frames, 2000);
-            EXPECT_LE(Distance_Between(flown.Last, aim), 272);
-            ++lobs;
+    for (const Direction& way : directions) {
+        for (int cells = 1; cells <= 30; ++cells) {
+            COORDINATE from = FightWorld::Centre(40, 20);
+            TARGET target = Cell_As_Target(FightWorld::Cell(40 + way.DX * cells, 20 + way.DY * cells));
+            COORDINATE aim = As_Coord(target);
+            int d = Distance_Between(from, aim);
+            for (int speed = 0; speed <= 255; speed += 3) {
+                if (d / 32 + speed <= 255) continue;
+                SCOPED_TRACE(testing::Message() << way.What << " " << cells << " cells at speed " << speed);
+                BulletClass* bullet = Launch(from, target, speed);
+                ASSERT_NE(bullet, nullptr);
+                Flown flown = Fly(bullet);
+                ASSERT_LT(flown.Frames, 2000);
+                EXPECT_LE(Distance_Between(flown.Burst, aim), 16);
+                ++lobs;
+            }
         }
     }
     EXPECT_GT(lobs, 1000);

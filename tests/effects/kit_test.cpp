@@ -190,12 +190,18 @@ TEST_F(KitData, TheaterShapesFollowTheTheaterAndLooseFilesOnlyTheFirstLoad)
     testsupport::TempDir dir;
     std::filesystem::current_path(dir.Path());
     {
-        std::ofstream(dir.File("FBALL1.SHP"), std::ios::binary) << "LOOSE";
-        std::ofstream(dir.File("CORPSE1.SNO"), std::ios::binary) << "LOOSE";
+        std::ofstream(dir.File("FBALL1.SHP"), std::ios::binary) << testsupport::Tiny_Shape('L');
+        std::ofstream(dir.File("CORPSE1.SNO"), std::ios::binary) << testsupport::Tiny_Shape('L');
     }
     AnimTypeClass::Init_Once();
     ASSERT_NE(AnimTypeClass::Type_By_Index(0)->ImageData, nullptr);
-    EXPECT_EQ(std::memcmp(AnimTypeClass::Type_By_Index(0)->ImageData, "LOOSE", 5), 0);
+    EXPECT_EQ(std::memcmp(AnimTypeClass::Type_By_Index(0)->ImageData, testsupport::Tiny_Shape('L').data(), 40), 0);
+    // A loose shape cut short is passed over for the archives' copy.
+    {
+        std::ofstream(dir.File("FBALL1.SHP"), std::ios::binary | std::ios::trunc) << "LO";
+    }
+    AnimTypeClass::Init_Once();
+    EXPECT_EQ(AnimTypeClass::Type_By_Index(0)->ImageData, fireball);
     LastTheater = THEATER_NONE;
     AnimTypeClass::Load_Theater_Images(THEATER_SNOW);
     EXPECT_EQ(corpse->ImageData, MixArchiveClass::Retrieve("CORPSE1.SNO"));

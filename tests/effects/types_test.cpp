@@ -335,20 +335,22 @@ TEST(EffectTypes, ProjectileImagesLoadOnceFromLooseFiles)
     GameHeaps heaps(RulesClass(), true);
     testsupport::TempDir dir;
     InDirectory here(dir.Path());
-    Write(dir.File("none.SHP"), "NONE");
-    Write(dir.File("DRAGON.SHP"), "DRAGON");
+    const std::string none = testsupport::Tiny_Shape('N');
+    const std::string dragon = testsupport::Tiny_Shape('D');
+    Write(dir.File("none.SHP"), none);
+    Write(dir.File("DRAGON.SHP"), dragon);
     QVINIClass ini;
     Parse(ini, "[HeatSeeker]\nImage=DRAGON\n[Invisible]\nInviso=yes\n[Cannon]\nROT=1\n");
     Read_Weapon_Rules(ini);
     BulletTypeClass::Init_Once();
     const BulletTypeClass* seeker = BulletTypeClass::Type_By_Index(5);
     ASSERT_NE(seeker->ImageData, nullptr);
-    EXPECT_EQ(std::memcmp(seeker->ImageData, "DRAGON", 6), 0);
+    EXPECT_EQ(std::memcmp(seeker->ImageData, dragon.data(), dragon.size()), 0);
     // A type read with no "Image" looks for "none.SHP"; one never read
     // looks for ".SHP", which is not there.
     const void* cannon = BulletTypeClass::Type_By_Index(1)->ImageData;
     ASSERT_NE(cannon, nullptr);
-    EXPECT_EQ(std::memcmp(cannon, "NONE", 4), 0);
+    EXPECT_EQ(std::memcmp(cannon, none.data(), none.size()), 0);
     EXPECT_EQ(BulletTypeClass::Type_By_Index(6)->ImageData, nullptr);
     // An invisible type loads nothing, and clearing "Inviso" later does
     // not load it either.

@@ -402,7 +402,7 @@ TEST_F(SpecialAI, TheIronCurtainProtectsWhatStandsInTheCellButNoSoldier)
         Arm(Enemy, SPC_IRON_CURTAIN);
         Enemy->Place_Special_Blast(SPC_IRON_CURTAIN, c.Cell);
         EXPECT_EQ(Enemy->SpecialWeapons[SPC_IRON_CURTAIN].Is_Ready(), c.Protected == nullptr);
-        if (c.Protected != nullptr) EXPECT_EQ(c.Protected->InvulnerabilityTimer.Value(), frames);
+        if (c.Protected != nullptr) { EXPECT_EQ(c.Protected->InvulnerabilityTimer.Value(), frames); }
     }
 }
 
@@ -596,3 +596,49 @@ TEST_F(SpecialAI, TheFallingNukeStrikesItsCell)
 }
 
 }  // namespace
+
+// The paratroopers' plane flies its team to the cell and the soldiers come
+// down there: the team lives while they are carried, in a campaign and in
+// a skirmish alike.
+TEST_F(SpecialAI, ParatroopersFlyInAndComeDownAtTheirCell)
+{
+    AircraftTypeClass* badger = AircraftTypeClass::Type_By_Index(AIRCRAFT_BADGER);
+    const AircraftTypeClass kept = *badger;
+    badger->MaxSpeed = 40;
+    badger->ROT = 5;
+    const CELL at = Cell(60, 60);
+    for (GameType session : {GAME_NORMAL, GAME_SKIRMISH}) {
+        SCOPED_TRACE(session == GAME_NORMAL ? "campaign" : "skirmish");
+        Session.Type = session;
+        Arm(Enemy, SPC_PARATROOPERS, true);
+        ASSERT_TRUE(Enemy->Place_Special_Blast(SPC_PARATROOPERS, at));
+        ASSERT_EQ(Aircraft.Count(), 1);
+        ASSERT_EQ(Aircraft.Active_Ptr(0)->Cargo.How_Many(), 5);
+        ASSERT_EQ(Teams.Count(), 1);
+        const TeamClass* team = Teams.Active_Ptr(0);
+        int landed = 0;
+        int near = 0;
+        for (int frame = 0; frame < 3000 && landed < 5; ++frame) {
+            ++Frame;
+            Logic.Process();
+            if (frame < 20) {
+                ASSERT_EQ(Teams.Count(), 1) << "the team went at frame " << frame;
+                ASSERT_EQ(Teams.Active_Ptr(0), team);
+            }
+            landed = near = 0;
+            for (int i = 0; i < Infantry.Count(); ++i) {
+                const InfantryClass* man = Infantry.Active_Ptr(i);
+                if (man->IsInLimbo || man->Height > 0 || !(man->House == Enemy)) continue;
+                ++landed;
+                if (Distance_Between(man->Center_Coord(), Cell_Center_Coord(at)) < 5 * 256) ++near;
+            }
+        }
+        EXPECT_EQ(landed, 5) << "the paratroopers did not all come down";
+        EXPECT_EQ(near, 5) << "they came down away from their cell";
+        TeamClass::Clear_All();
+        while (Aircraft.Count() > 0) delete Aircraft.Active_Ptr(Aircraft.Count() - 1);
+        while (Infantry.Count() > 0) delete Infantry.Active_Ptr(Infantry.Count() - 1);
+    }
+    Session.Type = GAME_NORMAL;
+    *badger = kept;
+}

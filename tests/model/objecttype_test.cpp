@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "buildings/buildingtype.h"
+#include "effects/typeshape.h"
 #include "heapfixture.h"
 #include "library/buffstraw.h"
 #include "model/qvini.h"
@@ -260,13 +262,35 @@ TEST(TypeRoots, SharedShapesPipsFromALooseFile)
     ObjectTypeClass::Init_Once();
     EXPECT_EQ(SelectShapes, nullptr);
     EXPECT_EQ(PipShapes, nullptr);
-    // A loose "PIPS.SHP" is read whole.
-    {
-        std::ofstream out(dir.File("PIPS.SHP"), std::ios::binary);
-        out << "PIPSDATA";
+    // A loose "PIPS.SHP" is read whole when it holds every frame its
+    // header lists; one cut short, or a few bytes of anything, is passed
+    // over (for the archives' copy, none here). So are the loose shapes of
+    // the types.
+    std::vector<uint8_t> shape(40, 0);
+    shape[0] = 1;  // one frame of 1 x 1
+    shape[6] = 1;
+    shape[8] = 1;
+    shape[14] = 38;  // the frame's data, then the end, after the table
+    shape[22] = 39;
+    auto write = [&](const char* name, size_t length) {
+        std::ofstream out(dir.File(name), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(shape.data()), std::streamsize(length));
+    };
+    for (size_t cut : {size_t(2), size_t(8), size_t(20), size_t(38)}) {
+        SCOPED_TRACE(cut);
+        write("PIPS.SHP", cut);
+        ObjectTypeClass::Init_Once();
+        EXPECT_EQ(PipShapes, nullptr);
+        write("1TNK.SHP", cut);
+        EXPECT_EQ(Load_Type_Shape("1TNK.SHP"), nullptr);
     }
+    write("PIPS.SHP", shape.size());
     ObjectTypeClass::Init_Once();
     ASSERT_NE(PipShapes, nullptr);
-    EXPECT_EQ(std::memcmp(PipShapes, "PIPSDATA", 8), 0);
+    EXPECT_EQ(std::memcmp(PipShapes, shape.data(), shape.size()), 0);
+    write("1TNK.SHP", shape.size());
+    const void* tank = Load_Type_Shape("1TNK.SHP");
+    ASSERT_NE(tank, nullptr);
+    EXPECT_EQ(std::memcmp(tank, shape.data(), shape.size()), 0);
     std::filesystem::current_path(old);
 }

@@ -70,6 +70,41 @@ TEST(ProfileText, PutNeverWritesPastTheBuffer)
     EXPECT_TRUE(Profile_Put_String(nullptr, "A", "1", text, sizeof(text)));
 }
 
+// A put that reports success reads back, whatever the text around it: a
+// header at the very end of the text, a line of one space after it; a
+// value that cannot be read back as written is refused and changes nothing.
+TEST(ProfileText, APutThatSucceedsReadsBack)
+{
+    struct Case {
+        const char* What;
+        const char* Text;
+        const char* Value;
+        bool Put;
+    };
+    const Case cases[] = {
+        {"header at the end", "[S]", "v", true},
+        {"header and one space", "[S]\r\n ", "v", true},
+        {"header then a line of one space", "[S]\r\n \r\n", "v", true},
+        {"header ending without a line feed", "[S]\r", "v", true},
+        {"plain", "[S]\r\nA=1\r\n", "v", true},
+        {"a value over two lines", "[S]\r\n", "one\r\nN=two", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        char text[128] = {};
+        std::strcpy(text, c.Text);
+        const std::string before = text;
+        ASSERT_EQ(Profile_Put_String("S", "N", c.Value, text, sizeof(text)), c.Put) << text;
+        char back[32];
+        if (c.Put) {
+            ASSERT_NE(Profile_Get_String("S", "N", "", back, sizeof(back), text), nullptr) << text;
+            EXPECT_STREQ(back, c.Value) << text;
+        } else {
+            EXPECT_EQ(before, text);
+        }
+    }
+}
+
 TEST(ProfileText, SoundSettings)
 {
     testsupport::TempDir dir;

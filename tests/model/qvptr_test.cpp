@@ -143,3 +143,20 @@ TEST(CheckedPointer, TestsForNullOnEveryUse)
     CheckedPointer<Pair> no_pair;
     EXPECT_THROW((void)no_pair->A, platform::ExitCalled);
 }
+
+TEST_F(QVPtrTest, APointerToAFreedElementIsNoLongerValid)
+{
+    Record* a = Make(1);
+    QVPtr<Record> pointer(a);
+    QVPtr<Record> left_behind = pointer;
+    EXPECT_TRUE(pointer.Is_Valid());
+    EXPECT_FALSE(QVPtr<Record>().Is_Valid());
+    // Freed through one holder: the other's copy reads as none, so it is
+    // not freed a second time.
+    ASSERT_TRUE(Records.Free(a));
+    EXPECT_FALSE(left_behind.Is_Valid());
+    // An ID past the heap is not valid either (and asserts nothing).
+    QVPtr<Record> beyond;
+    beyond.ID = 5;
+    EXPECT_FALSE(beyond.Is_Valid());
+}

@@ -246,3 +246,19 @@ TEST_F(Deaths, AnInternetGameCountsEachKillByType)
     delete building;
     delete soldier;
 }
+
+TEST_F(Deaths, AKillRedrawsThePlayerListOnTheRadarOnly)
+{
+    for (bool names : {false, true}) {
+        SCOPED_TRACE(names ? "player list shown" : "map shown");
+        Map.ShowingNames = names;
+        Map.RadarRedraw = 0;
+        InfantryClass* soldier = new InfantryClass(2, 2);
+        soldier->Record_Kill(Killer);
+        EXPECT_EQ(bool(Map.RadarRedraw), names);
+        EXPECT_EQ(bool(Map.ShowingNames), names);
+        delete soldier;
+    }
+    Map.ShowingNames = 0;
+    Map.RadarRedraw = 0;
+}

@@ -146,6 +146,46 @@ TEST(TeslaBolt, CloseEndsRunStraightAndACirclingBoltStops)
     EXPECT_EQ(random.Seed, seed);
 }
 
+// The bolt lies where its ends show on the screen, with a tactical view
+// that starts below the tab row: its points are placed in the tactical
+// window, not offset by the window's origin a second time.
+TEST_F(TechnoDrawing, TheBoltLiesOnTheLineBetweenItsEnds)
+{
+    Map.Alloc_Cells();
+    Map.TacticalCoord = XY_Coord(10 * 256, 10 * 256);
+    Map.Set_View_Dimensions(0, 16, 10, 8);
+    std::vector<datakit::Picture> frames(8, datakit::Picture(1, 1, 9));
+    std::vector<uint8_t> litning =
+        datakit::Write_Keyframes(frames, std::vector<datakit::FrameKind>(8, datakit::FrameKind::KEY));
+    ASSERT_FALSE(litning.empty());
+    const void* saved = LightningShapes;
+    LightningShapes = litning.data();
+    UnitClass* unit = new UnitClass(0, 1);
+    UnitClass* target = new UnitClass(0, 2);
+    // Two cells apart on one row, 24 pixels: a straight bolt.
+    unit->Coord = XY_Coord(12 * 256 + 128, 13 * 256 + 128);
+    target->Coord = XY_Coord(13 * 256 + 128, 13 * 256 + 128);
+    Clear_View_Locked(HiddenPage, 0);
+    ObjectClass* hit = nullptr;
+    ASSERT_TRUE(unit->Electric_Zap(As_Target(target), 0, &hit, unit->Coord));
+    int sx = 0, sy = 0;
+    Map.Coord_To_Pixel(unit->Coord, sx, sy);
+    // On the screen the source's row is the view's row plus the view's top.
+    int on_row = 0, below = 0;
+    for (int x = 0; x < 240; ++x) {
+        if (Pixel(x, sy + 16) == 9) ++on_row;
+        if (Pixel(x, sy + 32) == 9) ++below;
+    }
+    EXPECT_GT(on_row, 0);
+    EXPECT_EQ(below, 0);
+    LightningShapes = saved;
+    Map.TacticalCoord = 0;
+    Map.TacLeptonWidth = 0;
+    Map.TacLeptonHeight = 0;
+    delete unit;
+    delete target;
+}
+
 TEST_F(TechnoDrawing, AZapOutOfViewDrawsNothing)
 {
     Map.Alloc_Cells();
@@ -274,6 +314,16 @@ TEST_F(TechnoDrawing, TheBodyDrawsByTheCloakAndTheHeight)
     own->Draw_Techno_Shape(shape.data(), -1, 100, 100, 0);
     own->Draw_Techno_Shape(nullptr, 0, 100, 100, 0);
     EXPECT_EQ(Pixel(100, 100), 0);
+
+    // An image with more frames than the first (a theater's own) gets a
+    // table of bounds as long as it: its last frames are kept too.
+    std::vector<datakit::Picture> more(6, datakit::Picture(2, 2, 7));
+    std::vector<uint8_t> longer = datakit::Write_Keyframes(more, std::vector<datakit::FrameKind>(6, datakit::FrameKind::KEY));
+    ASSERT_FALSE(longer.empty());
+    type->ImageData = longer.data();
+    own->Draw_Techno_Shape(longer.data(), 4, 100, 100, 0);
+    ASSERT_NE(type->ShapeBounds, nullptr);
+    EXPECT_EQ(static_cast<const RectClass*>(type->ShapeBounds)[4].Width, 2);
 
     type->ShapeBounds = nullptr;
     type->ImageData = nullptr;

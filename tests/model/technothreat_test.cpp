@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "model/fightfixture.h"
+#include "model/logic.h"
 #include "terrain/overlay.h"
 
 namespace {
@@ -140,7 +141,9 @@ TEST_F(Threats, RingSearchReturnsEarlyAtAQuarterAndAHalf)
 
     UnitClass* near = Prey(3, 1, 0);  // worth 30 at 1 cell: 480000
     UnitClass* better = Prey(5, 0, 2);  // worth 50 at 2 cells: 533333, never reached
+    const int32_t searches = TargetSearchCount;
     EXPECT_EQ(Hunter->FootClass::Find_Best_Target(threat), As_Target(near));
+    EXPECT_EQ(TargetSearchCount, searches + 1) << "each search counts once for the logic page";
     near->Limbo();
     // Ring 2 ends without a return; ring 3 holds one worth less: the one of
     // ring 2 stays best and is returned at ring 3.

@@ -75,8 +75,8 @@ TEST_F(DebugPages, F12FourTimesComesBackAndEachPageShowsAtTheNextFrame)
         // At once, not a second later.
         EXPECT_EQ(DebugStatusTimer.Remaining(), 0);
         const std::string shown = Refresh();
-        if (DebugPageNumber == 2) EXPECT_NE(shown.find("Live objects"), std::string::npos) << shown;
-        if (DebugPageNumber == 3) EXPECT_NE(shown.find("Share of the frame"), std::string::npos) << shown;
+        if (DebugPageNumber == 2) { EXPECT_NE(shown.find("Live objects"), std::string::npos) << shown; }
+        if (DebugPageNumber == 3) { EXPECT_NE(shown.find("Share of the frame"), std::string::npos) << shown; }
     }
     Handle_Debug_Key(0x107A);
     EXPECT_EQ(DebugPageNumber, 1);

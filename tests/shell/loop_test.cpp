@@ -52,8 +52,11 @@ TEST(FramePacing, TheFrameLengthFollowsTheRateOrTheGameSpeed)
         int32_t frame = Frame;
         uint32_t game_ticks = Score.GameTime;
         uint32_t start = TheSystemTimer->System_Ticks();
+        FrameIdleCount = 0;
         EXPECT_FALSE(Main_Loop());
         uint32_t took = TheSystemTimer->System_Ticks() - start;
+        // The spare ticks of the frame are what the logic page shows idle.
+        EXPECT_EQ(FrameIdleCount, test.Ticks);
         // A frame takes at least its budget, and about no more.
         EXPECT_GE(took, static_cast<uint32_t>(test.Ticks));
         EXPECT_LE(took, static_cast<uint32_t>(test.Ticks) + 1);

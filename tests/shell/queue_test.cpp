@@ -409,7 +409,7 @@ struct Game {
             }
             Process_Event_Queue();
             // The queue sums the frame at the same point.
-            if (!playing && summing) EXPECT_EQ(StateCRCRing[Frame & 31], sums.back());
+            if (!playing && summing) { EXPECT_EQ(StateCRCRing[Frame & 31], sums.back()); }
             if (playing && GameRunning) sums.push_back(StateCRC);
             ++Frame;
         }

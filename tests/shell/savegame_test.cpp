@@ -124,6 +124,24 @@ TEST_F(SavedGame, LoadedInTheSameRunThePlayGoesOnAsItWould)
     EXPECT_TRUE(testsupport::Same_Sums(on, Play(FRAMES_AFTER)));
 }
 
+// The score's clock of real time is saved stopped, with what it has run,
+// and runs on after the save.
+TEST_F(SavedGame, TheScoresClockIsSavedStoppedAndRunsOn)
+{
+    Score.RunStopwatch.Set(500);
+    ScoreClass stopped = Score;
+    stopped.RunStopwatch.Stop();
+    VectorPipe record;
+    ASSERT_TRUE(stopped.Save(record));
+    VectorPipe body;
+    ASSERT_TRUE(Save_Game_Body(body, false));
+    const std::string image(body.Bytes.begin(), body.Bytes.end());
+    EXPECT_NE(image.find(std::string(record.Bytes.begin(), record.Bytes.end())), std::string::npos)
+        << "the score record is not saved with its clock stopped";
+    EXPECT_TRUE(Score.RunStopwatch.Is_Active());
+    EXPECT_EQ(Score.RunStopwatch.Value(), 500u);
+}
+
 // The fresh process's half of the test below: it starts the game anew,
 // loads the saved game it was handed and plays on, comparing each frame's
 // sums with those the saving process wrote. Run only by that test.

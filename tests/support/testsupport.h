@@ -38,4 +38,18 @@ private:
 // The data set the data kit wrote into the build tree.
 std::string Data_Dir();
 
+// The bytes of the smallest whole shape file: one frame of 1 x 1 whose one
+// data byte is the mark, so that tests tell loaded shapes apart.
+inline std::string Tiny_Shape(char mark)
+{
+    std::string shape(40, '\0');
+    shape[0] = 1;
+    shape[6] = 1;
+    shape[8] = 1;
+    shape[14] = 38;
+    shape[22] = 39;
+    shape[38] = mark;
+    return shape;
+}
+
 }  // namespace testsupport

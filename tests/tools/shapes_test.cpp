@@ -182,7 +182,7 @@ TEST_F(ShapeData, PlacementSquaresAreGreenWhereAllowedAndRedWhereRefused)
                 drawn++;
                 const uint8_t* rgb = &palette[size_t(pixels[i]) * 3];
                 for (int k = 0; k < 3; ++k) {
-                    if (k != strongest) EXPECT_GE(rgb[strongest], rgb[k] + 24) << "colour " << int(pixels[i]);
+                    if (k != strongest) { EXPECT_GE(rgb[strongest], rgb[k] + 24) << "colour " << int(pixels[i]); }
                 }
             }
             EXPECT_GT(drawn, 0);

@@ -61,8 +61,8 @@ TEST_F(Flight_, AHelicopterClimbsElevenLeptonsATickThroughItsStages)
         // The layer follows the height: ground below 171, top from there.
         EXPECT_EQ(heli->Display_Layer(), h >= 171 ? LAYER_TOP : LAYER_GROUND) << h;
         // Full speed only at the top.
-        if (h < 256) EXPECT_NE(heli->Flight.Speed, Speed_Of(255)) << h;
-        if (h <= 171) EXPECT_EQ(heli->Flight.Speed, 0) << h;
+        if (h < 256) { EXPECT_NE(heli->Flight.Speed, Speed_Of(255)) << h; }
+        if (h <= 171) { EXPECT_EQ(heli->Flight.Speed, 0) << h; }
         if (heli->Flight.Speed == Speed_Of(32)) slow = true;
         if (heli->Flight.Speed == Speed_Of(64)) faster = true;
         if (h > 128 && h < 256 && std::abs(heli->PrimaryFacing.Desired_Facing() - 64) <= 1) turned_in_climb = true;
@@ -100,7 +100,7 @@ TEST_F(Flight_, AHelicopterFliesToTheClickedCellAndLandsThereFacingNorthEast)
         AirWorld::Tick();
         ASSERT_TRUE(heli->IsActive);
         EXPECT_EQ(heli->Height, std::max(previous - 11, 0));
-        if (heli->Height < 128) EXPECT_EQ(heli->Flight.Speed, 0);
+        if (heli->Height < 128) { EXPECT_EQ(heli->Flight.Speed, 0); }
         EXPECT_EQ(heli->Display_Layer(), heli->Height >= 171 ? LAYER_TOP : LAYER_GROUND);
         previous = heli->Height;
     }

@@ -77,6 +77,7 @@ TEST_F(Harvest, TenGoldAndFourGemBailsArePaidAtTheRefinery)
 
     const CELL dock = Offset_Cell(Cell_Of_Coord(proc->Center_Coord()), 0, 1);
     bool dumped_at_dock = false;
+    bool held_while_dumping = true;
     int paid_frame = -1;
     for (int frame = 0; frame < 4000 && paid_frame < 0; ++frame) {
         Tick();
@@ -86,11 +87,15 @@ TEST_F(Harvest, TenGoldAndFourGemBailsArePaidAtTheRefinery)
             EXPECT_EQ(harv->GoldBails, 10);
             EXPECT_EQ(harv->GemBails, 4);
             EXPECT_EQ(harv->Bails, 14);
+            // The refinery keeps the harvester as its contact until the
+            // dump is done, so no second harvester is let in meanwhile.
+            held_while_dumping = held_while_dumping && proc->Contact_With_Whom() == harv;
         }
         if (Player->StoredOre != 0) paid_frame = frame;
     }
     ASSERT_GE(paid_frame, 0) << "never paid";
     EXPECT_TRUE(dumped_at_dock);
+    EXPECT_TRUE(held_while_dumping);
     EXPECT_EQ(Player->StoredOre, 10 * Rules.GoldValue + 4 * Rules.GemValue);
     EXPECT_EQ(harv->Bails, 0);
     EXPECT_EQ(harv->GoldBails + harv->GemBails, 0);

@@ -247,7 +247,7 @@ TEST_F(SoldierOrders, AnAntiPersonnelMineHurtsEveryoneNear)
     EXPECT_EQ(Buildings.Count(), 0);  // the mine went off
     EXPECT_EQ(Infantry.Count(), 4 - near);
     for (int i = 0; i < 4; ++i) {
-        if (!hurt[i]) EXPECT_EQ(soldiers[i]->Strength, 50) << i;
+        if (!hurt[i]) { EXPECT_EQ(soldiers[i]->Strength, 50) << i; }
     }
 }
 

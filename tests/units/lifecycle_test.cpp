@@ -18,6 +18,8 @@
 #include "shell/select.h"
 #include "tools/datakit/iniwriter.h"
 #include "tools/datakit/settings.h"
+#include "units/aircraft.h"
+#include "units/vessel.h"
 
 namespace {
 
@@ -176,4 +178,34 @@ TEST_F(ObjectLife, CarriedOverObjectsComeBackOnTheMap)
     EXPECT_EQ(back->House, World.Enemy);
     EXPECT_TRUE(In_Cell(650, back));
     EXPECT_TRUE(In_Layer(Logic, back));
+}
+
+// Whatever kind of foot object is deleted on the map leaves its cell, the
+// display layers and the logic list with it.
+TEST_F(ObjectLife, EveryFootObjectDeletedOnTheMapLeavesTheLayers)
+{
+    struct Case {
+        const char* What;
+        ObjectClass* Object;
+        CELL Cell;
+    };
+    const Case cases[] = {
+        {"soldier", new InfantryClass(0, 1), CELL(30 * 128 + 30)},
+        {"ship", new VesselClass(VESSEL_PT, 1), CELL(30 * 128 + 40)},
+        {"aircraft", new AircraftClass(AIRCRAFT_HELI, 1), CELL(30 * 128 + 50)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        ASSERT_NE(c.Object, nullptr);
+        // Put down as a scenario puts its objects, wherever the cell is.
+        ++ScenarioInitDepth;
+        const bool placed = c.Object->Unlimbo(Cell_Center_Coord(c.Cell), 0);
+        --ScenarioInitDepth;
+        ASSERT_TRUE(placed);
+        ASSERT_TRUE(In_Layer(Logic, c.Object));
+        delete c.Object;
+        EXPECT_FALSE(In_Layer(Logic, c.Object));
+        for (int layer = 0; layer < LAYER_COUNT; ++layer) EXPECT_FALSE(In_Layer(DisplayLayers[layer], c.Object)) << layer;
+        EXPECT_FALSE(In_Cell(c.Cell, c.Object));
+    }
 }

@@ -450,6 +450,33 @@ TEST_F(Ships, AShipBesideAShipyardIsRepairedWhileItsHousePays)
     EXPECT_FALSE(ship->IsToRepair);
 }
 
+// A yard sold stops the repair of its house's ships that lie within 512
+// leptons of its centre; others keep theirs.
+TEST_F(Ships, ASoldYardEndsTheRepairOfTheShipsBesideIt)
+{
+    SeaWorld::Sea(10, 10, 30, 30);
+    BuildingClass* yard = Sea.Place_Building(SHIPYARD, 1, 20, 20);
+    ASSERT_NE(yard, nullptr);
+    VesselClass* near = Sea.Place_Ship(VESSEL_DD, 1, 19, 21);
+    VesselClass* far = Sea.Place_Ship(VESSEL_DD, 1, 12, 12);
+    VesselClass* theirs = Sea.Place_Ship(VESSEL_DD, 2, 24, 21);
+    ASSERT_TRUE(near != nullptr && far != nullptr && theirs != nullptr);
+    for (VesselClass* ship : {near, far, theirs}) ship->IsSelfRepairing = 1;
+    // The near ship lies a cell from the yard's centre for the sale.
+    const COORDINATE kept = near->Coord;
+    const COORDINATE centre = yard->Center_Coord();
+    near->Coord = XY_Coord(uint16_t(Coord_X(centre) - 256), Coord_Y(centre));
+    ASSERT_LT(Distance_Between(near->Center_Coord(), yard->Center_Coord()), 512);
+    yard->Set_Mission(MISSION_DECONSTRUCTION);
+    yard->MissionStatus = 0;
+    yard->Mission_Selling();
+    near->Coord = kept;
+    EXPECT_FALSE(near->IsSelfRepairing);
+    EXPECT_FALSE(near->IsToRepair);
+    EXPECT_TRUE(far->IsSelfRepairing);
+    EXPECT_TRUE(theirs->IsSelfRepairing) << "another house's ship";
+}
+
 TEST_F(Ships, TheSavedRecordKeepsTheShipAndItsCountdowns)
 {
     VesselClass* ship = new VesselClass(VESSEL_CA, 2);
@@ -580,14 +607,22 @@ TEST_F(Ships, ATruckDrivesUpTheRampAndTheRampCloses)
     EXPECT_EQ(truck->Action_On_Object(lst), ACTION_ENTER);
     truck->Assign_Mission(MISSION_ENTER);
     truck->Assign_Destination(As_Target(lst));
+    // The ship's answer sends the truck to the ramp's cell, and it keeps
+    // that course instead of heading for the ship's own cell.
+    CELL ramp = 0;
+    lst->Best_Load_Direction(truck, ramp);
+    ASSERT_NE(ramp, 0);
+    EXPECT_EQ(truck->Destination, Cell_As_Target(ramp));
     bool opened = false;
-    for (int frame = 0; frame < 2000 && !truck->IsInLimbo; ++frame) {
+    int frame = 0;
+    for (; frame < 2000 && !truck->IsInLimbo; ++frame) {
         SeaWorld::Run(1);
         ASSERT_TRUE(lst->IsActive && truck->IsActive);
         opened = opened || lst->Door.Is_Door_Open();
     }
     EXPECT_TRUE(opened);
     ASSERT_TRUE(truck->IsInLimbo);
+    EXPECT_LT(frame, 100) << "slow boarding";
     EXPECT_EQ(lst->Cargo.How_Many(), 1);
     EXPECT_EQ(lst->Cargo.First_Object(), truck);
     // Nobody else boards: the ramp closes once the wait is over.
