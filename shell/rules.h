@@ -201,5 +201,13 @@ public:
 extern RulesClass Rules;
 
 // Reads every general section, the tables the rules fill and the types'
-// sections, in their order; true.
-bool Read_Rules(RulesClass& rules, const QVINIClass& ini);
+// sections, in their order; true. With the data set's own copy given (a
+// copy on disk overrides it), every section but [Maximums] is read from
+// that copy first: a value the file on disk leaves out or has damaged then
+// keeps what the data set gives it, not a built-in that may not play.
+bool Read_Rules(RulesClass& rules, const QVINIClass& ini, const QVINIClass* shipped = nullptr);
+
+// The copy of "RULES.INI" the data set's archives hold, read into the INI
+// object when a file of that name on disk stands in front of it; false when
+// there is no file on disk or no archive copy.
+bool Load_Shipped_Rules(QVINIClass& ini);
