@@ -31,6 +31,7 @@
 #include "units/aircraft.h"
 #include "units/infantry.h"
 #include "units/unit.h"
+#include "ui/options.h"
 
 namespace {
 
@@ -256,4 +257,32 @@ TEST_F(KitGame, TheSkirmishSumsAlikeWhicheverHouseIsTheLocalOne)
     const std::vector<uint32_t> third = play(HOUSE_MULTI3, 3000);
     ASSERT_EQ(third.size(), first.size());
     for (size_t f = 0; f < first.size(); ++f) ASSERT_EQ(third[f], first[f]) << "first differs at frame " << f;
+}
+
+// Four computer houses with bases play the skirmish to its end: each keeps
+// building, harvesting and attacking until one house is left, which wins.
+TEST_F(KitGame, FourComputerHousesWithBasesPlayTheSkirmishToAWinner)
+{
+    ASSERT_TRUE(Start_Skirmish(true, 777));
+    std::vector<HouseClass*> houses = Skirmish_Houses();
+    ASSERT_EQ(houses.size(), 4u);
+    auto standing = [&houses] {
+        int count = 0;
+        for (const HouseClass* house : houses) count += house->IsDefeated ? 0 : 1;
+        return count;
+    };
+    int frame = 0;
+    for (; frame < 40000 && standing() > 1; ++frame) {
+        Logic.Process();
+        ++Frame;
+    }
+    ASSERT_EQ(standing(), 1) << "still fighting at frame " << frame;
+    const HouseClass* winner = nullptr;
+    for (const HouseClass* house : houses) {
+        if (!house->IsDefeated) winner = house;
+    }
+    ASSERT_NE(winner, nullptr);
+    EXPECT_GT(winner->LiveBuildings, 0);
+    EXPECT_TRUE(PlayerWins || PlayerLoses);
+    std::printf("The skirmish ended at frame %d: house %d won.\n", frame, winner->Type_Number());
 }

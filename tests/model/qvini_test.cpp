@@ -256,7 +256,9 @@ TEST(QvIniAccessors, CheckedReadersKeepTheDefaultForWhatIsNoNumberInRange)
         told.clear();
         EXPECT_EQ(ini.Get_Int("S", "K", 7, -5, 100), c.Int) << c.Text;
         EXPECT_EQ(told.empty(), c.Int != 7) << c.Text;
-        if (c.Int == 7) EXPECT_NE(told.find(std::string("[S] \"K\" = \"") + c.Text + "\" is not"), std::string::npos) << told;
+        if (c.Int == 7) {
+            EXPECT_NE(told.find(std::string("[S] \"K\" = \"") + c.Text + "\" is not"), std::string::npos) << told;
+        }
         told.clear();
         EXPECT_EQ(ini.Get_Leptons("S", "K", 7, 0, 25600), c.Leptons) << c.Text;
         EXPECT_EQ(told.empty(), c.Leptons != 7) << c.Text;
