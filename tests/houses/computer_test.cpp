@@ -31,7 +31,6 @@
 #include "units/aircraft.h"
 #include "units/infantry.h"
 #include "units/unit.h"
-#include "ui/options.h"
 
 namespace {
 
@@ -271,10 +270,14 @@ TEST_F(KitGame, FourComputerHousesWithBasesPlayTheSkirmishToAWinner)
         for (const HouseClass* house : houses) count += house->IsDefeated ? 0 : 1;
         return count;
     };
+    // The game is over only once one house is left: not at the first frame,
+    // when the country houses a skirmish also has fall (they own nothing),
+    // nor at the first player house to fall.
     int frame = 0;
     for (; frame < 40000 && standing() > 1; ++frame) {
         Logic.Process();
         ++Frame;
+        if (standing() > 1) ASSERT_FALSE(PlayerWins || PlayerLoses) << "the game ended at frame " << frame;
     }
     ASSERT_EQ(standing(), 1) << "still fighting at frame " << frame;
     const HouseClass* winner = nullptr;
