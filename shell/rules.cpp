@@ -234,6 +234,17 @@ bool RulesClass::Read_Recharge(const QVINIClass& ini)
 
 bool RulesClass::Read_Maximums(const QVINIClass& ini)
 {
+    bool present = Read_Maximum_Keys(ini);
+    // With or without the section the warhead and weapon types exist, as
+    // many as their pools hold.
+    Size_Rules_Type_Heaps(*this);
+    WarheadTypeClass::Create_All();
+    WeaponTypeClass::Create_All();
+    return present;
+}
+
+bool RulesClass::Read_Maximum_Keys(const QVINIClass& ini)
+{
     const char* s = "Maximums";
     bool present = ini.Is_Present(s);
     if (present) {
@@ -258,11 +269,6 @@ bool RulesClass::Read_Maximums(const QVINIClass& ini)
         Read_Int(ini, s, "Warhead", MaxWarhead, 0, HEAP_HIGH);
         Read_Int(ini, s, "TrigType", MaxTrigType, 0, HEAP_HIGH);
     }
-    // With or without the section the warhead and weapon types exist, as
-    // many as their pools hold.
-    Size_Rules_Type_Heaps(*this);
-    WarheadTypeClass::Create_All();
-    WeaponTypeClass::Create_All();
     return present;
 }
 
@@ -421,7 +427,8 @@ bool Read_Rules(RulesClass& rules, const QVINIClass& ini, const QVINIClass* ship
     both(&RulesClass::Read_General);
     both(&RulesClass::Read_Multiplayer_Defaults);
     both(&RulesClass::Read_Recharge);
-    // The pools are sized and the weapons made once, from the file in use.
+    // The pools are sized and the weapons made once, after both files.
+    if (shipped != nullptr) rules.Read_Maximum_Keys(*shipped);
     rules.Read_Maximums(ini);
     both(&RulesClass::Read_AI);
     both(&RulesClass::Read_Powerups);

@@ -40,6 +40,8 @@ public:
     bool Read_Multiplayer_Defaults(const QVINIClass& ini);
     bool Read_Recharge(const QVINIClass& ini);
     bool Read_Maximums(const QVINIClass& ini);
+    // Only the keys of [Maximums], nothing sized or created.
+    bool Read_Maximum_Keys(const QVINIClass& ini);
     bool Read_AI(const QVINIClass& ini);
     bool Read_Powerups(const QVINIClass& ini);
     bool Read_Land(const QVINIClass& ini);

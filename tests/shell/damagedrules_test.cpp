@@ -77,6 +77,9 @@ Seen Play_First_Mission(const char* value)
 {
     Seen seen;
     GameScreen screen;
+    // The rules as a fresh start of the program has them, whatever an
+    // earlier game read.
+    Rules = RulesClass();
     std::ofstream(screen.Dir.File("RULES.INI"), std::ios::binary) << Damaged_Rules(value);
     Told = &seen.Told;
     platform::DebugSink old_sink = platform::Set_Debug_Sink(Keep);
@@ -137,6 +140,7 @@ TEST(DamagedRules, TheFirstMissionOpensWithItsMapAndSidebarAndEachRefusalIsTold)
         EXPECT_GT(damaged.DrawnPixels, 200 * 200 / 2);
         EXPECT_EQ(damaged.Values, kit.Values);
         for (const char* key : {"[General] \"MaxDamage\"", "[General] \"BuildSpeed\"", "[Maximums] \"Unit\"",
+                                "[Maximums] \"TrigType\"",
                                 "[POWR] \"Cost\"", "[POWR] \"Strength\"", "[Normal] \"Cost\"", "[Powerups] \"Money\""}) {
             EXPECT_NE(damaged.Told.find(std::string(key) + " = \"" + value + "\" is not"), std::string::npos) << key;
         }
