@@ -16,9 +16,11 @@
 #include "editor/mapedit.h"
 #include "houses/house.h"
 #include "library/draw.h"
+#include "model/logic.h"
 #include "net/session.h"
 #include "platform/debug.h"
 #include "platform/window.h"
+#include "shell/choose.h"
 #include "shell/init.h"
 #include "shell/lifecycle.h"
 #include "shell/loop.h"
@@ -26,7 +28,6 @@
 #include "shell/scenario.h"
 #include "shellfixture.h"
 #include "tools/datakit/settings.h"
-#include "ui/options.h"
 #include "units/infantry.h"
 #include "units/unit.h"
 
@@ -89,10 +90,14 @@ Seen Play_First_Mission(const char* value)
     CurrentScenario.IsToInherit = 0;
     CurrentScenario.CarriedMoney = 0;
     GameRunning = true;
-    PlayerOptions.GameSpeed = 0;
     CurrentScenario.Set_Scenario_Name("SCG01EA.INI");
     seen.Begun = Begin_Scenario(CurrentScenario.ScenarioFileName, false);
-    for (int i = 0; i < 60; ++i) Main_Loop();
+    // A second of the game's logic on those values.
+    for (int i = 0; i < 60; ++i) {
+        Logic.Process();
+        ++Frame;
+    }
+    Map.Render();
     seen.Buildings = Buildings.Count();
     seen.Units = Units.Count();
     seen.Infantry = ::Infantry.Count();
@@ -108,13 +113,16 @@ Seen Play_First_Mission(const char* value)
     seen.Values = {power.Cost,     power.MaxStrength, power.TechLevel,    power.PowerOutput,  Rules.MaxDamage,
                    Rules.MaxUnit,  Rules.MaxBuilding, Rules.MaxTrigType,  Rules.GoldValue,    Rules.MPDefaultMoney,
                    Rules.BuildSpeed.Raw(), Rules.Diff[1].CostBias.Raw()};
+    // Put back as the kit game fixture does, for the tests after this one.
     Clear_Scenario();
+    Session.Free_Lists();
+    Session.Type = GAME_NORMAL;
+    BuildLevel = 1;
     platform::Set_Message_Box_Hook(old);
     platform::Set_Debug_Sink(old_sink);
     GameRunning = false;
     PlayerWins = PlayerLoses = PlayerRestarts = false;
     Frame = 0;
-    PlayerOptions.GameSpeed = 3;
     Told = nullptr;
     return seen;
 }
