@@ -431,14 +431,14 @@ bool BuildingTypeClass::Read_Rules_Section(const QVINIClass& ini)
     if (!TechnoTypeClass::Read_Rules_Section(ini)) return false;
     bool water = ini.Get_Bool(IniName, "WaterBound", MovementKind == uint8_t(SPEED_FLOAT));
     MovementKind = water ? uint8_t(SPEED_FLOAT) : uint8_t(SPEED_NONE);
-    Storage = ini.Get_Int(IniName, "Storage", Storage);
-    Adjacent = ini.Get_Int(IniName, "Adjacent", Adjacent);
+    Storage = ini.Get_Int(IniName, "Storage", Storage, 0, 1000000);
+    Adjacent = ini.Get_Int(IniName, "Adjacent", Adjacent, 0, 32);
     IsCapturable = ini.Get_Bool(IniName, "Capturable", IsCapturable);
     IsPowered = ini.Get_Bool(IniName, "Powered", IsPowered);
     HasBib = ini.Get_Bool(IniName, "Bib", HasBib);
     IsUnsellable = ini.Get_Bool(IniName, "Unsellable", IsUnsellable);
     IsBaseNormal = ini.Get_Bool(IniName, "BaseNormal", IsBaseNormal);
-    int power = ini.Get_Int(IniName, "Power", PowerOutput > 0 ? PowerOutput : -PowerDrain);
+    int power = ini.Get_Int(IniName, "Power", PowerOutput > 0 ? PowerOutput : -PowerDrain, -0xFFFF, 0xFFFF);
     if (power >= 0) {
         PowerOutput = power;
         PowerDrain = 0;

@@ -83,9 +83,9 @@ bool BulletTypeClass::Read_Rules_Section(const QVINIClass& ini)
     const char* section = IniName;
     if (!ini.Is_Present(section)) return false;
 
-    Arm = ini.Get_Int(section, "Arm", Arm);
-    ROT = uint8_t(ini.Get_Int(section, "ROT", ROT));
-    Frames = ini.Get_Int(section, "Frames", Frames);
+    Arm = ini.Get_Int(section, "Arm", Arm, 0, 0xFFFF);
+    ROT = uint8_t(ini.Get_Int(section, "ROT", ROT, 0, 255));
+    Frames = ini.Get_Int(section, "Frames", Frames, 0, 255);
     IsHigh = ini.Get_Bool(section, "High", IsHigh);
     IsShadow = ini.Get_Bool(section, "Shadow", IsShadow);
     IsArcing = ini.Get_Bool(section, "Arcing", IsArcing);

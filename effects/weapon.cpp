@@ -94,12 +94,12 @@ bool WarheadTypeClass::Read_Rules_Section(const QVINIClass& ini)
     const char* section = IniName;
     if (!ini.Is_Present(section)) return false;
 
-    Spread = ini.Get_Int(section, "Spread", Spread);
+    Spread = ini.Get_Int(section, "Spread", Spread, 0, 255);
     IsWallBreaker = ini.Get_Bool(section, "Wall", IsWallBreaker != 0);
     IsWoodBreaker = ini.Get_Bool(section, "Wood", IsWoodBreaker);
     IsOreBreaker = ini.Get_Bool(section, "Ore", IsOreBreaker);
-    Explosion = ini.Get_Int(section, "Explosion", Explosion);
-    InfDeath = ini.Get_Int(section, "InfDeath", InfDeath);
+    Explosion = ini.Get_Int(section, "Explosion", Explosion, 0, 255);
+    InfDeath = ini.Get_Int(section, "InfDeath", InfDeath, 0, 255);
 
     // Without the key every factor returns to full damage; pieces missing
     // at the end give 0.
@@ -113,7 +113,15 @@ bool WarheadTypeClass::Read_Rules_Section(const QVINIClass& ini)
         }
         char* comma = std::strchr(cursor, ',');
         if (comma != nullptr) *comma = '\0';
-        factor = FixedClass(cursor);
+        // A piece that is no factor keeps the one the warhead had.
+        while (*cursor == ' ' || *cursor == '\t') ++cursor;
+        for (char* end = cursor + std::strlen(cursor); end > cursor && (end[-1] == ' ' || end[-1] == '\t');) *--end = '\0';
+        FixedClass read;
+        if (*cursor == '\0' || QVINIClass::Parse_Fixed(cursor, read)) {
+            factor = read;
+        } else {
+            QVINIClass::Report_Refused(section, "Verses", cursor, "a factor from 0 to 255.996");
+        }
         cursor = comma == nullptr ? nullptr : comma + 1;
     }
     IsHarmlessToArmor = Verses[3] == FixedClass();
@@ -167,13 +175,13 @@ bool WeaponTypeClass::Read_Rules_Section(const QVINIClass& ini)
     if (!ini.Is_Present(section)) return false;
 
     IsSuppressing = ini.Get_Bool(section, "Supress", IsSuppressing);
-    Burst = ini.Get_Int(section, "Burst", Burst);
-    Damage = ini.Get_Int(section, "Damage", Damage);
+    Burst = ini.Get_Int(section, "Burst", Burst, 1, 255);
+    Damage = ini.Get_Int(section, "Damage", Damage, -0xFFFF, 0xFFFF);  // below 0 heals
     // The percentage does not convert back exactly (255 would become 253),
     // so an absent key keeps the speed rather than re-deriving it.
     if (ini.Is_Present(section, "Speed")) Speed = uint8_t(ini.Get_Percent(section, "Speed", Speed));
-    ROF = ini.Get_Int(section, "ROF", ROF);
-    Range = Capped<int16_t>(ini.Get_Leptons(section, "Range", Range < 0 ? 0 : Range));
+    ROF = ini.Get_Int(section, "ROF", ROF, 0, 0xFFFF);
+    Range = Capped<int16_t>(ini.Get_Leptons(section, "Range", Range < 0 ? 0 : Range, 0, 0xFFFF));
     Report = Capped<int16_t>(ini.Get_Sound_Effect(section, "Report", Report));
     Anim = Capped<int8_t>(ini.Get_Anim_Type(section, "Anim", Anim));
     IsCamera = ini.Get_Bool(section, "Camera", IsCamera);

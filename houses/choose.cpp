@@ -40,9 +40,10 @@ int HouseClass::Chosen_Build_Type(RTTIType kind, bool kennel) const
 {
     GAME_ASSERT(IsActive);
     switch (kind) {
-        // A computer's airfield or helipad never builds on its own.
+        // The helicopter chosen for a helipad is built there, or it would
+        // stand chosen for ever.
         case RTTI_AIRCRAFT:
-        case RTTI_AIRCRAFTTYPE: return -1;
+        case RTTI_AIRCRAFTTYPE: return BuildAircraft;
         case RTTI_BUILDING:
         case RTTI_BUILDINGTYPE: return BuildBuilding;
         case RTTI_UNIT:
@@ -311,8 +312,11 @@ void HouseClass::Choose_Infantry()
         int needs[HOUSE_INFANTRY_TYPES] = {};
         Team_Needs(*this, RTTI_INFANTRYTYPE, needs, HOUSE_INFANTRY_TYPES);
         Less_Recruitable(*this, Infantry, needs, HOUSE_INFANTRY_TYPES);
-        // One dog is enough.
-        int skip = (InfantryTypesOwned & (uint32_t{1} << DOG)) != 0 ? DOG : -1;
+        // One dog is enough, and none without a kennel to train it: a dog
+        // chosen there would wait for ever and, as a choice is never
+        // replaced, hold back every other soldier.
+        bool dog = (InfantryTypesOwned & (uint32_t{1} << DOG)) != 0 || BuildingCount[BUILDING_KENNEL] == 0;
+        int skip = dog ? DOG : -1;
         int choice = Most_Needed<InfantryTypeClass>(*this, needs, HOUSE_INFANTRY_TYPES, skip);
         if (choice != -1) BuildInfantry = int8_t(choice);
     }

@@ -152,8 +152,11 @@ void HouseClass::Multiplayer_Defeat()
     if (one_side) count = 1;
 
     // The game ends once: a house falling later in the same frame does not
-    // score the game a second time.
-    if ((count == 1 || humans == 0) && !PlayerWins && !PlayerLoses) {
+    // score the game a second time. It ends when one side is left, or when
+    // the last person in it has just fallen; a game of computer houses
+    // alone (whose country houses, owning nothing, all fall on the first
+    // frame) plays on to its last side.
+    if ((count == 1 || (humans == 0 && IsHuman)) && !PlayerWins && !PlayerLoses) {
         if (PlayerPtr != nullptr && !PlayerPtr->IsDefeated) {
             PlayerWins = true;
         } else {

@@ -16,19 +16,20 @@ void HouseClass::Read_Scenario_Section(const QVINIClass& ini)
         const char* section = type->Name();
         HouseSettings& settings = house->Settings;
 
-        settings.TechLevel = ini.Get_Int(section, "TechLevel", ScenarioNumber);
-        settings.MaxBuilding = ini.Get_Int(section, "MaxBuilding", settings.MaxBuilding);
-        settings.MaxUnit = ini.Get_Int(section, "MaxUnit", settings.MaxUnit);
-        settings.MaxInfantry = ini.Get_Int(section, "MaxInfantry", settings.MaxInfantry);
-        settings.MaxVessel = ini.Get_Int(section, "MaxVessel", settings.MaxVessel);
+        settings.TechLevel = ini.Get_Int(section, "TechLevel", ScenarioNumber, 0, 99);
+        settings.MaxBuilding = ini.Get_Int(section, "MaxBuilding", settings.MaxBuilding, 0, 0xFFFF);
+        settings.MaxUnit = ini.Get_Int(section, "MaxUnit", settings.MaxUnit, 0, 0xFFFF);
+        settings.MaxInfantry = ini.Get_Int(section, "MaxInfantry", settings.MaxInfantry, 0, 0xFFFF);
+        settings.MaxVessel = ini.Get_Int(section, "MaxVessel", settings.MaxVessel, 0, 0xFFFF);
         if (settings.MaxVessel == 0) settings.MaxVessel = settings.MaxUnit;
         // Credits are kept in hundreds in the file; a sum beyond the money
-        // counter stops at its end rather than wrapping.
-        int64_t credits = int64_t(ini.Get_Int(section, "Credits", 0)) * 100;
+        // counter stops at its end rather than wrapping, and a house never
+        // starts in debt.
+        int64_t credits = int64_t(ini.Get_Int(section, "Credits", 0, 0, INT32_MAX)) * 100;
         if (credits > INT32_MAX) credits = INT32_MAX;
         if (credits < INT32_MIN) credits = INT32_MIN;
         house->Credits = settings.InitialCredits = int32_t(credits);
-        int iq = ini.Get_Int(section, "IQ", 0);
+        int iq = ini.Get_Int(section, "IQ", 0, 0, INT32_MAX);
         if (iq > Rules.MaxIQ) iq = 1;
         settings.IQ = house->IQ = iq;
         settings.Edge = uint8_t(ini.Get_Source(section, "Edge", 0));

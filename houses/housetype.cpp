@@ -78,13 +78,13 @@ void HouseTypeClass::Populate_Heap()
 bool HouseTypeClass::Read_Rules_Section(const QVINIClass& ini)
 {
     if (!ini.Is_Present(IniName)) return false;
-    FirepowerBias = ini.Get_Fixed(IniName, "Firepower", FirepowerBias);
-    GroundspeedBias = ini.Get_Fixed(IniName, "Groundspeed", GroundspeedBias);
-    AirspeedBias = ini.Get_Fixed(IniName, "Airspeed", AirspeedBias);
-    ArmorBias = ini.Get_Fixed(IniName, "Armor", ArmorBias);
-    ROFBias = ini.Get_Fixed(IniName, "ROF", ROFBias);
-    CostBias = ini.Get_Fixed(IniName, "Cost", CostBias);
-    BuildTimeBias = ini.Get_Fixed(IniName, "BuildTime", BuildTimeBias);
+    FirepowerBias = ini.Get_Fixed_Checked(IniName, "Firepower", FirepowerBias);
+    GroundspeedBias = ini.Get_Fixed_Checked(IniName, "Groundspeed", GroundspeedBias);
+    AirspeedBias = ini.Get_Fixed_Checked(IniName, "Airspeed", AirspeedBias);
+    ArmorBias = ini.Get_Fixed_Checked(IniName, "Armor", ArmorBias);
+    ROFBias = ini.Get_Fixed_Checked(IniName, "ROF", ROFBias);
+    CostBias = ini.Get_Fixed_Checked(IniName, "Cost", CostBias);
+    BuildTimeBias = ini.Get_Fixed_Checked(IniName, "BuildTime", BuildTimeBias);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "model/qvini.h"
 
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,6 +17,7 @@
 #include "library/shapipe.h"
 #include "model/names.h"
 #include "model/tables.h"
+#include "platform/debug.h"
 #include "shell/gameassert.h"
 #include "shell/lookups.h"
 #include "shell/soundfx.h"
@@ -126,6 +129,128 @@ bool QVINIClass::Value_Text(const char* section, const char* entry, char* buffer
 int QVINIClass::Get_Leptons(const char* section, const char* entry, int defvalue) const
 {
     return Get_Fixed(section, entry, FixedClass::From_Raw(static_cast<uint16_t>(defvalue))).Raw();
+}
+
+bool QVINIClass::Parse_Int(const char* text, long long& value)
+{
+    if (text == nullptr) return false;
+    size_t length = std::strlen(text);
+    if (length == 0) return false;
+    const char* digits = text;
+    size_t count = length;
+    bool hex = false;
+    if (text[0] == '$') {
+        ++digits;
+        --count;
+        hex = true;
+    }
+    if (count > 0 && (digits[count - 1] == 'h' || digits[count - 1] == 'H')) {
+        --count;
+        hex = true;
+    }
+    if (hex) {
+        // Up to eight digits, read as the 32 bits they spell.
+        if (count == 0 || count > 8) return false;
+        unsigned long long bits = 0;
+        for (size_t i = 0; i < count; ++i) {
+            if (!std::isxdigit(static_cast<unsigned char>(digits[i]))) return false;
+            bits = bits * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(digits[i]))
+                                                         ? digits[i] - '0'
+                                                         : std::toupper(static_cast<unsigned char>(digits[i])) - 'A' + 10);
+        }
+        value = static_cast<int32_t>(static_cast<uint32_t>(bits));
+        return true;
+    }
+    size_t at = 0;
+    bool negative = false;
+    if (text[0] == '-' || text[0] == '+') {
+        negative = text[0] == '-';
+        at = 1;
+    }
+    if (at == length) return false;
+    long long magnitude = 0;
+    for (; at < length; ++at) {
+        if (!std::isdigit(static_cast<unsigned char>(text[at]))) return false;
+        magnitude = magnitude * 10 + (text[at] - '0');
+        if (magnitude > 2147483648LL) return false;
+    }
+    value = negative ? -magnitude : magnitude;
+    return value >= INT32_MIN && value <= INT32_MAX;
+}
+
+bool QVINIClass::Parse_Fixed(const char* text, FixedClass& value)
+{
+    if (text == nullptr) return false;
+    const char* at = text;
+    long long whole = 0;
+    int digits = 0;
+    for (; std::isdigit(static_cast<unsigned char>(*at)); ++at, ++digits) {
+        whole = whole * 10 + (*at - '0');
+        if (whole > 1000000) return false;
+    }
+    if (*at == '%' && at[1] == '\0' && digits > 0) {
+        if (whole * 256 / 100 > 0xFFFF) return false;
+        value = FixedClass(text);
+        return true;
+    }
+    int fraction = 0;
+    if (*at == '.') {
+        for (++at; std::isdigit(static_cast<unsigned char>(*at)); ++at) ++fraction;
+    }
+    if (*at != '\0' || digits + fraction == 0 || whole > 255) return false;
+    value = FixedClass(text);
+    return true;
+}
+
+void QVINIClass::Report_Refused(const char* section, const char* entry, const char* text, const char* wanted)
+{
+    std::string line = "[" + std::string(section) + "] \"" + entry + "\" = \"" + text + "\" is not " + wanted +
+                       ": the value it had is kept.\n";
+    platform::Debug_Write(line.c_str());
+    if (!platform::Debug_Enabled()) {
+        std::fputs(line.c_str(), stderr);
+        std::fflush(stderr);
+    }
+}
+
+int QVINIClass::Get_Int(const char* section, const char* entry, int defvalue, int low, int high) const
+{
+    char text[128];
+    if (!Value_Text(section, entry, text)) return defvalue;
+    Strip_Comment(text);
+    long long value = 0;
+    if (Parse_Int(text, value) && value >= low && value <= high) return static_cast<int>(value);
+    char wanted[64];
+    std::snprintf(wanted, sizeof(wanted), "a whole number from %d to %d", low, high);
+    Report_Refused(section, entry, text, wanted);
+    return defvalue;
+}
+
+FixedClass QVINIClass::Get_Fixed(const char* section, const char* entry, FixedClass defvalue, FixedClass low,
+                                 FixedClass high) const
+{
+    char text[128];
+    if (!Value_Text(section, entry, text)) return defvalue;
+    Strip_Comment(text);
+    FixedClass value;
+    if (Parse_Fixed(text, value) && !(value < low) && !(high < value)) return value;
+    char wanted[64];
+    std::snprintf(wanted, sizeof(wanted), "a number from %s", low.As_Text());
+    std::snprintf(wanted + std::strlen(wanted), sizeof(wanted) - std::strlen(wanted), " to %s", high.As_Text());
+    Report_Refused(section, entry, text, wanted);
+    return defvalue;
+}
+
+FixedClass QVINIClass::Get_Fixed_Checked(const char* section, const char* entry, FixedClass defvalue) const
+{
+    return Get_Fixed(section, entry, defvalue, FixedClass::From_Raw(0), FixedClass::From_Raw(0xFFFF));
+}
+
+int QVINIClass::Get_Leptons(const char* section, const char* entry, int defvalue, int low, int high) const
+{
+    const FixedClass least = FixedClass::From_Raw(static_cast<uint16_t>(low < 0 ? 0 : low > 0xFFFF ? 0xFFFF : low));
+    const FixedClass most = FixedClass::From_Raw(static_cast<uint16_t>(high < 0 ? 0 : high > 0xFFFF ? 0xFFFF : high));
+    return Get_Fixed(section, entry, FixedClass::From_Raw(static_cast<uint16_t>(defvalue)), least, most).Raw();
 }
 
 bool QVINIClass::Put_Leptons(const char* section, const char* entry, int value)

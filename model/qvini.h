@@ -17,6 +17,8 @@ public:
     // Load results.
     enum { LOAD_FAILED = 0, LOAD_OK = 1, LOAD_BAD_DIGEST = 2 };
 
+    using INIClass::Get_Fixed;
+    using INIClass::Get_Int;
     using INIClass::Load;
     using INIClass::Save;
 
@@ -30,6 +32,26 @@ public:
     // returns the byte count. The file passes its own check when read back.
     int Save(FileClass& file, bool with_digest);
     const uint8_t* Get_Digest() const { return Digest; }
+
+    // The checked readers of the values a damaged or hand-edited file may
+    // carry. An absent key answers the default. Text that is no number of
+    // the kind, or a number outside low..high, answers the default too and
+    // is told of (section, key and the text it held) on the debug channel
+    // and the standard error, so that the game plays on what it had.
+    int Get_Int(const char* section, const char* entry, int defvalue, int low, int high) const;
+    FixedClass Get_Fixed(const char* section, const char* entry, FixedClass defvalue, FixedClass low,
+                         FixedClass high) const;
+    // Any fixed value (0 to 255.996), text refused.
+    FixedClass Get_Fixed_Checked(const char* section, const char* entry, FixedClass defvalue) const;
+    int Get_Leptons(const char* section, const char* entry, int defvalue, int low, int high) const;
+    // A whole number of the forms Get_Int reads ("$1F", "1Fh", decimal with
+    // a sign) and nothing else; false for other text or one past 32 bits.
+    static bool Parse_Int(const char* text, long long& value);
+    // A fixed value of the forms Get_Fixed reads ("N%" or a decimal
+    // fraction) and nothing else; false for other text or past 255.996.
+    static bool Parse_Fixed(const char* text, FixedClass& value);
+    // Tells of a refused value, as the checked readers do.
+    static void Report_Refused(const char* section, const char* entry, const char* text, const char* wanted);
 
     // A distance in leptons, written as a fixed-point number of cells.
     int Get_Leptons(const char* section, const char* entry, int defvalue) const;

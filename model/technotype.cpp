@@ -1,4 +1,5 @@
 #include "model/technotype.h"
+#include "display/map.h"
 
 #include <cstring>
 
@@ -102,7 +103,7 @@ bool TechnoTypeClass::Read_Rules_Section(const QVINIClass& ini)
     const char* section = IniName;
     if (!ini.Is_Present(section)) return false;
 
-    GuardRange = uint16_t(ini.Get_Leptons(section, "GuardRange", GuardRange));
+    GuardRange = uint16_t(ini.Get_Leptons(section, "GuardRange", GuardRange, 0, 0xFFFF));
     IsExplosive = ini.Get_Bool(section, "Explodes", IsExplosive);
     Primary = WeaponTypeClass::Type_By_Index(
         ini.Get_Weapon_Type(section, "Primary", Primary == nullptr ? WEAPON_NONE : Primary->ID));
@@ -113,20 +114,20 @@ bool TechnoTypeClass::Read_Rules_Section(const QVINIClass& ini)
     HasSensors = ini.Get_Bool(section, "Sensors", HasSensors);
     Armor = uint8_t(ini.Get_Armor(section, "Armor", Armor));
     Prerequisite = ini.Get_Buildings(section, "Prerequisite", Prerequisite);
-    MaxStrength = uint16_t(ini.Get_Int(section, "Strength", MaxStrength));
-    Sight = ini.Get_Int(section, "Sight", Sight);
-    TechLevel = ini.Get_Int(section, "TechLevel", TechLevel);
+    MaxStrength = uint16_t(ini.Get_Int(section, "Strength", MaxStrength, 1, 0xFFFF));
+    Sight = ini.Get_Int(section, "Sight", Sight, 0, SIGHT_RANGE_MAX);
+    TechLevel = ini.Get_Int(section, "TechLevel", TechLevel, -1, 99);
 
     // "Speed" is a percentage of the fastest speed, 255.
-    int percent = ini.Get_Int(section, "Speed", (MaxSpeed * 100 + 128) >> 8);
+    int percent = ini.Get_Int(section, "Speed", (MaxSpeed * 100 + 128) >> 8, INT32_MIN, INT32_MAX);
     if (percent < 0) percent = 0;
     if (percent > 100) percent = 100;
     int speed = percent * 256 / 100;
     MaxSpeed = uint8_t(speed > 255 ? 255 : speed);
 
-    Cost = ini.Get_Int(section, "Cost", Cost);
-    MaxAmmo = ini.Get_Int(section, "Ammo", MaxAmmo);
-    Points = ini.Get_Int(section, "Points", Points);
+    Cost = ini.Get_Int(section, "Cost", Cost, 0, 0xFFFF);
+    MaxAmmo = ini.Get_Int(section, "Ammo", MaxAmmo, -1, 255);  // -1: never runs out
+    Points = ini.Get_Int(section, "Points", Points, 0, 0xFFFF);
     ThreatPoints = Points;
     ValuePoints = Points;
     OwnerHouses = ini.Get_Owners(section, "Owner", OwnerHouses);
@@ -134,8 +135,8 @@ bool TechnoTypeClass::Read_Rules_Section(const QVINIClass& ini)
     IsRepairable = ini.Get_Bool(section, "Repairable", IsRepairable);
     IsInvisible = ini.Get_Bool(section, "Invisible", IsInvisible);
     IsSelfHealing = ini.Get_Bool(section, "SelfHealing", IsSelfHealing);
-    ROT = ini.Get_Int(section, "ROT", ROT);
-    Passengers = ini.Get_Int(section, "Passengers", Passengers);
+    ROT = ini.Get_Int(section, "ROT", ROT, 0, 255);
+    Passengers = ini.Get_Int(section, "Passengers", Passengers, 0, 255);
 
     char image[sizeof(ImageName)];
     ini.Get_String(section, "Image", ImageName, image, sizeof(image));

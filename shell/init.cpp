@@ -590,7 +590,8 @@ bool Initialize_Game()
     {
         QVFileClass file("RULES.INI");
         if (RulesINI.Load(file, false) != QVINIClass::LOAD_FAILED) {
-            Read_Rules(Rules, RulesINI);
+            QVINIClass shipped;
+            Read_Rules(Rules, RulesINI, Load_Shipped_Rules(shipped) ? &shipped : nullptr);
         } else {
             // Without the file the types still exist, in default pools.
             Rules.Read_Maximums(RulesINI);

@@ -1,7 +1,10 @@
 #include "shell/rules.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "buildings/buildingtype.h"
 #include "effects/anim.h"
@@ -9,7 +12,11 @@
 #include "effects/vortex.h"
 #include "effects/weapon.h"
 #include "houses/housetype.h"
+#include "library/buffstraw.h"
+#include "library/mix.h"
+#include "library/pathfile.h"
 #include "library/timer.h"
+#include "model/qvfile.h"
 #include "model/qvini.h"
 #include "model/tables.h"
 #include "platform/debug.h"
@@ -27,19 +34,22 @@ namespace {
 
 const char* const GENERAL = "General";
 
+// Every number is read through the checked readers: text that is no
+// number, or one outside what the value can sanely be, keeps what the field
+// had and is told of by section and key.
 FixedClass Fixed(const QVINIClass& ini, const char* section, const char* key, FixedClass value)
 {
-    return ini.Get_Fixed(section, key, value);
+    return ini.Get_Fixed_Checked(section, key, value);
 }
 
 void Read_Fixed(const QVINIClass& ini, const char* section, const char* key, FixedClass& field)
 {
-    field = ini.Get_Fixed(section, key, field);
+    field = ini.Get_Fixed_Checked(section, key, field);
 }
 
-void Read_Int(const QVINIClass& ini, const char* section, const char* key, int& field)
+void Read_Int(const QVINIClass& ini, const char* section, const char* key, int& field, int low, int high)
 {
-    field = ini.Get_Int(section, key, field);
+    field = ini.Get_Int(section, key, field, low, high);
 }
 
 void Read_Bool(const QVINIClass& ini, const char* section, const char* key, bool& field)
@@ -47,15 +57,24 @@ void Read_Bool(const QVINIClass& ini, const char* section, const char* key, bool
     field = ini.Get_Bool(section, key, field);
 }
 
+// A distance, at most the 255 cells a fixed value holds.
 void Read_Cells(const QVINIClass& ini, const char* section, const char* key, int& field)
 {
-    field = ini.Get_Leptons(section, key, field);
+    field = ini.Get_Leptons(section, key, field, 0, 0xFFFF);
 }
 
 void Read_Crate(const QVINIClass& ini, const char* key, int& field)
 {
     field = ini.Get_Crate(GENERAL, key, field);
 }
+
+// The sane bounds of the kinds of whole numbers the sections hold.
+constexpr int TECH_LOW = -1, TECH_HIGH = 99;  // -1: never buildable
+constexpr int DAMAGE_HIGH = 0xFFFF;           // no more than a strength
+constexpr int MONEY_HIGH = 1000000;
+// An object heap of more than this many would outgrow the memory of the
+// machines the game is made for.
+constexpr int HEAP_HIGH = 10000;
 
 // Trims blanks at both ends in place.
 char* Trim(char* text)
@@ -93,12 +112,12 @@ bool RulesClass::Read_General(const QVINIClass& ini)
     Read_Fixed(ini, s, "BaseBias", BaseBias);
     Read_Fixed(ini, s, "ExpSpread", ExpSpread);
     Read_Cells(ini, s, "FireSupress", FireSupressRange);
-    Read_Int(ini, s, "ParaTech", ParaTech);
-    Read_Int(ini, s, "SpyPlaneTech", SpyPlaneTech);
+    Read_Int(ini, s, "ParaTech", ParaTech, TECH_LOW, TECH_HIGH);
+    Read_Int(ini, s, "SpyPlaneTech", SpyPlaneTech, TECH_LOW, TECH_HIGH);
     Read_Crate(ini, "SilverCrate", SilverCrate);
     Read_Crate(ini, "WoodCrate", WoodCrate);
     Read_Crate(ini, "WaterCrate", WaterCrate);
-    Read_Int(ini, s, "CrateMinimum", CrateMinimum);
+    Read_Int(ini, s, "CrateMinimum", CrateMinimum, 0, 1000);
     Read_Bool(ini, s, "PlayerScatter", PlayerScatter);
     Read_Bool(ini, s, "PlayerReturnFire", IsSmartDefense);
     Read_Bool(ini, s, "PlayerAutoCrush", IsAutoCrush);
@@ -111,19 +130,19 @@ bool RulesClass::Read_General(const QVINIClass& ini)
     Read_Cells(ini, s, "DropZoneRadius", DropZoneRadius);
     Read_Fixed(ini, s, "MessageDelay", MessageDelay);
     Read_Fixed(ini, s, "SavourDelay", SavourDelay);
-    Read_Int(ini, s, "AVMineDamage", AVMineDamage);
-    Read_Int(ini, s, "APMineDamage", APMineDamage);
+    Read_Int(ini, s, "AVMineDamage", AVMineDamage, 0, DAMAGE_HIGH);
+    Read_Int(ini, s, "APMineDamage", APMineDamage, 0, DAMAGE_HIGH);
     Read_Fixed(ini, s, "BaseDefenseDelay", BaseDefenseDelay);
-    Read_Int(ini, s, "SuspendPriority", SuspendPriority);
+    Read_Int(ini, s, "SuspendPriority", SuspendPriority, 0, 1000);
     Read_Fixed(ini, s, "SuspendDelay", SuspendDelay);
     Read_Fixed(ini, s, "SurvivorRate", SurvivorFraction);
     Read_Cells(ini, s, "RadarJamRadius", RadarJamRadius);
     Read_Fixed(ini, s, "ReloadRate", ReloadRate);
     Read_Fixed(ini, s, "IdleActionFrequency", IdleActionFrequency);
     Read_Fixed(ini, s, "BuildupTime", BuildupTime);
-    Read_Int(ini, s, "OreTruckRate", OreTruckRate);
-    Read_Int(ini, s, "AtomDamage", AtomDamage);
-    Read_Int(ini, s, "BailCount", BailCount);
+    Read_Int(ini, s, "OreTruckRate", OreTruckRate, 1, 1000);
+    Read_Int(ini, s, "AtomDamage", AtomDamage, 0, DAMAGE_HIGH);
+    Read_Int(ini, s, "BailCount", BailCount, INT32_MIN, INT32_MAX);
     // The hold counts each kind of bail in five bits and its fill divides
     // by the count: outside 1..31 it is held to those.
     if (BailCount < 1 || BailCount > 31) {
@@ -132,18 +151,18 @@ bool RulesClass::Read_General(const QVINIClass& ini)
         BailCount = held;
     }
     Read_Cells(ini, s, "BallisticScatter", BallisticScatter);
-    Read_Int(ini, s, "BridgeStrength", BridgeStrength);
+    Read_Int(ini, s, "BridgeStrength", BridgeStrength, 1, 0xFFFF);
     Read_Fixed(ini, s, "BuildSpeed", BuildSpeed);
     Read_Fixed(ini, s, "ConditionRed", ConditionRed);
     Read_Fixed(ini, s, "ConditionYellow", ConditionYellow);
     Read_Cells(ini, s, "CrateRadius", CrateRadius);
     Read_Cells(ini, s, "Crush", Crush);
     Read_Fixed(ini, s, "DamageDelay", DamageDelay);
-    Read_Int(ini, s, "GapRadius", GapRadius);
-    Read_Int(ini, s, "GemValue", GemValue);
-    Read_Int(ini, s, "GoldValue", GoldValue);
-    Read_Int(ini, s, "Gravity", Gravity);
-    Read_Int(ini, s, "GrowthRate", GrowthRate);
+    Read_Int(ini, s, "GapRadius", GapRadius, 0, 32);
+    Read_Int(ini, s, "GemValue", GemValue, 0, MONEY_HIGH);
+    Read_Int(ini, s, "GoldValue", GoldValue, 0, MONEY_HIGH);
+    Read_Int(ini, s, "Gravity", Gravity, 1, 255);
+    Read_Int(ini, s, "GrowthRate", GrowthRate, 0, 1000);
     Read_Cells(ini, s, "HomingScatter", HomingScatter);
     // Unlike the other keys, a missing "Incoming" resets the value.
     IncomingSpeed = ini.Get_Percent(s, "Incoming", 0);
@@ -151,15 +170,15 @@ bool RulesClass::Read_General(const QVINIClass& ini)
     Read_Bool(ini, s, "IsAllyReveal", IsAllyReveal);
     Read_Bool(ini, s, "EnemyHealth", IsEnemyHealth);
     Read_Bool(ini, s, "MCVUndeploy", IsMCVDeploy);
-    Read_Int(ini, s, "MaxDamage", MaxDamage);
-    Read_Int(ini, s, "MinDamage", MinDamage);
+    Read_Int(ini, s, "MaxDamage", MaxDamage, 0, DAMAGE_HIGH);
+    Read_Int(ini, s, "MinDamage", MinDamage, 0, DAMAGE_HIGH);
     Read_Fixed(ini, s, "ProneDamage", ProneDamageBias);
     Read_Fixed(ini, s, "QuakeDamage", QuakeDamage);
     Read_Fixed(ini, s, "RefundPercent", RefundPercent);
     Read_Fixed(ini, s, "RepairPercent", RepairPercent);
-    Read_Int(ini, s, "RepairStep", RepairStep);
+    Read_Int(ini, s, "RepairStep", RepairStep, 1, 0xFFFF);
     Read_Fixed(ini, s, "URepairPercent", URepairPercent);
-    Read_Int(ini, s, "URepairStep", URepairStep);
+    Read_Int(ini, s, "URepairStep", URepairStep, 1, 0xFFFF);
     Read_Fixed(ini, s, "RepairRate", RepairRate);
     Read_Fixed(ini, s, "ShroudRate", ShroudRate);
     Read_Fixed(ini, s, "SpeakDelay", SpeakDelay);
@@ -168,15 +187,15 @@ bool RulesClass::Read_General(const QVINIClass& ini)
     Read_Fixed(ini, s, "TimerWarning", TimerWarning);
     Read_Fixed(ini, s, "MovieTime", MovieTime);
     Read_Fixed(ini, s, "C4Delay", C4Delay);
-    Read_Int(ini, s, "ChronoTechLevel", ChronoTechLevel);
+    Read_Int(ini, s, "ChronoTechLevel", ChronoTechLevel, TECH_LOW, TECH_HIGH);
     Read_Fixed(ini, s, "CrateRegen", CrateRegen);
     Read_Cells(ini, s, "VortexRange", VortexRange);
     // Stored as a byte: the value x 100 / 256 to the nearest, at most 255;
     // the default handed to the reader is the byte itself.
-    int speed = ini.Get_Int(s, "VortexSpeed", VortexSpeed);
+    int speed = ini.Get_Int(s, "VortexSpeed", VortexSpeed, INT32_MIN, INT32_MAX);
     long long scaled = (static_cast<long long>(speed) * 100 + 128) >> 8;
     VortexSpeed = scaled < 0 ? 0 : scaled > 255 ? 255 : static_cast<int>(scaled);
-    Read_Int(ini, s, "VortexDamage", VortexDamage);
+    Read_Int(ini, s, "VortexDamage", VortexDamage, 0, DAMAGE_HIGH);
     Vortex.Range = VortexRange / 256;
     Vortex.MaxSpeed = VortexSpeed;
     Vortex.Damage = VortexDamage;
@@ -187,8 +206,8 @@ bool RulesClass::Read_Multiplayer_Defaults(const QVINIClass& ini)
 {
     const char* s = "MultiplayerDefaults";
     if (!ini.Is_Present(s)) return false;
-    Read_Int(ini, s, "Money", MPDefaultMoney);
-    Read_Int(ini, s, "MaxMoney", MPMaxMoney);
+    Read_Int(ini, s, "Money", MPDefaultMoney, 0, MONEY_HIGH);
+    Read_Int(ini, s, "MaxMoney", MPMaxMoney, 0, MONEY_HIGH);
     Read_Bool(ini, s, "ShadowGrow", IsMPShadowGrow);
     Read_Bool(ini, s, "Bases", IsMPBasesOn);
     Read_Bool(ini, s, "OreGrows", IsMPTiberiumGrow);
@@ -215,30 +234,7 @@ bool RulesClass::Read_Recharge(const QVINIClass& ini)
 
 bool RulesClass::Read_Maximums(const QVINIClass& ini)
 {
-    const char* s = "Maximums";
-    bool present = ini.Is_Present(s);
-    if (present) {
-        Read_Int(ini, s, "Players", MaxPlayers);
-        Read_Int(ini, s, "Aircraft", MaxAircraft);
-        Read_Int(ini, s, "Anim", MaxAnim);
-        Read_Int(ini, s, "Building", MaxBuilding);
-        Read_Int(ini, s, "Bullet", MaxBullet);
-        Read_Int(ini, s, "Factory", MaxFactory);
-        Read_Int(ini, s, "Infantry", MaxInfantry);
-        Read_Int(ini, s, "Overlay", MaxOverlay);
-        Read_Int(ini, s, "Smudge", MaxSmudge);
-        Read_Int(ini, s, "Team", MaxTeam);
-        Read_Int(ini, s, "TeamType", MaxTeamType);
-        Read_Int(ini, s, "Template", MaxTemplate);
-        Read_Int(ini, s, "Terrain", MaxTerrain);
-        Read_Int(ini, s, "Trigger", MaxTrigger);
-        Read_Int(ini, s, "Unit", MaxUnit);
-        Read_Int(ini, s, "Vessel", MaxVessel);
-        Read_Int(ini, s, "Projectile", MaxProjectile);
-        Read_Int(ini, s, "Weapon", MaxWeapon);
-        Read_Int(ini, s, "Warhead", MaxWarhead);
-        Read_Int(ini, s, "TrigType", MaxTrigType);
-    }
+    bool present = Read_Maximum_Keys(ini);
     // With or without the section the warhead and weapon types exist, as
     // many as their pools hold.
     Size_Rules_Type_Heaps(*this);
@@ -247,12 +243,41 @@ bool RulesClass::Read_Maximums(const QVINIClass& ini)
     return present;
 }
 
+bool RulesClass::Read_Maximum_Keys(const QVINIClass& ini)
+{
+    const char* s = "Maximums";
+    bool present = ini.Is_Present(s);
+    if (present) {
+        Read_Int(ini, s, "Players", MaxPlayers, 2, 8);
+        Read_Int(ini, s, "Aircraft", MaxAircraft, 0, HEAP_HIGH);
+        Read_Int(ini, s, "Anim", MaxAnim, 0, HEAP_HIGH);
+        Read_Int(ini, s, "Building", MaxBuilding, 0, HEAP_HIGH);
+        Read_Int(ini, s, "Bullet", MaxBullet, 0, HEAP_HIGH);
+        Read_Int(ini, s, "Factory", MaxFactory, 0, HEAP_HIGH);
+        Read_Int(ini, s, "Infantry", MaxInfantry, 0, HEAP_HIGH);
+        Read_Int(ini, s, "Overlay", MaxOverlay, 0, HEAP_HIGH);
+        Read_Int(ini, s, "Smudge", MaxSmudge, 0, HEAP_HIGH);
+        Read_Int(ini, s, "Team", MaxTeam, 0, HEAP_HIGH);
+        Read_Int(ini, s, "TeamType", MaxTeamType, 0, HEAP_HIGH);
+        Read_Int(ini, s, "Template", MaxTemplate, 0, HEAP_HIGH);
+        Read_Int(ini, s, "Terrain", MaxTerrain, 0, HEAP_HIGH);
+        Read_Int(ini, s, "Trigger", MaxTrigger, 0, HEAP_HIGH);
+        Read_Int(ini, s, "Unit", MaxUnit, 0, HEAP_HIGH);
+        Read_Int(ini, s, "Vessel", MaxVessel, 0, HEAP_HIGH);
+        Read_Int(ini, s, "Projectile", MaxProjectile, 0, HEAP_HIGH);
+        Read_Int(ini, s, "Weapon", MaxWeapon, 0, HEAP_HIGH);
+        Read_Int(ini, s, "Warhead", MaxWarhead, 0, HEAP_HIGH);
+        Read_Int(ini, s, "TrigType", MaxTrigType, 0, HEAP_HIGH);
+    }
+    return present;
+}
+
 bool RulesClass::Read_AI(const QVINIClass& ini)
 {
     const char* s = "AI";
     if (!ini.Is_Present(s)) return false;
     Read_Fixed(ini, s, "PatrolScan", AlertTime);
-    Read_Int(ini, s, "CreditReserve", RefineryCredits);
+    Read_Int(ini, s, "CreditReserve", RefineryCredits, 0, MONEY_HIGH);
     Read_Fixed(ini, s, "PathDelay", PathDelay);
     Read_Cells(ini, s, "OreNearScan", OreNearScan);
     Read_Cells(ini, s, "OreFarScan", OreFarScan);
@@ -269,13 +294,29 @@ bool RulesClass::Read_Powerups(const QVINIClass& ini)
         ini.Get_String(s, CrateNames[crate], "0,NONE", text, sizeof(text));
         char* fields[3];
         int count = Split(text, fields, 3);
-        if (count >= 1) CrateShares[crate] = std::atoi(fields[0]);
+        // A share that is no number from 0 on, or a value that is no number,
+        // keeps what the kind had.
+        long long number = 0;
+        if (count >= 1) {
+            if (QVINIClass::Parse_Int(fields[0], number) && number >= 0 && number <= 10000) {
+                CrateShares[crate] = int(number);
+            } else {
+                QVINIClass::Report_Refused(s, CrateNames[crate], fields[0], "a share from 0 to 10000");
+            }
+        }
         CrateAnims[crate] = count >= 2 ? AnimTypeClass::Type_From_Name(fields[1]) : -1;
         if (count >= 3 && fields[2][0] != '\0') {
+            FixedClass fixed;
             if (std::strchr(fields[2], '.') != nullptr || std::strchr(fields[2], '%') != nullptr) {
-                CrateData[crate] = FixedClass(fields[2]).Raw();
+                if (QVINIClass::Parse_Fixed(fields[2], fixed)) {
+                    CrateData[crate] = fixed.Raw();
+                } else {
+                    QVINIClass::Report_Refused(s, CrateNames[crate], fields[2], "a number from 0 to 255.996");
+                }
+            } else if (QVINIClass::Parse_Int(fields[2], number) && number >= 0 && number <= MONEY_HIGH) {
+                CrateData[crate] = int(number);
             } else {
-                CrateData[crate] = std::atoi(fields[2]);
+                QVINIClass::Report_Refused(s, CrateNames[crate], fields[2], "a whole number from 0 to 1000000");
             }
         }
     }
@@ -325,14 +366,14 @@ bool RulesClass::Read_IQ(const QVINIClass& ini)
 {
     const char* s = "IQ";
     if (!ini.Is_Present(s)) return false;
-    Read_Int(ini, s, "MaxIQLevels", MaxIQ);
-    Read_Int(ini, s, "SuperWeapons", IQSuperWeapons);
-    Read_Int(ini, s, "Production", IQProduction);
-    Read_Int(ini, s, "GuardArea", IQGuardArea);
-    Read_Int(ini, s, "RepairSell", IQRepairSell);
-    Read_Int(ini, s, "AutoCrush", IQCrush);
-    Read_Int(ini, s, "Scatter", IQScatter);
-    Read_Int(ini, s, "ContentScan", IQContentScan);
+    Read_Int(ini, s, "MaxIQLevels", MaxIQ, 0, 100);
+    Read_Int(ini, s, "SuperWeapons", IQSuperWeapons, 0, 100);
+    Read_Int(ini, s, "Production", IQProduction, 0, 100);
+    Read_Int(ini, s, "GuardArea", IQGuardArea, 0, 100);
+    Read_Int(ini, s, "RepairSell", IQRepairSell, 0, 100);
+    Read_Int(ini, s, "AutoCrush", IQCrush, 0, 100);
+    Read_Int(ini, s, "Scatter", IQScatter, 0, 100);
+    Read_Int(ini, s, "ContentScan", IQContentScan, 0, 100);
     return true;
 }
 
@@ -375,20 +416,52 @@ bool RulesClass::Read_Difficulties(const QVINIClass& ini)
     return true;
 }
 
-bool Read_Rules(RulesClass& rules, const QVINIClass& ini)
+bool Read_Rules(RulesClass& rules, const QVINIClass& ini, const QVINIClass* shipped)
 {
     if (Benchmarks != nullptr) Benchmarks[BENCH_RULES].Start();
-    rules.Read_General(ini);
-    rules.Read_Multiplayer_Defaults(ini);
-    rules.Read_Recharge(ini);
+    // Each reader over the data set's copy first, when there is one.
+    auto both = [&](bool (RulesClass::*reader)(const QVINIClass&)) {
+        if (shipped != nullptr) (rules.*reader)(*shipped);
+        (rules.*reader)(ini);
+    };
+    both(&RulesClass::Read_General);
+    both(&RulesClass::Read_Multiplayer_Defaults);
+    both(&RulesClass::Read_Recharge);
+    // The pools are sized and the weapons made once, after both files.
+    if (shipped != nullptr) rules.Read_Maximum_Keys(*shipped);
     rules.Read_Maximums(ini);
-    rules.Read_AI(ini);
-    rules.Read_Powerups(ini);
-    rules.Read_Land(ini);
-    rules.Read_Theme_Control(ini);
-    rules.Read_IQ(ini);
-    rules.Read_Type_Sections(ini);
-    rules.Read_Difficulties(ini);
+    both(&RulesClass::Read_AI);
+    both(&RulesClass::Read_Powerups);
+    both(&RulesClass::Read_Land);
+    both(&RulesClass::Read_Theme_Control);
+    both(&RulesClass::Read_IQ);
+    both(&RulesClass::Read_Type_Sections);
+    both(&RulesClass::Read_Difficulties);
     if (Benchmarks != nullptr) Benchmarks[BENCH_RULES].Stop();
     return true;
+}
+
+bool Load_Shipped_Rules(QVINIClass& ini)
+{
+    const char* name = "RULES.INI";
+    if (!SearchPathFileClass(name).Exists(false)) return false;
+    void* cached = nullptr;
+    MixArchiveClass* archive = nullptr;
+    int32_t offset = 0;
+    int32_t size = 0;
+    if (!MixArchiveClass::Locate(name, &cached, &archive, &offset, &size) || archive == nullptr || size <= 0) {
+        return false;
+    }
+    std::vector<char> text(static_cast<size_t>(size));
+    if (cached != nullptr) {
+        std::memcpy(text.data(), cached, text.size());
+    } else {
+        QVFileClass file(archive->Get_Filename());
+        if (!file.Open(READ)) return false;
+        bool read = file.Seek(offset, SEEK_SET) == offset && file.Read(text.data(), size) == size;
+        file.Close();
+        if (!read) return false;
+    }
+    BufferStrawClass straw(text.data(), size);
+    return ini.Load_Checked(straw, false) != QVINIClass::LOAD_FAILED;
 }

@@ -40,6 +40,8 @@ public:
     bool Read_Multiplayer_Defaults(const QVINIClass& ini);
     bool Read_Recharge(const QVINIClass& ini);
     bool Read_Maximums(const QVINIClass& ini);
+    // Only the keys of [Maximums], nothing sized or created.
+    bool Read_Maximum_Keys(const QVINIClass& ini);
     bool Read_AI(const QVINIClass& ini);
     bool Read_Powerups(const QVINIClass& ini);
     bool Read_Land(const QVINIClass& ini);
@@ -201,5 +203,13 @@ public:
 extern RulesClass Rules;
 
 // Reads every general section, the tables the rules fill and the types'
-// sections, in their order; true.
-bool Read_Rules(RulesClass& rules, const QVINIClass& ini);
+// sections, in their order; true. With the data set's own copy given (a
+// copy on disk overrides it), every section but [Maximums] is read from
+// that copy first: a value the file on disk leaves out or has damaged then
+// keeps what the data set gives it, not a built-in that may not play.
+bool Read_Rules(RulesClass& rules, const QVINIClass& ini, const QVINIClass* shipped = nullptr);
+
+// The copy of "RULES.INI" the data set's archives hold, read into the INI
+// object when a file of that name on disk stands in front of it; false when
+// there is no file on disk or no archive copy.
+bool Load_Shipped_Rules(QVINIClass& ini);

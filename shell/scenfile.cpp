@@ -65,7 +65,7 @@ void Read_Basic(const QVINIClass& ini)
     s.IsCivEvac = ini.Get_Bool(BASIC, "CivEvac", false);
     s.ScenarioTheme = int8_t(ini.Get_Theme(BASIC, "Theme", -1));
     NewINIFormat = ini.Get_Int(BASIC, "NewINIFormat", 0);
-    FixedClass share = ini.Get_Fixed(BASIC, "CarryOverMoney", FixedClass());
+    FixedClass share = ini.Get_Fixed_Checked(BASIC, "CarryOverMoney", FixedClass());
     s.CarryOverMoney = share.Raw() > 256 ? FixedClass(1, 1) : share;
     // The cap is in whole credits, as the writer puts it.
     s.CarryOverCap = ini.Get_Int(BASIC, "CarryOverCap", 0);
@@ -192,7 +192,7 @@ bool Read_Scenario_INI(const char* name)
     Background_Service();
     // The editor's share of the base plan that stands pre-built goes with
     // the map; a file without it keeps the share the editor had.
-    CurrentScenario.Percent = ini.Get_Int(BASIC, "Percent", CurrentScenario.Percent);
+    CurrentScenario.Percent = ini.Get_Int(BASIC, "Percent", CurrentScenario.Percent, 0, 100);
     if (!Map.Read_Scenario_Section(ini)) return false;
     Background_Service();
     TerrainClass::Read_Scenario_Section(ini);

@@ -277,13 +277,14 @@ TEST(EffectTypes, ProjectileSections)
     ASSERT_NE(bullet, nullptr);
     EXPECT_EQ(bullet->ID, 5);
 
+    const uint8_t turn = bullet->ROT;
     QVINIClass ini;
     Parse(ini,
           "[HeatSeeker]\nArm=$0Ah\nROT=300\nFrames=4\nHigh=yes\nShadow=no\nArcing=yes\nDropping=yes\nProximity=yes\n"
           "Animates=yes\nRanged=yes\nInaccuate=yes\nAA=yes\nAG=no\nASW=yes\nDegenerates=yes\nUnderWater=yes\n"
           "Parachuted=yes\nRotates=yes\nTranslucent=yes\nGigundo=yes\nImage=DRAGON\n");
     ASSERT_TRUE(bullet->Read_Rules_Section(ini));
-    EXPECT_EQ(bullet->ROT, 300 & 0xFF);  // held in 8 bits
+    EXPECT_EQ(bullet->ROT, turn);  // more than its 8 bits hold: refused
     EXPECT_EQ(bullet->Frames, 4);
     EXPECT_TRUE(bullet->IsHigh && bullet->IsArcing && bullet->IsDropping && bullet->IsProximity &&
                 bullet->IsAnimating && bullet->IsRanged && bullet->IsInaccurate && bullet->IsAntiAir &&

@@ -365,8 +365,13 @@ TEST_F(Choose, TheCampaignsInfantryAndShipsFollowTheirTeamsToo)
     EXPECT_EQ(Sync().Seed, seed);
     Enemy->BuildInfantry = -1;
 
-    // One dog is enough.
+    // One dog is enough, and none without a kennel (it would wait there
+    // for ever and hold back every other soldier).
     Team_Type("KENNEL", {{Infantry_Type(DOG), 5}})->IsPrebuild = 1;
+    Enemy->Choose_Infantry();
+    EXPECT_EQ(Enemy->BuildInfantry, E1);
+    Enemy->BuildInfantry = -1;
+    Enemy->BuildingCount[BUILDING_KENNEL] = 1;
     Enemy->Choose_Infantry();
     EXPECT_EQ(Enemy->BuildInfantry, DOG);
     Enemy->BuildInfantry = -1;

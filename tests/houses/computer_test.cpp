@@ -257,3 +257,35 @@ TEST_F(KitGame, TheSkirmishSumsAlikeWhicheverHouseIsTheLocalOne)
     ASSERT_EQ(third.size(), first.size());
     for (size_t f = 0; f < first.size(); ++f) ASSERT_EQ(third[f], first[f]) << "first differs at frame " << f;
 }
+
+// Four computer houses with bases play the skirmish to its end: each keeps
+// building, harvesting and attacking until one house is left, which wins.
+TEST_F(KitGame, FourComputerHousesWithBasesPlayTheSkirmishToAWinner)
+{
+    ASSERT_TRUE(Start_Skirmish(true, 777));
+    std::vector<HouseClass*> houses = Skirmish_Houses();
+    ASSERT_EQ(houses.size(), 4u);
+    auto standing = [&houses] {
+        int count = 0;
+        for (const HouseClass* house : houses) count += house->IsDefeated ? 0 : 1;
+        return count;
+    };
+    // The game is over only once one house is left: not at the first frame,
+    // when the country houses a skirmish also has fall (they own nothing),
+    // nor at the first player house to fall.
+    int frame = 0;
+    for (; frame < 40000 && standing() > 1; ++frame) {
+        Logic.Process();
+        ++Frame;
+        if (standing() > 1) ASSERT_FALSE(PlayerWins || PlayerLoses) << "the game ended at frame " << frame;
+    }
+    ASSERT_EQ(standing(), 1) << "still fighting at frame " << frame;
+    const HouseClass* winner = nullptr;
+    for (const HouseClass* house : houses) {
+        if (!house->IsDefeated) winner = house;
+    }
+    ASSERT_NE(winner, nullptr);
+    EXPECT_GT(winner->LiveBuildings, 0);
+    EXPECT_TRUE(PlayerWins || PlayerLoses);
+    std::printf("The skirmish ended at frame %d: house %d won.\n", frame, winner->Type_Number());
+}

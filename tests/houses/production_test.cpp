@@ -439,7 +439,7 @@ TEST_F(Production, AComputerFactoryBuildsWhatItsHouseChose)
     };
     const Case cases[] = {
         {RTTI_BUILDINGTYPE, false, E1, POWR}, {RTTI_UNIT, false, E1, JEEP},     {RTTI_VESSELTYPE, false, E1, 1},
-        {RTTI_AIRCRAFTTYPE, false, E1, -1},   {RTTI_INFANTRYTYPE, false, E1, E1}, {RTTI_INFANTRYTYPE, true, E1, -1},
+        {RTTI_AIRCRAFTTYPE, false, E1, 2},    {RTTI_INFANTRYTYPE, false, E1, E1}, {RTTI_INFANTRYTYPE, true, E1, -1},
         {RTTI_INFANTRYTYPE, true, INFANTRY_DOG, INFANTRY_DOG}, {RTTI_INFANTRYTYPE, false, INFANTRY_DOG, -1},
         {RTTI_INFANTRYTYPE, false, -1, -1},   {RTTI_ANIM, false, E1, -1},
     };

@@ -13,6 +13,7 @@
 #include "library/buffstraw.h"
 #include "library/diskfile.h"
 #include "library/sha.h"
+#include "platform/debug.h"
 #include "support/testsupport.h"
 #include "tools/datakit/iniwriter.h"
 
@@ -228,6 +229,46 @@ TEST(QvIniAccessors, LeptonsAndPercents)
     EXPECT_EQ(Value(ini, "P"), "99");
     ini.Put_Leptons("S", "L", 384);
     EXPECT_EQ(Value(ini, "L"), "1.5");
+}
+
+// The checked readers: a number of its kind inside the bounds is read;
+// other text, or a number outside them, keeps the default and is told of by
+// section and key; an absent key says nothing.
+TEST(QvIniAccessors, CheckedReadersKeepTheDefaultForWhatIsNoNumberInRange)
+{
+    static std::string told;
+    platform::DebugSink old = platform::Set_Debug_Sink([](const char* text) { told += text; });
+    struct Case {
+        const char* Text;
+        int Int;       // read with default 7, bounds -5..100
+        int Leptons;   // read with default 7, bounds 0..25600 (100 cells)
+    };
+    const Case cases[] = {
+        {"42", 42, 42 * 256},        {"-5", -5, 7},         {"$1F", 31, 7},        {"1Fh", 31, 7},
+        {"$0Ah", 10, 7},             {"101", 7, 7},         {"99999999999", 7, 7}, {"-2147483648", 7, 7},
+        {"garbage", 7, 7},           {"12abc", 7, 7},       {"1.5", 7, 384},       {"50%", 7, 128},
+        {"255.99", 7, 7},            {"256", 7, 7},         {"-", 7, 7},           {"$", 7, 7},
+        {"$123456789", 7, 7},        {"+8", 8, 7},
+    };
+    for (const Case& c : cases) {
+        QVINIClass ini;
+        ini.Put_String("S", "K", c.Text);
+        told.clear();
+        EXPECT_EQ(ini.Get_Int("S", "K", 7, -5, 100), c.Int) << c.Text;
+        EXPECT_EQ(told.empty(), c.Int != 7) << c.Text;
+        if (c.Int == 7) {
+            EXPECT_NE(told.find(std::string("[S] \"K\" = \"") + c.Text + "\" is not"), std::string::npos) << told;
+        }
+        told.clear();
+        EXPECT_EQ(ini.Get_Leptons("S", "K", 7, 0, 25600), c.Leptons) << c.Text;
+        EXPECT_EQ(told.empty(), c.Leptons != 7) << c.Text;
+    }
+    QVINIClass ini;
+    told.clear();
+    EXPECT_EQ(ini.Get_Int("S", "absent", 9, 0, 1), 9);
+    EXPECT_EQ(ini.Get_Fixed_Checked("S", "absent", FixedClass(3, 4)), FixedClass(3, 4));
+    EXPECT_EQ(told, "");
+    platform::Set_Debug_Sink(old);
 }
 
 TEST(QvIniAccessors, OwnersAndBuildingMasks)
