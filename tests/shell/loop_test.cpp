@@ -42,6 +42,8 @@ TEST(FramePacing, TheFrameLengthFollowsTheRateOrTheGameSpeed)
         {GAME_NORMAL, COMM_PROTOCOL_SINGLE_NO_COMP, 30, 0, 0},
     };
     GameRunning = true;
+    const GameType old_type = Session.Type;
+    const int old_protocol = Session.Protocol, old_rate = Session.FrameRate;
     for (const Case& test : cases) {
         SCOPED_TRACE(testing::Message() << test.Type << " rate " << test.Rate << " speed " << test.Speed);
         Session.Type = test.Type;
@@ -60,7 +62,9 @@ TEST(FramePacing, TheFrameLengthFollowsTheRateOrTheGameSpeed)
         EXPECT_EQ(Frame, frame + 1);
         EXPECT_EQ(Score.GameTime, game_ticks + 4);
     }
-    Session = SessionClass();
+    Session.Type = old_type;
+    Session.Protocol = old_protocol;
+    Session.FrameRate = old_rate;
     PlayerOptions.GameSpeed = 3;
     EXPECT_TRUE((GameRunning = false, Main_Loop()));
 }

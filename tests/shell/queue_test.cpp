@@ -45,11 +45,21 @@ protected:
     {
         OutList.Clear();
         DoList.Clear();
+        // What the events set beside the objects: the next test's game
+        // would open the options dialog or run at another speed.
+        PlayerOptions.GameSpeed = Speed;
+        SpecialFlags = Special;
+        Session.MaxAhead = Ahead;
+        Session.FrameRate = Rate;
+        PendingDialog = Dialog;
     }
 
     FightWorld World;
     UnitClass* Tank;
     UnitClass* Foe;
+    int32_t Speed = PlayerOptions.GameSpeed;
+    uint32_t Special = SpecialFlags;
+    int Ahead = Session.MaxAhead, Rate = Session.FrameRate, Dialog = PendingDialog;
 };
 
 // What an event may change, taken whole, to see that it changed nothing.

@@ -2,6 +2,7 @@
 // the headless display and the manual clock, in a copy of the data set.
 #pragma once
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "library/cursor.h"
 #include "library/ddraw.h"
 #include "library/draw.h"
+#include "library/font.h"
 #include "library/keyboard.h"
 #include "library/sound.h"
 #include "library/timer.h"
@@ -18,6 +20,7 @@
 #include "platform/video.h"
 #include "platform/window.h"
 #include "shell/init.h"
+#include "shell/scenario.h"
 #include "shell/startup.h"
 #include "support/testsupport.h"
 
@@ -26,6 +29,10 @@ public:
     explicit GameScreen(bool data_set = true)
     {
         Old = std::filesystem::current_path().string();
+        std::memcpy(OldScenarioName, CurrentScenario.ScenarioFileName, sizeof OldScenarioName);
+        OldScenarioNumber = ScenarioNumber;
+        OldGaps[0] = CharGap;
+        OldGaps[1] = LineGap;
         if (data_set) {
             std::filesystem::copy(testsupport::Data_Dir(), Dir.Path(), std::filesystem::copy_options::recursive);
         }
@@ -57,12 +64,25 @@ public:
         Restore_Video_Mode();
         platform::Set_Window_Procedure(nullptr);
         platform::Platform_Stop();
+        // A key a test pressed and released without a pass taking the
+        // release would stay held for the next screen.
+        platform::Reset_Input_State();
         platform::Manual_Clock_Enable(false);
         std::filesystem::current_path(Old);
+        // The scenario played last decides where a win leads (the campaign
+        // map, the next mission): the next screen starts without one.
+        std::memcpy(CurrentScenario.ScenarioFileName, OldScenarioName, sizeof OldScenarioName);
+        ScenarioNumber = OldScenarioNumber;
+        // The spacing a dialog printed its texts with.
+        CharGap = OldGaps[0];
+        LineGap = OldGaps[1];
     }
     GameScreen(const GameScreen&) = delete;
     GameScreen& operator=(const GameScreen&) = delete;
 
     testsupport::TempDir Dir;
     std::string Old;
+    char OldScenarioName[sizeof CurrentScenario.ScenarioFileName];
+    int OldScenarioNumber;
+    int32_t OldGaps[2];
 };
