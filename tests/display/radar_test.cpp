@@ -458,7 +458,12 @@ TEST_F(RadarScreen, ClicksCentreTheViewZoomAndGiveTheMapsOrders)
     OutList.Clear();
     Map.On_Left_Release(goal, 12, 12, nullptr, Map.Mouse_Action(goal, false, nullptr), false);
     ASSERT_EQ(OutList.Count, 1);
-    EXPECT_EQ(std::memcmp(&by_radar, &OutList[0], sizeof(EventClass)), 0);
+    // Compared as they travel: the record's padding is no part of it.
+    uint8_t radar_bytes[EventClass::SIZE], map_bytes[EventClass::SIZE];
+    by_radar.Encode(radar_bytes);
+    OutList[0].Encode(map_bytes);
+    EXPECT_EQ(std::vector<uint8_t>(std::begin(radar_bytes), std::end(radar_bytes)),
+              std::vector<uint8_t>(std::begin(map_bytes), std::end(map_bytes)));
     EXPECT_EQ(by_radar.Type, EventClass::MEGAMISSION);
     EXPECT_EQ(by_radar.Word_At(14), Cell_As_Target(goal));
 
