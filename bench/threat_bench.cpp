@@ -14,6 +14,7 @@
 #include "houses/house.h"
 #include "houses/housetype.h"
 #include "model/logic.h"
+#include "model/tables.h"
 #include "net/session.h"
 #include "shell/init.h"
 #include "shell/loop.h"
@@ -42,6 +43,11 @@ struct ThreatWorld {
         WeaponTypeClass::Create_All();
         Map.Alloc_Cells();
         Map.Set_Map_Dimensions(1, 1, 126, 126);
+        // Every land open to every movement: without speeds no vehicle
+        // could stand anywhere.
+        for (LandRowClass& row : LandTable) {
+            for (FixedClass& speed : row.Speed) speed = FixedClass::From_Raw(255);
+        }
         GameRunning = true;
         Session.Type = GAME_IPX;
         Hunters = new HouseClass(2);
@@ -63,7 +69,7 @@ struct ThreatWorld {
         RandomClass random(20261227);
         Hunter = new UnitClass(2, 2);
         Hunter->Unlimbo(Cell_Center_Coord(CELL(64 + 128 * 64)), 0);
-        while (Units.Count() < TARGET_COUNT + 1) {
+        for (int tries = 0; Units.Count() < TARGET_COUNT + 1 && tries < 100 * TARGET_COUNT; ++tries) {
             int x = random(1, 126), y = random(1, 126);
             UnitClass* unit = new UnitClass(random(0, UNIT_COUNT - 1), 1);
             if (!unit->Unlimbo(Cell_Center_Coord(CELL(x + 128 * y)), 0)) delete unit;
