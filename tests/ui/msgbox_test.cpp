@@ -304,6 +304,7 @@ TEST(GameBoxes, InAWindowTheAssertionIsShownInTheGamesBox)
     // The box stood in the middle of the screen, its one button below the
     // line of text.
     std::vector<uint8_t> p = Pixels_Of(VisiblePage);
+    ASSERT_EQ(p.size(), size_t(640 * 400)) << "the visible page could not be read";
     EXPECT_NE(p[200 * 640 + 320], 0);
     EXPECT_EQ(p[0], 0);
 }
