@@ -157,8 +157,14 @@ TEST_F(SetupTest, AJoinerGetsTheLowestFreeColourAndARepeatIsIgnored)
     SetupPacketClass again = Join_Request("Bea", 0);
     again.Put8(setup::COLOR, 5);
     Joiner_Sends(again, true);
-    Host_Handles(nullptr);
+    SetupPacketClass reply;
+    Host_Handles(&reply);
     EXPECT_EQ(Session.Players.Count(), 2);
+    EXPECT_EQ(Session.Players[1]->Color, 1) << "the repeat's colour is not taken";
+    EXPECT_FALSE(Used[5]);
+    // An accepted joiner is never refused for asking twice: that would
+    // drop it from a game the host still counts it in.
+    EXPECT_NE(reply.Command(), NET_JOIN_REFUSE);
 
     // The host's own name is refused.
     Joiner_Sends(Join_Request("Host", 2), true);

@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "platform/video.h"
 #include "platform/window.h"
+#include "support/testsupport.h"
 
 namespace {
 
@@ -202,7 +203,7 @@ namespace {
 // the window system's library would otherwise end it at its next request.
 TEST_F(RealWindow, AWindowDestroyedFromOutsideComesOutAsDestroy)
 {
-    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+    VANTREL_SKIP_UNLESS(std::system("command -v xdotool >/dev/null 2>&1") == 0, "no xdotool");
     Destroy_Main_Window();
     std::string title = "Vantrel destroyed " + std::to_string(getpid());
     ASSERT_TRUE(Create_Main_Window(title.c_str(), 640, 400));
