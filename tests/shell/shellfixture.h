@@ -24,15 +24,37 @@
 #include "shell/startup.h"
 #include "support/testsupport.h"
 
+// What a started game leaves behind that the next one would trip on, put
+// back as the test found it: the scenario played last (it decides where a
+// win leads: the campaign map, the next mission) and the spacing a dialog
+// printed its texts with.
+class KeptShellState {
+public:
+    KeptShellState() : Number(ScenarioNumber), Gaps{CharGap, LineGap}
+    {
+        std::memcpy(Name, CurrentScenario.ScenarioFileName, sizeof Name);
+    }
+    ~KeptShellState()
+    {
+        std::memcpy(CurrentScenario.ScenarioFileName, Name, sizeof Name);
+        ScenarioNumber = Number;
+        CharGap = Gaps[0];
+        LineGap = Gaps[1];
+    }
+    KeptShellState(const KeptShellState&) = delete;
+    KeptShellState& operator=(const KeptShellState&) = delete;
+
+private:
+    char Name[sizeof CurrentScenario.ScenarioFileName];
+    int Number;
+    int32_t Gaps[2];
+};
+
 class GameScreen {
 public:
     explicit GameScreen(bool data_set = true)
     {
         Old = std::filesystem::current_path().string();
-        std::memcpy(OldScenarioName, CurrentScenario.ScenarioFileName, sizeof OldScenarioName);
-        OldScenarioNumber = ScenarioNumber;
-        OldGaps[0] = CharGap;
-        OldGaps[1] = LineGap;
         if (data_set) {
             std::filesystem::copy(testsupport::Data_Dir(), Dir.Path(), std::filesystem::copy_options::recursive);
         }
@@ -69,20 +91,11 @@ public:
         platform::Reset_Input_State();
         platform::Manual_Clock_Enable(false);
         std::filesystem::current_path(Old);
-        // The scenario played last decides where a win leads (the campaign
-        // map, the next mission): the next screen starts without one.
-        std::memcpy(CurrentScenario.ScenarioFileName, OldScenarioName, sizeof OldScenarioName);
-        ScenarioNumber = OldScenarioNumber;
-        // The spacing a dialog printed its texts with.
-        CharGap = OldGaps[0];
-        LineGap = OldGaps[1];
     }
     GameScreen(const GameScreen&) = delete;
     GameScreen& operator=(const GameScreen&) = delete;
 
+    KeptShellState Kept;  // first: put back after everything else
     testsupport::TempDir Dir;
     std::string Old;
-    char OldScenarioName[sizeof CurrentScenario.ScenarioFileName];
-    int OldScenarioNumber;
-    int32_t OldGaps[2];
 };

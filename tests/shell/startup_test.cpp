@@ -44,6 +44,7 @@
 #include "shell/init.h"
 #include "support/program.h"
 #include "support/testsupport.h"
+#include "shellfixture.h"
 #include "units/infantry.h"
 
 extern char** environ;
@@ -223,6 +224,7 @@ protected:
         std::ofstream(Dir.File("VANTREL.INI"), std::ios::binary) << text;
     }
 
+    KeptShellState Kept;
     testsupport::TempDir Dir;
     std::string Old;
 };
