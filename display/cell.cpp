@@ -30,6 +30,7 @@
 #include "terrain/overlay.h"
 #include "terrain/smudge.h"
 #include "terrain/template.h"
+#include "model/logic.h"
 
 int32_t CellsDrawn = 0;
 
@@ -716,6 +717,7 @@ void CellClass::Draw_It(int x, int y, bool skip) const
 {
     if (skip) return;
     CellsDrawn++;
+    ++CellDrawCount;
     ViewPortClass& view = DrawPage != nullptr ? *DrawPage : HiddenView;
     int wx = Map.TacPixelX;
     int wy = Map.TacPixelY;

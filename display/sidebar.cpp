@@ -27,6 +27,7 @@
 #include "shell/startup.h"
 #include "shell/utility.h"
 #include "terrain/theater.h"
+#include "model/logic.h"
 
 const void* ClockShapes = nullptr;
 const void* SpecialIcons[STRIP_SPECIALS] = {};
@@ -463,6 +464,7 @@ void StripClass::Draw_It(bool complete)
 {
     if (!complete && !ColumnRedraw) return;
     ColumnRedraw = 0;
+    ++StripDrawCount;
     Draw_Shape_Frame(StripShapes, ColumnID, X + 4, Y, 0, 0);
     UpButton.Draw_Self(true);
     DownButton.Draw_Self(true);

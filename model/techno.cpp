@@ -26,6 +26,7 @@
 #include "units/aircraft.h"
 #include "units/infantry.h"
 #include "units/unit.h"
+#include "model/logic.h"
 
 namespace {
 
@@ -564,6 +565,7 @@ FireErrorType TechnoClass::Can_Fire(TARGET target, int which) const
 TARGET TechnoClass::Find_Best_Target(ThreatType threat) const
 {
     GAME_ASSERT(IsActive);
+    ++TargetSearchCount;
     RTTIType kind = What_Am_I();
     CELL own = Cell_Of_Coord(Center_Coord());
     int zone = Map.Is_Valid_Cell(own) ? Map[own].ZoneNumber : 0;

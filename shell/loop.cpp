@@ -329,6 +329,8 @@ void Toggle_Editor_Mode(bool on)
 void Wait_For_Frame()
 {
     SpareTicks += static_cast<uint32_t>(FrameTimer.Remaining());
+    // The debug page shows the share of each second spent waiting here.
+    FrameIdleCount += int32_t(FrameTimer.Remaining());
     while (FrameTimer.Remaining() > 0) {
         Cycle_Palette();
         Background_Service();

@@ -27,6 +27,7 @@
 #include "ui/scheme.h"
 #include "units/unit.h"
 #include "support/keptfont.h"
+#include "model/logic.h"
 
 namespace {
 
@@ -324,8 +325,10 @@ TEST_F(DrawnMap, CellsDrawTheirTemplatePlacementSquareAndFlag)
     ASSERT_NE(lake->ImageData, nullptr);
     CELL cell = CELL(51 * 128 + 41);  // icon 3 of W2, one column and row into the view
     int32_t drawn = CellsDrawn;
+    const int32_t counted = CellDrawCount;
     Map[cell].Draw_It(24, 24);
     EXPECT_EQ(CellsDrawn, drawn + 1);
+    EXPECT_EQ(CellDrawCount, counted + 1) << "the debug page's count of cells drawn";
     EXPECT_EQ(Block(24, 24), Icon(lake->ImageData, 3));
     // Clear ground draws the clear template's icon for the cell's position.
     CELL clear = CELL(50 * 128 + 52);

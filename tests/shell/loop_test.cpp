@@ -54,7 +54,12 @@ TEST(FramePacing, TheFrameLengthFollowsTheRateOrTheGameSpeed)
         int32_t frame = Frame;
         uint32_t game_ticks = Score.GameTime;
         uint32_t start = TheSystemTimer->System_Ticks();
+        const int32_t idle = FrameIdleCount;
         EXPECT_FALSE(Main_Loop());
+        // The ticks the frame waited for its budget count as idle on the
+        // debug page.
+        EXPECT_LE(FrameIdleCount - idle, test.Ticks);
+        EXPECT_GE(FrameIdleCount - idle, test.Ticks > 0 ? 1 : 0);
         uint32_t took = TheSystemTimer->System_Ticks() - start;
         // A frame takes at least its budget, and about no more.
         EXPECT_GE(took, static_cast<uint32_t>(test.Ticks));
