@@ -534,8 +534,12 @@ TEST_F(Queue, AWallCellIsSoldForHalfItsBuildingsCost)
     EventClass(EventClass::SELLCELL, int16_t(theirs)).Execute();
     EXPECT_EQ(Map[theirs].OverlayType, 2);
     EXPECT_EQ(World.Player->Credits, credits);
+    // What aimed at the wall forgets it with the wall.
+    Foe->Assign_Target(Cell_As_Target(ours));
+    ASSERT_EQ(Foe->Target, Cell_As_Target(ours));
     EventClass(EventClass::SELLCELL, int16_t(ours)).Execute();
     EXPECT_EQ(Map[ours].OverlayType, 255);
     EXPECT_EQ(Map[ours].OwnerHouse, -1);
     EXPECT_EQ(World.Player->Credits, credits + 50);
+    EXPECT_EQ(Foe->Target, TARGET_NONE);
 }
