@@ -122,6 +122,9 @@ public:
         Logic.Clear();
         for (const NamedHeap& heap : All_Heaps()) heap.Heap->Clear();
         Map.Free_Cells();
+        // With the cells their redraw marks: a later complete draw on a
+        // screen without a map would walk cells that are gone.
+        CellRedraw.Resize(0);
         Rules = Saved;
     }
     GameHeaps(const GameHeaps&) = delete;
