@@ -27,14 +27,16 @@ void BM_Blowfish_Encrypt(benchmark::State& state)
     engine.Submit_Key(BenchKey, sizeof(BenchKey));
     blowfish_ctx nettle;
     blowfish_set_key(&nettle, sizeof(BenchKey), BenchKey);
-    double reference = Seconds_Per_Call([&] {
+    auto reference_call = [&] {
         blowfish_encrypt(&nettle, BUFFER, data.data(), data.data());
         benchmark::DoNotOptimize(data.data());
-    });
-    double ours = Seconds_Per_Call([&] {
+    };
+    auto ours_call = [&] {
         engine.Encrypt(data.data(), BUFFER, nullptr);
         benchmark::DoNotOptimize(data.data());
-    });
+    };
+    // Timed in turns: noise on a shared machine falls on both alike.
+    const auto [reference, ours] = Fastest_In_Turns(reference_call, ours_call);
     for (auto _ : state) {
         engine.Encrypt(data.data(), BUFFER, nullptr);
         benchmark::DoNotOptimize(data.data());

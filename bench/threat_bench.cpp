@@ -122,8 +122,10 @@ void Search(benchmark::State& state, ThreatType request)
         found = world.Hunter->Find_Best_Target(request);
         benchmark::DoNotOptimize(found);
     }
-    double own = Seconds_Per_Call([&] { benchmark::DoNotOptimize(world.Hunter->Find_Best_Target(request)); });
-    double reference = Seconds_Per_Call([&] { benchmark::DoNotOptimize(world.Plain_Loop()); });
+    auto own_call = [&] { benchmark::DoNotOptimize(world.Hunter->Find_Best_Target(request)); };
+    auto reference_call = [&] { benchmark::DoNotOptimize(world.Plain_Loop()); };
+    // Timed in turns: noise on a shared machine falls on both alike.
+    const auto [own, reference] = Fastest_In_Turns(own_call, reference_call);
     state.counters["vs_ref"] = own / reference;
     state.counters["same"] = found == world.Plain_Loop() ? 1 : 0;
     state.SetLabel("reference: a loop rating every vehicle");
