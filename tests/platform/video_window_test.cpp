@@ -22,12 +22,6 @@ namespace {
 
 using namespace platform;
 
-bool Display_Required()
-{
-    const char* value = std::getenv("VANTREL_REQUIRE_DISPLAY");
-    return value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0;
-}
-
 VideoColour Known_Colour(int i)
 {
     return VideoColour{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>((i * 7) & 255), 0};
@@ -82,18 +76,18 @@ protected:
     {
         Video_Stop();
         if (!Display_Present()) {
-            if (Display_Required()) FAIL() << "VANTREL_REQUIRE_DISPLAY is set but there is no display";
+            if (testsupport::Display_Required()) FAIL() << "VANTREL_REQUIRE_DISPLAY is set but there is no display";
             GTEST_SKIP() << "no display";
         }
         setenv("VANTREL_VIDEO", "sdl2", 1);
         PlatformInfo info = Platform_Start();
         Started = true;
         if (std::string(info.Video) != "sdl2") {
-            if (Display_Required()) FAIL() << "the SDL2 display did not start";
+            if (testsupport::Display_Required()) FAIL() << "the SDL2 display did not start";
             GTEST_SKIP() << "the SDL2 display did not start";
         }
         if (!Create_Main_Window("Vantrel test", 640, 400)) {
-            if (Display_Required()) FAIL() << "the window did not open";
+            if (testsupport::Display_Required()) FAIL() << "the window did not open";
             GTEST_SKIP() << "the window did not open";
         }
     }
