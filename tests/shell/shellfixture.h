@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "display/display.h"
 #include "display/screen.h"
+#include "editor/mapedit.h"
 #include "library/buffer.h"
 #include "library/cursor.h"
 #include "library/ddraw.h"
@@ -59,6 +61,13 @@ public:
             std::filesystem::copy(testsupport::Data_Dir(), Dir.Path(), std::filesystem::copy_options::recursive);
         }
         std::filesystem::current_path(Dir.Path());
+        // A test that freed its map's cells may leave the view on its way
+        // somewhere and cells marked: with no cells there is nothing to
+        // scroll over or draw, as in a program that read no map yet.
+        if (Map.Cells.Length() == 0) {
+            Map.DesiredTacticalCoord = Map.TacticalCoord;
+            CellRedraw.Resize(0);
+        }
         platform::Manual_Clock_Enable(true);
         platform::Platform_Start();
         new SystemTimerClass(60);
