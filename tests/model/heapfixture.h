@@ -125,6 +125,8 @@ public:
         // With the cells their redraw marks: a later complete draw on a
         // screen without a map would walk cells that are gone.
         CellRedraw.Resize(0);
+        // Nor does the view go on to where this map's view was headed.
+        Map.DesiredTacticalCoord = Map.TacticalCoord;
         Rules = Saved;
     }
     GameHeaps(const GameHeaps&) = delete;
