@@ -206,7 +206,9 @@ TEST_F(RealWindow, AWindowDestroyedFromOutsideComesOutAsDestroy)
     ASSERT_NE(primary, nullptr);
     Draw_Known_Picture(primary, 400);
     Pump_Window_Events();
-    std::string command = "xdotool search --sync --limit 1 --name '^" + title + "$' windowclose >/dev/null 2>&1";
+    // Bounded: a window the search never finds fails the test, not hangs it.
+    std::string command =
+        "timeout 30 xdotool search --sync --limit 1 --name '^" + title + "$' windowclose >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     bool destroyed = false;
     for (int i = 0; i < 500 && !destroyed; ++i) {
