@@ -1,6 +1,7 @@
 # make play   builds the game and its data set and starts it
 # make test   builds with the sanitizers and runs every test
-# make bench  builds the benchmarks (run build/bench/bench/vantrel_bench)
+# make bench  builds the benchmarks and runs them all once, briefly
+#             (build/bench/bench/vantrel_bench runs them at full length)
 # make fuzz   builds the fuzz targets with clang and runs each FUZZ_SECONDS
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -11,6 +12,12 @@ FUZZ_SEED ?= 0
 FUZZ_FRESH ?= 0
 # Names of the targets to run (all when empty), e.g. FUZZ_TARGETS="ini mix".
 FUZZ_TARGETS ?=
+# Seconds each benchmark runs at least under make bench.
+BENCH_MIN_TIME ?= 0.01
+# After one test a process, each test program runs whole and shuffled once,
+# in the order of this seed (0: one from the clock, printed). Other orders
+# still find tests that lean on what others leave: WHOLE_SEED=0 looks.
+WHOLE_SEED ?= 4242
 # The tests end with a short fuzz run from the seeds alone, with a fixed seed.
 FUZZ_SMOKE_SECONDS ?= 5
 
@@ -31,11 +38,14 @@ test: deps
 	cd $(BUILD)/test && VANTREL_REQUIRE_DISPLAY=1 \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS) --timeout 600
+	VANTREL_REQUIRE_DISPLAY=1 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	  xvfb-run -a -s "-screen 0 1280x1024x24" scripts/whole-tests.sh $(BUILD)/test $(WHOLE_SEED)
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS) FUZZ_SEED=1 FUZZ_FRESH=1
 
 bench: deps
 	cmake -S . -B $(BUILD)/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_BENCH=ON
 	cmake --build $(BUILD)/bench -j $(JOBS) --target bench
+	cd $(BUILD)/bench && ./bench/vantrel_bench --benchmark_min_time=$(BENCH_MIN_TIME)
 
 fuzz: deps
 	cmake -S . -B $(BUILD)/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \

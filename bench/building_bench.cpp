@@ -1,8 +1,11 @@
-// Buildings on the kit's busy map: a logic frame of 300 standing buildings
-// (the building's own per-tick logic against the techno part it extends,
-// on the same buildings), and 100 buildings drawn into the tactical view
-// (the building's whole drawing against the bare frames it picks, drawn at
-// the same places).
+// Buildings on the kit's busy map: a logic frame of 300 standing buildings,
+// against the techno part of the same logic that the building's extends, on
+// the same buildings; and 100 buildings drawn into the tactical view,
+// against the bare frames the drawing picks, drawn at the same places.
+// "vs_ref" is how many times the reference's time the building's takes,
+// both timed in turns in the same run. Each benchmark sets the scene up
+// and takes it down again, so the others find the map and the display
+// layers empty.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -17,6 +20,7 @@
 #include "library/buffer.h"
 #include "library/keyframe.h"
 #include "library/mix.h"
+#include "model/logic.h"
 #include "model/qvfile.h"
 #include "model/qvini.h"
 #include "model/tables.h"
@@ -28,6 +32,7 @@
 #include "terrain/overlay.h"
 #include "terrain/smudge.h"
 #include "terrain/template.h"
+#include "timing.h"
 #include "terrain/terrain.h"
 #include "terrain/theater.h"
 #include "tests/model/heapfixture.h"
@@ -105,6 +110,18 @@ public:
         }
         ScenarioInitDepth--;
     }
+    ~BuildingScene()
+    {
+        // The buildings leave the display layers and the logic before
+        // their heap is emptied: nothing points at freed buildings after.
+        for (int layer = 0; layer < LAYER_COUNT; ++layer) DisplayLayers[layer].Clear();
+        Logic.Clear();
+        Set_Draw_Page(&HiddenView);
+        GameRunning = false;
+        Heaps.reset();
+    }
+    BuildingScene(const BuildingScene&) = delete;
+    BuildingScene& operator=(const BuildingScene&) = delete;
 
     std::vector<uint8_t> Pixels = std::vector<uint8_t>(640 * 400, 0);
     PixelBufferClass Page;
@@ -114,45 +131,35 @@ public:
     std::vector<BuildingClass*> Standing;
 };
 
-BuildingScene& Scene()
-{
-    static BuildingScene scene;
-    return scene;
-}
-
 // False, with the run marked, when the scene could not be set up whole.
-bool Ready(benchmark::State& state)
+bool Ready(benchmark::State& state, const BuildingScene& scene)
 {
-    if (Scene().Standing.size() == size_t(BUILDINGS)) return true;
+    if (scene.Standing.size() == size_t(BUILDINGS)) return true;
     state.SkipWithError("the buildings could not all be placed");
     return false;
 }
 
 void Building_Per_Tick_Logic_300(benchmark::State& state)
 {
-    BuildingScene& scene = Scene();
-    if (!Ready(state)) return;
-    for (auto _ : state) {
+    BuildingScene scene;
+    if (!Ready(state, scene)) return;
+    auto own = [&] {
         ++Frame;
         for (BuildingClass* b : scene.Standing) b->Per_Tick_Logic();
         benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * int64_t(scene.Standing.size()));
-}
-BENCHMARK(Building_Per_Tick_Logic_300);
-
-void Techno_Per_Tick_Logic_300(benchmark::State& state)
-{
-    BuildingScene& scene = Scene();
-    if (!Ready(state)) return;
-    for (auto _ : state) {
+    };
+    auto reference = [&] {
         ++Frame;
         for (BuildingClass* b : scene.Standing) b->TechnoClass::Per_Tick_Logic();
         benchmark::ClobberMemory();
-    }
+    };
+    for (auto _ : state) own();
+    const auto [reference_time, own_time] = Fastest_In_Turns(reference, own, 0.2);
+    state.counters["vs_ref"] = own_time / reference_time;
     state.SetItemsProcessed(state.iterations() * int64_t(scene.Standing.size()));
+    state.SetLabel("reference: the techno part's per-tick logic on the same buildings");
 }
-BENCHMARK(Techno_Per_Tick_Logic_300);
+BENCHMARK(Building_Per_Tick_Logic_300);
 
 // Where the i-th drawn building goes in the view: ten to a row.
 int Draw_X(int i) { return 24 + (i % 10) * 60; }
@@ -160,33 +167,27 @@ int Draw_Y(int i) { return 24 + (i / 10) * 36; }
 
 void Building_Draw_At_100(benchmark::State& state)
 {
-    BuildingScene& scene = Scene();
-    if (!Ready(state)) return;
-    for (auto _ : state) {
-        for (int i = 0; i < DRAWN && i < int(scene.Standing.size()); ++i) {
-            scene.Standing[size_t(i)]->Draw_At(Draw_X(i), Draw_Y(i), WINDOW_TACTICAL);
-        }
+    BuildingScene scene;
+    if (!Ready(state, scene)) return;
+    auto own = [&] {
+        for (int i = 0; i < DRAWN; ++i) scene.Standing[size_t(i)]->Draw_At(Draw_X(i), Draw_Y(i), WINDOW_TACTICAL);
         benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * DRAWN);
-}
-BENCHMARK(Building_Draw_At_100);
-
-void Draw_Shape_Frame_100(benchmark::State& state)
-{
-    BuildingScene& scene = Scene();
-    if (!Ready(state)) return;
-    for (auto _ : state) {
-        for (int i = 0; i < DRAWN && i < int(scene.Standing.size()); ++i) {
+    };
+    auto reference = [&] {
+        for (int i = 0; i < DRAWN; ++i) {
             const BuildingClass* b = scene.Standing[size_t(i)];
             UseTemporaryKeyframes = b->Class->IsTheaterImage;
             Draw_Shape_Frame(b->Image_Data(), b->Body_Frame(), Draw_X(i), Draw_Y(i), WINDOW_TACTICAL, 0);
             UseTemporaryKeyframes = false;
         }
         benchmark::ClobberMemory();
-    }
+    };
+    for (auto _ : state) own();
+    const auto [reference_time, own_time] = Fastest_In_Turns(reference, own, 0.2);
+    state.counters["vs_ref"] = own_time / reference_time;
     state.SetItemsProcessed(state.iterations() * DRAWN);
+    state.SetLabel("reference: the bare body frames drawn at the same places");
 }
-BENCHMARK(Draw_Shape_Frame_100);
+BENCHMARK(Building_Draw_At_100);
 
 }  // namespace

@@ -27,14 +27,25 @@ void BM_Blowfish_Encrypt(benchmark::State& state)
     engine.Submit_Key(BenchKey, sizeof(BenchKey));
     blowfish_ctx nettle;
     blowfish_set_key(&nettle, sizeof(BenchKey), BenchKey);
-    double reference = Seconds_Per_Call([&] {
+    // The same bytes through both: "same" is 1 when the two ciphertexts
+    // agree, so the reference does the same work.
+    {
+        std::vector<unsigned char> theirs(BUFFER), mine(BUFFER);
+        for (int i = 0; i < BUFFER; ++i) theirs[size_t(i)] = mine[size_t(i)] = (unsigned char)(i * 7 + 3);
+        blowfish_encrypt(&nettle, BUFFER, theirs.data(), theirs.data());
+        engine.Encrypt(mine.data(), BUFFER, nullptr);
+        state.counters["same"] = theirs == mine ? 1 : 0;
+    }
+    auto reference_call = [&] {
         blowfish_encrypt(&nettle, BUFFER, data.data(), data.data());
         benchmark::DoNotOptimize(data.data());
-    });
-    double ours = Seconds_Per_Call([&] {
+    };
+    auto ours_call = [&] {
         engine.Encrypt(data.data(), BUFFER, nullptr);
         benchmark::DoNotOptimize(data.data());
-    });
+    };
+    // Timed in turns: noise on a shared machine falls on both alike.
+    const auto [reference, ours] = Fastest_In_Turns(reference_call, ours_call);
     for (auto _ : state) {
         engine.Encrypt(data.data(), BUFFER, nullptr);
         benchmark::DoNotOptimize(data.data());
@@ -81,6 +92,11 @@ void BM_Power_Mod(benchmark::State& state)
     const auto [reference, own] =
         Fastest_In_Turns([&] { mpz_powm(c.GResult, c.GBase, c.GExponent, c.GModulus); }, ours, 2.0);
     for (auto _ : state) ours();
+    // "same": our result is GMP's, word for word.
+    std::vector<std::uint32_t> theirs(MAX_UNIT_PRECISION, 0);
+    size_t words = 0;
+    mpz_export(theirs.data(), &words, -1, 4, 0, 0, c.GResult);
+    state.counters["same"] = words <= theirs.size() && theirs == result ? 1 : 0;
     state.counters["vs_ref"] = own / reference;
     state.SetLabel("reference: GMP mpz_powm");
 }

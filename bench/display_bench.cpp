@@ -118,7 +118,8 @@ void Scale_Interpolated_2X_Movie(benchmark::State& state)
 }
 BENCHMARK(Scale_Interpolated_2X_Movie)->Arg(0)->Arg(1)->Arg(2);
 
-// The reference: every source pixel written twice, even lines only.
+// A strawman for the scaling, not a goal: every source pixel written twice,
+// even lines only, with no interpolation at all.
 void Plain_2X_Copy(benchmark::State& state)
 {
     std::vector<uint8_t> source(320 * 200, 3);
@@ -133,6 +134,7 @@ void Plain_2X_Copy(benchmark::State& state)
     }
     // The even lines only: half the page.
     state.SetBytesProcessed(state.iterations() * W * H / 2);
+    state.SetLabel("strawman for the interpolated scaling: a plain doubling copy");
 }
 BENCHMARK(Plain_2X_Copy);
 

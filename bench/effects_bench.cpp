@@ -103,18 +103,20 @@ void BM_Logic_Process_Full_Effects(benchmark::State& state)
         world.Top_Up();
         benchmark::ClobberMemory();
     }
-    double own = Seconds_Per_Call([&] {
+    auto own_call = [&] {
         Logic.Process();
         ++Frame;
         world.Top_Up();
         benchmark::ClobberMemory();
-    });
-    double reference = Seconds_Per_Call([&] {
+    };
+    auto reference_call = [&] {
         world.Plain_Loop();
         ++Frame;
         world.Top_Up();
         benchmark::ClobberMemory();
-    });
+    };
+    // Timed in turns: noise on a shared machine falls on both alike.
+    const auto [own, reference] = Fastest_In_Turns(own_call, reference_call);
     state.counters["vs_ref"] = own / reference;
     state.counters["anims"] = Anims.Count();
     state.counters["bullets"] = Bullets.Count();

@@ -82,8 +82,10 @@ void BM_SHA1_Against_Nettle(benchmark::State& state)
         sha1_digest(&context, SHA1_DIGEST_SIZE, digest);
         benchmark::DoNotOptimize(digest);
     };
-    double reference = Seconds_Per_Call(nettle);
-    double own = Seconds_Per_Call(ours);
+    auto reference_call = nettle;
+    auto own_call = ours;
+    // Timed in turns: noise on a shared machine falls on both alike.
+    const auto [reference, own] = Fastest_In_Turns(reference_call, own_call);
     for (auto _ : state) ours();
     state.SetBytesProcessed(int64_t(state.iterations()) * FILE_BYTES);
     state.counters["vs_ref"] = own / reference;
@@ -125,8 +127,10 @@ void BM_File_Read(benchmark::State& state)
     int piece = static_cast<int>(state.range(0));
     int cache = static_cast<int>(state.range(1));
     Data_File();
-    double reference = Seconds_Per_Call([&] { benchmark::DoNotOptimize(Plain_Read(piece)); });
-    double own = Seconds_Per_Call([&] { benchmark::DoNotOptimize(Class_Read(piece, cache)); });
+    auto reference_call = [&] { benchmark::DoNotOptimize(Plain_Read(piece)); };
+    auto own_call = [&] { benchmark::DoNotOptimize(Class_Read(piece, cache)); };
+    // Timed in turns: noise on a shared machine falls on both alike.
+    const auto [reference, own] = Fastest_In_Turns(reference_call, own_call);
     for (auto _ : state) benchmark::DoNotOptimize(Class_Read(piece, cache));
     state.SetBytesProcessed(int64_t(state.iterations()) * FILE_BYTES);
     state.counters["vs_ref"] = own / reference;

@@ -1,8 +1,9 @@
 // Parsing and looking up the data kit's full "RULES.INI". The references,
 // timed in the same run: for parsing, a plain loop that splits the same text
 // into lines and name=value pairs without keeping anything; for lookups, a
-// plain loop comparing the section and entry names as text. "vs_ref" is how
-// many times slower ours is (1.0 = as fast).
+// plain loop comparing the section and entry names as text. Both are
+// strawmen that keep nothing and find nothing fast, not goals:
+// "vs_strawman" is how many times slower ours is (1.0 = as fast).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -54,15 +55,17 @@ void BM_Parse_Rules(benchmark::State& state)
         Parse(ini);
         benchmark::DoNotOptimize(ini.Section_Count());
     }
-    double own = Seconds_Per_Call([] {
+    auto own_call = [] {
         INIClass ini;
         Parse(ini);
         benchmark::DoNotOptimize(ini.Section_Count());
-    });
-    double reference = Seconds_Per_Call([] { benchmark::DoNotOptimize(Split_Lines()); });
-    state.counters["vs_ref"] = own / reference;
+    };
+    auto reference_call = [] { benchmark::DoNotOptimize(Split_Lines()); };
+    // Timed in turns: noise on a shared machine falls on both alike.
+    const auto [own, reference] = Fastest_In_Turns(own_call, reference_call);
+    state.counters["vs_strawman"] = own / reference;
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Rules_Text().size()));
-    state.SetLabel("reference: a plain loop splitting the lines");
+    state.SetLabel("strawman, not a goal: a plain loop splitting the lines");
 }
 BENCHMARK(BM_Parse_Rules);
 
@@ -137,10 +140,12 @@ void BM_Lookup_Rules(benchmark::State& state)
     for (auto _ : state) {
         own_pass();
     }
-    state.counters["vs_ref"] = Seconds_Per_Call(own_pass) / Seconds_Per_Call(reference_pass);
+    // Timed in turns: noise on a shared machine falls on both alike.
+    const auto [own, reference] = Fastest_In_Turns(own_pass, reference_pass);
+    state.counters["vs_strawman"] = own / reference;
     state.counters["lookups"] = static_cast<double>(keys.size());
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys.size()));
-    state.SetLabel("reference: a plain loop comparing the names as text");
+    state.SetLabel("strawman, not a goal: a plain loop comparing the names as text");
 }
 BENCHMARK(BM_Lookup_Rules);
 

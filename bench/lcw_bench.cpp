@@ -89,7 +89,7 @@ void Pack_Arguments(benchmark::internal::Benchmark* b)
 BENCHMARK(Pack)->Name("LCW_Pack (reference: the exhaustive search)")->Apply(Pack_Arguments)->Unit(benchmark::kMicrosecond);
 
 // The reference: copying the expanded size, timed in the same run in turns
-// ("speed_vs_memcpy", 1.0 = as fast). The destination is offset from the
+// ("speed_vs_floor", 1.0 = as fast as the floor, never a ratio to beat). The destination is offset from the
 // source, as two page-aligned blocks make the string copy of some processors
 // several times slower.
 void Unpack(benchmark::State& state)
@@ -114,9 +114,9 @@ void Unpack(benchmark::State& state)
     }
     for (auto _ : state) expand();
     state.SetBytesProcessed(int64_t(state.iterations()) * 65536);
-    state.counters["speed_vs_memcpy"] = reference / own;
-    state.SetLabel(Kind_Name(int(state.range(0))));
+    state.counters["speed_vs_floor"] = reference / own;
+    state.SetLabel(std::string(Kind_Name(int(state.range(0)))) + ", floor: memcpy of the output");
 }
-BENCHMARK(Unpack)->Name("LCW_Unpack (reference: memcpy 64 KiB)")->DenseRange(0, 3);
+BENCHMARK(Unpack)->Name("LCW_Unpack (floor: memcpy 64 KiB)")->DenseRange(0, 3);
 
 }  // namespace

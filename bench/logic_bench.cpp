@@ -61,14 +61,16 @@ void BM_Logic_Process(benchmark::State& state)
         Logic.Process();
         benchmark::ClobberMemory();
     }
-    double own = Seconds_Per_Call([] {
+    auto own_call = [] {
         Logic.Process();
         benchmark::ClobberMemory();
-    });
-    double reference = Seconds_Per_Call([&] {
+    };
+    auto reference_call = [&] {
         Plain_Loop(bench.Objects);
         benchmark::ClobberMemory();
-    });
+    };
+    // Timed in turns: noise on a shared machine falls on both alike.
+    const auto [own, reference] = Fastest_In_Turns(own_call, reference_call);
     state.counters["vs_ref"] = own / reference;
     state.SetItemsProcessed(state.iterations() * OBJECT_COUNT);
     state.SetLabel("reference: a loop of the same virtual calls");

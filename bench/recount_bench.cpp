@@ -115,9 +115,11 @@ void BM_Recount_House_Objects(benchmark::State& state)
 {
     Set_Up_World();
     for (auto _ : state) Recount_House_Objects();
-    double own = Seconds_Per_Call([] { Recount_House_Objects(); });
+    auto own_call = [] { Recount_House_Objects(); };
     uint64_t own_sum = Sets_Sum();
-    double reference = Seconds_Per_Call([] { Plain_Recount(); });
+    auto reference_call = [] { Plain_Recount(); };
+    // Timed in turns: noise on a shared machine falls on both alike.
+    const auto [own, reference] = Fastest_In_Turns(own_call, reference_call);
     state.counters["vs_ref"] = own / reference;
     state.counters["objects"] =
         double(Units.Count() + Infantry.Count() + Aircraft.Count() + Buildings.Count() + Vessels.Count());

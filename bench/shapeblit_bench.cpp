@@ -1,6 +1,6 @@
 // The shape blitter in its plain mode (transparent copy) and its table
 // modes (ghost, fading), in pixels a second, against memcpy of the same
-// rows (timed in the same run: "speed_vs_memcpy", 1.0 = as fast); the keyframe cache's hit against a miss (a full decode of a delta
+// rows (timed in the same run: "speed_vs_floor", against the floor of a memcpy of the rows, 1.0 = as fast); the keyframe cache's hit against a miss (a full decode of a delta
 // chain).
 #include <benchmark/benchmark.h>
 
@@ -74,11 +74,14 @@ void Blit(benchmark::State& state, uint32_t flags, bool cached)
         x = (x + 48) % 560;
         benchmark::ClobberMemory();
     };
-    double reference = Seconds_Per_Call(copy);
-    double own = Seconds_Per_Call(draw);
+    auto reference_call = copy;
+    auto own_call = draw;
+    // Timed in turns: noise on a shared machine falls on both alike.
+    const auto [reference, own] = Fastest_In_Turns(reference_call, own_call);
     for (auto _ : state) draw();
     state.SetItemsProcessed(int64_t(state.iterations()) * FRAME_W * FRAME_H);
-    state.counters["speed_vs_memcpy"] = reference / own;
+    state.counters["speed_vs_floor"] = reference / own;
+    state.SetLabel("floor: memcpy of the same rows");
     KeyframeCacheOn = false;
     Reset_Keyframe_Cache();
 }

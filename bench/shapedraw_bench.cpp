@@ -48,8 +48,10 @@ void Draw_Against_Blit(benchmark::State& state)
         x = (x + 48) % 560;
         benchmark::ClobberMemory();
     };
-    double reference = Seconds_Per_Call(blit);
-    double own = Seconds_Per_Call(draw);
+    auto reference_call = blit;
+    auto own_call = draw;
+    // Timed in turns: noise on a shared machine falls on both alike.
+    const auto [reference, own] = Fastest_In_Turns(reference_call, own_call);
     for (auto _ : state) draw();
     state.SetItemsProcessed(int64_t(state.iterations()) * SIDE * SIDE);
     state.counters["speed_vs_blit"] = reference / own;

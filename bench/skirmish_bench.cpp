@@ -176,10 +176,15 @@ void BM_Skirmish_Logic_Frame(benchmark::State& state)
         const char* failure = nullptr;
         computers = Frame_Times(false, failure);
         if (failure == nullptr) people = Frame_Times(true, failure);
-        if (failure != nullptr) {
-            state.SkipWithError(failure);
-            return;
-        }
+        if (failure != nullptr) break;
+    }
+    // The battle leaves with the benchmark: the benchmarks after it find no
+    // objects of it in the display layers or the heaps.
+    Clear_Scenario();
+    Session.Type = GAME_NORMAL;
+    if (computers.empty() || people.empty()) {
+        state.SkipWithError("the battle could not be set up");
+        return;
     }
     const double median = computers[computers.size() / 2];
     const double reference = people[people.size() / 2];

@@ -14,6 +14,7 @@
 #include "houses/house.h"
 #include "houses/housetype.h"
 #include "model/logic.h"
+#include "model/tables.h"
 #include "net/session.h"
 #include "shell/init.h"
 #include "shell/loop.h"
@@ -42,6 +43,11 @@ struct ThreatWorld {
         WeaponTypeClass::Create_All();
         Map.Alloc_Cells();
         Map.Set_Map_Dimensions(1, 1, 126, 126);
+        // Every land open to every movement: without speeds no vehicle
+        // could stand anywhere.
+        for (LandRowClass& row : LandTable) {
+            for (FixedClass& speed : row.Speed) speed = FixedClass::From_Raw(255);
+        }
         GameRunning = true;
         Session.Type = GAME_IPX;
         Hunters = new HouseClass(2);
@@ -63,7 +69,7 @@ struct ThreatWorld {
         RandomClass random(20261227);
         Hunter = new UnitClass(2, 2);
         Hunter->Unlimbo(Cell_Center_Coord(CELL(64 + 128 * 64)), 0);
-        while (Units.Count() < TARGET_COUNT + 1) {
+        for (int tries = 0; Units.Count() < TARGET_COUNT + 1 && tries < 100 * TARGET_COUNT; ++tries) {
             int x = random(1, 126), y = random(1, 126);
             UnitClass* unit = new UnitClass(random(0, UNIT_COUNT - 1), 1);
             if (!unit->Unlimbo(Cell_Center_Coord(CELL(x + 128 * y)), 0)) delete unit;
@@ -116,8 +122,10 @@ void Search(benchmark::State& state, ThreatType request)
         found = world.Hunter->Find_Best_Target(request);
         benchmark::DoNotOptimize(found);
     }
-    double own = Seconds_Per_Call([&] { benchmark::DoNotOptimize(world.Hunter->Find_Best_Target(request)); });
-    double reference = Seconds_Per_Call([&] { benchmark::DoNotOptimize(world.Plain_Loop()); });
+    auto own_call = [&] { benchmark::DoNotOptimize(world.Hunter->Find_Best_Target(request)); };
+    auto reference_call = [&] { benchmark::DoNotOptimize(world.Plain_Loop()); };
+    // Timed in turns: noise on a shared machine falls on both alike.
+    const auto [own, reference] = Fastest_In_Turns(own_call, reference_call);
     state.counters["vs_ref"] = own / reference;
     state.counters["same"] = found == world.Plain_Loop() ? 1 : 0;
     state.SetLabel("reference: a loop rating every vehicle");

@@ -76,11 +76,13 @@ void BM_Zone_Reset(benchmark::State& state)
 {
     Set_Up_Map();
     for (auto _ : state) benchmark::DoNotOptimize(Map.Zone_Reset());
-    double own = Seconds_Per_Call([] { benchmark::DoNotOptimize(Map.Zone_Reset()); });
+    auto own_call = [] { benchmark::DoNotOptimize(Map.Zone_Reset()); };
     std::vector<uint8_t> zone(MAP_CELL_TOTAL);
     std::vector<int> stack;
     stack.reserve(MAP_CELL_TOTAL);
-    double reference = Seconds_Per_Call([&] { benchmark::DoNotOptimize(Plain_Flood_Fill(zone, stack)); });
+    auto reference_call = [&] { benchmark::DoNotOptimize(Plain_Flood_Fill(zone, stack)); };
+    // Timed in turns: noise on a shared machine falls on both alike.
+    const auto [own, reference] = Fastest_In_Turns(own_call, reference_call);
     state.counters["vs_ref"] = own / reference;
     state.counters["zones"] = Map.Zone_Reset();
     state.SetLabel("reference: a plain stack flood fill over the same cells");

@@ -34,7 +34,10 @@ int Stretch_Y(int y)
 
 void ScrollClass::Init_Buttons()
 {
+    // The scroll still running on from the last map (the mouse left at an
+    // edge as it ended) does not carry the next one's view away.
     ScrollTimer = 0u;
+    Inertia = 0;
     HelpClass::Init_Buttons();
 }
 

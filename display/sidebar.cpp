@@ -28,6 +28,7 @@
 #include "shell/startup.h"
 #include "shell/utility.h"
 #include "terrain/theater.h"
+#include "model/logic.h"
 
 const void* ClockShapes = nullptr;
 const void* SpecialIcons[STRIP_SPECIALS] = {};

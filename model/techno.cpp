@@ -27,6 +27,7 @@
 #include "units/aircraft.h"
 #include "units/infantry.h"
 #include "units/unit.h"
+#include "model/logic.h"
 
 namespace {
 

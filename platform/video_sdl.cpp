@@ -67,6 +67,8 @@ public:
         Close_Window();
         if (Started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         Started = false;
+        // The video system's end closes its X connection.
+        GameXDisplay = nullptr;
     }
 
     bool Open_Window(const char* title, int width, int height) override
@@ -319,6 +321,9 @@ private:
     {
         GameXWindowGone.store(false);
         GoneReported = false;
+        // A window the server cannot be asked about has no connection to
+        // sync: never the one a closed video system left.
+        GameXDisplay = nullptr;
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
         if (SDL_GetWindowWMInfo(Window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;

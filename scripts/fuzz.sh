@@ -50,6 +50,13 @@ run_one() {
   # input is read again while it plays.
   local max_len=65536
   [ "$name" = soundstream ] && max_len=262144
+  # The targets that start a game run under an input a second: libFuzzer's
+  # slow growth of the length limit would keep them at a few dozen bytes
+  # for a whole run, short of every field past a record's head. They take
+  # inputs as long as the seeds (a whole saved game, a scenario with its
+  # rules) from the start.
+  local len_control=()
+  case $name in savegame|scenario|events) len_control=(-len_control=0) ;; esac
   # The target's own files (and those a crash leaves behind) stay in here.
   local scratch
   scratch=$(mktemp -d "$build/tmp-$name-XXXXXX")
@@ -57,7 +64,7 @@ run_one() {
   TMPDIR="$scratch" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$fuzz/fuzz_$name" "$corpus" "$seeds/$name" -max_total_time="$seconds" -seed="$seed" \
-      -timeout=20 -rss_limit_mb=2560 -malloc_limit_mb=512 -max_len=$max_len -print_final_stats=1 \
+      -timeout=20 -rss_limit_mb=2560 -malloc_limit_mb=512 -max_len=$max_len "${len_control[@]}" -print_final_stats=1 \
       -artifact_prefix="$build/crashes/$name-" >"$log" 2>&1
   local rc=$?
   rm -rf "$scratch"

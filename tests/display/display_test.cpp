@@ -27,6 +27,8 @@
 #include "tools/datakit/mapwriter.h"
 #include "ui/scheme.h"
 #include "units/unit.h"
+#include "support/keptfont.h"
+#include "model/logic.h"
 
 namespace {
 
@@ -767,7 +769,8 @@ TEST_F(DrawnMap, DebugAndEditorLabelsOfEdgeCellsStayInsideTheView)
     ASSERT_TRUE(Loaded);
     std::vector<uint8_t> font = datakit::Write_Font(datakit::Game_Font_Design("8POINT.FNT"));
     ASSERT_FALSE(font.empty());
-    const void* old_font = Set_Font(font.data());
+    testsupport::KeptFont kept;
+    Set_Font(font.data());
     TriggerTypeClass* type = new TriggerTypeClass();
     ASSERT_NE(type, nullptr);
     type->Parse_Entry("averylongtriggername", "0,-1,0,0,0,-1,0,0,-1,0,0,-1,-1,-1,0,-1,-1,-1");
@@ -817,7 +820,6 @@ TEST_F(DrawnMap, DebugAndEditorLabelsOfEdgeCellsStayInsideTheView)
     CurrentScenario.Waypoints[WAYPOINT_HOME] = old_home;
     Map[cell].HasWaypoint = 0;
     Map[cell].CellTrigger = QVPtr<TriggerClass>();
-    Set_Font(old_font);
 }
 
 }  // namespace

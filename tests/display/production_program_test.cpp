@@ -25,6 +25,7 @@
 #include "support/kitgame.h"
 #include "support/xplayer.h"
 #include "tools/datakit/scenarios.h"
+#include "support/testsupport.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ class ProductionProgram : public program::XPlayerTest {
 protected:
     void SetUp() override
     {
-        if (!platform::Display_Present()) GTEST_SKIP() << "no X server";
+        VANTREL_SKIP_UNLESS(platform::Display_Present(), "no X server");
         Plan = Read_Layout();
         ASSERT_GE(Plan.PowerIndex, 0) << "no power plant offered";
         ASSERT_GE(Plan.HarvesterIndex, 0) << "no harvester offered";

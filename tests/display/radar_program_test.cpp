@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "support/xplayer.h"
 #include "tools/datakit/scenarios.h"
+#include "support/testsupport.h"
 
 namespace {
 
@@ -43,10 +44,10 @@ double Shifted_Share(const std::vector<Colour>& before, const std::vector<Colour
 
 TEST(RadarProgram, WithTheDomePoweredTheRadarShowsTheMapAndAClickOnItOrTheScreenEdgeMovesTheView)
 {
-    if (!platform::Display_Present()) GTEST_SKIP() << "no X server";
+    VANTREL_SKIP_UNLESS(platform::Display_Present(), "no X server");
     program::XPlayer player;
     if (!player.Start()) {
-        if (player.Skipped()) GTEST_SKIP() << player.Why;
+        VANTREL_SKIP_UNLESS(!player.Skipped(), player.Why);
         FAIL() << player.Why;
     }
     ASSERT_TRUE(player.New_Campaign()) << player.Why;

@@ -463,7 +463,12 @@ TEST_F(RadarScreen, ClicksCentreTheViewZoomAndGiveTheMapsOrders)
     Map.On_Left_Release(goal, 12, 12, nullptr, Map.Mouse_Action(goal, false, nullptr), false);
     ASSERT_EQ(OutList.Count, 2);
     EXPECT_EQ(OutList[1].Type, by_radar.Type);
-    EXPECT_EQ(std::memcmp(by_radar.Data, OutList[1].Data, sizeof(by_radar.Data)), 0);
+    // Compared as they travel: the record's padding is no part of it.
+    uint8_t radar_bytes[EventClass::SIZE], map_bytes[EventClass::SIZE];
+    by_radar.Encode(radar_bytes);
+    OutList[1].Encode(map_bytes);
+    EXPECT_EQ(std::vector<uint8_t>(std::begin(radar_bytes), std::end(radar_bytes)),
+              std::vector<uint8_t>(std::begin(map_bytes), std::end(map_bytes)));
     EXPECT_EQ(by_radar.Type, EventClass::MEGAMISSION);
     EXPECT_EQ(by_radar.Word_At(14), Cell_As_Target(goal));
 

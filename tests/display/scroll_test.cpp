@@ -10,6 +10,7 @@
 #include "shell/init.h"
 #include "support/busyview.h"
 #include "terrain/terrainworld.h"
+#include "support/keptfont.h"
 
 namespace {
 
@@ -160,14 +161,14 @@ TEST_F(BusyView, EntryCellsStayOnTheMapAndHelpTextsStayInTheirList)
     CELL cell = Map.Calculated_Entry_Cell(0, 0, 5, SPEED_TRACK);
     EXPECT_EQ(cell & 127, 1);
     // A short text lists its cells; a long one is too wide for the list.
-    const void* old_font = Set_Font(Game_Data_File("8POINT.FNT"));
+    testsupport::KeptFont kept;
+    Set_Font(Game_Data_File("8POINT.FNT"));
     ASSERT_GT(Font_Text_Width("Hi"), 0);
     const int16_t* list = Map.Text_Overlap_List("Hi", 100, 100);
     ASSERT_NE(list, nullptr);
     EXPECT_NE(list[0], REFRESH_EOL);
     EXPECT_EQ(Map.Text_Overlap_List(std::string(200, 'W').c_str(), 10, 100), nullptr);
     EXPECT_EQ(Map.Text_Overlap_List("", 10, 100)[0], REFRESH_EOL);
-    Set_Font(old_font);
 }
 
 TEST_F(BusyView, UnseenGroundIsBlackAndTheSeenEdgeIsShaded)

@@ -109,3 +109,33 @@ TEST(ViewPlacement, SpotUnoccupiedReadsTheSpotsOfTheCell)
 }
 
 }  // namespace
+
+// The shroud's edge of a revealed cell follows its unrevealed neighbours,
+// each neighbour its own bit (north-east first, north last): every one of
+// the 256 masks, set up as neighbours, gives its table entry; revealed all
+// round it is plain ground, and with only north, east, south and west
+// unrevealed (mask 170) it is drawn as black shroud.
+TEST(ShroudEdge, EachMaskOfUnrevealedNeighboursGivesItsEntry)
+{
+    FightWorld world;
+    const CELL cell = FightWorld::Cell(40, 40);
+    // Directions 0 (north) to 7 (north-west); bit 7 is north, bit 0 the
+    // direction after it.
+    auto bit_of = [](int direction) { return (direction + 7) % 8; };
+    for (int mask = 0; mask < 256; ++mask) {
+        SCOPED_TRACE(mask);
+        Map[cell].IsRevealed = 1;
+        Map[cell].IsFullyVisible = 0;
+        for (int direction = 0; direction < 8; ++direction) {
+            Map[cell].Adjacent_Cell(direction).IsRevealed = (mask >> bit_of(direction) & 1) ? 0 : 1;
+        }
+        EXPECT_EQ(Map.Shroud_Edge(cell), ShroudEdgeTable[mask]);
+    }
+    EXPECT_EQ(ShroudEdgeTable[0], -1);
+    EXPECT_EQ(ShroudEdgeTable[170], -2);
+    EXPECT_EQ(ShroudEdgeTable[255], -2);
+    // North alone or south alone unrevealed: an edge frame, not the same.
+    EXPECT_GE(ShroudEdgeTable[128], 0);
+    EXPECT_GE(ShroudEdgeTable[8], 0);
+    EXPECT_NE(ShroudEdgeTable[128], ShroudEdgeTable[8]);
+}

@@ -166,9 +166,16 @@ TEST_F(VortexTest, EveryThirdStrikeDamagesTheTargetAndDropsIt)
     UnitClass* unit = Enemy_Unit();
     ASSERT_NE(unit, nullptr);
     unit->Strength = 2000;
-    Vortex.Appear(unit->Center_Coord());
+    // The strike is forced: its damage as it stands, whatever the target's
+    // immunity, armour bias or distance from the vortex would make of it.
+    unit->Class->IsImmune = 1;
+    unit->ArmorBias = FixedClass(1, 4);
+    Vortex.Damage = 123;
+    Vortex.Appear(unit->Center_Coord() + 0x300);
     Vortex.Set_Target(unit);
     EXPECT_EQ(Vortex.Target, As_Target(unit));
+    EXPECT_EQ(Vortex.TargetDistance, Distance_Between(unit->Center_Coord(), Vortex.Coord));
+    EXPECT_GT(Vortex.TargetDistance, 0);
     EXPECT_EQ(Vortex.ZapCount, 0);
     for (int zap = 1; zap <= 2; ++zap) {
         Vortex.IsRestPending = 0;
@@ -179,7 +186,8 @@ TEST_F(VortexTest, EveryThirdStrikeDamagesTheTargetAndDropsIt)
     Vortex.Zap_Target();
     EXPECT_EQ(Vortex.ZapCount, 0);
     EXPECT_EQ(Vortex.Target, TARGET_NONE);
-    EXPECT_LT(unit->Strength, 2000);
+    EXPECT_EQ(unit->Strength, 2000 - 123);
+    unit->Class->IsImmune = 0;
     // Without a target nothing more happens until a search finds one.
     const int16_t after = unit->Strength;
     Vortex.Zap_Target();

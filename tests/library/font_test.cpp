@@ -9,6 +9,7 @@
 #include "library/memory.h"
 #include "support/testsupport.h"
 #include "tools/datakit/fontwriter.h"
+#include "support/keptfont.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ protected:
         LineGap = 0;
     }
     void TearDown() override { CharGap = LineGap = 0; }
+    testsupport::KeptFont Kept;
     std::vector<uint8_t> Data;
 };
 
@@ -140,6 +142,7 @@ TEST(FontFiles, TheDataKitFontsLoadAndPrint)
         std::string path = testsupport::Data_Dir() + "/" + name;
         void* font = Load_Font(path.c_str());
         ASSERT_NE(font, nullptr) << name;
+        testsupport::KeptFont kept;
         Set_Font(font);
         PixelBufferClass buffer(320, 40, nullptr, 0);
         Clear_View(buffer, 0);

@@ -26,6 +26,7 @@
 #include "support/testsupport.h"
 #include "tools/datakit/fontwriter.h"
 #include "tools/datakit/moviewriter.h"
+#include "support/keptfont.h"
 
 namespace {
 
@@ -1212,10 +1213,10 @@ TEST_F(MovieTest, ShowingAtOnceAndResettingThePlay)
 TEST(MovieFont, CaptionFontIsTheCurrentFont)
 {
     std::vector<uint8_t> font = datakit::Write_Font(datakit::Game_Font_Design(datakit::GameFontNames[0]));
+    testsupport::KeptFont kept;
     const void* before = Set_Font(nullptr);
     EXPECT_EQ(Movie_Set_Font(font.data()), before);
     EXPECT_EQ(Set_Font(nullptr), font.data());
-    if (before != nullptr) Set_Font(before);
 }
 
 TEST(MovieConfigTest, DefaultsAndThePlayerIniFile)

@@ -15,6 +15,7 @@
 #include "shell/scenario.h"
 #include "shell/speech.h"
 #include "support/announcer.h"
+#include "model/logic.h"
 
 namespace {
 
@@ -330,7 +331,9 @@ TEST_F(FootLayer, TargetSearchesAfterTheTeamClearedTargets)
     // within range; finding something keeps the mark, finding nothing has
     // done what the clearing asked for.
     Unit->IsTeamCleared = 1;
+    const int32_t searches = TargetSearchCount;
     EXPECT_EQ(Unit->Find_Best_Target(THREAT_AREA), As_Target(enemy));
+    EXPECT_EQ(TargetSearchCount, searches + 1) << "the debug page's count of target searches";
     EXPECT_TRUE(Unit->IsTeamCleared);
     Log.InRange = false;
     EXPECT_EQ(Unit->Find_Best_Target(THREAT_AREA), TARGET_NONE);

@@ -8,6 +8,7 @@
 
 #include "buildings/building.h"
 #include "buildings/buildingtype.h"
+#include "display/display.h"
 #include "editor/mapedit.h"
 #include "effects/anim.h"
 #include "effects/bullet.h"
@@ -19,6 +20,7 @@
 #include "houses/teamtype.h"
 #include "houses/trigger.h"
 #include "houses/trigtype.h"
+#include "model/logic.h"
 #include "shell/init.h"
 #include "shell/rules.h"
 #include "terrain/overlay.h"
@@ -114,8 +116,17 @@ public:
     }
     ~GameHeaps()
     {
+        // What the objects were entered in goes first: a later test's
+        // object sorted into a layer would meet this one's freed objects.
+        for (LayerClass& layer : DisplayLayers) layer.Clear();
+        Logic.Clear();
         for (const NamedHeap& heap : All_Heaps()) heap.Heap->Clear();
         Map.Free_Cells();
+        // With the cells their redraw marks: a later complete draw on a
+        // screen without a map would walk cells that are gone.
+        CellRedraw.Resize(0);
+        // Nor does the view go on to where this map's view was headed.
+        Map.DesiredTacticalCoord = Map.TacticalCoord;
         Rules = Saved;
     }
     GameHeaps(const GameHeaps&) = delete;

@@ -18,20 +18,26 @@ using nettest::Local_Address;
 using nettest::Test_Port;
 using nettest::Wait_Until;
 
+// The host and the joiner on loopback addresses of their own: the game's
+// own network manager stays bound to the host's after a test, where the
+// other network tests bind theirs.
+constexpr int HOST = 12;
+constexpr int JOINER = 13;
+
 class SetupTest : public nettest::ClockTest {
 protected:
     void SetUp() override
     {
         ClockTest::SetUp();
         Session.Type = GAME_IPX;
-        platform::Net_Set_Bind_Address(Local_Address(2));
+        platform::Net_Set_Bind_Address(Local_Address(HOST));
         platform::Net_Set_IPX_Port(Test_Port());
         char first[16];
-        platform::Net_Dotted(Local_Address(2), first);
-        ASSERT_TRUE(platform::Net_Set_Broadcast((std::string(first) + "-3").c_str()));
+        platform::Net_Dotted(Local_Address(HOST), first);
+        ASSERT_TRUE(platform::Net_Set_Broadcast((std::string(first) + "-" + std::to_string(JOINER)).c_str()));
         ASSERT_TRUE(Init_Network());
         Joiner = std::make_unique<IPXManagerClass>(198, 520, 10, 8, 0x8813, 0xAA00);
-        Joiner->Set_Network_Address(Local_Address(3), Test_Port());
+        Joiner->Set_Network_Address(Local_Address(JOINER), Test_Port());
         ASSERT_TRUE(Joiner->Init());
         VersionInfo.Init_Clipping();
         Session.Free_Lists();
@@ -105,7 +111,7 @@ TEST_F(SetupTest, TheHostAnswersAGameQueryUnlessStealthy)
 {
     // The broadcast reaches the host only, not the asking machine itself.
     char host[16];
-    platform::Net_Dotted(Local_Address(2), host);
+    platform::Net_Dotted(Local_Address(HOST), host);
     ASSERT_TRUE(platform::Net_Set_Broadcast(host));
     SetupPacketClass query;
     query.Set_Command(NET_GAME_QUERY);
@@ -151,8 +157,14 @@ TEST_F(SetupTest, AJoinerGetsTheLowestFreeColourAndARepeatIsIgnored)
     SetupPacketClass again = Join_Request("Bea", 0);
     again.Put8(setup::COLOR, 5);
     Joiner_Sends(again, true);
-    Host_Handles(nullptr);
+    SetupPacketClass reply;
+    Host_Handles(&reply);
     EXPECT_EQ(Session.Players.Count(), 2);
+    EXPECT_EQ(Session.Players[1]->Color, 1) << "the repeat's colour is not taken";
+    EXPECT_FALSE(Used[5]);
+    // An accepted joiner is never refused for asking twice: that would
+    // drop it from a game the host still counts it in.
+    EXPECT_NE(reply.Command(), NET_JOIN_REFUSE);
 
     // The host's own name is refused.
     Joiner_Sends(Join_Request("Host", 2), true);

@@ -16,16 +16,11 @@
 #include "platform/platform.h"
 #include "platform/video.h"
 #include "platform/window.h"
+#include "support/testsupport.h"
 
 namespace {
 
 using namespace platform;
-
-bool Display_Required()
-{
-    const char* value = std::getenv("VANTREL_REQUIRE_DISPLAY");
-    return value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0;
-}
 
 VideoColour Known_Colour(int i)
 {
@@ -81,18 +76,18 @@ protected:
     {
         Video_Stop();
         if (!Display_Present()) {
-            if (Display_Required()) FAIL() << "VANTREL_REQUIRE_DISPLAY is set but there is no display";
+            if (testsupport::Display_Required()) FAIL() << "VANTREL_REQUIRE_DISPLAY is set but there is no display";
             GTEST_SKIP() << "no display";
         }
         setenv("VANTREL_VIDEO", "sdl2", 1);
         PlatformInfo info = Platform_Start();
         Started = true;
         if (std::string(info.Video) != "sdl2") {
-            if (Display_Required()) FAIL() << "the SDL2 display did not start";
+            if (testsupport::Display_Required()) FAIL() << "the SDL2 display did not start";
             GTEST_SKIP() << "the SDL2 display did not start";
         }
         if (!Create_Main_Window("Vantrel test", 640, 400)) {
-            if (Display_Required()) FAIL() << "the window did not open";
+            if (testsupport::Display_Required()) FAIL() << "the window did not open";
             GTEST_SKIP() << "the window did not open";
         }
     }
@@ -202,7 +197,7 @@ namespace {
 // the window system's library would otherwise end it at its next request.
 TEST_F(RealWindow, AWindowDestroyedFromOutsideComesOutAsDestroy)
 {
-    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+    VANTREL_SKIP_UNLESS(std::system("command -v xdotool >/dev/null 2>&1") == 0, "no xdotool");
     Destroy_Main_Window();
     std::string title = "Vantrel destroyed " + std::to_string(getpid());
     ASSERT_TRUE(Create_Main_Window(title.c_str(), 640, 400));
@@ -211,7 +206,9 @@ TEST_F(RealWindow, AWindowDestroyedFromOutsideComesOutAsDestroy)
     ASSERT_NE(primary, nullptr);
     Draw_Known_Picture(primary, 400);
     Pump_Window_Events();
-    std::string command = "xdotool search --sync --limit 1 --name '^" + title + "$' windowclose >/dev/null 2>&1";
+    // Bounded: a window the search never finds fails the test, not hangs it.
+    std::string command =
+        "timeout 30 xdotool search --sync --limit 1 --name '^" + title + "$' windowclose >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     bool destroyed = false;
     for (int i = 0; i < 500 && !destroyed; ++i) {

@@ -18,6 +18,7 @@
 #include "support/xplayer.h"
 #include "tools/datakit/mapwriter.h"
 #include "tools/datakit/scenarios.h"
+#include "support/testsupport.h"
 
 namespace {
 
@@ -75,9 +76,9 @@ class CampaignProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!platform::Display_Present()) GTEST_SKIP() << "no X server";
+        VANTREL_SKIP_UNLESS(platform::Display_Present(), "no X server");
         if (!Game.Start()) {
-            if (Game.Skipped()) GTEST_SKIP() << Game.Why;
+            VANTREL_SKIP_UNLESS(!Game.Skipped(), Game.Why);
             FAIL() << Game.Why;
         }
     }

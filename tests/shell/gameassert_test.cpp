@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
+#include <algorithm>
 
 #include "library/mono.h"
 #include "support/testsupport.h"
@@ -17,6 +19,11 @@ TEST(GameAssert, ReportsEverywhereAndEnds)
     auto old = std::filesystem::current_path();
     std::filesystem::current_path(dir.Path());
     testsupport::ExitTrap trap;
+    // The report clears the page shown on the debug screen: what the
+    // debug pages printed there once (their templates are printed on
+    // their first use only) comes back after it.
+    const std::vector<uint8_t> screen(Debug_Screen_Memory(), Debug_Screen_Memory() + DEBUG_PAGE_COUNT * DEBUG_PAGE_BYTES);
+    const bool screen_on = DebugScreenOn;
     {
         std::ofstream longer("ASSERT.TXT");
         longer << std::string(300, '#');
@@ -36,7 +43,8 @@ TEST(GameAssert, ReportsEverywhereAndEnds)
     EXPECT_EQ(text.str().substr(22), "assert 'mixfile != NULL' failed at line 42 in module qvfile.\n");
     EXPECT_TRUE(DebugScreenOn);
     EXPECT_EQ(Debug_Screen_Text(0).substr(0, 6), "assert");
-    DebugScreenOn = false;
+    std::copy(screen.begin(), screen.end(), Debug_Screen_Memory());
+    DebugScreenOn = screen_on;
 }
 
 }  // namespace

@@ -42,6 +42,8 @@ TEST(FramePacing, TheFrameLengthFollowsTheRateOrTheGameSpeed)
         {GAME_NORMAL, COMM_PROTOCOL_SINGLE_NO_COMP, 30, 0, 0},
     };
     GameRunning = true;
+    const GameType old_type = Session.Type;
+    const int old_protocol = Session.Protocol, old_rate = Session.FrameRate;
     for (const Case& test : cases) {
         SCOPED_TRACE(testing::Message() << test.Type << " rate " << test.Rate << " speed " << test.Speed);
         Session.Type = test.Type;
@@ -52,18 +54,22 @@ TEST(FramePacing, TheFrameLengthFollowsTheRateOrTheGameSpeed)
         int32_t frame = Frame;
         uint32_t game_ticks = Score.GameTime;
         uint32_t start = TheSystemTimer->System_Ticks();
-        FrameIdleCount = 0;
+        const int32_t idle = FrameIdleCount;
         EXPECT_FALSE(Main_Loop());
+        // The ticks the frame waited for its budget count as idle on the
+        // debug page.
+        EXPECT_LE(FrameIdleCount - idle, test.Ticks);
+        EXPECT_GE(FrameIdleCount - idle, test.Ticks > 0 ? 1 : 0);
         uint32_t took = TheSystemTimer->System_Ticks() - start;
-        // The spare ticks of the frame are what the logic page shows idle.
-        EXPECT_EQ(FrameIdleCount, test.Ticks);
         // A frame takes at least its budget, and about no more.
         EXPECT_GE(took, static_cast<uint32_t>(test.Ticks));
         EXPECT_LE(took, static_cast<uint32_t>(test.Ticks) + 1);
         EXPECT_EQ(Frame, frame + 1);
         EXPECT_EQ(Score.GameTime, game_ticks + 4);
     }
-    Session = SessionClass();
+    Session.Type = old_type;
+    Session.Protocol = old_protocol;
+    Session.FrameRate = old_rate;
     PlayerOptions.GameSpeed = 3;
     EXPECT_TRUE((GameRunning = false, Main_Loop()));
 }

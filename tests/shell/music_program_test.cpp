@@ -42,7 +42,7 @@ class MenuMusic : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!platform::Display_Present()) GTEST_SKIP() << "no X server";
+        VANTREL_SKIP_UNLESS(platform::Display_Present(), "no X server");
         Server = std::make_unique<program::PrivateXServer>();
         ASSERT_FALSE(Server->Display.empty()) << "Xvfb did not start";
         program::Copy_Data_Set(Dir.Path());

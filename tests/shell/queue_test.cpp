@@ -45,11 +45,21 @@ protected:
     {
         OutList.Clear();
         DoList.Clear();
+        // What the events set beside the objects: the next test's game
+        // would open the options dialog or run at another speed.
+        PlayerOptions.GameSpeed = Speed;
+        SpecialFlags = Special;
+        Session.MaxAhead = Ahead;
+        Session.FrameRate = Rate;
+        PendingDialog = Dialog;
     }
 
     FightWorld World;
     UnitClass* Tank;
     UnitClass* Foe;
+    int32_t Speed = PlayerOptions.GameSpeed;
+    uint32_t Special = SpecialFlags;
+    int Ahead = Session.MaxAhead, Rate = Session.FrameRate, Dialog = PendingDialog;
 };
 
 // What an event may change, taken whole, to see that it changed nothing.
@@ -524,8 +534,12 @@ TEST_F(Queue, AWallCellIsSoldForHalfItsBuildingsCost)
     EventClass(EventClass::SELLCELL, int16_t(theirs)).Execute();
     EXPECT_EQ(Map[theirs].OverlayType, 2);
     EXPECT_EQ(World.Player->Credits, credits);
+    // What aimed at the wall forgets it with the wall.
+    Foe->Assign_Target(Cell_As_Target(ours));
+    ASSERT_EQ(Foe->Target, Cell_As_Target(ours));
     EventClass(EventClass::SELLCELL, int16_t(ours)).Execute();
     EXPECT_EQ(Map[ours].OverlayType, 255);
     EXPECT_EQ(Map[ours].OwnerHouse, -1);
     EXPECT_EQ(World.Player->Credits, credits + 50);
+    EXPECT_EQ(Foe->Target, TARGET_NONE);
 }

@@ -2,14 +2,18 @@
 // the headless display and the manual clock, in a copy of the data set.
 #pragma once
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "display/display.h"
 #include "display/screen.h"
+#include "editor/mapedit.h"
 #include "library/buffer.h"
 #include "library/cursor.h"
 #include "library/ddraw.h"
 #include "library/draw.h"
+#include "library/font.h"
 #include "library/keyboard.h"
 #include "library/sound.h"
 #include "library/timer.h"
@@ -18,8 +22,35 @@
 #include "platform/video.h"
 #include "platform/window.h"
 #include "shell/init.h"
+#include "shell/scenario.h"
 #include "shell/startup.h"
 #include "support/testsupport.h"
+
+// What a started game leaves behind that the next one would trip on, put
+// back as the test found it: the scenario played last (it decides where a
+// win leads: the campaign map, the next mission) and the spacing a dialog
+// printed its texts with.
+class KeptShellState {
+public:
+    KeptShellState() : Number(ScenarioNumber), Gaps{CharGap, LineGap}
+    {
+        std::memcpy(Name, CurrentScenario.ScenarioFileName, sizeof Name);
+    }
+    ~KeptShellState()
+    {
+        std::memcpy(CurrentScenario.ScenarioFileName, Name, sizeof Name);
+        ScenarioNumber = Number;
+        CharGap = Gaps[0];
+        LineGap = Gaps[1];
+    }
+    KeptShellState(const KeptShellState&) = delete;
+    KeptShellState& operator=(const KeptShellState&) = delete;
+
+private:
+    char Name[sizeof CurrentScenario.ScenarioFileName];
+    int Number;
+    int32_t Gaps[2];
+};
 
 class GameScreen {
 public:
@@ -30,6 +61,13 @@ public:
             std::filesystem::copy(testsupport::Data_Dir(), Dir.Path(), std::filesystem::copy_options::recursive);
         }
         std::filesystem::current_path(Dir.Path());
+        // A test that freed its map's cells may leave the view on its way
+        // somewhere and cells marked: with no cells there is nothing to
+        // scroll over or draw, as in a program that read no map yet.
+        if (Map.Cells.Length() == 0) {
+            Map.DesiredTacticalCoord = Map.TacticalCoord;
+            CellRedraw.Resize(0);
+        }
         platform::Manual_Clock_Enable(true);
         platform::Platform_Start();
         new SystemTimerClass(60);
@@ -57,12 +95,16 @@ public:
         Restore_Video_Mode();
         platform::Set_Window_Procedure(nullptr);
         platform::Platform_Stop();
+        // A key a test pressed and released without a pass taking the
+        // release would stay held for the next screen.
+        platform::Reset_Input_State();
         platform::Manual_Clock_Enable(false);
         std::filesystem::current_path(Old);
     }
     GameScreen(const GameScreen&) = delete;
     GameScreen& operator=(const GameScreen&) = delete;
 
+    KeptShellState Kept;  // first: put back after everything else
     testsupport::TempDir Dir;
     std::string Old;
 };

@@ -44,6 +44,7 @@
 #include "shell/init.h"
 #include "support/program.h"
 #include "support/testsupport.h"
+#include "shellfixture.h"
 #include "units/infantry.h"
 
 extern char** environ;
@@ -131,8 +132,8 @@ TEST(Program, ASecondStartInTheSameDirectoryEndsAtOnceWithZero)
 // game pauses while another window has the focus, as it should.
 TEST(Program, OnTheVirtualXServerRunsThroughToExitAndASecondStartEndsAtOnce)
 {
-    if (!platform::Display_Present()) GTEST_SKIP() << "no X server";
-    if (!program::Tool_Present("xdotool")) GTEST_SKIP() << "no xdotool";
+    VANTREL_SKIP_UNLESS(platform::Display_Present(), "no X server");
+    VANTREL_SKIP_UNLESS(program::Tool_Present("xdotool"), "no xdotool");
     program::PrivateXServer server;
     ASSERT_FALSE(server.Display.empty()) << "Xvfb did not start";
     Private_Display = server.Display;
@@ -212,6 +213,7 @@ protected:
         std::ofstream(Dir.File("VANTREL.INI"), std::ios::binary) << text;
     }
 
+    KeptShellState Kept;
     testsupport::TempDir Dir;
     std::string Old;
 };

@@ -1,11 +1,21 @@
 // Helpers shared by the test programs.
 #pragma once
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/exit.h"
 
 namespace testsupport {
+
+// CI sets VANTREL_REQUIRE_DISPLAY: there a real-window test that finds no
+// X server or no tool to drive it fails instead of skipping unseen.
+inline bool Display_Required()
+{
+    const char* value = std::getenv("VANTREL_REQUIRE_DISPLAY");
+    return value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0;
+}
 
 // While alive, a fatal exit throws platform::ExitCalled instead of ending the
 // test program.
@@ -53,3 +63,13 @@ inline std::string Tiny_Shape(char mark)
 }
 
 }  // namespace testsupport
+
+// Skips the test when the condition fails (no X server, no xdotool), or
+// fails it where a display is required.
+#define VANTREL_SKIP_UNLESS(condition, why)                                               \
+    do {                                                                                  \
+        if (!(condition)) {                                                               \
+            if (testsupport::Display_Required()) FAIL() << (why) << " (VANTREL_REQUIRE_DISPLAY is set)"; \
+            GTEST_SKIP() << (why);                                                        \
+        }                                                                                 \
+    } while (false)

@@ -393,9 +393,9 @@ protected:
     // Starts the player: a skip, or a fatal failure, where it cannot.
     void Start_Game()
     {
-        if (!platform::Display_Present()) GTEST_SKIP() << "no X server";
+        VANTREL_SKIP_UNLESS(platform::Display_Present(), "no X server");
         if (!Game.Start()) {
-            if (Game.Skipped()) GTEST_SKIP() << Game.Why;
+            VANTREL_SKIP_UNLESS(!Game.Skipped(), Game.Why);
             FAIL() << Game.Why;
         }
     }

@@ -234,7 +234,6 @@ TEST(MenuParts, EntryIndexAndPointInRect)
     for (const Case& c : cases) EXPECT_EQ(Menu_Entry_Index(c.Position, c.Mask, c.First), c.Index) << c.Position;
     EXPECT_TRUE(Point_In_Rect(5, 5, 5, 5, 5, 5));
     EXPECT_FALSE(Point_In_Rect(6, 5, 5, 5, 5, 5));
-    EXPECT_TRUE(Always_True());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "shell/textstring.h"
 #include "ui/button.h"
 #include "uifixture.h"
+#include "support/testsupport.h"
 
 namespace {
 
@@ -251,12 +252,6 @@ TEST(GameBoxes, OnTheHeadlessDisplayThePlatformsBoxesStandIn)
     EXPECT_FALSE(Game_Boxes_Ready());
 }
 
-bool Display_Required()
-{
-    const char* value = std::getenv("VANTREL_REQUIRE_DISPLAY");
-    return value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0;
-}
-
 int PlatformBoxes = 0;
 
 // In a window, once the screen can show it, a failed check tells the player
@@ -264,7 +259,7 @@ int PlatformBoxes = 0;
 TEST(GameBoxes, InAWindowTheAssertionIsShownInTheGamesBox)
 {
     if (!platform::Display_Present()) {
-        if (Display_Required()) FAIL() << "VANTREL_REQUIRE_DISPLAY is set but there is no display";
+        if (testsupport::Display_Required()) FAIL() << "VANTREL_REQUIRE_DISPLAY is set but there is no display";
         GTEST_SKIP() << "no display";
     }
     setenv("VANTREL_VIDEO", "sdl2", 1);
@@ -273,7 +268,7 @@ TEST(GameBoxes, InAWindowTheAssertionIsShownInTheGamesBox)
     } headless;
     UiScreen screen;
     if (std::string(platform::Video_Backend_Name()) != "sdl2") {
-        if (Display_Required()) FAIL() << "the SDL2 display did not start";
+        if (testsupport::Display_Required()) FAIL() << "the SDL2 display did not start";
         GTEST_SKIP() << "the SDL2 display did not start";
     }
     // A black palette would show nothing of the box; the title brings the
@@ -304,6 +299,7 @@ TEST(GameBoxes, InAWindowTheAssertionIsShownInTheGamesBox)
     // The box stood in the middle of the screen, its one button below the
     // line of text.
     std::vector<uint8_t> p = Pixels_Of(VisiblePage);
+    ASSERT_EQ(p.size(), size_t(640 * 400)) << "the visible page could not be read";
     EXPECT_NE(p[200 * 640 + 320], 0);
     EXPECT_EQ(p[0], 0);
 }

@@ -80,8 +80,8 @@ class MainMenuProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!platform::Display_Present()) GTEST_SKIP() << "no X server";
-        if (!program::Tool_Present("xdotool") || !program::Tool_Present("import")) GTEST_SKIP() << "no xdotool";
+        VANTREL_SKIP_UNLESS(platform::Display_Present(), "no X server");
+        VANTREL_SKIP_UNLESS(program::Tool_Present("xdotool") && program::Tool_Present("import"), "no xdotool");
         Server = std::make_unique<program::PrivateXServer>();
         ASSERT_FALSE(Server->Display.empty()) << "Xvfb did not start";
         program::Copy_Data_Set(Dir.Path());

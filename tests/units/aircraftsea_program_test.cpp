@@ -31,6 +31,7 @@
 #include "support/xplayer.h"
 #include "tools/datakit/scenarios.h"
 #include "units/vessel.h"
+#include "support/testsupport.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ class AircraftSeaProgram : public program::XPlayerTest {
 protected:
     void SetUp() override
     {
-        if (!platform::Display_Present()) GTEST_SKIP() << "no X server";
+        VANTREL_SKIP_UNLESS(platform::Display_Present(), "no X server");
         Plan = Read_Layout();
         ASSERT_GE(Plan.HelicopterIndex, 0) << "no helicopter offered";
         ASSERT_GE(Plan.GunboatIndex, 0) << "no gunboat offered";
