@@ -32,6 +32,7 @@
 #include "terrain/smudge.h"
 #include "terrain/template.h"
 #include "terrain/terrain.h"
+#include "editor/editdlg.h"
 #include "ui/button.h"
 #include "ui/dial.h"
 #include "ui/dialog.h"
@@ -66,40 +67,6 @@ constexpr int KEY_INSERT = 0x102D;
 constexpr int KEY_DELETE = 0x102E;
 constexpr int KEY_F6 = 0x1075;
 constexpr int KEY_GADGET = 0x8000;
-
-// Asks a yes-or-no question; true for yes. The game's own box where it can
-// be drawn, otherwise the platform's.
-bool Ask_Yes(const char* message)
-{
-    if (Game_Boxes_Ready()) {
-        int caption = 0;
-        return Message_Box_Text(caption, message, 13, 14) == 0;
-    }
-    return platform::Message_Box("Kormvale", message, platform::MB_YESNO) == platform::IDYES;
-}
-
-void Tell(const char* message)
-{
-    if (Game_Boxes_Ready()) {
-        int caption = 0;
-        Message_Box_Text(caption, message, 23);
-        return;
-    }
-    platform::Message_Box("Kormvale", message, platform::MB_OK);
-}
-
-// The answer to "Save Changes?" once yes was chosen: the scenario is written
-// back to the file it was read from. False when it could not be written (the
-// editor then stays, as after a cancelled save).
-bool Save_Changes()
-{
-    const char* name = CurrentScenario.ScenarioFileName;
-    if (name[0] == '\0' || !Write_Scenario_INI(name)) {
-        Tell("Unable to save the scenario.");
-        return false;
-    }
-    return true;
-}
 
 bool Is_Left_Down()
 {
@@ -364,7 +331,7 @@ void MapEditorClass::Begin_Placing()
     }
     if (ChoiceIndex < 0) ChoiceIndex = 0;
     if (!Make_Pending()) {
-        Tell("No more objects of this type available.");
+        Editor_Tell("No more objects of this type available.");
         Refresh(true);
         PendingObject = nullptr;
         PendingObjectPtr = nullptr;
@@ -735,7 +702,7 @@ void MapEditorClass::Prebuild_To_Percent(int percent)
         }
         if (!placed) {
             delete object;
-            Tell("Unable to build base!");
+            Editor_Tell("Unable to build base!");
             break;
         }
     }
@@ -1024,7 +991,8 @@ void MapEditorClass::Map_Click()
                 Begin_Placing();
             }
         } else if (AttachTrigger != nullptr) {
-            // Attaching triggers comes with the trigger list.
+            Attach_At_Pointer();
+            IsDirty = 1;
         } else if (CurrentObject.Count() > 0 && int32_t(TickClock.Time()) - LastClickTick < 15) {
             // A quick second press on a selection changes nothing.
         } else if (Select_At_Pointer() == 0) {
@@ -1055,22 +1023,29 @@ bool MapEditorClass::Editor_Key(int key)
     case KEY_RIGHT_PRESS:
         if (placing) {
             leave_placing();
+        } else if (AttachTrigger != nullptr) {
+            End_Attaching();
         } else if (CurrentObject.Count() > 0) {
             CurrentObject[0]->Unselect();
             Show_Object_Panel();
         }
+        Editor_Menu();
         return true;
     case KEY_ESCAPE:
         if (placing) {
             leave_placing();
             return true;
         }
-        if (!Ask_Yes("Exit Scenario Editor?")) {
+        if (AttachTrigger != nullptr) {
+            End_Attaching();
+            return true;
+        }
+        if (!Editor_Ask_Yes("Exit Scenario Editor?")) {
             Refresh(true);
             return true;
         }
         Refresh(true);
-        if (IsDirty && Ask_Yes("Save Changes?") && !Save_Changes()) return true;
+        if (!Save_If_Changed()) return true;
         Release_System_Objects();
         std::exit(0);
     case KEY_TAB: Select_Following(); return true;
@@ -1134,6 +1109,7 @@ bool MapEditorClass::Editor_Key(int key)
         return true;
     default: break;
     }
+    if (Waypoint_Key(key)) return true;
     if (key == (KEY_GADGET | EDIT_MAP_PAD)) {
         Map_Click();
         return true;
@@ -1225,17 +1201,9 @@ void MapEditorClass::Update(int& key, int x, int y)
     if (Editor_Allowed() && key == KEY_CTRL_F2) {
         ScenarioInitDepth = 0;
         bool toggle = true;
-        if (EditorMode && IsDirty) {
-            bool yes = Ask_Yes("Save Changes?");
-            Refresh(true);
-            if (yes) {
-                if (!Save_Changes()) {
-                    key = 0;
-                    toggle = false;
-                } else {
-                    IsDirty = 0;
-                }
-            }
+        if (EditorMode && IsDirty && !Save_If_Changed()) {
+            key = 0;
+            toggle = false;
         }
         if (toggle) {
             if (!EditorMode) IsDirty = 0;

@@ -232,19 +232,30 @@ TEST_F(Editor, CtrlF2SwitchesTheModeOnlyWhenAllowedAndAsksToSaveOnlyWhatChanged)
     ASSERT_EQ(Asked.size(), 1u);
     EXPECT_EQ(Asked[0], "Save Changes?");
 
-    // Answered yes with a file that cannot be written: the editor stays and
-    // the key is spent.
+    // Answered yes and the save dialog cancelled: the editor stays and the
+    // key is spent.
     Enter();
     Map.IsDirty = 1;
-    char name[sizeof CurrentScenario.ScenarioFileName];
-    std::memcpy(name, CurrentScenario.ScenarioFileName, sizeof name);
-    std::strcpy(CurrentScenario.ScenarioFileName, "NO/SUCH/FOLDER/X.INI");
     Asked.clear();
     Answers = {true};
-    Key(0x1271);
+    TheKeyboard->Queue_Event(uint16_t(0x1271));
+    Key(0x101B);
     EXPECT_TRUE(EditorMode);
     EXPECT_TRUE(Map.IsDirty);
-    std::memcpy(CurrentScenario.ScenarioFileName, name, sizeof name);
+    ASSERT_EQ(Asked.size(), 1u);
+
+    // Answered yes and the save dialog accepted: the file is written under
+    // the name picked, and the editor is left.
+    std::remove("SCG07EA.INI");
+    Answers = {true};
+    TheKeyboard->Queue_Event(uint16_t(0x1271));
+    for (int code : {0x1008, int('7'), 0x100D}) TheKeyboard->Queue_Event(uint16_t(code));
+    Pass();
+    EXPECT_FALSE(EditorMode);
+    EXPECT_FALSE(Map.IsDirty);
+    EXPECT_STREQ(CurrentScenario.ScenarioFileName, "SCG07EA.INI");
+    EXPECT_TRUE(QVFileClass("SCG07EA.INI").Exists());
+    std::remove("SCG07EA.INI");
 }
 
 TEST_F(Editor, AVehicleChosenAndPlacedIsWrittenToTheScenarioFile)
@@ -285,8 +296,8 @@ TEST_F(Editor, AVehicleChosenAndPlacedIsWrittenToTheScenarioFile)
     EXPECT_TRUE(Map.Is_Placing());
     EXPECT_EQ(Map.PendingObject, type);
 
-    // The right button leaves placement and deletes the pending object.
-    Key(0x1002);
+    // Esc leaves placement and deletes the pending object.
+    Key(0x101B);
     EXPECT_FALSE(Map.Is_Placing());
     EXPECT_EQ(Units.Count(), units + 1);
 

@@ -1,0 +1,97 @@
+#include "editor/editdlg.h"
+
+#include "editor/mapedit.h"
+#include "library/cursor.h"
+#include "library/draw.h"
+#include "platform/timer.h"
+#include "platform/window.h"
+#include "shell/globals.h"
+#include "shell/loop.h"
+#include "ui/gadget.h"
+#include "ui/msgbox.h"
+
+bool Editor_Ask_Yes(const char* message)
+{
+    if (Game_Boxes_Ready()) {
+        int caption = 0;
+        return Message_Box_Text(caption, message, 13, 14) == 0;
+    }
+    return platform::Message_Box("Kormvale", message, platform::MB_YESNO) == platform::IDYES;
+}
+
+int Editor_Ask_Yes_No_Cancel(const char* message)
+{
+    if (Game_Boxes_Ready()) {
+        int caption = 0;
+        return Message_Box_Text(caption, message, 13, 14, 19);
+    }
+    // The platform's box has two answers: no stands for cancel there.
+    return platform::Message_Box("Kormvale", message, platform::MB_YESNO) == platform::IDYES ? 0 : 2;
+}
+
+void Editor_Tell(const char* message)
+{
+    if (Game_Boxes_Ready()) {
+        int caption = 0;
+        Message_Box_Text(caption, message, 23);
+        return;
+    }
+    platform::Message_Box("Kormvale", message, platform::MB_OK);
+}
+
+int Run_Editor_Dialog(const std::function<GadgetClass*()>& list, const std::function<void()>& draw,
+                      const std::function<int(int key, bool& redraw)>& handle, GadgetClass* focus)
+{
+    bool redraw = true;
+    GadgetClass* known = nullptr;
+    int result = DIALOG_GOES_ON;
+    Set_Draw_Page(&HiddenView);
+    while (result == DIALOG_GOES_ON) {
+        Background_Service();
+        if (!GameRunning && !platform::Main_Window_Exists()) {
+            result = -1;
+            break;
+        }
+        GadgetClass* gadgets = list();
+        if (redraw) {
+            redraw = false;
+            Hide_Mouse_Cursor();
+            draw();
+            if (gadgets != nullptr) gadgets->Draw_All(true);
+            Show_Mouse_Cursor();
+            Map.Show_Page();
+        }
+        if (gadgets != known) {
+            // A list new to the input step would drop the keyboard's
+            // field: it is made known, and the field given the keyboard.
+            known = gadgets;
+            GadgetClass::LastList = gadgets;
+            GadgetClass::StickyGadget = nullptr;
+            if (focus != nullptr) focus->Set_Focus();
+        }
+        int key = gadgets != nullptr ? gadgets->Input() : 0;
+        result = handle(key, redraw);
+        if (key == 0 && result == DIALOG_GOES_ON && !redraw) platform::Sleep_Milliseconds(1);
+    }
+    Map.Refresh(true);
+    return result;
+}
+
+GadgetClass* Link_Gadgets(std::initializer_list<GadgetClass*> gadgets)
+{
+    GadgetClass* head = nullptr;
+    for (GadgetClass* gadget : gadgets) {
+        if (gadget == nullptr) continue;
+        gadget->Remove();
+        if (head == nullptr) head = gadget;
+        else gadget->Add_Tail(*head);
+    }
+    return head;
+}
+
+void Unlink_Gadgets(std::initializer_list<GadgetClass*> gadgets)
+{
+    for (GadgetClass* gadget : gadgets) {
+        if (gadget != nullptr) gadget->Remove();
+    }
+}
