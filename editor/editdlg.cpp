@@ -39,8 +39,20 @@ void Editor_Tell(const char* message)
     platform::Message_Box("Kormvale", message, platform::MB_OK);
 }
 
+namespace {
+
+int Count_Gadgets(GadgetClass* list)
+{
+    int count = 0;
+    for (GadgetClass* gadget = list; gadget != nullptr; gadget = gadget->Get_Next()) ++count;
+    return count;
+}
+
+}  // namespace
+
 int Run_Editor_Dialog(const std::function<GadgetClass*()>& list, const std::function<void()>& draw,
-                      const std::function<int(int key, bool& redraw)>& handle, GadgetClass* focus)
+                      const std::function<int(int key, bool& redraw)>& handle, GadgetClass* focus,
+                      const std::function<void()>& over)
 {
     bool redraw = true;
     GadgetClass* known = nullptr;
@@ -58,6 +70,7 @@ int Run_Editor_Dialog(const std::function<GadgetClass*()>& list, const std::func
             Hide_Mouse_Cursor();
             draw();
             if (gadgets != nullptr) gadgets->Draw_All(true);
+            if (over) over();
             Show_Mouse_Cursor();
             Map.Show_Page();
         }
@@ -69,8 +82,14 @@ int Run_Editor_Dialog(const std::function<GadgetClass*()>& list, const std::func
             GadgetClass::StickyGadget = nullptr;
             if (focus != nullptr) focus->Set_Focus();
         }
+        const int before = Count_Gadgets(gadgets);
         int key = gadgets != nullptr ? gadgets->Input() : 0;
+        // A drop list that opened or closed changed the list's length.
+        if (Count_Gadgets(gadgets) != before) redraw = true;
         result = handle(key, redraw);
+        // A gadget that changed (a list dropped, a button lit) shows at
+        // once: the dialog is drawn anew after every event.
+        if (key != 0) redraw = true;
         if (key == 0 && result == DIALOG_GOES_ON && !redraw) platform::Sleep_Milliseconds(1);
     }
     Map.Refresh(true);

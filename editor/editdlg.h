@@ -24,9 +24,11 @@ void Editor_Tell(const char* message);
 // goes to handle() (0 on a pass without one), which answers DIALOG_GOES_ON or the dialog's result
 // and may set redraw. A window that went away cancels with -1. The screen
 // is refreshed and rendered on leaving. The focus gadget, when given, has
-// the keyboard from the start.
+// the keyboard from the start; over() draws what lies over the gadgets (an
+// open drop list).
 int Run_Editor_Dialog(const std::function<GadgetClass*()>& list, const std::function<void()>& draw,
-                      const std::function<int(int key, bool& redraw)>& handle, GadgetClass* focus = nullptr);
+                      const std::function<int(int key, bool& redraw)>& handle, GadgetClass* focus = nullptr,
+                      const std::function<void()>& over = {});
 
 // Links the gadgets into one list, in order; the head.
 GadgetClass* Link_Gadgets(std::initializer_list<GadgetClass*> gadgets);
