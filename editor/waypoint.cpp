@@ -53,15 +53,6 @@ bool Lettered_Waypoint_On(CELL cell)
     return false;
 }
 
-bool Name_Less(const char* a, const char* b)
-{
-    for (;; ++a, ++b) {
-        int ca = std::toupper(static_cast<unsigned char>(*a));
-        int cb = std::toupper(static_cast<unsigned char>(*b));
-        if (ca != cb || ca == 0) return ca < cb;
-    }
-}
-
 }  // namespace
 
 int Waypoint_Number(const char* letters)
@@ -225,44 +216,7 @@ void MapEditorClass::Attach_At_Pointer()
 
 int MapEditorClass::Trigger_List_Dialog()
 {
-    const void* up = MixArchiveClass::Retrieve("EBTN-UP.SHP");
-    const void* down = MixArchiveClass::Retrieve("EBTN-DN.SHP");
-    TypedListBoxClass<TriggerTypeClass*> list(100, 40, 25, 320, 180, STYLE_FONT_EDIT | STYLE_NO_SHADOW, up, down);
-    std::vector<TriggerTypeClass*> types;
-    for (int i = 0; i < TriggerTypes.Count(); ++i) types.push_back(TriggerTypes.Active_Ptr(i));
-    std::stable_sort(types.begin(), types.end(),
-                     [](const TriggerTypeClass* a, const TriggerTypeClass* b) { return Name_Less(a->Name(), b->Name()); });
-    for (TriggerTypeClass* type : types) list.Add_Item(type);
-    if (AttachTrigger != nullptr) list.Set_Selected_Index(AttachTrigger);
-    else list.Set_Selected_Index(0);
-    AttachTrigger = list.Count() > 0 ? list.Current_Item() : nullptr;
-    TextButtonClass edit(101, "Edit", BUTTON_STYLE, 155, 221, 45, 9);
-    TextButtonClass add(102, "New", BUTTON_STYLE, 210, 221, 45, 9);
-    TextButtonClass remove(103, "Delete", BUTTON_STYLE, 265, 221, 45, 9);
-    TextButtonClass ok(104, 23, BUTTON_STYLE, 320, 221, 45, 9);
-    GadgetClass* head = Link_Gadgets({&list, &edit, &add, &remove, &ok});
-    const int result = Run_Editor_Dialog(
-        [&] { return head; },
-        [] {
-            Draw_Dialog_Frame(0, 0, 400, 250);
-            Draw_Caption(1021, 0, 0, 400);
-        },
-        [&](int key, bool& redraw) {
-            switch (key) {
-            case EDIT_KEY_GADGET | 100:
-                AttachTrigger = list.Current_Item();
-                redraw = true;
-                return DIALOG_GOES_ON;
-            case KEY_RETURN:
-            case EDIT_KEY_GADGET | 104: return 0;
-            case EDIT_KEY_GADGET | 101: return AttachTrigger != nullptr ? 1 : DIALOG_GOES_ON;
-            case EDIT_KEY_GADGET | 102: return 2;
-            case EDIT_KEY_GADGET | 103: return 3;
-            default: return DIALOG_GOES_ON;
-            }
-        });
-    Unlink_Gadgets({&list, &edit, &add, &remove, &ok});
-    return result < 0 ? 0 : result;
+    return Type_List_Dialog<TriggerTypeClass>(TriggerTypes, AttachTrigger, 1021, 40, 25, 320, 180);
 }
 
 void MapEditorClass::Trigger_List_Loop()
