@@ -68,10 +68,19 @@ constexpr int KEY_DELETE = 0x102E;
 constexpr int KEY_F6 = 0x1075;
 constexpr int KEY_GADGET = 0x8000;
 
-bool Is_Left_Down()
-{
-    return (platform::Get_Key_State(KN_LMOUSE) & 0x8000) != 0 || Is_Key_Down(KN_LMOUSE);
-}
+// The map pad keeps what its last event was: a press and its release that
+// reach the game in one frame must still count as a press, which the
+// button's state at that time no longer shows.
+class MapPadClass : public ControlClass {
+public:
+    using ControlClass::ControlClass;
+    bool Do_Action(uint32_t flags, int& key) override
+    {
+        if ((flags & (MOUSE_LEFT_PRESS | MOUSE_LEFT_RELEASE)) != 0) WasPress = (flags & MOUSE_LEFT_PRESS) != 0;
+        return ControlClass::Do_Action(flags, key);
+    }
+    bool WasPress = false;
+};
 
 // The direction 0..7 of a Shift+Alt arrow key's virtual key.
 int Key_To_Direction(int key)
@@ -157,7 +166,7 @@ void MapEditorClass::Make_Gadgets()
     if (MapPad != nullptr) return;
     const void* up = MixArchiveClass::Retrieve("EBTN-UP.SHP");
     const void* down = MixArchiveClass::Retrieve("EBTN-DN.SHP");
-    MapPad = new ControlClass(EDIT_MAP_PAD, 0, 8, 632, 392, MOUSE_LEFT_PRESS | MOUSE_LEFT_RELEASE, false);
+    MapPad = new MapPadClass(EDIT_MAP_PAD, 0, 8, 632, 392, MOUSE_LEFT_PRESS | MOUSE_LEFT_RELEASE, false);
     OwnerList = new ListBoxClass(EDIT_OWNER_LIST, 10, 100, 60, 90, STYLE_FONT_EDIT | STYLE_NO_SHADOW, up, down);
     for (int house = 0; house < HOUSE_COUNT; ++house) {
         const HouseTypeClass* type = house < HouseTypes.Count() ? HouseTypes.Active_Ptr(house) : nullptr;
@@ -983,7 +992,7 @@ bool MapEditorClass::Pointer_Moved()
 
 void MapEditorClass::Map_Click()
 {
-    if (Is_Left_Down()) {
+    if (static_cast<MapPadClass*>(MapPad)->WasPress) {
         IsButtonHeld = 1;
         if (Is_Placing()) {
             if (Put_Pending() == 0) {

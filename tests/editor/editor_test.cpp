@@ -14,6 +14,8 @@
 #include "buildings/buildingtype.h"
 #include "display/cell.h"
 #include "editor/mapedit.h"
+#include "editor/scencheck.h"
+#include "library/diskfile.h"
 #include "houses/base.h"
 #include "houses/house.h"
 #include "houses/trigger.h"
@@ -636,3 +638,82 @@ TEST_F(Editor, TypedListRowsOfTheEditorsKindsAreDrawn)
 }
 
 }  // namespace
+
+TEST_F(Editor, ANewScenarioFromThePickAndSizeDialogsTakesAVehicle)
+{
+    Enter();
+    // The pick dialog: number 5, accepted; the map size dialog accepted.
+    for (int code : {0x1008, int('5'), 0x100D, 0x100D}) TheKeyboard->Queue_Event(uint16_t(code));
+    ASSERT_EQ(Map.Start_New_Scenario(), 0);
+    EXPECT_STREQ(CurrentScenario.ScenarioFileName, "SCG05EA.INI");
+    EXPECT_EQ(Map.PlayfieldX, 49);
+    EXPECT_EQ(Map.PlayfieldWidth, 30);
+    EXPECT_EQ(CurrentScenario.Waypoints[WAYPOINT_HOME], 64 * 128 + 64);
+    EXPECT_EQ(CurrentScenario.Waypoints[WAYPOINT_REINF], 64 * 128 + 64);
+    ASSERT_NE(PlayerPtr, nullptr);
+    EXPECT_EQ(PlayerPtr->Class->ID, HOUSE_GREECE);
+
+    // Cancelled, the pick dialog leaves the scenario as it is.
+    TheKeyboard->Queue_Event(uint16_t(0x101B));
+    EXPECT_EQ(Map.Start_New_Scenario(), -1);
+    EXPECT_STREQ(CurrentScenario.ScenarioFileName, "SCG05EA.INI");
+}
+
+TEST_F(Editor, WaypointNamesAndKeysMarkCellsAndALoadThatFailsKeepsTheMap)
+{
+    EXPECT_EQ(Waypoint_Number("A"), 0);
+    EXPECT_EQ(Waypoint_Number("A1"), 0);
+    EXPECT_EQ(Waypoint_Number("AA"), 26);
+    EXPECT_EQ(Waypoint_Number("ct"), 97);
+    EXPECT_EQ(Waypoint_Number("CU"), 98);
+    EXPECT_EQ(Waypoint_Number("1A"), -1);
+
+    Enter();
+    const CELL b_cell = Clear_Cell();
+    ASSERT_GE(b_cell, 0);
+    EditCell = b_cell;
+    Key(0x1462);  // Alt+B
+    EXPECT_EQ(CurrentScenario.Waypoints[1], b_cell);
+    EXPECT_TRUE(Map[b_cell].HasWaypoint);
+    Key(0x1463);  // Alt+C on the same cell
+    const CELL other = Clear_Cell(3);
+    EditCell = other;
+    Key(0x1462);  // B moves on; C keeps the old cell marked
+    EXPECT_EQ(CurrentScenario.Waypoints[1], other);
+    EXPECT_TRUE(Map[b_cell].HasWaypoint);
+    // Alt+Space clears the lettered waypoints of the cell.
+    EditCell = b_cell;
+    Key(0x1420);
+    EXPECT_EQ(CurrentScenario.Waypoints[2], -1);
+    EXPECT_FALSE(Map[b_cell].HasWaypoint);
+    // Shift+R on the home cell is refused.
+    EditCell = CurrentScenario.Waypoints[WAYPOINT_HOME];
+    const CELL reinforcement = CurrentScenario.Waypoints[WAYPOINT_REINF];
+    Key(0x172);
+    EXPECT_EQ(CurrentScenario.Waypoints[WAYPOINT_REINF], reinforcement);
+    // With no cell chosen the keys do nothing.
+    EditCell = 0;
+    const CELL d_cell = CurrentScenario.Waypoints[3];
+    Key(0x1464);
+    EXPECT_EQ(CurrentScenario.Waypoints[3], d_cell);
+
+    // A scenario that cannot be read is reported by section and key, and the
+    // map stays.
+    {
+        DiskFileClass bad("SCG09EA.INI");
+        const char text[] = "[Basic]\nName=x\n[Map]\nWidth=200\n";
+        ASSERT_TRUE(bad.Open(WRITE));
+        bad.Write(text, int(sizeof text - 1));
+        bad.Close();
+    }
+    std::string error;
+    EXPECT_FALSE(Check_Scenario_INI("SCG09EA.INI", error));
+    EXPECT_NE(error.find("[Map] Width=200"), std::string::npos) << error;
+    const int units = Units.Count();
+    for (int code : {0x1008, int('9'), 0x100D}) TheKeyboard->Queue_Event(uint16_t(code));
+    EXPECT_EQ(Map.Open_Scenario(), -1);
+    EXPECT_EQ(Units.Count(), units);
+    ASSERT_FALSE(Asked.empty());
+    EXPECT_NE(Asked.back().find("[Map] Width"), std::string::npos);
+    std::remove("SCG09EA.INI");
+}
