@@ -447,7 +447,13 @@ TEST_F(Editor, SelectDragDeleteAndThePanel)
     ASSERT_NE(unit, nullptr);
 
     // Empty ground becomes the editor's cell.
-    const CELL empty = CELL(cell + 3);
+    // (A cell a few columns on with nothing in it or on it.)
+    CELL empty = -1;
+    for (int step = 3; step < 10 && empty < 0; ++step) {
+        const CellClass& c = Map[CELL(cell + step)];
+        if (c.Cell_Occupier() == nullptr && c.OverlayType == 0xFF && Map.In_View(CELL(cell + step))) empty = CELL(cell + step);
+    }
+    ASSERT_GE(empty, 0);
     Click(empty);
     EXPECT_EQ(EditCell, empty);
     EXPECT_EQ(CurrentObject.Count(), 0);
