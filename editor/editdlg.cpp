@@ -1,6 +1,10 @@
 #include "editor/editdlg.h"
 
+#include <cstring>
+
 #include "editor/mapedit.h"
+#include "houses/housetype.h"
+#include "ui/droplist.h"
 #include "library/cursor.h"
 #include "library/draw.h"
 #include "platform/timer.h"
@@ -112,5 +116,20 @@ void Unlink_Gadgets(std::initializer_list<GadgetClass*> gadgets)
 {
     for (GadgetClass* gadget : gadgets) {
         if (gadget != nullptr) gadget->Remove();
+    }
+}
+
+char* Trim_Blanks(char* text)
+{
+    while (*text == ' ') ++text;
+    for (size_t end = std::strlen(text); end > 0 && text[end - 1] == ' '; --end) text[end - 1] = '\0';
+    return text;
+}
+
+void Add_House_Names(DropListClass& list)
+{
+    for (int house = 0; house < HOUSE_COUNT; ++house) {
+        const HouseTypeClass* type = HouseTypeClass::By_Index(house);
+        list.Add_Item(type != nullptr ? type->Name() : "");
     }
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class DropListClass;
 class GadgetClass;
 
 // The gadget code of a gadget's id.
@@ -29,6 +30,11 @@ void Editor_Tell(const char* message);
 int Run_Editor_Dialog(const std::function<GadgetClass*()>& list, const std::function<void()>& draw,
                       const std::function<int(int key, bool& redraw)>& handle, GadgetClass* focus = nullptr,
                       const std::function<void()>& over = {});
+
+// The text without its leading and trailing blanks, in place; the start.
+char* Trim_Blanks(char* text);
+// The 20 house types' names as a drop list's items, in number order.
+void Add_House_Names(DropListClass& list);
 
 // Links the gadgets into one list, in order; the head.
 GadgetClass* Link_Gadgets(std::initializer_list<GadgetClass*> gadgets);

@@ -214,10 +214,7 @@ bool TeamTypeClass::Edit_Dialog()
     TextEditClass name_edit(100, name, sizeof name, TEXT_STYLE, 20, 25, 60, 9);
     char house_text[36] = {};
     DropListClass houses(101, house_text, sizeof house_text, TEXT_STYLE, 90, 25, 55, 40, up, down);
-    for (int i = 0; i < HOUSE_COUNT; ++i) {
-        const HouseTypeClass* type = HouseTypeClass::By_Index(i);
-        houses.Add_Item(type != nullptr ? type->Name() : "");
-    }
+    Add_House_Names(houses);
     houses.Set_Selected_Index(std::clamp(int(House), 0, HOUSE_COUNT - 1));
     char priority[5] = {};
     char maximum[5] = {};
@@ -415,9 +412,7 @@ bool TeamTypeClass::Edit_Dialog()
                     &append, &insert, &remove, &replace, &ok, &cancel});
     if (result != 1) return false;
 
-    char* start = name;
-    while (*start == ' ') ++start;
-    for (size_t end = std::strlen(start); end > 0 && start[end - 1] == ' '; --end) start[end - 1] = '\0';
+    char* start = Trim_Blanks(name);
     Set_Name(start[0] != '\0' ? start : "----");
     IsSafeRoute = flags[0].IsOn;
     IsCharge = flags[1].IsOn;

@@ -236,10 +236,7 @@ bool TriggerTypeClass::Edit_Dialog()
     TextEditClass name_edit(104, name, sizeof name, TEXT_STYLE, 40, 30, 55, 9, EDIT_LETTERS | EDIT_DIGITS | EDIT_SYMBOLS);
     char house_text[36] = {};
     DropListClass houses(143, house_text, sizeof house_text, TEXT_STYLE, 100, 30, 95, 40, up, down);
-    for (int i = 0; i < HOUSE_COUNT; ++i) {
-        const HouseTypeClass* type = HouseTypeClass::By_Index(i);
-        houses.Add_Item(type != nullptr ? type->Name() : "");
-    }
+    Add_House_Names(houses);
     houses.Set_Selected_Index(std::clamp(int(House), 0, HOUSE_COUNT - 1));
     char persist_text[36] = {};
     DropListClass persistence(144, persist_text, sizeof persist_text, TEXT_STYLE, 215, 30, 105, 40, up, down);
@@ -400,10 +397,8 @@ bool TriggerTypeClass::Edit_Dialog()
 
     House = int8_t(std::clamp(houses.Current_Index(), 0, HOUSE_COUNT - 1));
     Persistence = PersistenceType(std::clamp(persistence.Current_Index(), 0, 2));
-    // Leading and trailing blanks go; an empty name is "____".
-    char* start = name;
-    while (*start == ' ') ++start;
-    for (size_t end = std::strlen(start); end > 0 && start[end - 1] == ' '; --end) start[end - 1] = '\0';
+    // An empty name is "____".
+    char* start = Trim_Blanks(name);
     std::snprintf(IniName, sizeof IniName, "%s", start[0] != '\0' ? start : "____");
     EventControl = EventControlType(event_control);
     ActionControl = uint8_t(action_control);
