@@ -448,11 +448,13 @@ int CellClass::Ore_Density_Value(bool initial)
     static const uint8_t GemDensity[9] = {0, 0, 0, 1, 1, 1, 2, 2, 2};
     int value = 0;
     if (initial) {
+        // The scenario editor keeps the ore's look as the file has it, so
+        // that a scenario saved unchanged is written as it was read.
         if (Is_Gold(OverlayType)) {
-            OverlayType = uint8_t(CurrentScenario.SyncRandom(5, 8));
+            if (!EditorMode) OverlayType = uint8_t(CurrentScenario.SyncRandom(5, 8));
             value = Rules.GoldValue;
         } else if (Is_Gem(OverlayType)) {
-            OverlayType = uint8_t(CurrentScenario.SyncRandom(9, 12));
+            if (!EditorMode) OverlayType = uint8_t(CurrentScenario.SyncRandom(9, 12));
             value = Rules.GemValue * 4;
         }
     }

@@ -32,6 +32,7 @@
 #include "terrain/smudge.h"
 #include "terrain/template.h"
 #include "terrain/terrain.h"
+#include "editor/editdlg.h"
 #include "ui/button.h"
 #include "ui/dial.h"
 #include "ui/dialog.h"
@@ -67,44 +68,19 @@ constexpr int KEY_DELETE = 0x102E;
 constexpr int KEY_F6 = 0x1075;
 constexpr int KEY_GADGET = 0x8000;
 
-// Asks a yes-or-no question; true for yes. The game's own box where it can
-// be drawn, otherwise the platform's.
-bool Ask_Yes(const char* message)
-{
-    if (Game_Boxes_Ready()) {
-        int caption = 0;
-        return Message_Box_Text(caption, message, 13, 14) == 0;
+// The map pad keeps what its last event was: a press and its release that
+// reach the game in one frame must still count as a press, which the
+// button's state at that time no longer shows.
+class MapPadClass : public ControlClass {
+public:
+    using ControlClass::ControlClass;
+    bool Do_Action(uint32_t flags, int& key) override
+    {
+        if ((flags & (MOUSE_LEFT_PRESS | MOUSE_LEFT_RELEASE)) != 0) WasPress = (flags & MOUSE_LEFT_PRESS) != 0;
+        return ControlClass::Do_Action(flags, key);
     }
-    return platform::Message_Box("Kormvale", message, platform::MB_YESNO) == platform::IDYES;
-}
-
-void Tell(const char* message)
-{
-    if (Game_Boxes_Ready()) {
-        int caption = 0;
-        Message_Box_Text(caption, message, 23);
-        return;
-    }
-    platform::Message_Box("Kormvale", message, platform::MB_OK);
-}
-
-// The answer to "Save Changes?" once yes was chosen: the scenario is written
-// back to the file it was read from. False when it could not be written (the
-// editor then stays, as after a cancelled save).
-bool Save_Changes()
-{
-    const char* name = CurrentScenario.ScenarioFileName;
-    if (name[0] == '\0' || !Write_Scenario_INI(name)) {
-        Tell("Unable to save the scenario.");
-        return false;
-    }
-    return true;
-}
-
-bool Is_Left_Down()
-{
-    return (platform::Get_Key_State(KN_LMOUSE) & 0x8000) != 0 || Is_Key_Down(KN_LMOUSE);
-}
+    bool WasPress = false;
+};
 
 // The direction 0..7 of a Shift+Alt arrow key's virtual key.
 int Key_To_Direction(int key)
@@ -190,7 +166,7 @@ void MapEditorClass::Make_Gadgets()
     if (MapPad != nullptr) return;
     const void* up = MixArchiveClass::Retrieve("EBTN-UP.SHP");
     const void* down = MixArchiveClass::Retrieve("EBTN-DN.SHP");
-    MapPad = new ControlClass(EDIT_MAP_PAD, 0, 8, 632, 392, MOUSE_LEFT_PRESS | MOUSE_LEFT_RELEASE, false);
+    MapPad = new MapPadClass(EDIT_MAP_PAD, 0, 8, 632, 392, MOUSE_LEFT_PRESS | MOUSE_LEFT_RELEASE, false);
     OwnerList = new ListBoxClass(EDIT_OWNER_LIST, 10, 100, 60, 90, STYLE_FONT_EDIT | STYLE_NO_SHADOW, up, down);
     for (int house = 0; house < HOUSE_COUNT; ++house) {
         const HouseTypeClass* type = house < HouseTypes.Count() ? HouseTypes.Active_Ptr(house) : nullptr;
@@ -364,7 +340,7 @@ void MapEditorClass::Begin_Placing()
     }
     if (ChoiceIndex < 0) ChoiceIndex = 0;
     if (!Make_Pending()) {
-        Tell("No more objects of this type available.");
+        Editor_Tell("No more objects of this type available.");
         Refresh(true);
         PendingObject = nullptr;
         PendingObjectPtr = nullptr;
@@ -735,7 +711,7 @@ void MapEditorClass::Prebuild_To_Percent(int percent)
         }
         if (!placed) {
             delete object;
-            Tell("Unable to build base!");
+            Editor_Tell("Unable to build base!");
             break;
         }
     }
@@ -1016,7 +992,7 @@ bool MapEditorClass::Pointer_Moved()
 
 void MapEditorClass::Map_Click()
 {
-    if (Is_Left_Down()) {
+    if (static_cast<MapPadClass*>(MapPad)->WasPress) {
         IsButtonHeld = 1;
         if (Is_Placing()) {
             if (Put_Pending() == 0) {
@@ -1024,7 +1000,8 @@ void MapEditorClass::Map_Click()
                 Begin_Placing();
             }
         } else if (AttachTrigger != nullptr) {
-            // Attaching triggers comes with the trigger list.
+            Attach_At_Pointer();
+            IsDirty = 1;
         } else if (CurrentObject.Count() > 0 && int32_t(TickClock.Time()) - LastClickTick < 15) {
             // A quick second press on a selection changes nothing.
         } else if (Select_At_Pointer() == 0) {
@@ -1055,22 +1032,29 @@ bool MapEditorClass::Editor_Key(int key)
     case KEY_RIGHT_PRESS:
         if (placing) {
             leave_placing();
+        } else if (AttachTrigger != nullptr) {
+            End_Attaching();
         } else if (CurrentObject.Count() > 0) {
             CurrentObject[0]->Unselect();
             Show_Object_Panel();
         }
+        Editor_Menu();
         return true;
     case KEY_ESCAPE:
         if (placing) {
             leave_placing();
             return true;
         }
-        if (!Ask_Yes("Exit Scenario Editor?")) {
+        if (AttachTrigger != nullptr) {
+            End_Attaching();
+            return true;
+        }
+        if (!Editor_Ask_Yes("Exit Scenario Editor?")) {
             Refresh(true);
             return true;
         }
         Refresh(true);
-        if (IsDirty && Ask_Yes("Save Changes?") && !Save_Changes()) return true;
+        if (!Save_If_Changed()) return true;
         Release_System_Objects();
         std::exit(0);
     case KEY_TAB: Select_Following(); return true;
@@ -1134,6 +1118,7 @@ bool MapEditorClass::Editor_Key(int key)
         return true;
     default: break;
     }
+    if (Waypoint_Key(key)) return true;
     if (key == (KEY_GADGET | EDIT_MAP_PAD)) {
         Map_Click();
         return true;
@@ -1225,17 +1210,9 @@ void MapEditorClass::Update(int& key, int x, int y)
     if (Editor_Allowed() && key == KEY_CTRL_F2) {
         ScenarioInitDepth = 0;
         bool toggle = true;
-        if (EditorMode && IsDirty) {
-            bool yes = Ask_Yes("Save Changes?");
-            Refresh(true);
-            if (yes) {
-                if (!Save_Changes()) {
-                    key = 0;
-                    toggle = false;
-                } else {
-                    IsDirty = 0;
-                }
-            }
+        if (EditorMode && IsDirty && !Save_If_Changed()) {
+            key = 0;
+            toggle = false;
         }
         if (toggle) {
             if (!EditorMode) IsDirty = 0;

@@ -117,6 +117,33 @@ public:
     // trigger of EditCell; true when something went.
     bool Delete_Key();
 
+    // The editor's menus, run by the right button.
+    void Editor_Menu();
+    void AI_Options_Menu();
+    // New, load and save: 0 when done, -1 when the pick dialog was
+    // cancelled.
+    int Start_New_Scenario();
+    int Open_Scenario();
+    int Store_Scenario();
+    // Asks "Save Changes?" when the scenario has unsaved changes and saves
+    // on yes; false when the save was cancelled or failed (stay put). With
+    // cancel, a third button whose answer is also false.
+    bool Save_If_Changed(bool cancel = false, bool* cancelled = nullptr);
+
+    // Waypoints, house flags and cell triggers on EditCell.
+    void Set_Waypoint(int waypoint);
+    // The waypoint, flag and cell keys; true when the key was one of them.
+    bool Waypoint_Key(int key);
+    void Begin_Attaching();
+    void End_Attaching();
+    void Attach_At_Pointer();
+    // The list of trigger types: 0 done, 1 edit, 2 new, 3 delete.
+    int Trigger_List_Dialog();
+    void Trigger_List_Loop();
+    // The list of team types: 0 done, 1 edit, 2 new, 3 delete.
+    int Team_List_Dialog();
+    void Team_List_Loop();
+
     bool Pointer_Moved();
     // Clears the hidden page and asks for a complete redraw, and with render
     // draws it at once.
@@ -176,6 +203,21 @@ extern MapEditorClass Map;
 // The editor's current cell: the cell last clicked on empty ground, 0 for
 // none. The cell drawing outlines it in the editing mode.
 extern CELL EditCell;
+
+// The dialog that asks for a scenario's number, side (0, 1, 2 or 5 for
+// multiplayer), direction and variant: 0 on OK, -1 on cancel.
+int Scenario_Pick_Dialog(const char* caption, int& number, int& side, int& direction, int& variant);
+// The map rectangle dragged on an overview of the whole map: 0 when
+// confirmed (the map's rectangle changed), -1 when cancelled. x or y -1
+// centres that axis.
+int Map_Size_Dialog(int x, int y, int width, int height);
+// A waypoint's name typed into a small box: true on OK.
+bool Ask_Waypoint_Name(char* buffer, int size);
+// The waypoint number of letters ("A" 0, "AA" 26, "CT" 97); -1 for a name
+// that starts with no letter.
+int Waypoint_Number(const char* letters);
+// The scenario's settings and each house's: 0 on OK, -1 on cancel.
+int Scenario_Options_Dialog();
 
 // The program may switch the editing mode on (a start-up switch).
 bool Editor_Allowed();

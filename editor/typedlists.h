@@ -24,3 +24,7 @@ void Draw_Typed_List_Entry(TriggerEventKind kind, int index, int x, int y, int w
                            uint16_t style);
 void Draw_Typed_List_Entry(TriggerActionKind kind, int index, int x, int y, int width, int height, bool selected,
                            uint16_t style);
+
+// The kinds' names, which the typed drop lists put into their fields.
+const char* Typed_Item_Name(TriggerEventKind kind);
+const char* Typed_Item_Name(TriggerActionKind kind);

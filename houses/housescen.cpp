@@ -60,7 +60,8 @@ void HouseClass::Write_Scenario_Section(QVINIClass& ini)
         if (settings.InitialCredits != defaults.InitialCredits) {
             ini.Put_Int(section, "Credits", settings.InitialCredits / 100);
         }
-        if (settings.Edge != 0) ini.Put_Source(section, "Edge", settings.Edge);
+        // Written at its default too: a file that named the north edge keeps it.
+        ini.Put_Source(section, "Edge", settings.Edge);
         auto limit = [&](const char* key, int32_t value, int32_t standard) {
             if (value != 0 && value != standard) ini.Put_Int(section, key, value);
         };

@@ -150,6 +150,9 @@ public:
     // The first team type of the name (ASCII case ignored); null for none
     // or a null name.
     static TeamTypeClass* By_Name(const char* name);
+    // The scenario editor's dialog over the type: true when confirmed (the
+    // type then holds what was entered).
+    bool Edit_Dialog();
 
     // The team type a house should make a team of next: among the house's
     // own team types with room for another team (autocreate types only

@@ -83,6 +83,9 @@ public:
     // The existing trigger type of that name, ignoring case, the oldest
     // first; null for none or a null name.
     static TriggerTypeClass* By_Name(const char* name);
+    // The scenario editor's dialog over the type: true when confirmed (the
+    // type then holds what was entered).
+    bool Edit_Dialog();
 
     const char* Name() const { return IniName; }
     uint32_t As_Target() const { return (uint32_t(RTTI) << 24) | (uint32_t(ID) & 0xFFFFFFu); }

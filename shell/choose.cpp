@@ -218,6 +218,16 @@ bool Choose_Game(int mode)
         ThemePlayer.Stop();
         selection = MENU_TIMED_OUT;
     }
+    // The editor's switch opens the first mission for editing, without the
+    // menu.
+    if (choosing && EditorMode) {
+        ThemePlayer.Stop();
+        CurrentScenario.Set_Scenario_Name("SCG01EA.INI");
+        ShowWholeMap = true;
+        Session.Type = GAME_NORMAL;
+        choosing = false;
+        selection = MENU_TIMED_OUT;
+    }
     bool loaded = false;
     while (choosing) {
         if (show_title) {

@@ -31,7 +31,9 @@
 #include "units/unit.h"
 #include "units/vessel.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 int NewINIFormat = 0;
 
@@ -239,12 +241,14 @@ bool Read_Scenario_INI(const char* name)
     return true;
 }
 
-bool Write_Scenario_INI(const char* name)
+bool Write_Scenario_INI(const char* name, const char* keep_from)
 {
+    if (name == nullptr || name[0] == '\0') return false;
     QVINIClass ini;
     {
-        // What an existing file holds beyond the writers' sections stays.
-        QVFileClass existing(name);
+        // What the kept file holds beyond the writers' sections stays.
+        const char* source = keep_from != nullptr && keep_from[0] != '\0' ? keep_from : name;
+        QVFileClass existing(source);
         if (existing.Exists()) ini.Load(existing, true);
     }
     Write_Basic(ini);
@@ -264,6 +268,17 @@ bool Write_Scenario_INI(const char* name)
         ini.Clear("Briefing");
         ini.Put_Text_Block("Briefing", CurrentScenario.BriefingText);
     }
-    DiskFileClass file(name);
-    return ini.Save(file, true) > 0;
+    // Written under a temporary name and then renamed, so that a failed
+    // write never leaves a half-written scenario in place of a good one.
+    std::string temporary = std::string(name) + ".$$$";
+    bool written = false;
+    {
+        DiskFileClass file(temporary.c_str());
+        written = ini.Save(file, true) > 0;
+    }
+    if (!written || std::rename(temporary.c_str(), name) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
 }

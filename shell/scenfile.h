@@ -16,8 +16,10 @@ extern int NewINIFormat;
 bool Read_Scenario_INI(const char* name);
 // Writes the scenario as the game holds it into the named file, keeping
 // the sections of an existing file of that name that no writer produces
-// (the scenario's rules above all); the file gets a digest.
-bool Write_Scenario_INI(const char* name);
+// (the scenario's rules above all), or those of the file named by keep_from
+// (a scenario saved under a new name keeps what its own file held); the
+// file gets a digest. The file is replaced whole or not at all.
+bool Write_Scenario_INI(const char* name, const char* keep_from = nullptr);
 
 // The rules that a scenario may change, read from an INI: every rules
 // section but the multiplayer defaults and the heap maxima.

@@ -14,14 +14,17 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "library/buffer.h"
 #include "library/cursor.h"
 #include "library/font.h"
+#include "library/keyframe.h"
 #include "model/vector.h"
 #include "ui/button.h"
 #include "ui/dialog.h"
 #include "ui/slider.h"
+#include "ui/textedit.h"
 
 template <class T>
 class TypedListBoxClass : public ControlClass {
@@ -311,5 +314,159 @@ private:
         UpButton.Add(*this);
         DownButton.Add(UpButton);
         Slider.Add(DownButton);
+    }
+};
+
+// The typed drop list: a one-line field with the drop button at its right
+// and a typed list that opens under it, as the plain drop list over texts
+// does. Choosing an item puts its name into the field; the name comes from
+// the element type's naming function, found by its argument:
+//
+//   const char* Typed_Item_Name(T item);
+template <class T>
+class TypedDropListClass : public TextEditClass {
+public:
+    TypedDropListClass(int id, char* buffer, int max_length, TextPrintStyle style, int x, int y, int width,
+                       int list_height, const void* up_shape, const void* down_shape)
+        : TextEditClass(id, buffer, max_length, style, x, y, width, 9, EDIT_LETTERS | EDIT_DIGITS | EDIT_SYMBOLS),
+          ListHeight(list_height),
+          DropButton(0, down_shape, x + width, y),
+          List(0, x, y + Keyframe_Height(down_shape), width + Keyframe_Width(down_shape), list_height, style,
+               up_shape, down_shape)
+    {
+        List.Set_Peer(this);
+        DropButton.Set_Peer(this);
+    }
+    TypedDropListClass(const TypedDropListClass&) = delete;
+    TypedDropListClass& operator=(const TypedDropListClass&) = delete;
+
+    // The list operations bring the button along; the field goes before it.
+    LinkClass& Add(LinkClass& node) override
+    {
+        if (&node == this) return Head_Of_List();
+        Remove();
+        LinkClass::Add(node);
+        DropButton.Add(*this);
+        return Head_Of_List();
+    }
+    LinkClass& Add_Tail(LinkClass& node) override
+    {
+        if (&node == this) return Head_Of_List();
+        Remove();
+        LinkClass::Add(node.Tail_Of_List());
+        DropButton.Add(*Get_Prev());
+        return Head_Of_List();
+    }
+    LinkClass& Add_Head(LinkClass& node) override
+    {
+        if (&node == this) return *this;
+        Remove();
+        LinkClass::Add_Head(node);
+        DropButton.Add(*this);
+        return *this;
+    }
+    void Clear_Links() override
+    {
+        Collapse();
+        List.Clear_Links();
+        DropButton.Clear_Links();
+        TextEditClass::Clear_Links();
+    }
+    LinkClass* Remove() override
+    {
+        if (IsDropped) Collapse();
+        DropButton.Remove();
+        return TextEditClass::Remove();
+    }
+    void Peer_Notify(uint32_t flags, int& key, GadgetClass* sender) override
+    {
+        if (sender == &DropButton) {
+            if ((flags & MOUSE_LEFT_RELEASE) == 0) return;
+            if (IsDropped) {
+                Collapse();
+                key = ID | CONTROL_KEY_BIT;
+            } else {
+                Expand();
+            }
+            return;
+        }
+        if (sender == &List) {
+            Show_In_Field(List.Current_Item());
+            Mark_For_Redraw();
+            key = ID | CONTROL_KEY_BIT;
+        }
+    }
+    void Clear_Focus() override { Collapse(); }
+    void Set_Position(int x, int y) override
+    {
+        TextEditClass::Set_Position(x, y);
+        List.Set_Position(x, y + DropButton.Height);
+        DropButton.Set_Position(x + Width, y);
+    }
+    void Disable() override
+    {
+        Collapse();
+        DropButton.Disable();
+        TextEditClass::Disable();
+    }
+
+    virtual int Add_Item(T item)
+    {
+        Show_In_Field(item);
+        Mark_For_Redraw();
+        return List.Add_Item(item);
+    }
+    virtual int Current_Index() const { return List.Current_Index(); }
+    virtual T Current_Item() const { return List.Current_Item(); }
+    virtual int Count() const { return List.Count(); }
+    virtual void Set_Selected_Index(int index)
+    {
+        if (unsigned(index) >= unsigned(List.Count())) return;
+        List.Set_Selected_Index(index);
+        Show_In_Field(List.Current_Item());
+    }
+    virtual void Set_Selected_Item(T item)
+    {
+        for (int i = 0; i < List.Count(); ++i) {
+            if (List.Get_Item(i) == item) {
+                Set_Selected_Index(i);
+                return;
+            }
+        }
+    }
+
+    void Expand()
+    {
+        if (IsDropped) return;
+        List.X = X;
+        List.Y = Y + 9;
+        List.Width = Width;
+        List.Height = ListHeight;
+        List.Add(Head_Of_List());
+        List.Mark_For_Redraw();
+        IsDropped = true;
+    }
+    void Collapse()
+    {
+        if (!IsDropped) return;
+        List.Remove();
+        IsDropped = false;
+    }
+
+    bool IsDropped = false;
+    int32_t ListHeight = 0;
+    ShapeButtonClass DropButton;
+    TypedListBoxClass<T> List;
+
+private:
+    void Show_In_Field(T item)
+    {
+        if (TextBuffer == nullptr || MaxLength <= 0) return;
+        const char* text = Typed_Item_Name(item);
+        if (text == nullptr) text = "";
+        const size_t length = std::min(std::strlen(text), size_t(MaxLength));
+        std::memcpy(TextBuffer, text, length);
+        TextBuffer[length] = '\0';
+        TextLength = int32_t(length);
     }
 };

@@ -14,6 +14,8 @@
 #include "buildings/buildingtype.h"
 #include "display/cell.h"
 #include "editor/mapedit.h"
+#include "editor/scencheck.h"
+#include "library/diskfile.h"
 #include "houses/base.h"
 #include "houses/house.h"
 #include "houses/trigger.h"
@@ -232,19 +234,30 @@ TEST_F(Editor, CtrlF2SwitchesTheModeOnlyWhenAllowedAndAsksToSaveOnlyWhatChanged)
     ASSERT_EQ(Asked.size(), 1u);
     EXPECT_EQ(Asked[0], "Save Changes?");
 
-    // Answered yes with a file that cannot be written: the editor stays and
-    // the key is spent.
+    // Answered yes and the save dialog cancelled: the editor stays and the
+    // key is spent.
     Enter();
     Map.IsDirty = 1;
-    char name[sizeof CurrentScenario.ScenarioFileName];
-    std::memcpy(name, CurrentScenario.ScenarioFileName, sizeof name);
-    std::strcpy(CurrentScenario.ScenarioFileName, "NO/SUCH/FOLDER/X.INI");
     Asked.clear();
     Answers = {true};
-    Key(0x1271);
+    TheKeyboard->Queue_Event(uint16_t(0x1271));
+    Key(0x101B);
     EXPECT_TRUE(EditorMode);
     EXPECT_TRUE(Map.IsDirty);
-    std::memcpy(CurrentScenario.ScenarioFileName, name, sizeof name);
+    ASSERT_EQ(Asked.size(), 1u);
+
+    // Answered yes and the save dialog accepted: the file is written under
+    // the name picked, and the editor is left.
+    std::remove("SCG07EA.INI");
+    Answers = {true};
+    TheKeyboard->Queue_Event(uint16_t(0x1271));
+    for (int code : {0x1008, int('7'), 0x100D}) TheKeyboard->Queue_Event(uint16_t(code));
+    Pass();
+    EXPECT_FALSE(EditorMode);
+    EXPECT_FALSE(Map.IsDirty);
+    EXPECT_STREQ(CurrentScenario.ScenarioFileName, "SCG07EA.INI");
+    EXPECT_TRUE(QVFileClass("SCG07EA.INI").Exists());
+    std::remove("SCG07EA.INI");
 }
 
 TEST_F(Editor, AVehicleChosenAndPlacedIsWrittenToTheScenarioFile)
@@ -285,8 +298,8 @@ TEST_F(Editor, AVehicleChosenAndPlacedIsWrittenToTheScenarioFile)
     EXPECT_TRUE(Map.Is_Placing());
     EXPECT_EQ(Map.PendingObject, type);
 
-    // The right button leaves placement and deletes the pending object.
-    Key(0x1002);
+    // Esc leaves placement and deletes the pending object.
+    Key(0x101B);
     EXPECT_FALSE(Map.Is_Placing());
     EXPECT_EQ(Units.Count(), units + 1);
 
@@ -434,7 +447,13 @@ TEST_F(Editor, SelectDragDeleteAndThePanel)
     ASSERT_NE(unit, nullptr);
 
     // Empty ground becomes the editor's cell.
-    const CELL empty = CELL(cell + 3);
+    // (A cell a few columns on with nothing in it or on it.)
+    CELL empty = -1;
+    for (int step = 3; step < 10 && empty < 0; ++step) {
+        const CellClass& c = Map[CELL(cell + step)];
+        if (c.Cell_Occupier() == nullptr && c.OverlayType == 0xFF && Map.In_View(CELL(cell + step))) empty = CELL(cell + step);
+    }
+    ASSERT_GE(empty, 0);
     Click(empty);
     EXPECT_EQ(EditCell, empty);
     EXPECT_EQ(CurrentObject.Count(), 0);
@@ -625,3 +644,82 @@ TEST_F(Editor, TypedListRowsOfTheEditorsKindsAreDrawn)
 }
 
 }  // namespace
+
+TEST_F(Editor, ANewScenarioFromThePickAndSizeDialogsTakesAVehicle)
+{
+    Enter();
+    // The pick dialog: number 5, accepted; the map size dialog accepted.
+    for (int code : {0x1008, int('5'), 0x100D, 0x100D}) TheKeyboard->Queue_Event(uint16_t(code));
+    ASSERT_EQ(Map.Start_New_Scenario(), 0);
+    EXPECT_STREQ(CurrentScenario.ScenarioFileName, "SCG05EA.INI");
+    EXPECT_EQ(Map.PlayfieldX, 49);
+    EXPECT_EQ(Map.PlayfieldWidth, 30);
+    EXPECT_EQ(CurrentScenario.Waypoints[WAYPOINT_HOME], 64 * 128 + 64);
+    EXPECT_EQ(CurrentScenario.Waypoints[WAYPOINT_REINF], 64 * 128 + 64);
+    ASSERT_NE(PlayerPtr, nullptr);
+    EXPECT_EQ(PlayerPtr->Class->ID, HOUSE_GREECE);
+
+    // Cancelled, the pick dialog leaves the scenario as it is.
+    TheKeyboard->Queue_Event(uint16_t(0x101B));
+    EXPECT_EQ(Map.Start_New_Scenario(), -1);
+    EXPECT_STREQ(CurrentScenario.ScenarioFileName, "SCG05EA.INI");
+}
+
+TEST_F(Editor, WaypointNamesAndKeysMarkCellsAndALoadThatFailsKeepsTheMap)
+{
+    EXPECT_EQ(Waypoint_Number("A"), 0);
+    EXPECT_EQ(Waypoint_Number("A1"), 0);
+    EXPECT_EQ(Waypoint_Number("AA"), 26);
+    EXPECT_EQ(Waypoint_Number("ct"), 97);
+    EXPECT_EQ(Waypoint_Number("CU"), 98);
+    EXPECT_EQ(Waypoint_Number("1A"), -1);
+
+    Enter();
+    const CELL b_cell = Clear_Cell();
+    ASSERT_GE(b_cell, 0);
+    EditCell = b_cell;
+    Key(0x1462);  // Alt+B
+    EXPECT_EQ(CurrentScenario.Waypoints[1], b_cell);
+    EXPECT_TRUE(Map[b_cell].HasWaypoint);
+    Key(0x1463);  // Alt+C on the same cell
+    const CELL other = Clear_Cell(3);
+    EditCell = other;
+    Key(0x1462);  // B moves on; C keeps the old cell marked
+    EXPECT_EQ(CurrentScenario.Waypoints[1], other);
+    EXPECT_TRUE(Map[b_cell].HasWaypoint);
+    // Alt+Space clears the lettered waypoints of the cell.
+    EditCell = b_cell;
+    Key(0x1420);
+    EXPECT_EQ(CurrentScenario.Waypoints[2], -1);
+    EXPECT_FALSE(Map[b_cell].HasWaypoint);
+    // Shift+R on the home cell is refused.
+    EditCell = CurrentScenario.Waypoints[WAYPOINT_HOME];
+    const CELL reinforcement = CurrentScenario.Waypoints[WAYPOINT_REINF];
+    Key(0x172);
+    EXPECT_EQ(CurrentScenario.Waypoints[WAYPOINT_REINF], reinforcement);
+    // With no cell chosen the keys do nothing.
+    EditCell = 0;
+    const CELL d_cell = CurrentScenario.Waypoints[3];
+    Key(0x1464);
+    EXPECT_EQ(CurrentScenario.Waypoints[3], d_cell);
+
+    // A scenario that cannot be read is reported by section and key, and the
+    // map stays.
+    {
+        DiskFileClass bad("SCG09EA.INI");
+        const char text[] = "[Basic]\nName=x\n[Map]\nWidth=200\n";
+        ASSERT_TRUE(bad.Open(WRITE));
+        bad.Write(text, int(sizeof text - 1));
+        bad.Close();
+    }
+    std::string error;
+    EXPECT_FALSE(Check_Scenario_INI("SCG09EA.INI", error));
+    EXPECT_NE(error.find("[Map] Width=200"), std::string::npos) << error;
+    const int units = Units.Count();
+    for (int code : {0x1008, int('9'), 0x100D}) TheKeyboard->Queue_Event(uint16_t(code));
+    EXPECT_EQ(Map.Open_Scenario(), -1);
+    EXPECT_EQ(Units.Count(), units);
+    ASSERT_FALSE(Asked.empty());
+    EXPECT_NE(Asked.back().find("[Map] Width"), std::string::npos);
+    std::remove("SCG09EA.INI");
+}

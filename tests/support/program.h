@@ -95,7 +95,7 @@ struct Child {
     // Extra variables go to the program too; one naming VANTREL_AUDIO
     // replaces the headless sound device the program gets otherwise.
     Child(const std::string& directory, bool headless, const std::string& display = "",
-          const std::vector<std::string>& extra = {})
+          const std::vector<std::string>& extra = {}, std::vector<std::string> arguments = {})
         : Directory(directory), Headless(headless)
     {
         Output = directory + "/stdout.txt";
@@ -118,7 +118,9 @@ struct Child {
         for (std::string& variable : variables) env.push_back(variable.data());
         env.push_back(nullptr);
         std::string program = Program_Path();
-        std::vector<char*> argv = {program.data(), nullptr};
+        std::vector<char*> argv = {program.data()};
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, Output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -78,7 +78,7 @@ public:
 
     // Starts the X server and the program, and waits for its window.
     // Extra variables go to the program (see Child).
-    bool Start(const std::vector<std::string>& extra = {})
+    bool Start(const std::vector<std::string>& extra = {}, const std::vector<std::string>& arguments = {})
     {
         if (!Tool_Present("Xvfb") || !Tool_Present("xdotool") || !Tool_Present("import")) {
             Why = "no Xvfb, xdotool or ImageMagick";
@@ -88,7 +88,7 @@ public:
         Server = std::make_unique<PrivateXServer>();
         if (Server->Display.empty()) return Fail("Xvfb did not start");
         Copy_Data_Set(Dir.Path());
-        Game = std::make_unique<Child>(Dir.Path(), false, Server->Display, extra);
+        Game = std::make_unique<Child>(Dir.Path(), false, Server->Display, extra, arguments);
         if (Game->Pid <= 0) return Fail("the program did not start");
         if (!Until([&] { return Find_Game_Window(Server->Display, Shown); })) return Fail("no window");
         // The pointer rests in the picture's top left corner, off the
