@@ -19,6 +19,7 @@
 #include "library/sound.h"
 #include "model/logic.h"
 #include "library/file.h"
+#include "net/netplay.h"
 #include "net/chatlink.h"
 #include "net/netsetup.h"
 #include "net/results.h"
@@ -354,6 +355,7 @@ void Background_Service()
         ThemePlayer.Service();
         Speech_Service();
     }
+    if (Session.Type == GAME_IPX || Session.Type == GAME_INTERNET) Service_IPX_Messages();
 }
 
 void Cycle_Palette()

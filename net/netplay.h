@@ -1,0 +1,31 @@
+// A LAN or internet game while it runs: the set-up channel read between
+// frames (players signing off, chat lines, queries of machines looking for
+// games), players taken out of the game, the box shown while the game waits
+// for late players, and the connections let go when the game ends.
+#pragma once
+
+#include <cstdint>
+
+// The IPX manager serviced and, outside the set-up dialogs, one set-up
+// packet read and acted on.
+void Service_IPX_Messages();
+
+// The player of the house (its connection id) is out of the game: reason 1
+// its connection was lost, 0 it signed off, any other value no notice. Its
+// house goes to the computer.
+void Player_Left(int house_id, int reason);
+
+// The box of a wait for late players: the name of the player at that
+// connection index when waiting for one, the seconds left. The first call
+// of a wait draws the box, later ones the seconds.
+void Draw_Waiting_Box(bool one_player, bool first, int connection_index, int seconds);
+
+// Every connection of the game is let go.
+void Delete_Game_Connections();
+
+// A chat line typed in a game goes to every other player, or to the one
+// player of that house (-1: all); true when it went.
+bool Send_Game_Message(const char* text, int house_id);
+
+// The text of the last chat line that arrived in the game.
+const char* Last_Game_Message();
