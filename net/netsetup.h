@@ -103,6 +103,19 @@ constexpr int DIGEST = 101;
 
 // The random seed the host's options announced.
 extern int32_t AnnouncedSeed;
+// Set-up packets dropped because they broke their command's rules (a sender
+// that is not the host joined, a value out of range, a list full).
+extern int32_t RejectedSetupPackets;
+
+// The lists that other machines' packets fill hold at most this many
+// entries; MaxAhead from a host is at most this many frames.
+constexpr int MAX_LISTED_GAMES = 32;
+constexpr int MAX_LISTED_PARTNERS = 32;
+constexpr uint32_t MAX_AHEAD_LIMIT = 64;
+
+// A file name with no directory, drive or leading dot, of printable
+// characters only.
+bool Is_Plain_File_Name(const char* name);
 
 // Starts the IPX manager for a LAN or internet game (and the bridge of
 // "-DESTNET"); false when the network cannot be used.
