@@ -53,8 +53,11 @@ void Service_IPX_Messages()
     IpxManager.Service();
     if (Session.GameOpen) return;
     SetupPacketClass packet;
-    if (!Get_Setup_Packet(packet)) return;
-    const IPXAddressClass sender = Session.SetupSender;
+    if (Get_Setup_Packet(packet)) Handle_Game_Packet(packet, Session.SetupSender);
+}
+
+void Handle_Game_Packet(const SetupPacketClass& packet, const IPXAddressClass& sender)
+{
     char name[SETUP_NAME_SIZE];
     packet.Name(name);
     switch (packet.Command()) {
@@ -179,3 +182,50 @@ bool Send_Game_Message(const char* text, int house_id)
 }
 
 const char* Last_Game_Message() { return LastMessage; }
+
+namespace {
+
+// The house a chat line being typed goes to; -1 every other player.
+int ChatTarget = -1;
+
+constexpr int KEY_F1 = 0x1070;
+
+}  // namespace
+
+bool Game_Chat_Input(int& key)
+{
+    if (key == 0 || (Session.Type != GAME_IPX && Session.Type != GAME_INTERNET) || Session.Players.Count() == 0) {
+        return false;
+    }
+    const int color = Session.Color & 7;
+    if (MessageList.Is_Editing()) {
+        const int result = MessageList.Input(key);
+        if (result == MessageListClass::INPUT_ENDED || result == MessageListClass::INPUT_OVERFLOWED) {
+            char* overflow = MessageList.Get_Overflow_Text();
+            const char* text = overflow[0] != '\0' ? overflow : MessageList.Get_Edit_Text();
+            char name[MPLAYER_NAME_MAX + 1] = {};
+            std::memcpy(name, Session.Players[0]->Name, MPLAYER_NAME_MAX);
+            Send_Game_Message(text, ChatTarget);
+            MessageList.Add_Message(name, color, text, color, GAME_MESSAGE_STYLE, Message_Ticks());
+            overflow[0] = '\0';
+        }
+        if (result != MessageListClass::INPUT_NONE) Map.Mark_For_Redraw(false);
+        return key == 0;
+    }
+    char prefix[MPLAYER_NAME_MAX + 8];
+    if (key == 0x100D) {
+        ChatTarget = -1;
+        std::snprintf(prefix, sizeof prefix, "To All:");
+    } else if (key >= KEY_F1 && key < KEY_F1 + IPXManagerClass::MAX_CONNECTIONS &&
+               key - KEY_F1 < IpxManager.Num_Connections()) {
+        ChatTarget = IpxManager.Connection_ID(key - KEY_F1);
+        const char* name = IpxManager.Connection_Name(ChatTarget);
+        std::snprintf(prefix, sizeof prefix, "To %.11s:", name != nullptr ? name : "");
+    } else {
+        return false;
+    }
+    MessageList.Start_Edit(color, GAME_MESSAGE_STYLE, prefix, '_');
+    Map.Mark_For_Redraw(false);
+    key = 0;
+    return true;
+}

@@ -9,6 +9,10 @@
 // The IPX manager serviced and, outside the set-up dialogs, one set-up
 // packet read and acted on.
 void Service_IPX_Messages();
+// One set-up packet of a game that runs, from that sender.
+struct SetupPacketClass;
+class IPXAddressClass;
+void Handle_Game_Packet(const SetupPacketClass& packet, const IPXAddressClass& sender);
 
 // The player of the house (its connection id) is out of the game: reason 1
 // its connection was lost, 0 it signed off, any other value no notice. Its
@@ -26,6 +30,11 @@ void Delete_Game_Connections();
 // A chat line typed in a game goes to every other player, or to the one
 // player of that house (-1: all); true when it went.
 bool Send_Game_Message(const char* text, int house_id);
+
+// A key of the game's chat line: Return opens it to every player, F1..F5
+// to the player of that connection; while it is open it takes the typed
+// keys, and a finished line goes out. True when the key was taken.
+bool Game_Chat_Input(int& key);
 
 // The text of the last chat line that arrived in the game.
 const char* Last_Game_Message();

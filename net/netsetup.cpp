@@ -241,7 +241,11 @@ int Process_Host_Packet(bool used[8])
 {
     SetupPacketClass packet;
     if (!Get_Setup_Packet(packet)) return 0;
-    IPXAddressClass sender = Session.SetupSender;
+    return Handle_Host_Packet(packet, Session.SetupSender, used);
+}
+
+int Handle_Host_Packet(const SetupPacketClass& packet, const IPXAddressClass& sender, bool used[8])
+{
     if (Answer_Network_Queries(packet, sender)) return 0;
     char name[SETUP_NAME_SIZE];
     packet.Name(name);
@@ -399,7 +403,12 @@ int Process_Join_Packet(int& join_state, int game_index, const char* own_name, i
 {
     SetupPacketClass packet;
     if (!Get_Setup_Packet(packet)) return 0;
-    const IPXAddressClass sender = Session.SetupSender;
+    return Handle_Join_Packet(packet, Session.SetupSender, join_state, game_index, own_name, reason);
+}
+
+int Handle_Join_Packet(const SetupPacketClass& packet, const IPXAddressClass& sender, int& join_state,
+                       int game_index, const char* own_name, int& reason)
+{
     if (join_state == 2 && Answer_Network_Queries(packet, sender)) return 0;
     char name[SETUP_NAME_SIZE];
     packet.Name(name);

@@ -146,6 +146,10 @@ void Leave_Joined_Game(const char* name);
 // The host's handling of one set-up packet, if one waits: 3 a player
 // joined, 7 a message came, 0 anything else. used[] are the colours taken.
 int Process_Host_Packet(bool used[8]);
+// The same for a packet already taken, from that sender.
+int Handle_Join_Packet(const SetupPacketClass& packet, const IPXAddressClass& sender, int& join_state,
+                       int game_index, const char* own_name, int& reason);
+int Handle_Host_Packet(const SetupPacketClass& packet, const IPXAddressClass& sender, bool used[8]);
 // Takes the next set-up packet of the global channel into the session
 // (SetupPacket, its length, sender and product id); false when none waits
 // or it is not a whole set-up packet of this program.

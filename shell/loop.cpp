@@ -186,6 +186,7 @@ void Input_And_Render()
     int x = 0;
     int y = 0;
     Map.Input(key, x, y);
+    if (key != 0 && Game_Chat_Input(key)) key = 0;
     if (key != 0) Handle_Hot_Keys(key);
     Map.Render();
 }
