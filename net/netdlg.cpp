@@ -252,6 +252,7 @@ private:
     void Age_Lists();
     void Fill_Games();
     void Fill_Players();
+    bool Meet_All_Players();
     void Start();
 
     int Result = -2;
@@ -755,11 +756,40 @@ void JoinDialog::Age_Lists()
     }
 }
 
+// Until every player the host named is known here (each answers the
+// queries), answering the others' queries meanwhile; false when some stay
+// unknown.
+bool JoinDialog::Meet_All_Players()
+{
+    const int32_t give_up = Now() + 600;
+    int32_t next_query = Now();
+    int state = State;
+    while (Session.Players.Count() < AnnouncedPlayers && Now() - give_up < 0) {
+        if (Now() - next_query >= 0) {
+            Poll_Network_Games(Viewed, 2, false, true, false, Name, false);
+            next_query = Now() + 20;
+        }
+        IpxManager.Service();
+        SetupPacketClass packet;
+        if (Get_Setup_Packet(packet)) {
+            const uint16_t command = packet.Command();
+            if (command == NET_PLAYER_ANSWER || command == NET_PLAYER_QUERY || command == NET_GAME_QUERY) {
+                Handle_Join_Packet(packet, Session.SetupSender, state, Viewed, Name, Reason);
+            }
+        } else {
+            platform::Sleep_Milliseconds(2);
+        }
+        state = 2;
+    }
+    return Session.Players.Count() >= AnnouncedPlayers;
+}
+
 void JoinDialog::Start()
 {
     // The host's seed makes every machine's map and forces the same.
     Seed = AnnouncedSeed;
-    const bool found = Find_Local_Scenario();
+    const bool met = Meet_All_Players();
+    const bool found = met && Find_Local_Scenario();
     if (found) {
         SetupPacketClass ok;
         ok.Set_Command(NET_SCENARIO_OK);
@@ -772,7 +802,7 @@ void JoinDialog::Start()
     Load_Title_Screen(true);
     Show_Mouse_Cursor();
     int caption = 0;
-    Message_Box_Text_Number(caption, 207, 23);
+    Message_Box_Text_Number(caption, met ? 207 : 206, 23);
     SetupPacketClass off;
     off.Set_Command(NET_SIGN_OFF);
     off.Set_Name(Name);
@@ -1210,6 +1240,10 @@ bool HostDialog::Start_Game()
     SetupPacketClass go;
     go.Set_Command(Resume ? NET_LOADGAME : NET_GO);
     go.Put32(setup::MAX_AHEAD, uint32_t(Session.MaxAhead));
+    // Every machine must know every player before the houses are given
+    // out: a joiner learns of the others from their answers, and one that
+    // joined just now may not have answered everyone yet.
+    go.Put8(setup::GO_PLAYERS, uint8_t(Session.Players.Count()));
     for (int i = 1; i < Session.Players.Count(); ++i) Send_Setup_Packet(go, &Session.Players[i]->Address);
     Flush_Global();
     platform::Debug_Printf("KV95 - About to wait for 'GO' response.\n");
@@ -1232,6 +1266,10 @@ bool HostDialog::Start_Game()
             platform::Sleep_Milliseconds(2);
             continue;
         }
+        if (Answer_Network_Queries(packet, Session.SetupSender)) continue;
+        // A player's other packets (its queries, chat lines) may come before
+        // its answer: only the answer counts.
+        if (packet.Command() != NET_SCENARIO_REQUEST && packet.Command() != NET_SCENARIO_OK) continue;
         for (int i = 1; i < Session.Players.Count() && i < MAX_PLAYERS; ++i) {
             if (heard[i] || !(Session.Players[i]->Address == Session.SetupSender)) continue;
             heard[i] = true;

@@ -18,6 +18,7 @@
 #include "ui/msglist.h"
 
 int32_t AnnouncedSeed = 0;
+int32_t AnnouncedPlayers = 0;
 int32_t RejectedSetupPackets = 0;
 
 bool Is_Plain_File_Name(const char* name)
@@ -611,7 +612,9 @@ int Handle_Join_Packet(const SetupPacketClass& packet, const IPXAddressClass& se
             packet.Get32(setup::MAX_AHEAD) > MAX_AHEAD_LIMIT) {
             return Reject();
         }
+        if (packet.Get8(setup::GO_PLAYERS) > MAX_PLAYERS) return Reject();
         Session.MaxAhead = int32_t(packet.Get32(setup::MAX_AHEAD));
+        AnnouncedPlayers = packet.Get8(setup::GO_PLAYERS);
         Session.HostAddress = sender;
         join_state = packet.Command() == NET_GO ? 3 : 4;
         return 1;

@@ -77,6 +77,7 @@ constexpr int MIN_VERSION = 20;     // JOIN_REQUEST
 constexpr int MAX_VERSION = 24;
 constexpr int REASON = 14;          // JOIN_REFUSE
 constexpr int MAX_AHEAD = 14;       // GO, LOADGAME
+constexpr int GO_PLAYERS = 18;      // GO, LOADGAME: the game's players (0: not told)
 constexpr int MESSAGE_TEXT = 14;    // MESSAGE
 constexpr int MESSAGE_TEXT_SIZE = 40;
 constexpr int MESSAGE_COLOR = 54;
@@ -101,6 +102,8 @@ constexpr int DIGEST = 101;
 // partner's time last heard in LastHeard and its probe flag in HouseID.
 // Nothing stores these two lists.
 
+// The number of players a host's GO named (0 when it named none).
+extern int32_t AnnouncedPlayers;
 // The random seed the host's options announced.
 extern int32_t AnnouncedSeed;
 // Set-up packets dropped because they broke their command's rules (a sender
