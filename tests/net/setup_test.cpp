@@ -48,6 +48,8 @@ protected:
     void TearDown() override
     {
         Joiner.reset();
+        // The game's manager lets its address go for the other tests.
+        IpxManager.Endpoint().Shut_Down();
         Session.Free_Lists();
         Session.GameTitle[0] = '\0';
         Session.GameOpen = 0;
