@@ -268,8 +268,6 @@ int Send_Rate() { return Session.SendRate > 0 ? Session.SendRate : 1; }
 
 bool Sends_This_Frame() { return Session.Protocol != COMM_PROTOCOL_MULTI_E_COMP || Frame % Send_Rate() == 0; }
 
-uint8_t Lead_Byte() { return uint8_t(std::clamp(Session.MaxAhead, 0, 255)); }
-
 // The frame this machine's events are stamped for: a lead ahead, in
 // protocol 2 rounded up to the next send frame.
 uint32_t Stamp_Frame()
@@ -281,6 +279,14 @@ uint32_t Stamp_Frame()
     }
     return uint32_t(frame) & FRAME_MASK;
 }
+
+// The lead a packet announces: how far ahead of this frame its events are
+// stamped. Receivers take the sender's frame as the stamp less the lead, and
+// compare the packet's sum with their own of that frame; in protocol 2 the
+// rounding to a send frame is part of the lead, or a lead that is no
+// multiple of the send rate would have every sum compared with another
+// frame's.
+uint8_t Lead_Byte() { return uint8_t(std::clamp(int(Stamp_Frame()) - Frame, 0, 255)); }
 
 uint32_t Local_ID() { return PlayerPtr != nullptr ? uint32_t(PlayerPtr->ID) & EventClass::ID_MASK : 0; }
 
@@ -618,7 +624,9 @@ void Process_Lockstep_Events(ConnectionManagerClass& manager)
         SentEventCount = 0;
         CRCGraceEnd = Frame + 32;
         for (uint32_t& crc : StateCRCRing) crc = 0;
-        if (Session.JustLoaded) StartCRC = Session.SavingOnLoss ? 0 : StateCRC;
+        // A game begun from its scenario starts from the scenario alone; the
+        // machines of a loaded game must all have loaded the same state.
+        StartCRC = !Session.JustLoaded || Session.SavingOnLoss ? 0 : StateCRC;
         Send_Frame_Sync(manager);
         int result = Await_Peers(manager, true, 120, 180, 3600);
         if (result != AWAIT_DONE) {
