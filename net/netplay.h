@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "net/playerloss.h"
+
 // The IPX manager serviced and, outside the set-up dialogs, one set-up
 // packet read and acted on.
 void Service_IPX_Messages();
@@ -14,15 +16,6 @@ struct SetupPacketClass;
 class IPXAddressClass;
 void Handle_Game_Packet(const SetupPacketClass& packet, const IPXAddressClass& sender);
 
-// The player of the house (its connection id) is out of the game: reason 1
-// its connection was lost, 0 it signed off, any other value no notice. Its
-// house goes to the computer.
-void Player_Left(int house_id, int reason);
-
-// The box of a wait for late players: the name of the player at that
-// connection index when waiting for one, the seconds left. The first call
-// of a wait draws the box, later ones the seconds.
-void Draw_Waiting_Box(bool one_player, bool first, int connection_index, int seconds);
 
 // Every connection of the game is let go.
 void Delete_Game_Connections();

@@ -473,7 +473,7 @@ public:
     Recording& Add(int frame, int sender, EventClass event)
     {
         event.Frame = uint32_t(frame) & 0x7FFFFFF;
-        event.ID = uint32_t(sender) & 15;
+        event.ID = uint32_t(sender) & EventClass::ID_MASK;
         event.IsExecuted = 0;
         size_t block = size_t((frame - First) / Step);
         if (block >= Frames.size()) Frames.resize(block + 1);
