@@ -1029,8 +1029,6 @@ void HostDialog::Open()
     Session.Players.Free();
     Session.Players.Add(Make_Node(Session.Handle, Session.PlayerHouse, Session.Color));
     Used[Held_Color(Session.Color)] = true;
-    // Every other player needs a connection of the manager.
-    Session.PlayerSlots = std::min(Session.PlayerSlots, IPXManagerClass::MAX_CONNECTIONS + 1);
 
     MessageList.Init(32, 202, 11, 40, 14, 32, 348, 1, 20, 35);
     MessageList.Start_Edit(Held_Color(Session.Color), EDIT_STYLE, nullptr, '_');

@@ -1,5 +1,6 @@
 #include "net/netsetup.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -264,7 +265,10 @@ int Handle_Host_Packet(const SetupPacketClass& packet, const IPXAddressClass& se
         if (same >= 0 && Session.Players[same]->Address == sender) return 0;  // a resend
         bool own = Session.Players.Count() > 0 && std::strncmp(Session.Players[0]->Name, name, SETUP_NAME_SIZE) == 0;
         if (same >= 0 || own || name[0] == '\0') return refuse(REFUSE_NAME_TAKEN);
-        if (Session.Players.Count() >= Session.PlayerSlots) return refuse(REFUSE_GAME_FULL);
+        // Every other player needs a connection of the manager. (The slots
+        // themselves stay: the start positions are drawn from them.)
+        const int limit = std::min(Session.PlayerSlots, IPXManagerClass::MAX_CONNECTIONS + 1);
+        if (Session.Players.Count() >= limit) return refuse(REFUSE_GAME_FULL);
         uint32_t narrowed = VersionInfo.Clip_Version(packet.Get32(setup::MIN_VERSION), packet.Get32(setup::MAX_VERSION));
         if (narrowed == 0) return refuse(REFUSE_VERSION_LOW);
         if (narrowed == 0xFFFFFFFFu) return refuse(REFUSE_VERSION_HIGH);
