@@ -3,15 +3,19 @@
 // starts it, on an X server of its own, worked through its menus with real
 // X input (xdotool) and read back from its window: one hosts from the main
 // menu, the others find the game in their lobby and join, the host starts,
-// all three play the same map with every player listed, and a player who
-// closes the game is taken out on the others.
+// all three play the same map with every player listed, an order keeps
+// them in step, a player who closes the game and one whose machine dies are
+// taken out on the others.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
 #include <array>
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "net/nettest.h"
 #include "support/xplayer.h"
@@ -128,6 +132,17 @@ TEST_F(LanProgram, ThreeCopiesMeetInTheLobbyJoinTheHostAndPlayTheSameMap)
             << Copies[i]->Name << " has no map with three players";
     }
 
+    // Bob orders a tank away: every copy runs the order in step with the
+    // others, so none finds its game state apart from theirs and writes the
+    // out-of-sync report.
+    Game(1).Click(131, 208);
+    Game(1).Click(60, 150);
+    std::this_thread::sleep_for(std::chrono::seconds(8));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(std::filesystem::exists(Game(i).Program().Directory + "/OUT.TXT"))
+            << Copies[i]->Name << " is out of step";
+    }
+
     // Cid closes his game: it ends at once, and the others take him out of
     // their lists.
     kill(Game(2).Program().Pid, SIGTERM);
@@ -138,10 +153,15 @@ TEST_F(LanProgram, ThreeCopiesMeetInTheLobbyJoinTheHostAndPlayTheSameMap)
             << Copies[i]->Name << " still lists the player who left";
         EXPECT_TRUE(game.Running());
     }
-    for (int i = 0; i < 2; ++i) {
-        kill(Game(i).Program().Pid, SIGTERM);
-        EXPECT_EQ(Game(i).Program().Wait(60, false), 0);
-    }
+
+    // Bob's machine dies: Ann waits for him, then takes him out and plays on.
+    kill(Game(1).Program().Pid, SIGKILL);
+    Game(1).Program().Wait(10, false);
+    EXPECT_TRUE(Game(0).Until_Shown([&] { return !Player_Row_Shown(Game(0), 1) && Player_Row_Shown(Game(0), 0); }, 60))
+        << "Ann still waits for the player whose machine died";
+    EXPECT_TRUE(Game(0).Running());
+    kill(Game(0).Program().Pid, SIGTERM);
+    EXPECT_EQ(Game(0).Program().Wait(60, false), 0);
 }
 
 }  // namespace
