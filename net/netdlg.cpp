@@ -58,7 +58,6 @@ constexpr int COLOR_Y = 28;
 constexpr int COLOR_WIDTH = 20;
 constexpr int COLOR_HEIGHT = 18;
 constexpr int MAX_BUILD_LEVEL = 15;
-constexpr uint32_t SPECIAL_ORE_BITS = 0xC0;
 
 // The check list's items, in order.
 enum : int { OPTION_BASES, OPTION_ORE, OPTION_CRATES, OPTION_FLAG, OPTION_SHROUD, OPTION_COUNT };
@@ -187,15 +186,6 @@ void Player_Rows(const OwningListClass<NetNode>& list, Rows& rows, bool with_sid
     }
 }
 
-void Set_Special(uint32_t bit, bool on) { SpecialFlags = on ? (SpecialFlags | bit) : (SpecialFlags & ~bit); }
-
-void Set_Ore(bool on)
-{
-    Session.Gravlite = on ? 1 : 0;
-    Set_Special(SPECIAL_ORE_BITS, on);
-    Rules.OreGrows = on;
-    Rules.OreSpreads = on;
-}
 
 void Show_Option_Values(char* units, char* tech, char* credits, char* ai)
 {
@@ -542,11 +532,7 @@ void JoinDialog::Take_Options()
     Credits.Set_Value(Session.Credits);
     Computers.Set_Maximum(std::max(Rules.MaxPlayers - Session.Players.Count(), 0));
     Computers.Set_Value(Session.AIPlayers);
-    Options.Check_Item(OPTION_BASES, Session.Bases);
-    Options.Check_Item(OPTION_ORE, Session.Gravlite != 0);
-    Options.Check_Item(OPTION_CRATES, Session.Goodies);
-    Options.Check_Item(OPTION_FLAG, (SpecialFlags & SPECIAL_CAPTURE_THE_FLAG) != 0);
-    Options.Check_Item(OPTION_SHROUD, (SpecialFlags & SPECIAL_SHROUD_REGROWS) != 0);
+    Show_Game_Options(Options);
     Bleep("BLEEP17");
     Level = std::max(Level, int(REDRAW_GADGETS));
 }
@@ -991,24 +977,13 @@ void HostDialog::Open()
 {
     if (!HostDefaultsTaken) {
         HostDefaultsTaken = true;
-        Session.Credits = Rules.MPDefaultMoney;
-        Session.Bases = Rules.IsMPBasesOn;
-        Session.Gravlite = Rules.IsMPTiberiumGrow ? 1 : 0;
-        Session.Goodies = Rules.IsMPCrates;
-        Set_Special(SPECIAL_CAPTURE_THE_FLAG, Rules.IsMPCaptureTheFlag);
-        Set_Special(SPECIAL_SHROUD_REGROWS, Rules.IsMPShadowGrow);
-        Session.AIPlayers = 0;
-        Session.UnitCount = (Unit_Count_Minimum(Session.Bases) + Unit_Count_Maximum(Session.Bases)) / 2;
+        Take_Multiplayer_Defaults();
     }
     const bool bases = Session.Bases;
     Session.UnitCount = std::clamp(Session.UnitCount, Unit_Count_Minimum(bases), Unit_Count_Maximum(bases));
     BuildLevel = std::clamp(BuildLevel, 1, MAX_BUILD_LEVEL);
     for (int text : OPTION_TEXTS) Options.Add_Item(text);
-    Options.Check_Item(OPTION_BASES, Session.Bases);
-    Options.Check_Item(OPTION_ORE, Session.Gravlite != 0);
-    Options.Check_Item(OPTION_CRATES, Session.Goodies);
-    Options.Check_Item(OPTION_FLAG, (SpecialFlags & SPECIAL_CAPTURE_THE_FLAG) != 0);
-    Options.Check_Item(OPTION_SHROUD, (SpecialFlags & SPECIAL_SHROUD_REGROWS) != 0);
+    Show_Game_Options(Options);
     Units.Set_Maximum(Unit_Count_Maximum(bases) - Unit_Count_Minimum(bases));
     Units.Set_Value(Session.UnitCount - Unit_Count_Minimum(bases));
     Tech.Set_Maximum(MAX_BUILD_LEVEL - 1);
@@ -1018,7 +993,7 @@ void HostDialog::Open()
     Credits.Set_Value(Session.Credits);
     Computers.Set_Maximum(std::max(Rules.MaxPlayers - 1, 0));
     Computers.Set_Value(Session.AIPlayers);
-    Set_Ore(Session.Gravlite != 0);
+    Set_Ore_Option(Session.Gravlite != 0);
 
     for (int i = 0; i < Session.ScenarioList.Count(); ++i) Scenarios.Add_Item(Session.ScenarioList[i]);
     Session.ScenarioSlot = 0;
@@ -1074,20 +1049,7 @@ void HostDialog::Draw(int level)
     Show_Mouse_Cursor();
 }
 
-void HostDialog::Take_Options()
-{
-    const bool bases = Options.Is_Checked(OPTION_BASES);
-    if (bases != Session.Bases) {
-        Session.UnitCount = Rescale_Unit_Count(Session.UnitCount, Session.Bases, bases);
-        Session.Bases = bases;
-        Units.Set_Maximum(Unit_Count_Maximum(bases) - Unit_Count_Minimum(bases));
-        Units.Set_Value(Session.UnitCount - Unit_Count_Minimum(bases));
-    }
-    Set_Ore(Options.Is_Checked(OPTION_ORE));
-    Session.Goodies = Options.Is_Checked(OPTION_CRATES);
-    Set_Special(SPECIAL_CAPTURE_THE_FLAG, Options.Is_Checked(OPTION_FLAG));
-    Set_Special(SPECIAL_SHROUD_REGROWS, Options.Is_Checked(OPTION_SHROUD));
-}
+void HostDialog::Take_Options() { Read_Game_Options(Options, Units); }
 
 void HostDialog::Send_Options()
 {
