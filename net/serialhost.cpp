@@ -220,14 +220,7 @@ void HostDialog::Open()
 
     if (!DefaultsTaken) {
         DefaultsTaken = true;
-        Session.Credits = Rules.MPDefaultMoney;
-        Session.Bases = Rules.IsMPBasesOn;
-        Session.Gravlite = Rules.IsMPTiberiumGrow ? 1 : 0;
-        Session.Goodies = Rules.IsMPCrates;
-        Set_Special(SPECIAL_CAPTURE_THE_FLAG, Rules.IsMPCaptureTheFlag);
-        Set_Special(SPECIAL_SHROUD_REGROWS, Rules.IsMPShadowGrow);
-        Session.AIPlayers = 0;
-        Session.UnitCount = (Unit_Count_Minimum(Session.Bases) + Unit_Count_Maximum(Session.Bases)) / 2;
+        Take_Multiplayer_Defaults();
     }
     const bool bases = Session.Bases;
     Session.UnitCount = std::clamp(Session.UnitCount, Unit_Count_Minimum(bases), Unit_Count_Maximum(bases));
@@ -246,11 +239,7 @@ void HostDialog::Open()
     Set_Ore(Session.Gravlite != 0);
 
     for (int text : OPTION_TEXTS) Options.Add_Item(text);
-    Options.Check_Item(OPTION_BASES, Session.Bases);
-    Options.Check_Item(OPTION_ORE, Session.Gravlite != 0);
-    Options.Check_Item(OPTION_CRATES, Session.Goodies);
-    Options.Check_Item(OPTION_FLAG, (SpecialFlags & SPECIAL_CAPTURE_THE_FLAG) != 0);
-    Options.Check_Item(OPTION_SHROUD, (SpecialFlags & SPECIAL_SHROUD_REGROWS) != 0);
+    Show_Game_Options(Options);
 
     for (int i = 0; i < Session.ScenarioList.Count(); ++i) Scenarios.Add_Item(Session.ScenarioList[i]);
     Session.ScenarioSlot = 0;
@@ -342,17 +331,7 @@ void HostDialog::Take_Name()
 
 void HostDialog::Take_Options()
 {
-    const bool bases = Options.Is_Checked(OPTION_BASES);
-    if (bases != Session.Bases) {
-        Session.UnitCount = Rescale_Unit_Count(Session.UnitCount, Session.Bases, bases);
-        Session.Bases = bases;
-        Units.Set_Maximum(Unit_Count_Maximum(bases) - Unit_Count_Minimum(bases));
-        Units.Set_Value(Session.UnitCount - Unit_Count_Minimum(bases));
-    }
-    Set_Ore(Options.Is_Checked(OPTION_ORE));
-    Session.Goodies = Options.Is_Checked(OPTION_CRATES);
-    Set_Special(SPECIAL_CAPTURE_THE_FLAG, Options.Is_Checked(OPTION_FLAG));
-    Set_Special(SPECIAL_SHROUD_REGROWS, Options.Is_Checked(OPTION_SHROUD));
+    Read_Game_Options(Options, Units);
 }
 
 void HostDialog::Handle(int key)
@@ -512,4 +491,42 @@ bool Serial_Host_Dialog(bool skirmish)
 {
     HostDialog dialog(skirmish);
     return dialog.Run();
+}
+
+void Take_Multiplayer_Defaults()
+{
+    Session.Credits = Rules.MPDefaultMoney;
+    Session.Bases = Rules.IsMPBasesOn;
+    Session.Gravlite = Rules.IsMPTiberiumGrow ? 1 : 0;
+    Session.Goodies = Rules.IsMPCrates;
+    Set_Special(SPECIAL_CAPTURE_THE_FLAG, Rules.IsMPCaptureTheFlag);
+    Set_Special(SPECIAL_SHROUD_REGROWS, Rules.IsMPShadowGrow);
+    Session.AIPlayers = 0;
+    Session.UnitCount = (Unit_Count_Minimum(Session.Bases) + Unit_Count_Maximum(Session.Bases)) / 2;
+}
+
+void Set_Ore_Option(bool on) { Set_Ore(on); }
+
+void Show_Game_Options(CheckListClass& options)
+{
+    options.Check_Item(OPTION_BASES, Session.Bases);
+    options.Check_Item(OPTION_ORE, Session.Gravlite != 0);
+    options.Check_Item(OPTION_CRATES, Session.Goodies);
+    options.Check_Item(OPTION_FLAG, (SpecialFlags & SPECIAL_CAPTURE_THE_FLAG) != 0);
+    options.Check_Item(OPTION_SHROUD, (SpecialFlags & SPECIAL_SHROUD_REGROWS) != 0);
+}
+
+void Read_Game_Options(CheckListClass& options, GaugeClass& units)
+{
+    const bool bases = options.Is_Checked(OPTION_BASES);
+    if (bases != Session.Bases) {
+        Session.UnitCount = Rescale_Unit_Count(Session.UnitCount, Session.Bases, bases);
+        Session.Bases = bases;
+        units.Set_Maximum(Unit_Count_Maximum(bases) - Unit_Count_Minimum(bases));
+        units.Set_Value(Session.UnitCount - Unit_Count_Minimum(bases));
+    }
+    Set_Ore(options.Is_Checked(OPTION_ORE));
+    Session.Goodies = options.Is_Checked(OPTION_CRATES);
+    Set_Special(SPECIAL_CAPTURE_THE_FLAG, options.Is_Checked(OPTION_FLAG));
+    Set_Special(SPECIAL_SHROUD_REGROWS, options.Is_Checked(OPTION_SHROUD));
 }

@@ -6,6 +6,9 @@
 // chat, no player list, no saved game to load, nothing sent or received.
 #pragma once
 
+class CheckListClass;
+class GaugeClass;
+
 // True when a game starts: the session then holds the players, the chosen
 // scenario is the scenario's name, and the options stand in the session,
 // BuildLevel and SpecialFlags. False when the player backed out. The
@@ -21,3 +24,13 @@ int Unit_Count_Maximum(bool bases);
 int Rescale_Unit_Count(int count, bool old_bases, bool new_bases);
 // Credits taken from the gauge: to the nearest 500, halves rounded up.
 int Round_Credits(int value);
+
+// The options every host's screen shares (the network host's too): the
+// rules' multiplayer defaults taken into the session; ore (its growing and
+// spreading with it); the check list of bases, ore, crates, capture the flag
+// and shroud regrowth shown from the session and read back into it, the
+// unit gauge following a change of the bases range.
+void Take_Multiplayer_Defaults();
+void Set_Ore_Option(bool on);
+void Show_Game_Options(CheckListClass& options);
+void Read_Game_Options(CheckListClass& options, GaugeClass& units);

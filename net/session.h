@@ -217,6 +217,9 @@ public:
     // A multiplayer game resumes from its saved game: its scenario is loaded
     // already and its random numbers go on from where they were.
     bool JustLoaded = false;
+    // Set while a game is saved because a player's link was lost: the
+    // machines that load it start from the saved state without comparing.
+    bool SavingOnLoss = false;
     // Set while the multiplayer save writes the game.
     int32_t SavingGame = 0;
     FileClass* RecordFile = nullptr;

@@ -12,9 +12,8 @@ EventRingClass<DO_LIST_SIZE> DoList;
 void EventClass::Stamp(EventType type)
 {
     Type = type;
-    Frame = uint32_t(::Frame) & 0x7FFFFFF;
-    // The sender field holds four bits of the house number.
-    ID = PlayerPtr != nullptr ? uint32_t(PlayerPtr->ID) & 15 : 0;
+    Frame = uint32_t(::Frame) & FRAME_MASK;
+    ID = PlayerPtr != nullptr ? uint32_t(PlayerPtr->ID) & ID_MASK : 0;
     IsExecuted = 0;
     for (uint8_t& b : Data) b = 0;
 }
@@ -109,7 +108,7 @@ EventClass::EventClass(int8_t anim, int8_t owner, COORDINATE coord)
 void EventClass::Encode(uint8_t (&bytes)[SIZE]) const
 {
     bytes[0] = Type;
-    uint32_t word = uint32_t(Frame) | uint32_t(ID) << 27 | uint32_t(IsExecuted) << 31;
+    uint32_t word = uint32_t(Frame) | uint32_t(ID) << 27;
     for (int i = 0; i < 4; ++i) bytes[1 + i] = uint8_t(word >> (8 * i));
     for (int i = 0; i < DATA_SIZE; ++i) bytes[5 + i] = Data[i];
 }
@@ -119,9 +118,9 @@ void EventClass::Decode(const uint8_t (&bytes)[SIZE])
     Type = EventType(bytes[0]);
     uint32_t word = 0;
     for (int i = 0; i < 4; ++i) word |= uint32_t(bytes[1 + i]) << (8 * i);
-    Frame = word & 0x7FFFFFF;
-    ID = (word >> 27) & 15;
-    IsExecuted = word >> 31;
+    Frame = word & FRAME_MASK;
+    ID = (word >> 27) & ID_MASK;
+    IsExecuted = 0;
     for (int i = 0; i < DATA_SIZE; ++i) Data[i] = bytes[5 + i];
 }
 

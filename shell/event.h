@@ -49,6 +49,8 @@ public:
     };
 
     static constexpr int SIZE = 20;
+    static constexpr uint32_t FRAME_MASK = 0x7FFFFFF;
+    static constexpr uint32_t ID_MASK = 31;
     static constexpr int DATA_SIZE = 15;
 
     EventClass() : Type(EMPTY), Frame(0), ID(0), IsExecuted(0), Data{} {}
@@ -89,8 +91,10 @@ public:
     void Execute();
 
     // The record as it travels and is recorded: the type byte, the
-    // little-endian word of frame (bits 0-26), sender (27-30) and executed
-    // bit (31), then the data bytes.
+    // little-endian word of frame (bits 0-26) and sender (27-31), then the
+    // data bytes. The sender is the house's number in the house heap, up to
+    // 19 for the eighth multiplayer house, so it takes five bits; whether an
+    // event was executed is this machine's own and never travels.
     void Encode(uint8_t (&bytes)[SIZE]) const;
     void Decode(const uint8_t (&bytes)[SIZE]);
 
@@ -100,7 +104,7 @@ public:
 
     EventType Type;
     uint32_t Frame : 27;
-    uint32_t ID : 4;
+    uint32_t ID : 5;
     uint32_t IsExecuted : 1;
     uint8_t Data[DATA_SIZE];
 

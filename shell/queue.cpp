@@ -1,30 +1,44 @@
 #include "shell/queue.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 
 #include "buildings/building.h"
 #include "display/display.h"
 #include "editor/mapedit.h"
 #include "houses/house.h"
+#include "library/buffer.h"
 #include "library/cursor.h"
 #include "library/file.h"
 #include "library/keyboard.h"
 #include "model/logic.h"
+#include "library/timer.h"
+#include "net/ipxmgr.h"
+#include "net/playerloss.h"
+#include "net/results.h"
 #include "net/session.h"
 #include "platform/debug.h"
+#include "platform/timer.h"
+#include "shell/hotkeys.h"
 #include "shell/lifecycle.h"
 #include "shell/loop.h"
+#include "shell/queuepacket.h"
 #include "shell/scenario.h"
 #include "shell/syncrep.h"
+#include "units/infantry.h"
+#include "ui/options.h"
 #include "units/infantry.h"
 #include "units/unit.h"
 
 uint32_t StateCRC = 0;
 uint32_t StateCRCRing[32] = {};
+uint32_t StartCRC = 0;
+int32_t BadEventPackets = 0;
 
 namespace {
 
-constexpr uint32_t FRAME_MASK = 0x7FFFFFF;
+constexpr uint32_t FRAME_MASK = EventClass::FRAME_MASK;
 
 bool Is_Network_Type(GameType type) { return type >= GAME_MODEM && type <= GAME_INTERNET; }
 
@@ -64,19 +78,65 @@ void Execute_Frame()
     }
 }
 
-// A recorded frame-information event: the sender's state sum of an
-// earlier frame, compared with this machine's own of that frame. False
-// when the player stops the game over a difference.
-bool Check_Frame_Info(const EventClass& event)
+enum FrameInfoResult { INFO_AGREES, INFO_STOP, INFO_ALONE };
+
+// A frame-information event: the sender's state sum of an earlier frame,
+// compared with this machine's own of that frame. On a difference the
+// report is written and the player chooses: stop the game, or go on alone.
+FrameInfoResult Check_Frame_Info(const EventClass& event)
 {
     int delay = event.Byte_At(11);
-    if (event.Frame != Frame_Now() || delay >= 32) return true;
-    if (event.Word_At(5) == StateCRCRing[uint32_t(Frame - delay) & 31]) return true;
+    if (event.Frame != Frame_Now() || delay >= 32) return INFO_AGREES;
+    if (event.Word_At(5) == StateCRCRing[uint32_t(Frame - delay) & 31]) return INFO_AGREES;
     platform::Debug_Printf("Out of sync on frame %d\n", Frame);
     Write_Sync_Report(event);
-    if (Scenario_Message(267, 334, 146) == 1) return false;
+    if (Scenario_Message(267, 334, 146) == 1) return INFO_STOP;
     Map.Mark_For_Redraw(true);
-    return true;
+    return INFO_ALONE;
+}
+
+// What the lockstep knows of each peer, by connection index.
+constexpr int MAX_PEERS = 7;
+int32_t PeerFrame[MAX_PEERS];
+uint16_t PeerSentCount[MAX_PEERS];
+uint16_t PeerGotCount[MAX_PEERS];
+uint16_t SentEventCount = 0;
+// The frame from which the state sums of peers are compared: the first
+// frames of a game have no sums of their own to compare with.
+int32_t CRCGraceEnd = 0;
+
+// A peer taken out: its entries go, the later ones move down, as the
+// connection manager's indices do.
+void Remove_Peer(int index)
+{
+    if (index < 0 || index >= MAX_PEERS) return;
+    for (int i = index; i < MAX_PEERS - 1; ++i) {
+        PeerFrame[i] = PeerFrame[i + 1];
+        PeerSentCount[i] = PeerSentCount[i + 1];
+        PeerGotCount[i] = PeerGotCount[i + 1];
+    }
+    PeerFrame[MAX_PEERS - 1] = -1;
+    PeerSentCount[MAX_PEERS - 1] = 0;
+    PeerGotCount[MAX_PEERS - 1] = 0;
+}
+
+// A player leaves the game (Player_Left); the peer's entries go with its
+// connection.
+void Take_Out(ConnectionManagerClass& manager, int id, int reason)
+{
+    int index = manager.Connection_Index(id);
+    Player_Left(id, reason);
+    if (index >= 0 && manager.Connection_Index(id) < 0) Remove_Peer(index);
+}
+
+// Every other player of the game leaves it, without a notice: this machine
+// goes on alone after an out-of-sync report.
+void Leave_All_Peers(ConnectionManagerClass& manager)
+{
+    int ids[MAX_PEERS];
+    int count = 0;
+    for (int i = 0; i < manager.Num_Connections() && count < MAX_PEERS; ++i) ids[count++] = manager.Connection_ID(i);
+    for (int i = 0; i < count; ++i) Take_Out(manager, ids[i], -1);
 }
 
 }  // namespace
@@ -117,17 +177,6 @@ void Sum_Game_State()
     }
 }
 
-void Process_Event_Queue()
-{
-    if (Session.Play) {
-        Replay_Frame_Events();
-        return;
-    }
-    // The lockstep of network games is not played yet: their events are
-    // executed as a game on one machine executes its own.
-    Process_Local_Events();
-}
-
 void Process_Local_Events()
 {
     // Summed at the point of the frame where a playback sums it, so that a
@@ -143,9 +192,10 @@ void Process_Local_Events()
     Execute_Frame();
 }
 
-bool Execute_Due_Events(int count, int first)
+bool Execute_Due_Events(int count, int first, ConnectionManagerClass* manager, bool after_grace)
 {
     const uint32_t now = Frame_Now();
+    const bool network = Is_Network_Type(Session.Type);
     for (int type = first; type < first + count; ++type) {
         HouseClass* house = HouseClass::Find_By_Type(type);
         if (house == nullptr) continue;
@@ -160,14 +210,28 @@ bool Execute_Due_Events(int count, int first)
             }
             switch (event.Type) {
             case EventClass::EXIT:
+                if (house == PlayerPtr) {
+                    event.Execute();
+                } else if (network && manager != nullptr && manager->Connection_Index(type) >= 0) {
+                    // Another player quits: its house goes to the computer.
+                    Take_Out(*manager, type, 0);
+                }
+                break;
             case EventClass::OPTIONS:
-                // Only the local player's own; another player leaving is the
-                // network layer's to handle.
+                // Only the local player's own opens the dialog.
                 if (house == PlayerPtr) event.Execute();
                 break;
-            case EventClass::FRAMEINFO:
-                if (!Check_Frame_Info(event)) return false;
+            case EventClass::FRAMEINFO: {
+                if (after_grace && Frame < CRCGraceEnd) break;
+                FrameInfoResult result = Check_Frame_Info(event);
+                if (result == INFO_STOP) return false;
+                if (result == INFO_ALONE) {
+                    event.IsExecuted = 1;
+                    if (manager != nullptr) Leave_All_Peers(*manager);
+                    return true;
+                }
                 break;
+            }
             default: event.Execute(); break;
             }
             event.IsExecuted = 1;
@@ -183,6 +247,437 @@ void Purge_DoList()
         const EventClass& event = DoList.First();
         if (!event.IsExecuted && event.Frame >= now) break;
         DoList.Next();
+    }
+}
+
+namespace {
+
+// Await_Peers's results.
+enum AwaitResult {
+    AWAIT_DONE = 0,
+    AWAIT_FIRST = 1,     // a packet, the first from its peer
+    AWAIT_START_CRC = 2, // a peer began from another state
+    AWAIT_BAD = 3,       // a peer's events found no room
+    AWAIT_LOST = 7,      // nobody answered, or a peer was lost for good
+    AWAIT_ESCAPE = 8,    // the player gave up waiting
+};
+
+const std::atomic<bool> NeverStop{false};
+
+int Send_Rate() { return Session.SendRate > 0 ? Session.SendRate : 1; }
+
+bool Sends_This_Frame() { return Session.Protocol != COMM_PROTOCOL_MULTI_E_COMP || Frame % Send_Rate() == 0; }
+
+// The frame this machine's events are stamped for: a lead ahead, in
+// protocol 2 rounded up to the next send frame.
+uint32_t Stamp_Frame()
+{
+    int frame = Frame + std::max(Session.MaxAhead, 0);
+    if (Session.Protocol == COMM_PROTOCOL_MULTI_E_COMP) {
+        int rate = Send_Rate();
+        frame = (frame + rate - 1) / rate * rate;
+    }
+    return uint32_t(frame) & FRAME_MASK;
+}
+
+// The lead a packet announces: how far ahead of this frame its events are
+// stamped. Receivers take the sender's frame as the stamp less the lead, and
+// compare the packet's sum with their own of that frame; in protocol 2 the
+// rounding to a send frame is part of the lead, or a lead that is no
+// multiple of the send rate would have every sum compared with another
+// frame's.
+uint8_t Lead_Byte() { return uint8_t(std::clamp(int(Stamp_Frame()) - Frame, 0, 255)); }
+
+uint32_t Local_ID() { return PlayerPtr != nullptr ? uint32_t(PlayerPtr->ID) & EventClass::ID_MASK : 0; }
+
+bool Is_Esc_Press(uint16_t key)
+{
+    return (key & KN_RLSE_BIT) == 0 && (key & ~(KN_SHIFT_BIT | KN_CTRL_BIT | KN_ALT_BIT)) == 0x101B;
+}
+
+void Send_Frame_Sync(ConnectionManagerClass& manager)
+{
+    uint8_t packet[FRAME_SYNC_SIZE];
+    Pack_Frame_Sync(packet, Stamp_Frame(), Local_ID(), StartCRC, SentEventCount, Lead_Byte());
+    manager.Send_Message(packet, FRAME_SYNC_SIZE, false, -1);
+}
+
+// The connection index of the peer that is furthest behind (first of
+// equals).
+int Slowest_Peer(ConnectionManagerClass& manager)
+{
+    int slowest = 0;
+    for (int i = 1; i < std::min(manager.Num_Connections(), MAX_PEERS); ++i) {
+        if (PeerFrame[i] < PeerFrame[slowest]) slowest = i;
+    }
+    return slowest;
+}
+
+// Every peer's announced events have come, and none is so far behind that
+// this machine would lead it by the whole lead.
+bool Peers_Ready(ConnectionManagerClass& manager)
+{
+    if (Session.NumPlayers == 1) return true;
+    int32_t lowest = Frame + 1000;
+    for (int i = 0; i < std::min(manager.Num_Connections(), MAX_PEERS); ++i) {
+        if (PeerGotCount[i] < PeerSentCount[i]) return false;
+        lowest = std::min(lowest, PeerFrame[i]);
+    }
+    return lowest + Session.MaxAhead > Frame;
+}
+
+// A packet from a peer: its frame and announced count are noted, a
+// frame-sync message's check value compared, an event packet's events
+// appended to DoList. A packet that is not a well-formed one of the
+// game's, from a player of it, is dropped and counted; it changes nothing.
+int Absorb_Packet(ConnectionManagerClass& manager, const uint8_t* packet, int length, int sender)
+{
+    int index = manager.Connection_Index(sender);
+    HouseClass* house = HouseClass::Find_By_Type(sender);
+    bool sync = length >= 1 && packet[0] == EventClass::FRAMESYNC;
+    if (index < 0 || index >= MAX_PEERS || house == nullptr || length < FRAME_SYNC_SIZE ||
+        (!sync && packet[0] != EventClass::FRAMEINFO)) {
+        ++BadEventPackets;
+        return 0;
+    }
+    const int id = int(uint32_t(house->ID) & EventClass::ID_MASK);
+    static EventClass events[MAX_PACKET_EVENTS];
+    int count = 0;
+    if (sync) {
+        if (int((packet[4] >> 3) & EventClass::ID_MASK) != id) {
+            ++BadEventPackets;
+            return 0;
+        }
+    } else {
+        count = Unpack_Events(Session.Protocol, packet, length, id, events, MAX_PACKET_EVENTS);
+        if (count == UNPACK_BAD || count == 0) {
+            ++BadEventPackets;
+            return 0;
+        }
+    }
+    uint32_t word = uint32_t(packet[1]) | uint32_t(packet[2]) << 8 | uint32_t(packet[3]) << 16 |
+                    uint32_t(packet[4]) << 24;
+    int32_t reached = int32_t(word & FRAME_MASK) - int32_t(packet[11]);
+    uint16_t announced = uint16_t(packet[9] | packet[10] << 8);
+    int result = 0;
+    if (PeerFrame[index] < reached) {
+        if (PeerFrame[index] == -1) result = AWAIT_FIRST;
+        PeerFrame[index] = reached;
+    }
+    PeerSentCount[index] = std::max(PeerSentCount[index], announced);
+    if (sync) {
+        uint32_t check = uint32_t(packet[5]) | uint32_t(packet[6]) << 8 | uint32_t(packet[7]) << 16 |
+                         uint32_t(packet[8]) << 24;
+        return check != StartCRC ? AWAIT_START_CRC : result;
+    }
+    if (DO_LIST_SIZE - DoList.Count < count) return AWAIT_BAD;
+    for (int i = 0; i < count; ++i) DoList.Add(events[i]);
+    PeerGotCount[index] = uint16_t(PeerGotCount[index] + count - 1);
+    return result;
+}
+
+// The waiting box with the seconds left of the time-out; true when the
+// player pressed Esc in it.
+bool Update_Wait_Box(ConnectionManagerClass& manager, const CountdownClass<SystemTickSource>& timeout, bool frame_mode,
+                     bool first_call)
+{
+    static int shown = -1;
+    int seconds = int(timeout.Value() / 60);
+    if (first_call || seconds != shown) {
+        Draw_Waiting_Box(frame_mode, first_call, frame_mode ? Slowest_Peer(manager) : 0, seconds);
+        shown = seconds;
+    }
+    if (TheKeyboard != nullptr && TheKeyboard->Peek_Event() != 0) return Is_Esc_Press(TheKeyboard->Next_Event());
+    return false;
+}
+
+// A LAN or internet peer has been silent past the time-out: the one
+// furthest behind is taken out of the game.
+bool Resolve_Stall(ConnectionManagerClass& manager)
+{
+    if (Session.Type == GAME_MODEM || Session.Type == GAME_NULL_MODEM) return true;
+    if (manager.Num_Connections() == 0) return true;
+    int index = Slowest_Peer(manager);
+    int id = manager.Connection_ID(index);
+    if (Session.Type == GAME_INTERNET && Session.NumPlayers == 2 && !ResultsSent) {
+        Stop_Game_Timer();
+        Send_Statistics_Packet();
+    }
+    Take_Out(manager, id, 1);
+    return true;
+}
+
+// Waits until every peer has been heard (start mode) or is far enough along
+// (frame mode), resending the frame-sync message, showing the waiting box
+// after a while and, at the time-out, giving up (start mode) or taking the
+// slowest peer out (frame mode). Times in ticks of the system timer.
+int Await_Peers(ConnectionManagerClass& manager, bool start_mode, uint32_t resend_delay, uint32_t box_delay,
+                uint32_t timeout_delay)
+{
+    CountdownClass<SystemTickSource> resend(resend_delay);
+    CountdownClass<SystemTickSource> box(box_delay);
+    CountdownClass<SystemTickSource> timeout(timeout_delay);
+    bool box_shown = false;
+    int heard = 0;
+    int result = AWAIT_DONE;
+    for (;;) {
+        if (resend.Value() == 0) {
+            resend.Set(resend_delay);
+            Send_Frame_Sync(manager);
+        }
+        manager.Service();
+        if (box.Value() == 0 && PendingDialog == 0) {
+            if (Update_Wait_Box(manager, timeout, !start_mode, !box_shown)) {
+                result = AWAIT_ESCAPE;
+                break;
+            }
+            box_shown = true;
+        }
+        if (timeout.Value() == 0) {
+            if (start_mode || !Resolve_Stall(manager)) {
+                result = AWAIT_LOST;
+                break;
+            }
+            Map.Mark_For_Redraw(true);
+            Map.Render();
+            resend.Set(resend_delay);
+            box.Set(box_delay);
+            timeout.Set(timeout_delay);
+            box_shown = false;
+        }
+        uint8_t* packet = Session.EventPacket;
+        int length = 0;
+        int sender = -1;
+        bool failed = false;
+        for (int i = 0; i < 5; ++i) {
+            length = int(sizeof Session.EventPacket);
+            if (!manager.Get_Message(packet, &length, &sender)) break;
+            int absorbed = Absorb_Packet(manager, packet, length, sender);
+            if (absorbed == AWAIT_FIRST) ++heard;
+            if (absorbed == AWAIT_START_CRC || absorbed == AWAIT_BAD) {
+                result = absorbed;
+                failed = true;
+                break;
+            }
+            manager.Service();
+        }
+        if (failed) break;
+        if (start_mode ? heard >= manager.Num_Connections() : Peers_Ready(manager)) break;
+        Background_Service();
+        if (!start_mode && !box_shown && PendingDialog == 0) {
+            if (TheMouseCursor != nullptr) TheMouseCursor->Erase_From_Page(HiddenView, true);
+            int key = 0;
+            int x = 0;
+            int y = 0;
+            Map.Input(key, x, y);
+            if (key != 0) Handle_Hot_Keys(key);
+            Map.Render();
+        }
+        platform::Wait_Milliseconds(1, NeverStop);
+    }
+    if (box_shown) {
+        Map.Mark_For_Redraw(true);
+        Map.Render();
+    }
+    return result;
+}
+
+// The manager's timing from its response time: a retry a little after an
+// answer is due, never given up, and a time-out of four answers.
+uint32_t Set_Timing_From_Response(ConnectionManagerClass& manager)
+{
+    uint32_t response = manager.Response_Time();
+    manager.Set_Timing(response + 10, 0xFFFFFFFFu, 4 * response + 15);
+    return response;
+}
+
+void Post_Lead_Event(ConnectionManagerClass& manager)
+{
+    if (SentEventCount <= 5) return;
+    uint32_t response = Set_Timing_From_Response(manager);
+    if (!Session.Is_First_Human_House()) return;
+    int least = Session.Type == GAME_MODEM || Session.Type == GAME_NULL_MODEM ? 5 : 2;
+    int lead = std::clamp(int(response / 8), least, 255);
+    EventClass event(EventClass::RESPONSE_TIME);
+    event.Data[11 - 5] = uint8_t(lead);
+    OutList.Add(event);
+}
+
+void Post_Load_Event(ConnectionManagerClass& manager)
+{
+    Set_Timing_From_Response(manager);
+    // The sums start again every 128 frames; a machine that has summed no
+    // frame yet reports no time.
+    int32_t ticks = Session.LoadFrames != 0 ? int32_t(Session.LoadTicks) / int32_t(Session.LoadFrames) : 0;
+    OutList.Add(EventClass(EventClass::PROCESS_TIME, int32_t(uint16_t(std::clamp(ticks, 0, 0xFFFF)))));
+    Session.LoadTicks = 0;
+    Session.LoadFrames = 0;
+}
+
+void Post_Rate_Event(ConnectionManagerClass& manager)
+{
+    if (SentEventCount < 5) return;
+    int32_t slowest = 0;
+    for (int i = 0; i < Session.Players.Count(); ++i) {
+        const NetNode* node = Session.Players[i];
+        if (node == nullptr) continue;
+        if (node->LastHeard == -1) return;
+        slowest = std::max(slowest, int32_t(node->LastHeard));  // a copy: the node is packed
+    }
+    // A machine that takes longer than a second for a frame still gets
+    // one frame a second; a rate of 0 would stop the game.
+    int rate = slowest > 0 ? std::max(60 / slowest, 1) : 60;
+    int speed = PlayerOptions.GameSpeed;
+    rate = std::min(rate, speed > 0 ? 60 / speed : 60);
+    int send = Send_Rate();
+    uint32_t response = manager.Response_Time();
+    int lead = int((uint64_t(response) * uint64_t(rate) / 120 + send - 1) / send * send);
+    lead = std::clamp(lead, 3 * send, 255 / send * send);
+    OutList.Add(EventClass(EventClass::TIMING, int32_t(uint32_t(rate) | uint32_t(lead) << 16)));
+    Set_Timing_From_Response(manager);
+}
+
+// The command events of OutList into packets: stamped, kept in DoList as
+// this machine's own and sent to every peer. A send queue that is filling
+// up takes fewer events, or none, this frame.
+void Transmit_Events(ConnectionManagerClass& manager)
+{
+    int waiting = 0;
+    for (int i = 0; i < manager.Num_Connections(); ++i) waiting += manager.Private_Send_Count(manager.Connection_ID(i));
+    int budget = OutList.Count;
+    bool one_packet = false;
+    if (waiting >= 4) {
+        budget = 0;
+        one_packet = true;
+    } else if (waiting >= 2) {
+        budget = 5;
+        one_packet = true;
+    }
+    budget = std::clamp(budget, 0, std::min(OutList.Count, DO_LIST_SIZE - DoList.Count));
+
+    EventClass header(EventClass::FRAMEINFO);
+    header.Frame = Stamp_Frame();
+    header.ID = Local_ID();
+    header.Data[0] = uint8_t(StateCRC);
+    header.Data[1] = uint8_t(StateCRC >> 8);
+    header.Data[2] = uint8_t(StateCRC >> 16);
+    header.Data[3] = uint8_t(StateCRC >> 24);
+    header.Data[4] = uint8_t(SentEventCount);
+    header.Data[5] = uint8_t(SentEventCount >> 8);
+    header.Data[6] = Lead_Byte();
+
+    const int size = std::clamp(Session.EventPacketSize, FRAME_SYNC_SIZE, int(sizeof Session.EventPacket));
+    int sent = 0;
+    for (;;) {
+        EventClass events[OUT_LIST_SIZE];
+        int want = budget - sent;
+        for (int i = 0; i < want; ++i) {
+            events[i] = OutList[i];
+            events[i].Frame = header.Frame;
+            events[i].ID = header.ID;
+            events[i].IsExecuted = 0;
+        }
+        int taken = 0;
+        int length = Pack_Events(Session.Protocol, Session.EventPacket, size, header, events, want, taken);
+        for (int i = 0; i < taken; ++i) {
+            DoList.Add(events[i]);
+            OutList.Next();
+        }
+        bool wants_ack = taken > 0 && Session.NumPlayers != 1;
+        manager.Send_Message(Session.EventPacket, length, wants_ack, -1);
+        manager.Service();
+        sent += taken;
+        if (one_packet || taken == 0 || sent >= budget || OutList.Count == 0) break;
+    }
+    SentEventCount = uint16_t(SentEventCount + sent);
+}
+
+// The message for a wait that failed, then the game stops.
+void Abandon_Wait(int result)
+{
+    switch (result) {
+    case AWAIT_LOST: Scenario_Message(266, 23); break;
+    case AWAIT_START_CRC: Scenario_Message(331, 23); break;
+    case AWAIT_BAD: Scenario_Message(335, 23); break;
+    default: break;
+    }
+    Abort_Game();
+}
+
+// The manager a network game's packets go through; null when the session
+// has none (the serial links play as a game on one machine does).
+ConnectionManagerClass* Lockstep_Manager()
+{
+    if (Session.Type == GAME_IPX || Session.Type == GAME_INTERNET) return &IpxManager;
+    return nullptr;
+}
+
+void Process_Lockstep_Events(ConnectionManagerClass& manager)
+{
+    Sum_And_Keep();
+    if (Frame == 0 || Session.JustLoaded) {
+        for (int i = 0; i < MAX_PEERS; ++i) {
+            PeerFrame[i] = -1;
+            PeerSentCount[i] = 0;
+            PeerGotCount[i] = 0;
+        }
+        SentEventCount = 0;
+        CRCGraceEnd = Frame + 32;
+        for (uint32_t& crc : StateCRCRing) crc = 0;
+        // A game begun from its scenario starts from the scenario alone; the
+        // machines of a loaded game must all have loaded the same state.
+        StartCRC = !Session.JustLoaded || Session.SavingOnLoss ? 0 : StateCRC;
+        Send_Frame_Sync(manager);
+        int result = Await_Peers(manager, true, 120, 180, 3600);
+        if (result != AWAIT_DONE) {
+            Abandon_Wait(result);
+            return;
+        }
+        for (int32_t& frame : PeerFrame) frame = 0;
+        manager.Reset_Response_Time();
+        Session.JustLoaded = false;
+        Session.SavingOnLoss = false;
+    } else if (Frame % 128 == 0) {
+        if (Session.Protocol == COMM_PROTOCOL_MULTI_E_COMP) {
+            Post_Load_Event(manager);
+            if (Session.Is_First_Human_House()) Post_Rate_Event(manager);
+        } else {
+            Post_Lead_Event(manager);
+        }
+    }
+    if (!Sends_This_Frame()) {
+        manager.Service();
+        return;
+    }
+    Transmit_Events(manager);
+    if (Frame == 0) return;
+    uint32_t box = std::max(3 * manager.Response_Time(), 180u);
+    int result = Await_Peers(manager, false, uint32_t(std::max(Session.MaxAhead, 1)) * 8, box, 900);
+    if (result != AWAIT_DONE) {
+        Abandon_Wait(result);
+        return;
+    }
+    if (Session.Record) Record_Frame_Events();
+    if (!Execute_Due_Events(Session.PlayerSlots, HOUSE_MULTI1, &manager, true)) {
+        Abort_Game();
+        return;
+    }
+    Purge_DoList();
+}
+
+}  // namespace
+
+void Process_Event_Queue()
+{
+    if (Session.Play) {
+        Replay_Frame_Events();
+        return;
+    }
+    ConnectionManagerClass* manager = Lockstep_Manager();
+    if (manager != nullptr) {
+        Process_Lockstep_Events(*manager);
+    } else {
+        Process_Local_Events();
     }
 }
 

@@ -9,10 +9,18 @@
 
 #include "shell/event.h"
 
+class ConnectionManagerClass;
+
 // The game state sum of the current frame, and those of the last 32
 // frames (entry Frame & 31).
 extern uint32_t StateCRC;
 extern uint32_t StateCRCRing[32];
+// The check value every machine's frame-sync message carries: 0 for a game
+// begun from its scenario, the state sum of a loaded game.
+extern uint32_t StartCRC;
+// Packets from peers refused as malformed (and dropped) since the program
+// started.
+extern int32_t BadEventPackets;
 
 // crc rotated left by one bit, plus the value.
 void Add_CRC(uint32_t& crc, uint32_t value);
@@ -30,8 +38,11 @@ void Process_Local_Events();
 // Executes the due events of count houses from the house type first on:
 // for each house, the events of DoList that it sent, whose frame has come
 // and which were not executed yet, oldest first. False when an event is
-// late (of an earlier frame), after telling the player.
-bool Execute_Due_Events(int count, int first);
+// late (of an earlier frame), after telling the player, or when the player
+// stops the game over state sums that differ. In a network game the
+// manager's players who quit are taken out; with after_grace the sums of
+// the game's first frames are not compared.
+bool Execute_Due_Events(int count, int first, ConnectionManagerClass* manager = nullptr, bool after_grace = false);
 // Takes the executed events, and those of earlier frames, off DoList's
 // head, up to the first that still waits.
 void Purge_DoList();

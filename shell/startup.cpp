@@ -37,6 +37,7 @@
 #include "platform/video.h"
 #include "shell/cmdline.h"
 #include "shell/init.h"
+#include "shell/globals.h"
 #include "shell/loop.h"
 #include "shell/movies.h"
 #include "shell/palettes.h"
@@ -458,6 +459,9 @@ int WinMain(void* instance, void* previous, const char* command_line, int show_c
         return 0;
     }
     new SystemTimerClass(60);
+    // The game's clock runs from here on: the network's resends and
+    // time-outs and the lobby's ageing count its ticks.
+    TickClock.Start();
     DiskFileClass settings_file(SettingsFileName);
     new KeyboardClass();
     Check_Physical_Memory();

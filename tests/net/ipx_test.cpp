@@ -272,6 +272,23 @@ TEST(IpxGlobal, RepeatsAreAcknowledgedAgainButDeliveredOnce)
     EXPECT_TRUE(global.Get_Packet(buffer, &length, &from, &product));
 }
 
+// Packet ids are counted by each sender: only the machine a packet went to
+// can acknowledge it, not another that acknowledges its own packet of that id.
+TEST(IpxGlobal, OnlyTheAddresseeAcknowledgesAPacket)
+{
+    IPXGlobalConnectionClass global(10, 10, 198, 0xAA00);
+    global.Init();
+    IPXAddressClass addressee = Node_Of(7);
+    ASSERT_TRUE(global.Send_Packet("direct", 6, &addressee, true));
+    std::vector<uint8_t> ack(9, 0);
+    Put_Comm_Header(ack.data(), GLOBAL_MAGIC, PACKET_ACK, 0);
+    ack[8] = 0xAA;
+    EXPECT_TRUE(global.Receive_Packet(ack.data(), int(ack.size()), Node_Of(8)));
+    EXPECT_FALSE(global.Queue->Get_Send(0)->Acknowledged) << "another machine's acknowledgement";
+    EXPECT_TRUE(global.Receive_Packet(ack.data(), int(ack.size()), addressee));
+    EXPECT_TRUE(global.Queue->Get_Send(0)->Acknowledged);
+}
+
 TEST(IpxGlobal, ANewPacketThatFindsNoRoomIsNotAcknowledged)
 {
     struct Counting : IPXGlobalConnectionClass {

@@ -63,16 +63,23 @@ TEST_F(Events, MissionRecordBytes)
     EXPECT_EQ(copy.Byte_At(19), 200);
 }
 
-TEST_F(Events, SenderIsTheLowFourBitsOfThePlayersHouse)
+TEST_F(Events, TheSenderTakesTheFrameWordsTopFiveBitsSoThatEveryMultiplayerHouseIsTold)
 {
     CombatWorld world;
     int32_t id = world.Player->ID;
-    world.Player->ID = 18;  // a house beyond the four bits
+    world.Player->ID = 19;  // the eighth multiplayer house
     uint8_t bytes[EventClass::SIZE];
-    EventClass(0, MISSION_MOVE, 0, 0).Encode(bytes);
+    EventClass event(0, MISSION_MOVE, 0, 0);
     world.Player->ID = id;
-    EXPECT_EQ(bytes[4] >> 3, 2);
-    EXPECT_EQ(bytes[4] & 0x80, 0);
+    // Executed or not is the machine's own: it never travels.
+    event.IsExecuted = 1;
+    event.Encode(bytes);
+    EXPECT_EQ(bytes[4] >> 3, 19);
+    EventClass copy;
+    copy.Decode(bytes);
+    EXPECT_EQ(copy.ID, 19u);
+    EXPECT_EQ(copy.IsExecuted, 0u);
+    EXPECT_EQ(copy.Frame, event.Frame);
 }
 
 TEST_F(Events, TheRingTakesSixtyFourAndThenRefuses)

@@ -24,7 +24,7 @@ namespace {
 // An event as a sender other than the local player would send it.
 EventClass From(int id, EventClass event)
 {
-    event.ID = uint32_t(id) & 15;
+    event.ID = uint32_t(id) & EventClass::ID_MASK;
     return event;
 }
 

@@ -218,10 +218,10 @@ TEST_F(SkirmishSetup, GameTypesAnswerByKeyAndACancelledSkirmishLeavesNoGameType)
     } cases[] = {
         {"Escape", {K(USB_ESCAPE)}, GAME_NORMAL},
         {"Up from the first goes to Cancel", {K(USB_UP), K(USB_RETURN)}, GAME_NORMAL},
-        // Serial, skirmish, Cancel and round to serial, which comes back
-        // at once (no serial link in this program), then Escape.
-        {"Down from Cancel goes to the first", {K(USB_DOWN), K(USB_DOWN), K(USB_DOWN), K(USB_RETURN), K(USB_ESCAPE)},
-         GAME_NORMAL},
+        // Serial, skirmish, network, Cancel and round to serial, which
+        // comes back at once (no serial link in this program), then Escape.
+        {"Down from Cancel goes to the first",
+         {K(USB_DOWN), K(USB_DOWN), K(USB_DOWN), K(USB_DOWN), K(USB_RETURN), K(USB_ESCAPE)}, GAME_NORMAL},
         {"a skirmish set-up cancelled", TYPES_TO_SKIRMISH + std::vector<Step>{K(USB_ESCAPE), K(USB_ESCAPE)},
          GAME_NORMAL},
         // Backing out keeps the skirmish button highlighted: Return opens

@@ -20,7 +20,8 @@
 
 namespace {
 
-constexpr int CHECKED_FRAME = 20;
+// Past the first 32 frames, whose sums a game does not compare.
+constexpr int CHECKED_FRAME = 40;
 constexpr int DIFFER_FRAME = 5;
 
 int Answer_Yes(const char*, const char*, unsigned) { return platform::IDYES; }
@@ -71,7 +72,7 @@ public:
             if (with_peer && Frame == CHECKED_FRAME) {
                 EventClass info(EventClass::FRAMEINFO, int32_t(peer_sum));
                 EXPECT_EQ(info.Word_At(5), peer_sum);
-                info.ID = uint32_t(HouseClass::Find_By_Type(HOUSE_MULTI1 + 1)->ID) & 15;
+                info.ID = uint32_t(HouseClass::Find_By_Type(HOUSE_MULTI1 + 1)->ID) & EventClass::ID_MASK;
                 DoList.Add(info);
             }
             Process_Event_Queue();
@@ -150,7 +151,7 @@ TEST_F(SyncReport, TheReportsOfTwoMachinesShowTheFirstObjectTheyDisagreeOn)
     const std::string screen = Debug_Screen_Text(0);
     EXPECT_NE(screen.find("Multi2 Units:"), std::string::npos);
     EXPECT_NE(screen.find("Map Layers:"), std::string::npos);
-    EXPECT_NE(screen.find("My Frame:20"), std::string::npos);
+    EXPECT_NE(screen.find("My Frame:40"), std::string::npos);
 }
 
 TEST_F(SyncReport, TheSecondButtonStopsTheGameAndAReportThatCannotBeWrittenIsSkipped)
