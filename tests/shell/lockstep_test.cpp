@@ -30,6 +30,7 @@
 #include "shell/loop.h"
 #include "shell/queue.h"
 #include "shell/queuepacket.h"
+#include "shell/startup.h"
 #include "support/kitgame.h"
 #include "units/unit.h"
 
@@ -266,6 +267,14 @@ public:
         CurrentScenario.SyncRandom.Seed = 4711;
         ASSERT_TRUE(Begin("SCM01EA.INI"));
         Frame = 0;
+        // The game reads the mouse while it waits: it rests over the map,
+        // away from the edges that scroll it.
+        platform::InputEvent move;
+        move.Kind = platform::InputEvent::POINTER_MOVE;
+        move.X = 240;
+        move.Y = 200;
+        platform::Inject_Input_Event(move);
+        Pump_Messages();
         ASSERT_EQ(PlayerPtr, HouseClass::Find_By_Type(HOUSE_MULTI1));
         Other = HouseClass::Find_By_Type(HOUSE_MULTI2);
         ASSERT_NE(Other, nullptr);
