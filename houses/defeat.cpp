@@ -12,6 +12,7 @@
 #include "houses/house.h"
 #include "library/buffer.h"
 #include "library/draw.h"
+#include "net/netplay.h"
 #include "net/session.h"
 #include "shell/format.h"
 #include "shell/gameassert.h"
@@ -162,7 +163,10 @@ void HouseClass::Multiplayer_Defeat()
         Tally_Score();
         // A network game is over for this machine: nobody is left to play
         // with.
-        if (Session.Type == GAME_IPX || Session.Type == GAME_INTERNET) Session.NumPlayers = 0;
+        if (Session.Type == GAME_IPX || Session.Type == GAME_INTERNET) {
+            Delete_Game_Connections();
+            Session.NumPlayers = 0;
+        }
     }
     Map.Render();
 }

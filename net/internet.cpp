@@ -59,6 +59,7 @@ void InternetTransportClass::Start_Client()
     Empty_Rings();
     Connected = 0;
     IsServer = 0;
+    PeerKnown = 0;
     UseUdp = 1;
     Close_Sockets();
     uint32_t bind = BindAddress != 0 ? BindAddress : platform::Net_Bind_Address();
@@ -76,6 +77,7 @@ void InternetTransportClass::Start_Client()
         platform::Net_Dotted(address, ServerAddressText);
         Status = STATUS_CONNECTED;
         Connected = 1;
+        PeerKnown = 1;
         return;
     }
     Copy_Text(ServerName, sizeof(ServerName), InternetHost);
@@ -94,6 +96,7 @@ void InternetTransportClass::Start_Server()
     Start_Client();
     Empty_Rings();
     IsServer = 1;
+    PeerKnown = 0;
     UseUdp = 1;
     Status = STATUS_SERVER_NAMED;
 }
@@ -169,7 +172,13 @@ void InternetTransportClass::Take_Datagrams()
             if (platform::Net_Last_Error() == platform::NET_ERROR_WOULD_BLOCK) return;
             continue;  // an empty datagram carries nothing
         }
-        Destination = from;
+        if (!PeerKnown) {
+            Destination = from;
+            PeerKnown = 1;
+        } else if (from != Destination) {
+            ++StrangerDatagrams;
+            continue;
+        }
         RingEntry& entry = ReceiveRing[ReceiveIn];
         if (entry.InUse) continue;
         std::memcpy(entry.Data, ReceiveScratch, size_t(length));
@@ -194,6 +203,7 @@ void InternetTransportClass::Message_Handler(uint32_t message, uint32_t wparam, 
             platform::Net_Dotted(address, ServerAddressText);
             Status = STATUS_CONNECTED;
             Connected = 1;
+            PeerKnown = IsServer ? 0 : 1;
         } else {
             ServerName[0] = '\0';
             Copy_Text(ServerAddressText, sizeof(ServerAddressText), "????");

@@ -86,6 +86,11 @@ public:
     // The address the socket binds to (the settings', so that several
     // instances on one machine can play).
     uint32_t BindAddress = 0;
+    // The one peer: the client's server from the start, the server's client
+    // from its first datagram on. Datagrams from any other address are
+    // dropped and counted.
+    int32_t PeerKnown = 0;
+    int32_t StrangerDatagrams = 0;
 
 private:
     void Empty_Rings();

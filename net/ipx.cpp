@@ -215,10 +215,18 @@ bool IPXGlobalConnectionClass::Receive_Packet(const void* packet, int length, co
             SendQueueEntry* entry = queue.Get_Send(i);
             if (entry == nullptr) continue;
             CommHeaderType sent = Get_Comm_Header(entry->Data);
-            if (sent.PacketType == PACKET_DATA_ACK && sent.PacketID == header.PacketID) {
-                entry->Acknowledged = 1;
-                break;
+            if (sent.PacketType != PACKET_DATA_ACK || sent.PacketID != header.PacketID) continue;
+            // Only the machine the packet went to acknowledges it: ids are
+            // counted per sender, so another machine's acknowledgement of
+            // its own packet with that id must not end this one's resends.
+            // Over the internet transport there is one peer only.
+            IPXAddressClass destination;
+            if (entry->ExtraLength == int(sizeof(destination))) {
+                std::memcpy(static_cast<void*>(&destination), entry->ExtraData, sizeof(destination));
             }
+            if (!InternetTransport.Connected && !(destination == sender)) continue;
+            entry->Acknowledged = 1;
+            break;
         }
         return true;
     case PACKET_DATA_NOACK:

@@ -1,5 +1,6 @@
 #include "net/netsetup.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -18,8 +19,29 @@
 #include "ui/msglist.h"
 
 int32_t AnnouncedSeed = 0;
+int32_t AnnouncedPlayers = 0;
+int32_t RejectedSetupPackets = 0;
+
+bool Is_Plain_File_Name(const char* name)
+{
+    if (name == nullptr || name[0] == '\0' || name[0] == '.') return false;
+    for (const char* c = name; *c != '\0'; ++c) {
+        const unsigned char ch = static_cast<unsigned char>(*c);
+        if (ch < 0x20 || ch >= 0x7F || ch == '/' || ch == '\\' || ch == ':') return false;
+    }
+    return true;
+}
 
 namespace {
+
+// A packet that breaks the rules of its command is dropped whole.
+int Reject()
+{
+    ++RejectedSetupPackets;
+    return 0;
+}
+
+bool Is_Side(uint8_t side) { return side == 8 || side == 9; }
 
 void Bleep(const char* name) { Play_Sound_Effect(Sound_Effect_By_Name(name)); }
 
@@ -221,7 +243,11 @@ int Process_Host_Packet(bool used[8])
 {
     SetupPacketClass packet;
     if (!Get_Setup_Packet(packet)) return 0;
-    IPXAddressClass sender = Session.SetupSender;
+    return Handle_Host_Packet(packet, Session.SetupSender, used);
+}
+
+int Handle_Host_Packet(const SetupPacketClass& packet, const IPXAddressClass& sender, bool used[8])
+{
     if (Answer_Network_Queries(packet, sender)) return 0;
     char name[SETUP_NAME_SIZE];
     packet.Name(name);
@@ -234,11 +260,15 @@ int Process_Host_Packet(bool used[8])
             Send_Setup_Packet(reply, &sender);
             return 0;
         };
+        if (!Is_Side(packet.Get8(setup::SIDE))) return Reject();
         int same = Player_Named(name, 1);
         if (same >= 0 && Session.Players[same]->Address == sender) return 0;  // a resend
         bool own = Session.Players.Count() > 0 && std::strncmp(Session.Players[0]->Name, name, SETUP_NAME_SIZE) == 0;
         if (same >= 0 || own || name[0] == '\0') return refuse(REFUSE_NAME_TAKEN);
-        if (Session.Players.Count() >= Session.PlayerSlots) return refuse(REFUSE_GAME_FULL);
+        // Every other player needs a connection of the manager. (The slots
+        // themselves stay: the start positions are drawn from them.)
+        const int limit = std::min(Session.PlayerSlots, IPXManagerClass::MAX_CONNECTIONS + 1);
+        if (Session.Players.Count() >= limit) return refuse(REFUSE_GAME_FULL);
         uint32_t narrowed = VersionInfo.Clip_Version(packet.Get32(setup::MIN_VERSION), packet.Get32(setup::MAX_VERSION));
         if (narrowed == 0) return refuse(REFUSE_VERSION_LOW);
         if (narrowed == 0xFFFFFFFFu) return refuse(REFUSE_VERSION_HIGH);
@@ -358,6 +388,8 @@ bool Ask_To_Join(const char* name, int game_index, uint8_t side, uint8_t color)
     packet.Put8(setup::COLOR, color);
     packet.Put32(setup::MIN_VERSION, VersionInfo.Lowest_Accepted());
     packet.Put32(setup::MAX_VERSION, VersionInfo.Highest_Accepted());
+    // The game's host is the one machine whose answers count from now on.
+    Session.HostAddress = game.Address;
     return Send_Setup_Packet(packet, &game.Address);
 }
 
@@ -376,7 +408,12 @@ int Process_Join_Packet(int& join_state, int game_index, const char* own_name, i
 {
     SetupPacketClass packet;
     if (!Get_Setup_Packet(packet)) return 0;
-    const IPXAddressClass sender = Session.SetupSender;
+    return Handle_Join_Packet(packet, Session.SetupSender, join_state, game_index, own_name, reason);
+}
+
+int Handle_Join_Packet(const SetupPacketClass& packet, const IPXAddressClass& sender, int& join_state,
+                       int game_index, const char* own_name, int& reason)
+{
     if (join_state == 2 && Answer_Network_Queries(packet, sender)) return 0;
     char name[SETUP_NAME_SIZE];
     packet.Name(name);
@@ -399,6 +436,8 @@ int Process_Join_Packet(int& join_state, int game_index, const char* own_name, i
             }
             return 2;
         }
+        // A flood of answers cannot grow the list without end.
+        if (Session.GameList.Count() > MAX_LISTED_GAMES) return Reject();
         auto* game = new NetNode;
         std::memcpy(game->Name, name, SETUP_NAME_SIZE);
         game->Address = sender;
@@ -410,6 +449,7 @@ int Process_Join_Packet(int& join_state, int game_index, const char* own_name, i
         return 2;
     }
     case NET_PLAYER_ANSWER: {
+        if (!Is_Side(packet.Get8(setup::SIDE)) || packet.Get8(setup::COLOR) >= 8) return Reject();
         for (int i = 0; i < Session.Players.Count(); ++i) {
             NetNode& player = *Session.Players[i];
             if (!(player.Address == sender)) continue;
@@ -420,6 +460,7 @@ int Process_Join_Packet(int& join_state, int game_index, const char* own_name, i
         }
         bool ours = game_index >= 0 && game_index < Session.GameList.Count() &&
                     packet.Get32(setup::NAME_CRC) == Compute_Name_CRC(Session.GameList[game_index]->Name);
+        if (ours && Session.Players.Count() >= MAX_PLAYERS) return Reject();
         if (ours && std::strncmp(name, own_name, SETUP_NAME_SIZE) != 0) {
             auto* player = new NetNode;
             std::memcpy(player->Name, name, SETUP_NAME_SIZE);
@@ -434,11 +475,13 @@ int Process_Join_Packet(int& join_state, int game_index, const char* own_name, i
     }
     case NET_CHAT_HELLO: {
         if (packet.Get32(setup::MACHINE_ID) == Session.MachineID) return 0;
+        if (packet.Get8(setup::HELLO_COLOR) >= 8) return Reject();
         NetNode* partner = nullptr;
         for (int i = 0; i < Session.ChatList.Count(); ++i) {
             if (Session.ChatList[i]->Address == sender) partner = Session.ChatList[i];
         }
         if (partner == nullptr) {
+            if (Session.ChatList.Count() > MAX_LISTED_PARTNERS) return Reject();
             partner = new NetNode;
             partner->Address = sender;
             Session.ChatList.Add(partner);
@@ -460,13 +503,17 @@ int Process_Join_Packet(int& join_state, int game_index, const char* own_name, i
         return 0;
     }
     case NET_JOIN_ACCEPT:
-        if (join_state >= 2) return 0;
+        // Only the host asked, while the request waits, and with a side
+        // and colour a player can have.
+        if (join_state != 1 || !(sender == Session.HostAddress)) return Reject();
+        if (!Is_Side(packet.Get8(setup::SIDE)) || packet.Get8(setup::COLOR) >= 8) return Reject();
         std::memcpy(Session.GameTitle, name, SETUP_NAME_SIZE);
         Session.PlayerHouse = packet.Get8(setup::SIDE);
         Session.Color = packet.Get8(setup::COLOR);
         join_state = 2;
         return 1;
     case NET_JOIN_REFUSE:
+        if ((join_state != 1 && join_state != 2) || !(sender == Session.HostAddress)) return Reject();
         if (join_state == 2) {
             // The host removed this player.
             Sign_Off_To_Players(own_name);
@@ -485,11 +532,30 @@ int Process_Join_Packet(int& join_state, int game_index, const char* own_name, i
         } else if (join_state == 1) {
             join_state = -1;
             reason = packet.Get8(setup::REASON);
+            if (reason > REFUSE_HOST_LEFT) reason = REFUSE_NAME_TAKEN;
         }
         return 1;
     case NET_GAME_OPTIONS: {
         if (join_state != 1 && join_state != 2) return 0;
+        if (!(sender == Session.HostAddress)) return Reject();
         uint32_t bits = packet.Get32(setup::OPTION_BITS);
+        {
+            // Every value within what a host can set; the scenario a plain
+            // file name (the joiner looks it up among its own, never opens
+            // a path it was sent).
+            const int32_t credits = int32_t(packet.Get32(setup::CREDITS));
+            const int computers = packet.Get8(setup::COMPUTERS);
+            const int level = packet.Get8(setup::BUILD_LEVEL);
+            const int units = packet.Get8(setup::UNIT_COUNT);
+            const int32_t speed = int32_t(packet.Get32(setup::GAME_SPEED));
+            const int32_t length = int32_t(packet.Get32(setup::FILE_LENGTH));
+            char file[SETUP_NAME_SIZE];
+            packet.Get_Text(setup::FILE_NAME, SETUP_NAME_SIZE, file);
+            if (credits < 0 || credits > 10000000 || computers >= MAX_PLAYERS || level < 1 || level > 99 ||
+                units > 50 || speed < 0 || speed > SLOWEST_GAME_SPEED || length < 0 || !Is_Plain_File_Name(file)) {
+                return Reject();
+            }
+        }
         Session.Credits = int32_t(packet.Get32(setup::CREDITS));
         Session.Bases = (bits & 1) != 0;
         Session.Gravlite = (bits & 2) != 0;
@@ -546,7 +612,13 @@ int Process_Join_Packet(int& join_state, int game_index, const char* own_name, i
     case NET_GO:
     case NET_LOADGAME:
         if (join_state != 2) return 0;
+        if (!(sender == Session.HostAddress) || packet.Get32(setup::MAX_AHEAD) < 1 ||
+            packet.Get32(setup::MAX_AHEAD) > MAX_AHEAD_LIMIT) {
+            return Reject();
+        }
+        if (packet.Get8(setup::GO_PLAYERS) > MAX_PLAYERS) return Reject();
         Session.MaxAhead = int32_t(packet.Get32(setup::MAX_AHEAD));
+        AnnouncedPlayers = packet.Get8(setup::GO_PLAYERS);
         Session.HostAddress = sender;
         join_state = packet.Command() == NET_GO ? 3 : 4;
         return 1;

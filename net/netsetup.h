@@ -77,6 +77,7 @@ constexpr int MIN_VERSION = 20;     // JOIN_REQUEST
 constexpr int MAX_VERSION = 24;
 constexpr int REASON = 14;          // JOIN_REFUSE
 constexpr int MAX_AHEAD = 14;       // GO, LOADGAME
+constexpr int GO_PLAYERS = 18;      // GO, LOADGAME: the game's players (0: not told)
 constexpr int MESSAGE_TEXT = 14;    // MESSAGE
 constexpr int MESSAGE_TEXT_SIZE = 40;
 constexpr int MESSAGE_COLOR = 54;
@@ -101,8 +102,23 @@ constexpr int DIGEST = 101;
 // partner's time last heard in LastHeard and its probe flag in HouseID.
 // Nothing stores these two lists.
 
+// The number of players a host's GO named (0 when it named none).
+extern int32_t AnnouncedPlayers;
 // The random seed the host's options announced.
 extern int32_t AnnouncedSeed;
+// Set-up packets dropped because they broke their command's rules (a sender
+// that is not the host joined, a value out of range, a list full).
+extern int32_t RejectedSetupPackets;
+
+// The lists that other machines' packets fill hold at most this many
+// entries; MaxAhead from a host is at most this many frames.
+constexpr int MAX_LISTED_GAMES = 32;
+constexpr int MAX_LISTED_PARTNERS = 32;
+constexpr uint32_t MAX_AHEAD_LIMIT = 64;
+
+// A file name with no directory, drive or leading dot, of printable
+// characters only.
+bool Is_Plain_File_Name(const char* name);
 
 // Starts the IPX manager for a LAN or internet game (and the bridge of
 // "-DESTNET"); false when the network cannot be used.
@@ -133,6 +149,10 @@ void Leave_Joined_Game(const char* name);
 // The host's handling of one set-up packet, if one waits: 3 a player
 // joined, 7 a message came, 0 anything else. used[] are the colours taken.
 int Process_Host_Packet(bool used[8]);
+// The same for a packet already taken, from that sender.
+int Handle_Join_Packet(const SetupPacketClass& packet, const IPXAddressClass& sender, int& join_state,
+                       int game_index, const char* own_name, int& reason);
+int Handle_Host_Packet(const SetupPacketClass& packet, const IPXAddressClass& sender, bool used[8]);
 // Takes the next set-up packet of the global channel into the session
 // (SetupPacket, its length, sender and product id); false when none waits
 // or it is not a whole set-up packet of this program.

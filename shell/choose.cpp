@@ -11,6 +11,8 @@
 #include "library/keyboard.h"
 #include "library/palette.h"
 #include "net/chatlink.h"
+#include "net/netdlg.h"
+#include "net/netsetup.h"
 #include "net/session.h"
 #include "shell/debug.h"
 #include "shell/globals.h"
@@ -153,6 +155,7 @@ bool Start_Chosen_Game(int selection, bool loaded)
         if (!Begin_Scenario(name, true)) return false;
     }
     MessageList.Init(Map.TacPixelX, Map.TacPixelY, 6, 28, 14, -1, -1, 1, 5, 23);
+    if (Session.Type != GAME_NORMAL && Session.Type != GAME_SKIRMISH && !Session.Play) Session.Connect_Players();
     Background_Service();
     Hide_Mouse_Cursor();
     BlackPalette.Set_Gradually(15, Background_Service);
@@ -181,9 +184,13 @@ bool Multiplayer_Setup()
     case GAME_NORMAL:
         return false;
     case GAME_IPX:
-        // The network game's set-up is not part of the program yet.
-        Session.Type = GAME_NORMAL;
-        return false;
+        if (!Init_Network() || !Network_Game_Setup()) {
+            Session.Type = GAME_NORMAL;
+            return false;
+        }
+        PlayerOptions.Set_Score_Volume(FixedClass(0, 1), false);
+        ThemePlayer.Stop();
+        return true;
     default:
         PlayerOptions.Set_Score_Volume(FixedClass(0, 1), false);
         ThemePlayer.Stop();

@@ -19,6 +19,7 @@
 #include "library/sound.h"
 #include "model/logic.h"
 #include "library/file.h"
+#include "net/netplay.h"
 #include "net/chatlink.h"
 #include "net/netsetup.h"
 #include "net/results.h"
@@ -185,6 +186,7 @@ void Input_And_Render()
     int x = 0;
     int y = 0;
     Map.Input(key, x, y);
+    if (key != 0 && Game_Chat_Input(key)) key = 0;
     if (key != 0) Handle_Hot_Keys(key);
     Map.Render();
 }
@@ -354,6 +356,7 @@ void Background_Service()
         ThemePlayer.Service();
         Speech_Service();
     }
+    if (Session.Type == GAME_IPX || Session.Type == GAME_INTERNET) Service_IPX_Messages();
 }
 
 void Cycle_Palette()

@@ -522,7 +522,7 @@ void Post_Rate_Event(ConnectionManagerClass& manager)
         const NetNode* node = Session.Players[i];
         if (node == nullptr) continue;
         if (node->LastHeard == -1) return;
-        slowest = std::max(slowest, node->LastHeard);
+        slowest = std::max(slowest, int32_t(node->LastHeard));  // a copy: the node is packed
     }
     // A machine that takes longer than a second for a frame still gets
     // one frame a second; a rate of 0 would stop the game.

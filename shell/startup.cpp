@@ -34,6 +34,7 @@
 #include "platform/video.h"
 #include "shell/cmdline.h"
 #include "shell/init.h"
+#include "shell/globals.h"
 #include "shell/loop.h"
 #include "shell/movies.h"
 #include "shell/palettes.h"
@@ -362,6 +363,9 @@ int WinMain(void* instance, void* previous, const char* command_line, int show_c
     // machine), so the program stays where it was started.
     if (!Read_Command_Line(arguments.Count, arguments.Values)) return Early_Exit(0);
     new SystemTimerClass(60);
+    // The game's clock runs from here on: the network's resends and
+    // time-outs and the lobby's ageing count its ticks.
+    TickClock.Start();
     DiskFileClass settings_file(SettingsFileName);
     new KeyboardClass();
     Check_Physical_Memory();

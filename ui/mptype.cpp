@@ -6,6 +6,7 @@
 #include "library/draw.h"
 #include "library/keyboard.h"
 #include "library/palette.h"
+#include "net/ipxmgr.h"
 #include "net/serialhost.h"
 #include "platform/timer.h"
 #include "net/session.h"
@@ -32,11 +33,10 @@ constexpr int FRAME_X = 130;
 constexpr int FRAME_Y = 58;
 constexpr int FRAME_WIDTH = 380;
 
-// A game on the local network: the network layer is there, but not yet the
-// dialogs that find, host and join such a game, so it is not offered.
+// A game on the local network is offered when the IPX layer can be used.
 bool IPX_Available()
 {
-    return false;
+    return IpxManager.Is_IPX();
 }
 
 // The serial and modem set-up: the serial menu (dial, answer, cable link)

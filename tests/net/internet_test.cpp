@@ -89,7 +89,7 @@ TEST_F(InternetTest, ADottedHostConnectsAtOnceAndDatagramsGoBothWays)
 
     InternetTransport.Write("hello", 5);
     EXPECT_EQ(Read_One(PeerTransport), "hello");
-    EXPECT_EQ(PeerTransport.Destination, Local_Address(2)) << "replies go to the last sender";
+    EXPECT_EQ(PeerTransport.Destination, Local_Address(2)) << "replies go to the client";
     PeerTransport.Write("back", 4);
     EXPECT_EQ(Read_One(InternetTransport), "back");
 
@@ -102,6 +102,37 @@ TEST_F(InternetTest, ADottedHostConnectsAtOnceAndDatagramsGoBothWays)
     EXPECT_EQ(Read_One(PeerTransport, 4), "0123");
     char rest[16];
     EXPECT_EQ(PeerTransport.Read(rest, sizeof(rest)), 0) << "the rest of that datagram is gone";
+}
+
+TEST_F(InternetTest, DatagramsFromAThirdMachineAreDroppedOnBothSides)
+{
+    Start(InternetTransport, 2, 3, false);
+    Start(PeerTransport, 3, 9, true);
+    platform::NetSocket stranger = platform::Net_Open_Datagram(Local_Address(5), InternetPort, false);
+    ASSERT_NE(stranger, platform::NO_NET_SOCKET);
+    auto from_stranger = [&](int host) {
+        platform::Net_Send_To(stranger, "evil", 4, Local_Address(host), InternetPort);
+    };
+
+    // The server takes its client from the first datagram; a third machine
+    // can then neither feed it nor take its replies.
+    InternetTransport.Write("hello", 5);
+    EXPECT_EQ(Read_One(PeerTransport), "hello");
+    from_stranger(3);
+    InternetTransport.Write("again", 5);
+    EXPECT_EQ(Read_One(PeerTransport), "again");
+    char buffer[16];
+    EXPECT_EQ(PeerTransport.Read(buffer, sizeof(buffer)), 0);
+    EXPECT_EQ(PeerTransport.StrangerDatagrams, 1);
+    EXPECT_EQ(PeerTransport.Destination, Local_Address(2)) << "replies still go to the client";
+
+    // The client hears only its server.
+    from_stranger(2);
+    PeerTransport.Write("back", 4);
+    EXPECT_EQ(Read_One(InternetTransport), "back");
+    EXPECT_EQ(InternetTransport.Read(buffer, sizeof(buffer)), 0);
+    EXPECT_EQ(InternetTransport.StrangerDatagrams, 1);
+    platform::Net_Close(stranger);
 }
 
 TEST_F(InternetTest, TheRingsHoldSixteenDatagrams)

@@ -2,6 +2,7 @@
 // and a joining one, each on its own loopback address.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -47,6 +48,8 @@ protected:
     void TearDown() override
     {
         Joiner.reset();
+        // The game's manager lets its address go for the other tests.
+        IpxManager.Endpoint().Shut_Down();
         Session.Free_Lists();
         Session.GameTitle[0] = '\0';
         Session.GameOpen = 0;
@@ -259,6 +262,135 @@ TEST_F(SetupTest, AJoinerFindsAGameIsAcceptedAndHearsItsHostLeave)
     EXPECT_EQ(state, -1);
     EXPECT_EQ(reason, int(REFUSE_HOST_LEFT));
     EXPECT_EQ(Session.GameList.Count(), 1);
+}
+
+// Only the host this machine asked to join is heard, and only with values
+// a host can send; other machines' packets cannot grow the lists for ever.
+TEST_F(SetupTest, AJoinerHearsOnlyItsHostAndOnlyValuesInRange)
+{
+    Session.GameTitle[0] = '\0';
+    Session.GameOpen = 0;
+    uint8_t network[4];
+    uint8_t node[6];
+    IpxManager.Endpoint().Local_Address(network, node);
+    IPXAddressClass me(network, node);
+    IPXManagerClass stranger(198, 520, 10, 8, 0x8813, 0xAA00);
+    stranger.Set_Network_Address(Local_Address(4), Test_Port());
+    ASSERT_TRUE(stranger.Init());
+    auto from = [&](IPXManagerClass& sender, SetupPacketClass packet, const char* name = "Remote") {
+        packet.Set_Name(name);
+        ASSERT_TRUE(sender.Send_Global_Message(packet.Bytes, 133, true, &me));
+    };
+    int state = 0;
+    int reason = -1;
+    // Runs until a packet was handled (a result) or rejected.
+    auto handle = [&] {
+        const int rejected = RejectedSetupPackets;
+        int result = 0;
+        Wait_Until([&] {
+            Joiner->Service();
+            stranger.Service();
+            IpxManager.Service();
+            result = Process_Join_Packet(state, 1, "Me", reason);
+            return result != 0 || RejectedSetupPackets != rejected;
+        });
+        return RejectedSetupPackets != rejected ? -1 : result;
+    };
+    SetupPacketClass answer;
+    answer.Set_Command(NET_GAME_ANSWER);
+    answer.Put32(setup::FLAGS, 1);
+    from(*Joiner, answer);
+    EXPECT_EQ(handle(), 2);
+    ASSERT_TRUE(Ask_To_Join("Me", 1, 8, 2));
+    state = 1;
+
+    SetupPacketClass accept;
+    accept.Set_Command(NET_JOIN_ACCEPT);
+    accept.Put8(setup::SIDE, 9);
+    accept.Put8(setup::COLOR, 4);
+    from(stranger, accept);
+    EXPECT_EQ(handle(), -1) << "an accept from another machine";
+    EXPECT_EQ(state, 1);
+    SetupPacketClass bad_colour = accept;
+    bad_colour.Put8(setup::COLOR, 200);
+    from(*Joiner, bad_colour);
+    EXPECT_EQ(handle(), -1) << "a colour no player has";
+    from(*Joiner, accept);
+    EXPECT_EQ(handle(), 1);
+    EXPECT_EQ(state, 2);
+
+    SetupPacketClass options;
+    options.Set_Command(NET_GAME_OPTIONS);
+    options.Put32(setup::CREDITS, 5000);
+    options.Put8(setup::BUILD_LEVEL, 10);
+    options.Put8(setup::UNIT_COUNT, 10);
+    options.Put8(setup::COMPUTERS, 2);
+    options.Put32(setup::GAME_SPEED, 3);
+    options.Put_Text(setup::FILE_NAME, SETUP_NAME_SIZE, "SCM01EA.INI");
+    struct {
+        const char* why;
+        int at;
+        int size;
+        uint32_t value;
+        const char* file;
+    } bad[] = {
+        {"credits below 0", setup::CREDITS, 4, 0xFFFFFFF0u, nullptr},
+        {"a computer for every house and more", setup::COMPUTERS, 1, 200, nullptr},
+        {"tech level 0", setup::BUILD_LEVEL, 1, 0, nullptr},
+        {"a game speed past the slowest", setup::GAME_SPEED, 4, 99, nullptr},
+        {"a scenario up the directory tree", 0, 0, 0, "../../X.INI"},
+        {"a scenario in another directory", 0, 0, 0, "/etc/passwd"},
+        {"a hidden file", 0, 0, 0, ".profile"},
+    };
+    for (const auto& row : bad) {
+        SetupPacketClass packet = options;
+        if (row.file != nullptr) {
+            packet.Put_Text(setup::FILE_NAME, SETUP_NAME_SIZE, row.file);
+        } else if (row.size == 1) {
+            packet.Put8(row.at, uint8_t(row.value));
+        } else {
+            packet.Put32(row.at, row.value);
+        }
+        from(*Joiner, packet);
+        EXPECT_EQ(handle(), -1) << row.why;
+    }
+    EXPECT_NE(Session.Credits, 5000) << "nothing of the bad options was taken";
+    from(stranger, options);
+    EXPECT_EQ(handle(), -1) << "options from another machine";
+    from(*Joiner, options);
+    EXPECT_EQ(handle(), 6);
+    EXPECT_EQ(Session.Credits, 5000);
+    EXPECT_STREQ(Session.ScenarioFileName, "SCM01EA.INI");
+
+    SetupPacketClass go;
+    go.Set_Command(NET_GO);
+    go.Put32(setup::MAX_AHEAD, 8);
+    from(stranger, go);
+    EXPECT_EQ(handle(), -1) << "GO from another machine";
+    for (uint32_t ahead : {0u, MAX_AHEAD_LIMIT + 1, 0x80000000u}) {
+        go.Put32(setup::MAX_AHEAD, ahead);
+        from(*Joiner, go);
+        EXPECT_EQ(handle(), -1) << "MaxAhead " << ahead;
+    }
+    EXPECT_EQ(state, 2);
+
+    // A flood of games from one machine fills the list to its bound only.
+    SetupPacketClass flood;
+    flood.Set_Command(NET_GAME_ANSWER);
+    flood.Put32(setup::FLAGS, 1);
+    for (int i = 0; i < MAX_LISTED_GAMES + 8; ++i) {
+        char title[16];
+        std::snprintf(title, sizeof title, "G%d", i);
+        from(stranger, flood, title);
+        handle();
+    }
+    EXPECT_EQ(Session.GameList.Count(), MAX_LISTED_GAMES + 1);
+
+    go.Put32(setup::MAX_AHEAD, 8);
+    from(*Joiner, go);
+    EXPECT_EQ(handle(), 1);
+    EXPECT_EQ(state, 3);
+    EXPECT_EQ(Session.MaxAhead, 8);
 }
 
 TEST(SetupNames, TheNameCrcIgnoresCase)

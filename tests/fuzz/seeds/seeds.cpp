@@ -644,6 +644,26 @@ void Packets()
     run.insert(run.end(), one.begin(), one.end());
     Add("packets", run);
 
+    // Set-up packets: the host's accept, options and GO, a stranger's GO.
+    auto setup_packet = [](uint8_t mode, uint16_t command, std::initializer_list<std::pair<int, uint8_t>> fields) {
+        Bytes out(134, 0);
+        out[0] = mode;
+        out[1] = uint8_t(command);
+        out[2] = uint8_t(command >> 8);
+        out[3] = 'H';
+        for (auto [at, value] : fields) out[size_t(1 + at)] = value;
+        return out;
+    };
+    Bytes lobby;
+    for (const Bytes& one : {setup_packet(4, 7, {{14, 8}, {15, 3}}),
+                             setup_packet(4, 9, {{58, 0xB8}, {59, 0x0B}, {66, 5}, {67, 10}, {77, 3}, {89, 'A'},
+                                                 {90, '.'}, {91, 'I'}}),
+                             setup_packet(8, 11, {{14, 6}}), setup_packet(4, 11, {{14, 6}}),
+                             setup_packet(5, 6, {{14, 9}, {15, 2}}), setup_packet(6, 12, {{14, 'h'}, {15, 'i'}})}) {
+        lobby.insert(lobby.end(), one.begin(), one.end());
+    }
+    Add("setup", lobby);
+
     TaggedPacketClass results;
     results.Add_Field(new TaggedFieldClass("TYPE", static_cast<unsigned char>(50)));
     results.Add_Field(new TaggedFieldClass("SCEN", "Nulls-Ville"));
