@@ -115,8 +115,10 @@ int First_Difference(const std::vector<uint32_t>& a, const std::vector<uint32_t>
 
 // Not yet: on the first frame already a computer house's strategy pass
 // draws other random numbers on the second player's machine than on the
-// first's, so some of the computer players' logic still depends on the
-// local house. Enabled once that is found.
+// first's. The two machines' houses differ only in which one the local
+// player controls (IsPlayerControl, and with it what each object counts
+// as the player's own), so some logic still follows it. Enabled once that
+// is found.
 TEST_F(LocalHouse, DISABLED_BothPlayersMachinesComputeTheSameGame)
 {
     std::vector<uint32_t> first = Play(0, true);
