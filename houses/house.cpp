@@ -466,8 +466,10 @@ bool HouseClass::Enemy_Has_Building(uint32_t mask) const
 void HouseClass::Base_Attacked_Alert()
 {
     GAME_ASSERT(IsActive);
-    if (this != PlayerPtr || BaseAlertTimer.Value() != 0) return;
-    Speak(VOX_BASE_ATTACK);
+    // The countdown and the triggers are every person's house's, alike on
+    // every machine of a network game; only the local player hears it.
+    if (!IsHuman || BaseAlertTimer.Value() != 0) return;
+    if (this == PlayerPtr) Speak(VOX_BASE_ATTACK);
     BaseAlertTimer = Minutes_To_Frames(Rules.SpeakDelay);
     Offer_House_Triggers(Class.ID, EVENT_ATTACKED_BY_ANYBODY);
 }

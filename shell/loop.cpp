@@ -176,9 +176,6 @@ void Handle_Pending_Dialog()
     }
 }
 
-namespace {
-
-// The frame's input and drawing of the screen chain.
 void Input_And_Render()
 {
     if (TheMouseCursor != nullptr) TheMouseCursor->Erase_From_Page(HiddenView, true);
@@ -190,6 +187,8 @@ void Input_And_Render()
     if (key != 0) Handle_Hot_Keys(key);
     Map.Render();
 }
+
+namespace {
 
 // The end of a scenario the frame asked for; false when none did.
 bool End_Of_Game()

@@ -42,6 +42,9 @@ constexpr int BENCH_RULES = 20;
 bool Run_Game(int argc, char* argv[]);
 // One game frame; true when the game is over.
 bool Main_Loop();
+// The frame's input (keys to the chat line, then the hot keys) and the
+// drawing of the screen chain.
+void Input_And_Render();
 // Opens the dialog a frame's events asked for (PendingDialog) between two
 // frames, with the plain pointer, and clears the request.
 void Handle_Pending_Dialog();

@@ -20,7 +20,6 @@
 #include "net/session.h"
 #include "platform/debug.h"
 #include "platform/timer.h"
-#include "shell/hotkeys.h"
 #include "shell/lifecycle.h"
 #include "shell/loop.h"
 #include "shell/queuepacket.h"
@@ -465,13 +464,7 @@ int Await_Peers(ConnectionManagerClass& manager, bool start_mode, uint32_t resen
         if (start_mode ? heard >= manager.Num_Connections() : Peers_Ready(manager)) break;
         Background_Service();
         if (!start_mode && !box_shown && PendingDialog == 0) {
-            if (TheMouseCursor != nullptr) TheMouseCursor->Erase_From_Page(HiddenView, true);
-            int key = 0;
-            int x = 0;
-            int y = 0;
-            Map.Input(key, x, y);
-            if (key != 0) Handle_Hot_Keys(key);
-            Map.Render();
+            Input_And_Render();
         }
         platform::Wait_Milliseconds(1, NeverStop);
     }

@@ -185,7 +185,9 @@ bool Read_Scenario_INI(const char* name)
         Set_Up_Player(ini);
     }
     if (PlayerPtr != nullptr) {
-        PlayerPtr->IsHuman = 1;
+        // The people of a multiplayer game are its players, alike on every
+        // machine: a local house the computer plays stays the computer's.
+        if (!multiplayer) PlayerPtr->IsHuman = 1;
         PlayerPtr->IsPlayerControl = 1;
     }
 

@@ -300,11 +300,14 @@ TEST_F(Firing_, TheBaseAlertOffersThePlayersTriggersOnceItsTimerHasRunOut)
     ASSERT_NE(trigger, nullptr);
     HouseTriggers[HOUSE_GREECE].Add(trigger);
     HouseTriggers[HOUSE_USSR].Add(trigger);
+    // The alert is a person's house's, on every machine alike.
+    Greece->IsHuman = 1;
+    Ussr->IsHuman = 0;
     Greece->BaseAlertTimer = 10;
     Greece->Base_Attacked_Alert();
     EXPECT_FALSE(Flag(4));
     Ussr->BaseAlertTimer = 0;
-    Ussr->Base_Attacked_Alert();  // not the player's house
+    Ussr->Base_Attacked_Alert();  // the computer's house
     EXPECT_FALSE(Flag(4));
     Greece->BaseAlertTimer = 0;
     Greece->Base_Attacked_Alert();

@@ -19,16 +19,7 @@ using nettest::Local_Address;
 using nettest::Test_Port;
 using nettest::Wait_Until;
 
-IPXAddressClass Node_Of(int host)
-{
-    uint8_t network[4] = {};
-    uint8_t node[6];
-    uint32_t address = Local_Address(host);
-    std::memcpy(node, &address, 4);
-    node[4] = uint8_t(Test_Port() >> 8);
-    node[5] = uint8_t(Test_Port());
-    return IPXAddressClass(network, node);
-}
+using nettest::Node_Of;
 
 class LanTest : public nettest::ClockTest {
 protected:

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "library/timer.h"
+#include "net/ipxaddr.h"
 #include "platform/net.h"
 #include "platform/timer.h"
 #include "shell/globals.h"
@@ -56,6 +57,18 @@ inline uint32_t Local_Address(int host)
 }
 
 inline uint16_t Test_Port() { return uint16_t(20000 + getpid() % 20000); }
+
+// The IPX node of a machine on its loopback address and the test port.
+inline IPXAddressClass Node_Of(int host)
+{
+    uint8_t network[4] = {};
+    uint8_t node[6];
+    uint32_t address = Local_Address(host);
+    std::memcpy(node, &address, 4);
+    node[4] = uint8_t(Test_Port() >> 8);
+    node[5] = uint8_t(Test_Port());
+    return IPXAddressClass(network, node);
+}
 
 // Polls until done() holds or about a second of real time has gone:
 // datagrams on the loopback network arrive at once, but not within the call

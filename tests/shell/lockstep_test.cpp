@@ -30,6 +30,7 @@
 #include "shell/loop.h"
 #include "shell/queue.h"
 #include "shell/queuepacket.h"
+#include "shell/startup.h"
 #include "support/kitgame.h"
 #include "units/unit.h"
 
@@ -38,16 +39,7 @@ namespace {
 using nettest::Local_Address;
 using nettest::Test_Port;
 
-IPXAddressClass Node_Of(int host)
-{
-    uint8_t network[4] = {};
-    uint8_t node[6];
-    uint32_t address = Local_Address(host);
-    std::memcpy(node, &address, 4);
-    node[4] = uint8_t(Test_Port() >> 8);
-    node[5] = uint8_t(Test_Port());
-    return IPXAddressClass(network, node);
-}
+using nettest::Node_Of;
 
 uint32_t Word(const uint8_t* at)
 {
@@ -266,6 +258,14 @@ public:
         CurrentScenario.SyncRandom.Seed = 4711;
         ASSERT_TRUE(Begin("SCM01EA.INI"));
         Frame = 0;
+        // The game reads the mouse while it waits: it rests over the map,
+        // away from the edges that scroll it.
+        platform::InputEvent move;
+        move.Kind = platform::InputEvent::POINTER_MOVE;
+        move.X = 240;
+        move.Y = 200;
+        platform::Inject_Input_Event(move);
+        Pump_Messages();
         ASSERT_EQ(PlayerPtr, HouseClass::Find_By_Type(HOUSE_MULTI1));
         Other = HouseClass::Find_By_Type(HOUSE_MULTI2);
         ASSERT_NE(Other, nullptr);
@@ -335,10 +335,18 @@ TEST_P(Lockstep, OrdersOfBothPlayersTakeEffectALeadAfterTheyWereGiven)
         }
         int frame = Frame;
         Play_Frame();
-        if (uint32_t(frame) + 1 == order_frame) EXPECT_NE(theirs->Destination, their_goal) << "frame " << frame;
-        if (uint32_t(frame) == order_frame) EXPECT_EQ(theirs->Destination, their_goal) << "frame " << frame;
-        if (my_order_frame != 0 && uint32_t(frame) + 1 == my_order_frame) EXPECT_NE(mine->Destination, goal);
-        if (my_order_frame != 0 && uint32_t(frame) == my_order_frame) EXPECT_EQ(mine->Destination, goal);
+        if (uint32_t(frame) + 1 == order_frame) {
+            EXPECT_NE(theirs->Destination, their_goal) << "frame " << frame;
+        }
+        if (uint32_t(frame) == order_frame) {
+            EXPECT_EQ(theirs->Destination, their_goal) << "frame " << frame;
+        }
+        if (my_order_frame != 0 && uint32_t(frame) + 1 == my_order_frame) {
+            EXPECT_NE(mine->Destination, goal);
+        }
+        if (my_order_frame != 0 && uint32_t(frame) == my_order_frame) {
+            EXPECT_EQ(mine->Destination, goal);
+        }
     }
     EXPECT_TRUE(GameRunning);
     Peer->Stop();

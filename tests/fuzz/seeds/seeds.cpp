@@ -33,6 +33,7 @@
 #include "net/connect.h"
 #include "net/tagpacket.h"
 #include "shell/event.h"
+#include "shell/queuepacket.h"
 #include "shell/record.h"
 #include "shell/scenario.h"
 #include "tools/datakit/archkey.h"
@@ -675,6 +676,43 @@ void Packets()
     delete[] wire;
 }
 
+// The lockstep's packets of each protocol from sender 13: a run of three
+// orders, a lead, a production order and a player's block; and a
+// frame-sync message.
+void Lockstep_Packets()
+{
+    using E = EventClass;
+    std::vector<E> events;
+    for (uint32_t whom : {0x20000001u, 0x20000002u, 0x20000003u}) {
+        events.push_back(E(whom, MISSION_MOVE, TARGET_NONE, 0x40001010u));
+    }
+    E lead(E::RESPONSE_TIME);
+    lead.Data[11 - 5] = 9;
+    events.push_back(lead);
+    events.push_back(E(E::PRODUCE, int8_t(RTTI_UNITTYPE), 3));
+    events.push_back(E(E::ADDPLAYER));
+    for (E& event : events) {
+        event.Frame = 40;
+        event.ID = 13;
+    }
+    E info(E::FRAMEINFO, int32_t(0x12345678));
+    info.Frame = 40;
+    info.ID = 13;
+    info.Data[11 - 5] = 6;
+    for (uint8_t protocol = 0; protocol < 3; ++protocol) {
+        Bytes packet(EVENT_PACKET_SIZE);
+        int taken = 0;
+        int length = Pack_Events(protocol, packet.data(), int(packet.size()), info, events.data(), int(events.size()), taken);
+        packet.resize(size_t(length));
+        packet.insert(packet.begin(), {uint8_t(protocol | 0x80), 13});
+        Add("lockstep", packet);
+    }
+    Bytes sync(FRAME_SYNC_SIZE);
+    Pack_Frame_Sync(sync.data(), 40, 13, 0, 7, 6);
+    sync.insert(sync.begin(), {uint8_t(1 | 0x80), 13});
+    Add("lockstep", sync);
+}
+
 // The saved game of the kit's first mission, which the target makes
 // itself: untouched, with small changes at the scenario record, the map,
 // the heaps and the end, cut short, and a file of bytes of its own.
@@ -704,6 +742,7 @@ int main(int argc, char** argv)
     Scenarios();
     Events();
     Packets();
+    Lockstep_Packets();
     Saved_Games();
     namespace fs = std::filesystem;
     for (const auto& [target, seeds] : Seeds) {
