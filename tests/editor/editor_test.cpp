@@ -88,10 +88,12 @@ protected:
 
     void SetUp() override
     {
-        Asked.clear();
         Answers.clear();
         DebugEnabled = true;
         ASSERT_TRUE(Begin_First_Mission(false));
+        // The mission opens with its briefing, which asks nothing of the
+        // editor.
+        Asked.clear();
         Flush_Key_Events();
         Map.IsDirty = 0;
         Map.PrebuildPercent = 100;
