@@ -204,11 +204,14 @@ bool Begin_Scenario(const char* name, bool play_movies)
     if (!Prepare_Scenario(name)) return false;
     ThemePlayer.Queue_Theme(-3);
     ScenarioClass& s = CurrentScenario;
+    // A scenario opened for editing is a map to work on, not a mission to be
+    // told of: no movies and no briefing.
+    if (EditorMode) play_movies = false;
     if (play_movies) {
         Play_Movie_By_Number(s.IntroMovie, -1, true);
         Play_Movie_By_Number(s.BriefMovie, -1, true);
     }
-    if (Session.Type == GAME_NORMAL && (s.BriefMovie == -1 || !Movie_Available(s.BriefMovie))) {
+    if (Session.Type == GAME_NORMAL && !EditorMode && (s.BriefMovie == -1 || !Movie_Available(s.BriefMovie))) {
         while (Mouse_Hide_Count() > 0) Show_Mouse_Cursor();
         Present_Briefing(s.ScenarioFileName, TXT_OK, 0);
     }
