@@ -82,11 +82,13 @@ bool Internet_Connect_Dialog()
         Show_Mouse_Cursor();
     };
     draw();
-    int caption = 0;
-    if (ChatStarted == 0 && !Spawn_Parlo()) {
-        Message_Box(caption, "Error - Unable to run Parlo.", Text_String(TXT_CANCEL));
-        return false;
-    }
+    // A chat program that was just started, or is coming up, needs a moment
+    // to listen on the link: the box waits that long for it before it says
+    // that none can be reached.
+    const bool started = ChatStarted != 0 || Spawn_Parlo();
+    bool reached = started;
+    TickCountdownClass reach;
+    reach.Set(CHAT_REACH_TICKS);
     TickCountdownClass timeout;
     timeout.Set(CONNECT_TIMEOUT_TICKS);
     for (;;) {
@@ -96,8 +98,14 @@ bool Internet_Connect_Dialog()
         }
         Background_Service();
         if (ChatLink.Start_Packet() != nullptr) return true;
+        reached |= platform::Chat_Link_Connected();
         int key = list->Input();
         if (key == (CONTROL_KEY_BIT | CANCEL_ID) || key == KEY_ESCAPE) return false;
+        if (!reached && reach.Remaining() == 0) {
+            int caption = 0;
+            Message_Box(caption, "Error - Unable to run Parlo.", Text_String(TXT_CANCEL));
+            return false;
+        }
         if (timeout.Remaining() == 0) {
             Debug_Log("KV95 - No start packet came.\n");
             return false;

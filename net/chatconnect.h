@@ -10,6 +10,9 @@ constexpr int CONNECT_TIMEOUT_TICKS = 60 * 60;
 // True when a start text arrived; false when the player cancelled, the
 // chat program could not be reached, or the time ran out.
 bool Internet_Connect_Dialog();
+// How long the box waits for a chat program to come onto the link when none
+// is there and none could be started.
+constexpr int CHAT_REACH_TICKS = 180;
 // Reaches the chat program: true when it is on the link, or when it could
 // be started from the path the registry gives.
 bool Spawn_Parlo();

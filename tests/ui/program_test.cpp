@@ -202,14 +202,24 @@ TEST_F(MainMenuProgram, KeysMoveTheFocusEscapeDoesNothingAndReturnChoosesTheIntr
 TEST_F(MainMenuProgram, TheInternetChoiceWithoutAChatProgramSaysSoAndTheMenuComesBack)
 {
     // Internet is the second button. No chat program listens on the link
-    // and none is installed: the connecting box gives way to the message,
-    // which Return closes.
+    // and none is installed: the connecting box waits a moment for one,
+    // then gives way to the message, which Escape closes (Escape does
+    // nothing at the menu).
     Keys("Down Return");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    std::string connecting = Read_Window(Server->Display, Shown);
+    EXPECT_FALSE(Same_Buttons(connecting, Fresh)) << "a box stands over the menu";
+    std::this_thread::sleep_for(std::chrono::milliseconds(4000));
+    std::string message = Read_Window(Server->Display, Shown);
+    EXPECT_FALSE(Same_Buttons(message, Fresh));
+    EXPECT_FALSE(Same_Buttons(message, connecting)) << "the message replaced the connecting box";
     EXPECT_TRUE(Game->Running());
-    EXPECT_FALSE(Same_Buttons(Read_Window(Server->Display, Shown), Fresh)) << "a box stands over the menu";
-    Keys("Return");
-    ASSERT_TRUE(Wait_For_New_Menu(30)) << "the menu did not come back";
+    bool back = false;
+    for (int i = 0; i < 20 && !back; ++i) {
+        Keys("Escape");
+        back = Wait_For_New_Menu(1);
+    }
+    ASSERT_TRUE(back) << "the menu did not come back";
     ASSERT_TRUE(Wait_For_Menu(30));
     EXPECT_TRUE(Game->Running());
 }
