@@ -152,14 +152,19 @@ void Add_Player(TaggedPacketClass& packet, int player, HouseClass* house)
 
 void Deliver(uint8_t* wire, int length)
 {
-    for (int attempt = 0; attempt < DELIVERY_TRIES; ++attempt) {
-        if (ChatLink.Send_Packet(wire, length, 1)) break;
-        if (attempt + 1 < DELIVERY_TRIES) Delay_Ticks(60);
+    // The copy in "packet.net" is of a report the chat program took: a
+    // report it never took leaves no file that could pass for one it did.
+    bool delivered = false;
+    for (int attempt = 0; attempt < DELIVERY_TRIES && !delivered; ++attempt) {
+        delivered = ChatLink.Send_Packet(wire, length, CHAT_GAME_RESULTS);
+        if (!delivered && attempt + 1 < DELIVERY_TRIES) Delay_Ticks(60);
     }
-    DiskFileClass copy("packet.net");
-    if (copy.Open(WRITE)) {
-        copy.Write(wire, length);
-        copy.Close();
+    if (delivered) {
+        DiskFileClass copy("packet.net");
+        if (copy.Open(WRITE)) {
+            copy.Write(wire, length);
+            copy.Close();
+        }
     }
     delete[] wire;
     ResultsSent = 1;

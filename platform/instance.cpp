@@ -25,9 +25,8 @@ int Served = 0;
 // crashes) made from the scope directory's real path.
 bool Scope_Address(sockaddr_un& address, socklen_t& length)
 {
-    const char* runtime = std::getenv("VANTREL_RUNTIME_DIR");
     char resolved[PATH_MAX];
-    const char* scope = runtime != nullptr && *runtime != '\0' ? runtime : ".";
+    const char* scope = Runtime_Directory();
     if (realpath(scope, resolved) == nullptr) return false;
     uint64_t hash = 14695981039346656037ull;
     for (const char* c = resolved; *c != '\0'; ++c) {
@@ -44,6 +43,12 @@ bool Scope_Address(sockaddr_un& address, socklen_t& length)
 }
 
 }  // namespace
+
+const char* Runtime_Directory()
+{
+    const char* runtime = std::getenv("VANTREL_RUNTIME_DIR");
+    return runtime != nullptr && *runtime != '\0' ? runtime : ".";
+}
 
 bool Claim_Single_Instance()
 {

@@ -6,6 +6,10 @@
 
 namespace platform {
 
+// The instance's runtime directory: VANTREL_RUNTIME_DIR when set, else the
+// working directory (".").
+const char* Runtime_Directory();
+
 // True when no other game holds the scope: this one holds it from now until
 // Release_Single_Instance or its end. When another holds it, that one is
 // asked to bring its window to the front, and the result is false.

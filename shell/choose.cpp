@@ -10,6 +10,7 @@
 #include "library/draw.h"
 #include "library/keyboard.h"
 #include "library/palette.h"
+#include "net/chatconnect.h"
 #include "net/chatlink.h"
 #include "net/netdlg.h"
 #include "net/netsetup.h"
@@ -276,6 +277,21 @@ bool Choose_Game(int mode)
             choosing = false;
             break;
         }
+        case MENU_INTERNET:
+            // The chat program arranges the game and hands over its start
+            // text; without one the menu comes back.
+            if (ChatLink.Start_Packet() != nullptr || Internet_Connect_Dialog()) {
+                Session.Type = GAME_INTERNET;
+                if (Start_Internet_Game()) {
+                    PlayerOptions.Set_Score_Volume(FixedClass(0, 1), false);
+                    ThemePlayer.Stop();
+                    choosing = false;
+                    break;
+                }
+            }
+            selection = SHOW_MENU;
+            show_title = true;
+            break;
         case MENU_MULTIPLAYER:
             if (Multiplayer_Setup()) {
                 choosing = false;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 #include "net/session.h"
 #include "net/tagpacket.h"
 #include "shell/special.h"
+#include "net/chatlink.h"
+#include "platform/chatlink.h"
+#include "support/chatside.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -145,6 +149,7 @@ protected:
         Session.Type = GAME_NORMAL;
         delete[] CachedResults;
         CachedResults = nullptr;
+        platform::Chat_Link_Close();
         ASSERT_EQ(chdir(Home.c_str()), 0);
     }
     Bytes Packet_File() const
@@ -155,6 +160,8 @@ protected:
 
     std::string Home = std::filesystem::current_path().string();
     testsupport::TempDir Dir;
+    // The chat program, listening on the link in the game's directory.
+    std::optional<testsupport::ChatSide> Chat{std::in_place, Dir.Path()};
     HouseWorld World;
     HouseClass* A = nullptr;
     HouseClass* B = nullptr;
@@ -169,6 +176,10 @@ TEST_F(Results, ALostGameIsReportedOnceAndCopiedToAFile)
     EXPECT_EQ(ResultsSent, 1);
     Bytes wire = Packet_File();
     ASSERT_GE(wire.size(), 4u);
+    auto sent = Chat->Packets();
+    ASSERT_EQ(sent.size(), 1u) << "sent over the link";
+    EXPECT_EQ(sent[0], platform::Chat_Make_Packet(CHAT_GAME_RESULTS, wire.data(), wire.size()))
+        << "the file holds what the chat program took";
     EXPECT_EQ(int((wire[0] << 8) | wire[1]), int(wire.size()));
     EXPECT_EQ(std::string(wire.begin() + 4, wire.begin() + 8), "HRV2") << "the last field added comes first";
     EXPECT_EQ(std::string(wire.end() - 12, wire.end() - 8), "TYPE");
@@ -212,6 +223,22 @@ TEST_F(Results, AnOpenOutcomeIsHeldUntilTheFrameLoopEnds)
     EXPECT_EQ(int(Packet_File().size()), held);
     Send_Held_Results();
     EXPECT_EQ(int(Packet_File().size()), held);
+}
+
+TEST_F(Results, AReportNoChatProgramTookLeavesNoFile)
+{
+    // A chat program that refuses the report, then none at all: the tries
+    // are given up, and no file passes for a delivered report.
+    for (bool refusing : {true, false}) {
+        platform::Chat_Link_Close();
+        Chat.reset();
+        if (refusing) Chat.emplace(Dir.Path(), 0600, false);
+        Start_Game_Results();
+        B->IsDefeated = 1;
+        Send_Statistics_Packet();
+        EXPECT_EQ(ResultsSent, 1) << refusing;
+        EXPECT_TRUE(Packet_File().empty()) << refusing;
+    }
 }
 
 TEST_F(Results, CompletionCodes)

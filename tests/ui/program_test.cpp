@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "net/chatlink.h"
+#include "support/chatside.h"
 #include "support/program.h"
 #include "support/testsupport.h"
 #include "tools/datakit/shapewriter.h"
@@ -193,6 +197,55 @@ TEST_F(MainMenuProgram, KeysMoveTheFocusEscapeDoesNothingAndReturnChoosesTheIntr
     // Up from the first button wraps to Exit.
     Keys("Up Return");
     EXPECT_EQ(Game->Wait(60, false), 0);
+}
+
+TEST_F(MainMenuProgram, TheInternetChoiceWithoutAChatProgramSaysSoAndTheMenuComesBack)
+{
+    // Internet is the second button. No chat program listens on the link
+    // and none is installed: the connecting box waits a moment for one,
+    // then gives way to the message, which Escape closes (Escape does
+    // nothing at the menu).
+    Keys("Down Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    std::string connecting = Read_Window(Server->Display, Shown);
+    EXPECT_FALSE(Same_Buttons(connecting, Fresh)) << "a box stands over the menu";
+    std::this_thread::sleep_for(std::chrono::milliseconds(4000));
+    std::string message = Read_Window(Server->Display, Shown);
+    EXPECT_FALSE(Same_Buttons(message, Fresh));
+    EXPECT_FALSE(Same_Buttons(message, connecting)) << "the message replaced the connecting box";
+    EXPECT_TRUE(Game->Running());
+    bool back = false;
+    for (int i = 0; i < 20 && !back; ++i) {
+        Keys("Escape");
+        back = Wait_For_New_Menu(1);
+    }
+    ASSERT_TRUE(back) << "the menu did not come back";
+    ASSERT_TRUE(Wait_For_Menu(30));
+    EXPECT_TRUE(Game->Running());
+}
+
+TEST_F(MainMenuProgram, AStartTextFromTheChatProgramIsTakenAtTheMenu)
+{
+    // The chat program comes up after the game and hands it a start text;
+    // the game links up from its menu, takes the text and copies it.
+    testsupport::ChatSide chat(Dir.Path());
+    ASSERT_TRUE(chat.Wait_For([&] { return chat.Connected(); }, 10000)) << "the game did not link up";
+    const std::string text = "[Internet]\r\nAddress=127.0.0.1\r\nPort=40123\r\nHost=1\r\n[Options]\r\nHandle=Ann\r\n";
+    chat.Send(CHAT_START_GAME, text);
+    ASSERT_TRUE(chat.Wait_For([&] { return !chat.Answers().empty(); }, 10000));
+    EXPECT_EQ(chat.Answers(), std::vector<int>{1});
+    std::string copied;
+    chat.Wait_For(
+        [&] {
+            std::ifstream in(Dir.File("FROMCHAT.TXT"), std::ios::binary);
+            copied.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            return copied == text;
+        },
+        10000);
+    EXPECT_EQ(copied, text);
+    // The game cannot meet its peer yet: the menu returns.
+    ASSERT_TRUE(Wait_For_Menu(30));
+    EXPECT_TRUE(Game->Running());
 }
 
 }  // namespace

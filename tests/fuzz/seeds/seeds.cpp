@@ -31,6 +31,7 @@
 #include "net/session.h"
 #include "shell/choose.h"
 #include "net/connect.h"
+#include "platform/chatlink.h"
 #include "net/tagpacket.h"
 #include "shell/event.h"
 #include "shell/queuepacket.h"
@@ -614,6 +615,26 @@ void Events()
     Add("events", Join({8}, cat(header(GAME_SKIRMISH, "SCM01EA.INI"), own.Bytes_With_Views(0x18001800u, unit(0)))));
 }
 
+// The chat program's start texts, and the link carrying one with a heart
+// beat and a tickle.
+void Chat_Texts()
+{
+    const std::string host =
+        "[Internet]\r\nAddress=127.0.0.2\r\nPort=5000\r\nHost=1\r\nGameID=77\r\n"
+        "[Options]\r\nHandle=Ann\r\nColor=2\r\nSide=1\r\nCredits=5000\r\nBases=1\r\nScenario=Green Acres\r\n"
+        "[Timing]\r\nMaxAhead=9\r\nSendRate=3\r\n";
+    const std::string client = "[Internet]\r\nAddress=peer.example\r\nPort=5000\r\nHost=0\r\n";
+    for (const std::string& text : {host, client}) {
+        Add("starttext", Bytes(text.begin(), text.end()));
+        Bytes link = platform::Chat_Make_Packet(2, nullptr, 0);
+        Bytes start = platform::Chat_Make_Packet(0, text.data(), text.size());
+        Bytes tickle = platform::Chat_Make_Packet(3, "t", 1);
+        link.insert(link.end(), start.begin(), start.end());
+        link.insert(link.end(), tickle.begin(), tickle.end());
+        Add("chatlink", link);
+    }
+}
+
 }  // namespace
 
 // Connection packets, each behind its length: data, a repeat, an
@@ -743,6 +764,7 @@ int main(int argc, char** argv)
     Events();
     Packets();
     Lockstep_Packets();
+    Chat_Texts();
     Saved_Games();
     namespace fs = std::filesystem;
     for (const auto& [target, seeds] : Seeds) {
