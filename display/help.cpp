@@ -96,6 +96,15 @@ void HelpClass::Set_Text(int text)
 
 void HelpClass::Update(int& key, int x, int y)
 {
+    // A text asked for at a place of the map (the name of what is under the
+    // mouse) stays while the map's hover asks for nothing else; once the
+    // mouse has left the map (for the tab row, the strip beside the sidebar
+    // or the sidebar) nothing there would ever ask, and the box would stay.
+    auto in_view = [this](int px, int py) {
+        return px >= TacPixelX && px < TacPixelX + Lepton_To_Pixels(TacLeptonWidth) && py >= TacPixelY &&
+               py < TacPixelY + Lepton_To_Pixels(TacLeptonHeight);
+    };
+    if (HelpText != 0 && HelpPositioned && in_view(HelpX, HelpY) && !in_view(x, y)) Help_Text(0);
     bool at_request = x == HelpX && y == HelpY;
     if (HelpDelay.Expired() && !HelpPositioned && !at_request) Help_Text(0);
     if (!HelpDelay.Expired() && HelpText != 0) {

@@ -21,6 +21,7 @@
 #include "library/keyboard.h"
 #include "library/keyframe.h"
 #include "library/mix.h"
+#include "library/textwin.h"
 #include "model/object.h"
 #include "model/saveload.h"
 #include "model/techno.h"
@@ -633,6 +634,24 @@ void RadarClass::Load_Shapes()
     ShapesSide = side;
 }
 
+void RadarClass::Draw_Pulse()
+{
+    // The ring widens over the map area and is cut at its edges: its last
+    // frames reach past them, over the radar's frame and the tab row above
+    // the window, which nothing draws again until the screen is redrawn
+    // whole. The shape's place stays where the window's pictures are drawn.
+    int32_t saved[WINDOW_FIELDS];
+    std::memcpy(saved, TextWindowTable[0], sizeof saved);
+    const int area_x = WindowX + MapInsetX;
+    const int area_y = WindowY + MapInsetY;
+    TextWindowTable[0][WINDOWX] = area_x;
+    TextWindowTable[0][WINDOWY] = area_y;
+    TextWindowTable[0][WINDOWWIDTH] = MapAreaWidth;
+    TextWindowTable[0][WINDOWHEIGHT] = MapAreaHeight;
+    Draw_Shape_Frame(PulseShapes, PulseFrame++, WindowX + MapInsetX - area_x, WindowY + 1 - area_y, 0, 0);
+    std::memcpy(TextWindowTable[0], saved, sizeof saved);
+}
+
 void RadarClass::Draw_Radar_Cell(int cell)
 {
     if (!RadarOn || cell < 0 || cell >= MAP_CELL_TOTAL || !Is_Valid_Cell(cell) || !In_Playfield(cell)) return;
@@ -995,7 +1014,7 @@ void RadarClass::Draw_Layer(bool complete)
             if (In_Playfield(cell) && Is_Cell_Shown(cell)) Draw_Radar_Cell(cell);
         }
     }
-    if (Pulsing) Draw_Shape_Frame(PulseShapes, PulseFrame++, WindowX + MapInsetX, WindowY + 1, 0, 0);
+    if (Pulsing) Draw_Pulse();
     Draw_View_Outline(true);
     RadarFullRedraw = false;
     RadarRedraw = 0;

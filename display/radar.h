@@ -157,6 +157,8 @@ private:
     void Fit_View();
     void Place_Radar_View(CELL cell);
     void Draw_Radar_Cell(int cell);
+    // The sonar pulse's next frame, over the map area only.
+    void Draw_Pulse();
     struct BracketBox {
         int Left, Top, Right, Bottom;
     };

@@ -30,6 +30,11 @@ alignas(4) uint8_t Overflow[OVERFLOW_SIZE];
 struct FrameTable {
     uint32_t* Entries = nullptr;  // place of the record in its pool + 1; 0 not cached
     int Count = 0;
+    // The file the id was given to: a file that still carries an id given
+    // back since (its memory kept over a reset, or an id handed on to
+    // another file) is registered afresh rather than read from another's
+    // frames.
+    const void* Owner = nullptr;
 };
 FrameTable Tables[KEYFRAME_TOTAL_IDS];
 int NextPermanentId = 0;
@@ -59,8 +64,7 @@ int Registered_Id(void const* file, int count)
     if (Get_U16(file, 2) != KEYFRAME_CACHE_MARK) return -1;
     int id = Get_U16(file, 4);
     if (id >= KEYFRAME_TOTAL_IDS || Tables[id].Entries == nullptr || Tables[id].Count != count) return -1;
-    // A released temporary id may be in use by another file by now; the
-    // table's owner is not recorded, so only live ids of the right kind count.
+    if (Tables[id].Owner != file) return -1;
     if (id >= KEYFRAME_PERMANENT_IDS ? id >= NextTemporaryId : id >= NextPermanentId) return -1;
     return id;
 }
@@ -80,6 +84,7 @@ int Register(void* file, int count)
     Tables[id].Entries = static_cast<uint32_t*>(Alloc_Memory(sizeof(uint32_t) * (static_cast<size_t>(count) + 1), MEM_CLEAR));
     if (Tables[id].Entries == nullptr) return -1;
     Tables[id].Count = count;
+    Tables[id].Owner = file;
     Put_U16(file, 2, KEYFRAME_CACHE_MARK);
     Put_U16(file, 4, id);
     return id;

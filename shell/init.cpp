@@ -30,6 +30,7 @@
 #include "library/draw.h"
 #include "library/font.h"
 #include "library/keyboard.h"
+#include "library/keyframe.h"
 #include "library/memory.h"
 #include "library/mix.h"
 #include "library/mono.h"
@@ -263,6 +264,11 @@ void Free_Game_Data()
     Map.Forget_Shapes();
     SelectShapes = PipShapes = nullptr;
     Forget_Type_Shapes();
+    // The frame cache's files went with the archives: their ids and frames
+    // are given back, so that a later start, which reads every shape into
+    // fresh memory, has the ids to cache them again (a shape still held is
+    // registered afresh when next drawn).
+    Reset_Keyframe_Cache();
     TheMouseCursor != nullptr ? (void)Set_Cursor_Shape(0, 0, nullptr) : (void)0;
 }
 

@@ -170,6 +170,35 @@ TEST_F(HelpScreen, GoingRedrawsTheCellsUnderTheBoxAndScrollingTakesItAway)
     }
 }
 
+// An object's name, asked for where the mouse is over the map, stays while
+// the mouse moves over the map and goes when it leaves the map: for the tab
+// row, the strip between the view and the sidebar, the sidebar. A text of
+// the sidebar stays while the mouse is off the map.
+TEST_F(HelpScreen, AMapTextGoesWhenTheMouseLeavesTheMap)
+{
+    struct Case {
+        int X, Y;
+        bool Stays;
+    } cases[] = {{250, 150, true}, {479, 399, true}, {200, 15, false}, {485, 200, false}, {560, 300, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.X << "," << c.Y);
+        Map.Help_Text(0);
+        Frame_At(200, 100);
+        Map.Help_Text(SOLDIER, 200, 100, 6);
+        Rest(60);
+        Frame_At(200, 100);
+        ASSERT_TRUE(Shown());
+        Frame_At(c.X, c.Y);
+        EXPECT_EQ(Map.HelpText, c.Stays ? SOLDIER : 0);
+    }
+    Map.Help_Text(0);
+    Map.Help_Text(ORE, 560, 200, 14, true);
+    Frame_At(560, 200);
+    Rest(1);
+    Frame_At(300, 8);
+    EXPECT_EQ(Map.HelpText, ORE);
+}
+
 // The box over the map: its text and frame, printed the way the game
 // prints them, read as light on the dark background in every theater's
 // palette.

@@ -598,12 +598,20 @@ TEST_F(RadarScreen, ThePlayersSonarPulseRingsOverTheRadarAndAnotherHousesDoesNot
     for (size_t i = 0; i < rings.size(); i++) {
         EXPECT_NE(rings[i], plain) << i;
         if (i > 0) { EXPECT_NE(rings[i], rings[i - 1]) << i; }
+        // The ring stays on the map area: the window's frame and the tab
+        // row's bottom lines over the window's top are as they were.
+        int outside = 0;
+        for (int y = 0; y < 140; y++) {
+            for (int x = 0; x < 160; x++) {
+                bool area = x >= AREA_X - 480 && x < AREA_X - 480 + 128 && y >= AREA_Y - 14 && y < AREA_Y - 14 + 128;
+                if (!area) outside += rings[i][size_t(y * 160 + x)] != plain[size_t(y * 160 + x)];
+            }
+        }
+        EXPECT_EQ(outside, 0) << i;
     }
     Map.RadarClass::Draw_Layer(true);
-    // The radar's own picture, from its frame's top down (the ring's top
-    // row lies over the tab row, which draws itself again).
-    std::vector<uint8_t> after = Radar_Pixels();
-    EXPECT_TRUE(std::equal(after.begin() + 2 * 160, after.end(), plain.begin() + 2 * 160));
+    // The radar's own picture again.
+    EXPECT_EQ(Radar_Pixels(), plain);
     // With the radar off there is nothing to pulse on.
     Map.Radar_Activate(2);
     ASSERT_TRUE(pulse(*World.Player));

@@ -218,6 +218,33 @@ TEST_F(Keyframes, FilesBeyondTheIdTableStayUncached)
     EXPECT_EQ(static_cast<uint8_t*>(Keyframe_Cache_Address(r))[3], 7);
 }
 
+// Ids given back with the cache: a file still in memory that carries its
+// old id is never read from the frames of the file that id went to since,
+// neither in the main pool nor in the temporary one.
+TEST_F(Keyframes, AFileKeptOverAResetIsRegisteredAfresh)
+{
+    KeyframeCacheOn = true;
+    for (bool temporary : {false, true}) {
+        SCOPED_TRACE(temporary);
+        UseTemporaryKeyframes = temporary;
+        std::vector<uint8_t> kept = datakit::Write_Keyframes({Picture(2, 2, 7)}, {FrameKind::KEY});
+        std::vector<uint8_t> other = datakit::Write_Keyframes({Picture(2, 2, 9)}, {FrameKind::KEY});
+        ASSERT_NE(Decode_Keyframe(kept.data(), kept.size(), 0, Work, sizeof(Work)), nullptr);
+        const int old_id = Keyframe_Word_4(kept.data());
+        if (temporary) Release_Temporary_Keyframes();
+        else Reset_Keyframe_Cache();
+        // The other file takes the id the kept one still carries.
+        ASSERT_NE(Decode_Keyframe(other.data(), other.size(), 0, Work, sizeof(Work)), nullptr);
+        ASSERT_EQ(Keyframe_Word_4(other.data()), old_id);
+        void* r = Decode_Keyframe(kept.data(), kept.size(), 0, Work, sizeof(Work));
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(static_cast<uint8_t*>(Keyframe_Cache_Address(r))[3], 7);
+        EXPECT_NE(Keyframe_Word_4(kept.data()), old_id);
+        r = Decode_Keyframe(other.data(), other.size(), 0, Work, sizeof(Work));
+        EXPECT_EQ(static_cast<uint8_t*>(Keyframe_Cache_Address(r))[3], 9);
+    }
+}
+
 TEST_F(Keyframes, DamagedFilesGiveNull)
 {
     std::vector<uint8_t> file = datakit::Write_Keyframes(Frames, Kinds, Palette);

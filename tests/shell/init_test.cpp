@@ -17,6 +17,7 @@
 #include "houses/house.h"
 #include "library/blockfile.h"
 #include "library/font.h"
+#include "library/keyframe.h"
 #include "library/memory.h"
 #include "library/mix.h"
 #include "library/palette.h"
@@ -26,6 +27,7 @@
 #include "model/qvfile.h"
 #include "shell/globals.h"
 #include "shell/loop.h"
+#include "shell/shapedraw.h"
 #include "shell/textstring.h"
 #include "shell/theme.h"
 #include "shellfixture.h"
@@ -33,6 +35,7 @@
 #include "terrain/theater.h"
 #include "tools/datakit/cpswriter.h"
 #include "tools/datakit/mixwriter.h"
+#include "tools/datakit/shapewriter.h"
 #include "tools/datakit/textwriter.h"
 #include "ui/scheme.h"
 #include "units/aircraft.h"
@@ -256,6 +259,38 @@ TEST(Initialisation, AStartAfterTheGameDataWasFreedLoadsTheTheaterShapesAgain)
         expect_theater_shapes();
         Free_Game_Data();
     }
+}
+
+// Each start reads its shapes into fresh memory: the frame cache's ids of
+// the last start's files are given back with them, so that a start after
+// one that used up every id still caches its frames.
+TEST(Initialisation, AStartAfterTheGameDataWasFreedCachesItsShapesAgain)
+{
+    GameScreen screen;
+    const bool cache = KeyframeCacheOn;
+    KeyframeCacheOn = true;
+    static uint8_t work[65536];
+    std::vector<uint8_t> tiny = datakit::Write_Keyframes({datakit::Picture(2, 2, 7)}, {datakit::FrameKind::KEY});
+    std::vector<std::vector<uint8_t>> files;
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_TRUE(Initialize_Game());
+        const void* rifle = MixArchiveClass::Retrieve("E1.SHP");
+        ASSERT_NE(rifle, nullptr);
+        void* shape = const_cast<void*>(rifle);
+        auto* record = static_cast<KeyframeRecord*>(
+            Decode_Keyframe(shape, size_t(Keyframe_File_Size(rifle)), 0, work, int32_t(sizeof work)));
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->InTemporaryPool, 0);
+        // The rest of the ids go to files of this start.
+        while (Keyframe_Cache_State().NextPermanentId < KEYFRAME_PERMANENT_IDS) {
+            files.push_back(tiny);
+            ASSERT_NE(Decode_Keyframe(files.back().data(), files.back().size(), 0, work, int32_t(sizeof work)), nullptr);
+        }
+        Free_Game_Data();
+    }
+    Reset_Keyframe_Cache();
+    KeyframeCacheOn = cache;
 }
 
 // Another player's spy shows as a rifleman, in every start the same: its
