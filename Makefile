@@ -32,6 +32,7 @@ play: deps
 	$(BUILD)/play/vantrel
 
 test: deps
+	scripts/check-floors.sh
 	cmake -S . -B $(BUILD)/test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DVANTREL_SANITIZE=ON -DVANTREL_TESTS=ON
 	cmake --build $(BUILD)/test -j $(JOBS)

@@ -8,7 +8,7 @@
 #include "library/lcw.h"
 #include "library/memory.h"
 #include "library/xordelta.h"
-#include "model/qvfile.h"
+#include "library/archfile.h"
 
 namespace {
 

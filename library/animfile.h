@@ -10,6 +10,8 @@
 //   then n + 2 u32 offsets (n: the loop delta, n + 1: the end; 0 absent),
 //   the 768-byte palette, the deltas; offsets count as if there were no
 //   palette.
+// Reads through the numbered file handles (library/archfile.h): asks what
+// they ask.
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,12 @@ ViewPortClass* DrawPage = nullptr;
 int AppInFocus = 1;
 void (*LostSurfaceCallback)() = nullptr;
 CursorLockHooks CursorLock;
+// The screen pages own nothing until the program makes their memory
+// or surfaces; the views wait over them.
+PixelBufferClass VisiblePage;
+PixelBufferClass HiddenPage;
+ViewPortClass VisibleView(&VisiblePage, 0, 0, 640, 480);
+ViewPortClass HiddenView(&HiddenPage, 0, 0, 640, 480);
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "library/font.h"
-#include "shell/settings.h"
+#include "library/hooks.h"
 
 namespace {
 
@@ -298,7 +298,7 @@ void Fill_View_Rect(ViewPortClass& view, int x1, int y1, int x2, int y2, int col
     platform::VideoSurface* surface = owner != nullptr ? owner->Get_DD_Surface() : nullptr;
     int area = std::abs(static_cast<int16_t>(x2) - static_cast<int16_t>(x1)) *
                std::abs(static_cast<int16_t>(y2) - static_cast<int16_t>(y1));
-    if (HardwareFills != 0 && view.Get_IsDirectDraw() && surface != nullptr && area >= 1024 &&
+    if (Library_Hooks().HardwareFills() != 0 && view.Get_IsDirectDraw() && surface != nullptr && area >= 1024 &&
         platform::Video_Blit_Status(surface, true) == platform::VIDEO_OK) {
         int left, top, width, height;
         if (!Fill_Area(view, x1, y1, x2, y2, left, top, width, height)) return;

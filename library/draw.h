@@ -2,6 +2,8 @@
 // remapping and rectangle copies, in software or, between display surfaces,
 // by the display. The plain routines expect a locked view; the wrappers lock,
 // draw only when the lock succeeded, and always unlock.
+// Asks of its caller (library/hooks.h): whether rectangle fills may use the
+// hardware fill (HardwareFills).
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 
 #include "library/file.h"
 #include "library/memory.h"
-#include "model/qvfile.h"
+#include "library/archfile.h"
 
 namespace {
 
@@ -191,7 +191,7 @@ void* Load_Icon_Set(FileClass& file, void* memory, int32_t memory_size)
 void* Load_Icon_Set(const char* name, void* memory, int32_t memory_size)
 {
     if (name == nullptr) return nullptr;
-    QVFileClass file(name);
+    ArchiveFileClass file(name);
     if (!file.Exists()) return nullptr;
     file.Open(READ);
     if (!file.Is_Open()) return nullptr;

@@ -8,6 +8,7 @@
 //   u32 offset of the transparency bytes, u32 offset of the land codes, u32
 //   offset of the icon map (one byte per icon number: the stored icon;
 //   255 = nothing)
+// Reads through the archive-aware file (library/archfile.h): asks what it asks.
 #pragma once
 
 #include <cstddef>

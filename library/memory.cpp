@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "library/hooks.h"
 #include "platform/cpu.h"
-#include "shell/startup.h"
 
 std::atomic<void (*)()> Memory_Error{nullptr};
 
@@ -42,14 +42,14 @@ void* Alloc_Aligned(size_t size, std::align_val_t alignment)
 void* New_Or_Exit(size_t size)
 {
     void* block = Alloc_Memory(size, MEM_NEW);
-    if (block == nullptr) Memory_Error_Exit();
+    if (block == nullptr) Library_Out_Of_Memory();
     return block;
 }
 
 void* Aligned_New_Or_Exit(size_t size, std::align_val_t alignment)
 {
     void* block = Alloc_Aligned(size, alignment);
-    if (block == nullptr) Memory_Error_Exit();
+    if (block == nullptr) Library_Out_Of_Memory();
     return block;
 }
 

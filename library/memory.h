@@ -2,7 +2,8 @@
 // codecs, loaders and containers all allocate here. It adds an optional zero
 // fill and one out-of-memory callback; the game sets the callback to
 // Memory_Error_Exit so that running out of memory ends the program with a
-// message. Around it: two small memory-reference types, an overlap-safe copy,
+// message. Asks of its caller: the OutOfMemory hook (library/hooks.h) ends
+// the program when the global operators find no memory. Around it: two small memory-reference types, an overlap-safe copy,
 // the free-memory answer and the processor-class test.
 #pragma once
 

@@ -7,16 +7,13 @@
 #include <cstring>
 #include <string>
 
+#include "library/archfile.h"
+#include "library/crc.h"
 #include "library/filestraw.h"
+#include "library/hooks.h"
 #include "library/pkstraw.h"
 #include "library/rndstraw.h"
 #include "library/shastraw.h"
-#include "model/names.h"
-#include "model/qvfile.h"
-#include "platform/exit.h"
-#include "shell/disc.h"
-#include "shell/lookups.h"
-#include "shell/startup.h"
 
 MixArchiveClass* MixArchiveClass::ListHead = nullptr;
 MixArchiveClass* MixArchiveClass::ListTail = nullptr;
@@ -46,7 +43,20 @@ int32_t Name_Id(const char* name)
     for (char& c : upper) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
-    return static_cast<int32_t>(Compute_CRC(upper.data(), static_cast<int>(upper.size())));
+    RotatingChecksumClass checksum;
+    return static_cast<int32_t>(checksum.Compute(upper.data(), static_cast<int>(upper.size())));
+}
+
+// Names compared in ASCII upper case; a missing name matches nothing.
+bool Same_Name_Ignoring_Case(const char* a, const char* b)
+{
+    if (a == nullptr || b == nullptr) return false;
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    while (*a != '\0' && upper(*a) == upper(*b)) {
+        ++a;
+        ++b;
+    }
+    return upper(*a) == upper(*b);
 }
 
 void Report_Damage(const char* filename, const char* what)
@@ -58,11 +68,10 @@ void Report_Damage(const char* filename, const char* what)
 
 MixArchiveClass::MixArchiveClass(const char* filename, const PublicKeyClass* key)
 {
-    if (!Require_Disc(RequiredDisc)) {
-        Release_System_Objects();
-        platform::Exit_Program(255, nullptr);
+    if (!Library_Hooks().RequireDisc()) {
+        Library_Fatal_Exit();
     }
-    QVFileClass file(filename);
+    ArchiveFileClass file(filename);
     const char* found_name = file.Get_Name() ? file.Get_Name() : "";
     Filename = static_cast<char*>(std::malloc(std::strlen(found_name) + 1));
     std::strcpy(Filename, found_name);
@@ -87,7 +96,7 @@ MixArchiveClass::MixArchiveClass(const char* filename, const PublicKeyClass* key
     }
 }
 
-bool MixArchiveClass::Read_Header(QVFileClass& file, const PublicKeyClass* key)
+bool MixArchiveClass::Read_Header(ArchiveFileClass& file, const PublicKeyClass* key)
 {
     FileStrawClass file_straw(file);
     uint8_t start[6];
@@ -236,7 +245,7 @@ bool MixArchiveClass::Cache()
     if (block == nullptr) {
         return false;
     }
-    QVFileClass file(Filename);
+    ArchiveFileClass file(Filename);
     if (!file.Open(READ) || !file.Is_Open() || file.Is_Image()) {
         std::free(block);
         return false;
@@ -271,7 +280,7 @@ bool MixArchiveClass::Cache()
 MixArchiveClass* MixArchiveClass::Find_By_Name(const char* name)
 {
     for (MixArchiveClass* mix = ListHead; mix != nullptr; mix = mix->NextArchive) {
-        if (Same_Name(Base_Name(mix->Filename), name)) {
+        if (Same_Name_Ignoring_Case(Base_Name(mix->Filename), name)) {
             return mix;
         }
     }

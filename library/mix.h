@@ -12,6 +12,8 @@
 // digest. An index entry is the signed rotating checksum of the upper-case
 // name, the offset in the body and the size; entries are sorted by checksum
 // as signed numbers.
+// Asks of its caller (library/hooks.h): the data disc before an archive
+// opens (RequireDisc; given up, the program ends through ReleaseForExit).
 #pragma once
 
 #include <cstdint>
@@ -71,7 +73,7 @@ public:
 
 private:
     const SubBlock* Find(int32_t id) const;
-    bool Read_Header(class QVFileClass& file, const PublicKeyClass* key);
+    bool Read_Header(class ArchiveFileClass& file, const PublicKeyClass* key);
     void Append_To_List();
 
     MixArchiveClass* NextArchive = nullptr;

@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "shell/textstring.h"
+#include "library/hooks.h"
 
 bool DebugScreenOn = false;
 
@@ -280,7 +280,7 @@ void DebugScreenClass::Printf_Text_Number(int number, ...)
     if (!DebugScreenOn || Page < 0) {
         return;
     }
-    const char* format = Text_String(number);
+    const char* format = Library_Hooks().TextString(number);
     if (format == nullptr) {
         return;
     }

@@ -7,6 +7,8 @@
 //
 // All output is off unless DebugScreenOn is set; with it off every operation
 // returns at once without touching the display memory.
+// Asks of its caller (library/hooks.h): the game's text of a number, for the
+// numbered formats (TextString).
 #pragma once
 
 #include <cstdarg>

@@ -16,6 +16,8 @@
 // Every size in the file is checked against the buffer it goes to: a damaged
 // movie ends with an error code, never with a read or write outside a
 // buffer.
+// Asks of its caller (library/hooks.h): showing a frame's palette with the
+// frame (MoviePalette).
 #pragma once
 
 #include <atomic>

@@ -11,7 +11,7 @@
 #include "library/lcw.h"
 #include "library/movie.h"
 #include "platform/timer.h"
-#include "shell/moviepal.h"
+#include "library/hooks.h"
 
 void* ShapeWorkBuffer = nullptr;
 int32_t ShapeWorkBufferSize = 0;
@@ -230,7 +230,7 @@ int Movie_Draw_To_Buffer(MovieHandle* handle)
     }
     MovieFrame* frame = data->DrawFrame;
     if (frame->Flags & MOVIE_FRAME_PALETTE) {
-        Set_Pending_Movie_Palette(frame->Palette, frame->PaletteSize, (config.PlayOptions & MOVIE_PLAY_SLOW_PALETTE) != 0);
+        Library_Hooks().MoviePalette(frame->Palette, frame->PaletteSize, (config.PlayOptions & MOVIE_PLAY_SLOW_PALETTE) != 0);
         frame->Flags &= ~MOVIE_FRAME_PALETTE;
     }
     if (data->UnpackRoutine != nullptr && data->Image != nullptr) {

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "library/hooks.h"
 #include "library/memory.h"
 #include "platform/files.h"
-#include "shell/disc.h"
 
 SearchPathNode* SearchPathList = nullptr;
 char SearchPathText[SEARCH_PATH_TEXT_SIZE] = "";
@@ -98,7 +98,7 @@ int SearchPathFileClass::Set_Search_Path(const char* path)
         if (piece.size() >= 2 && piece[0] == '?' && piece[1] == ':') {
             if (DiscDrive == 0) continue;
             taken = true;
-            if (Check_Disc_Label(DiscDrive, DISC_CHECK_TICKS) < 0) continue;
+            if (Library_Hooks().CheckDiscLabel(DiscDrive, DISC_CHECK_TICKS) < 0) continue;
             piece[0] = static_cast<char>('A' + DiscDrive);
         } else {
             taken = true;

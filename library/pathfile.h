@@ -5,6 +5,8 @@
 // given as "?:" stands for the drive of the current data disc and is
 // resolved whenever the list is parsed, so the list can follow the disc
 // when it moves to another drive.
+// Asks of its caller (library/hooks.h): which data disc a drive holds, for
+// the disc entries of the path (CheckDiscLabel).
 #pragma once
 
 #include "library/bufffile.h"

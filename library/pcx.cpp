@@ -176,12 +176,12 @@ void Write_PCX_Pixels(FileClass& file, const uint8_t* pixels, int width, int hei
 
 #include "library/buffer.h"
 #include "library/draw.h"
-#include "model/qvfile.h"
+#include "library/archfile.h"
 
 PixelBufferClass* Read_PCX_File(const char* name, uint8_t* palette, void* memory, int32_t memory_size)
 {
     if (name == nullptr) return nullptr;
-    QVFileClass file(name);
+    ArchiveFileClass file(name);
     if (!file.Exists()) return nullptr;
     file.Open(READ);
     if (!file.Is_Open()) return nullptr;

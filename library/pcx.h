@@ -10,6 +10,7 @@
 //   pixels: a byte above 0xC0 is a run of (byte - 0xC0) copies of the next
 //   byte; any other byte is one pixel
 //   then 0x0C and 768 bytes of palette
+// Reads through the archive-aware file (library/archfile.h): asks what it asks.
 #pragma once
 
 #include <cstdint>

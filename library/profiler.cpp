@@ -5,7 +5,7 @@
 
 #include "library/file.h"
 #include "library/timer.h"
-#include "model/qvfile.h"
+#include "library/archfile.h"
 #include "platform/profile.h"
 #include "platform/thread.h"
 #include "platform/timer.h"

@@ -4,6 +4,8 @@
 // relative to the start of the program's code, in a table of 60,000
 // entries. Stopping writes the table to "profile.bin": the value 1000, then
 // one little-endian 32-bit entry per sample. The game never starts it.
+// Writes through the numbered file handles (library/archfile.h): asks what
+// they ask.
 #pragma once
 
 #include <cstdint>

@@ -3,15 +3,15 @@
 #include <climits>
 
 #include "library/diskfile.h"
-#include "model/qvfile.h"
+#include "library/archfile.h"
 
 namespace {
 
-// The game's file class: disk first (the plain name, then the search
+// The archive-aware file class: disk first (the plain name, then the search
 // path), then the open archives.
 std::unique_ptr<FileClass> Disk_Data_File()
 {
-    return std::make_unique<QVFileClass>();
+    return std::make_unique<ArchiveFileClass>();
 }
 
 DataFileMaker Maker = Disk_Data_File;

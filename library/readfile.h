@@ -1,9 +1,10 @@
 // The one way the display code reads its data files (fonts, palettes, the
 // interpolation tables) and writes a table back. Reads go through a file
-// class that a maker hands out: by default the game's archive-aware file
+// class that a maker hands out: by default the archive-aware file
 // class (disk first, the plain name then the search path, then the open
 // archives); tests may put another class in its place. Writes always go to
 // disk.
+// Asks of its caller: nothing beyond the archive file's (library/archfile.h).
 #pragma once
 
 #include <cstddef>

@@ -3,12 +3,13 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 #include "library/ddraw.h"
+#include "library/hooks.h"
 #include "library/memory.h"
 #include "library/timer.h"
-#include "net/debuglog.h"
 #include "platform/timer.h"
 
 namespace {
@@ -260,12 +261,12 @@ int SerialPortClass::Send_Command(const char* command, int end_character, char* 
     int copy_size = reply_size < REPLY_SIZE ? reply_size : REPLY_SIZE;
     int result = 0;
     for (int attempt = 0; attempt < tries; ++attempt) {
-        Debug_Log("%s", text);
+        Library_Hooks().DebugLog(text);
         Write(text, static_cast<int>(std::strlen(text)));
         Wait_For_Write();
         char answer[REPLY_SIZE];
         result = Get_Reply(timeout, answer, REPLY_SIZE);
-        Debug_Log("%s%s", answer, "\r");
+        Library_Hooks().DebugLog((std::string(answer) + "\r").c_str());
         if (std::strcmp(answer, "0") == 0) return 2;
         if (std::strstr(answer, "OK") != nullptr) return 1;
         if (std::strstr(answer, "ERROR") != nullptr) return 3;

@@ -2,6 +2,8 @@
 // filled by polling, writes that return once queued, and the modem's command
 // language (dialling, commands and their reply lines) with an abort callback
 // polled while a reply is awaited. Main thread only.
+// Asks of its caller (library/hooks.h): the debug log of the modem talk
+// (DebugLog).
 #pragma once
 
 #include <cstdint>

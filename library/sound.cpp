@@ -15,7 +15,6 @@
 #include "platform/exit.h"
 #include "platform/timer.h"
 #include "platform/window.h"
-#include "shell/lookups.h"
 
 using namespace platform;
 
@@ -350,7 +349,7 @@ int Play_Sample_On_Channel(const void* sample, int priority, int volume, int pan
 {
     (void)pan;  // the buffers have no pan control
     // Nothing starts while a display page is locked.
-    if (Pages_Locked()) return SOUND_NO_CHANNEL;
+    if (VisiblePage.Get_LockCount() != 0 || HiddenPage.Get_LockCount() != 0) return SOUND_NO_CHANNEL;
     if (sample == nullptr || SoundState != 1 || !Valid_Channel(channel)) return SOUND_NO_CHANNEL;
     SampleHeader header{};
     Read_Sample_Header(sample, SAMPLE_HEADER_SIZE, header);

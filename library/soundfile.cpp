@@ -1,6 +1,6 @@
 #include "library/soundfile.h"
 
-#include "model/qvfile.h"
+#include "library/archfile.h"
 
 bool Sound_File_Exists(const char* name)
 {

@@ -2,6 +2,8 @@
 // addressed by small handles. This is the one place where the sound system
 // reaches files: through the game's file handles, so a sound is found on
 // disk first and then in the open archives.
+// Reads through the numbered file handles (library/archfile.h): asks what
+// they ask.
 #pragma once
 
 // True when the file can be opened for reading.

@@ -1,6 +1,7 @@
 // The program's two clocks and the timers over them. The system timer counts
 // ticks of a periodic timer (nominally 60 a second; the period is 1000 / rate
 // ms with integer division, so 16 ms at 60); the game counts frames in Frame.
+// The game's frame count comes from the FrameCount hook (library/hooks.h).
 // Over them: the game's countdown and stopwatch templates (over either
 // clock), the library's tick stopwatch and tick countdown (system ticks
 // only), a wait of whole ticks and a processor-cycle stopwatch.
@@ -9,9 +10,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "library/hooks.h"
 #include "platform/timer.h"
-#include "shell/loop.h"
-#include "shell/lookups.h"
 
 // The one periodic system timer. Its counts only ever matter as differences.
 class SystemTimerClass {
@@ -159,10 +159,10 @@ void Delay_Ticks(int count);
 // Tick sources of the game timers: empty, so a timer record holds only the
 // start and the delay or total beside the source's one byte.
 struct FrameTickSource {
-    static uint32_t Now() { return static_cast<uint32_t>(Current_Frame()); }
+    static uint32_t Now() { return static_cast<uint32_t>(Library_Hooks().FrameCount()); }
 };
 struct SystemTickSource {
-    static uint32_t Now() { return Current_Tick(); }
+    static uint32_t Now() { return Library_Tick(); }
 };
 
 #pragma pack(push, 1)
@@ -210,7 +210,7 @@ public:
     bool Is_Active() const { return Started != -1; }
     bool Expired() const { return Value() == 0; }
     // Frames since the start.
-    int32_t Elapsed_Frames() const { return Current_Frame() - Started; }
+    int32_t Elapsed_Frames() const { return Library_Hooks().FrameCount() - Started; }
 
     Source Timer;
     int32_t Started = -1;
@@ -252,7 +252,7 @@ public:
     }
     operator uint32_t() const { return Value(); }
     bool Is_Active() const { return Started != -1; }
-    int32_t Elapsed_Frames() const { return Current_Frame() - Started; }
+    int32_t Elapsed_Frames() const { return Library_Hooks().FrameCount() - Started; }
 
     Source Timer;
     int32_t Started = -1;

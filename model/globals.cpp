@@ -104,12 +104,6 @@ SessionClass Session;
 // The LAN and internet connections: set-up packets of up to 198 bytes on
 // 10 entries, game packets of up to 520 on 8 a player.
 IPXManagerClass IpxManager(198, 520, 10, 8, 0x8813, 0xAA00);
-// The screen pages own nothing until the entry function makes their memory
-// or surfaces; the views wait over them.
-PixelBufferClass VisiblePage;
-PixelBufferClass HiddenPage;
-ViewPortClass VisibleView(&VisiblePage, 0, 0, 640, 480);
-ViewPortClass HiddenView(&HiddenPage, 0, 0, 640, 480);
 EventRingClass<OUT_LIST_SIZE> OutList;
 TickCountdownClass FrameTimer(TICK_SYSTEM, 0, true);
 TickCountdownClass EndCountdown(TICK_SYSTEM, 0, true);

@@ -41,6 +41,7 @@
 #include "shell/loop.h"
 #include "shell/movies.h"
 #include "shell/palettes.h"
+#include "shell/libraryhooks.h"
 #include "shell/settings.h"
 #include "shell/theme.h"
 #include "ui/optmenu.h"
@@ -521,6 +522,7 @@ int WinMain(void* instance, void* previous, const char* command_line, int show_c
     HiddenView.Attach(&HiddenPage, 0, view_y, ScreenWidth, ScreenHeight);
     Set_Options_Menu_Layout(PlayerOptions);
     Memory_Error.store(Memory_Error_Exit);
+    Install_Library_Hooks();
     for (int window : {0, 5}) {
         TextWindowTable[window][WINDOWWIDTH] = VisibleView.Get_Width();
         TextWindowTable[window][WINDOWHEIGHT] = VisibleView.Get_Height();

@@ -13,6 +13,7 @@
 #include "model/names.h"
 #include "model/qvini.h"
 #include "shell/gameassert.h"
+#include "shell/loop.h"
 #include "shell/rules.h"
 #include "shell/scenario.h"
 #include "shell/shapedraw.h"

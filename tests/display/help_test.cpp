@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/help.h"
+#include "shell/lookups.h"
 #include "display/sidebar.h"
 #include "display/mapfixture.h"
 #include "library/draw.h"

@@ -5,7 +5,7 @@
 
 #include "display_fixture.h"
 #include "library/draw.h"
-#include "shell/settings.h"
+#include "library/hooks.h"
 
 namespace {
 
@@ -203,12 +203,14 @@ TEST_F(SurfaceDrawing, LargeFillsGoToTheDisplaySmallOnesAreDrawn)
     AppInFocus = 1;
     EXPECT_EQ(Get_View_Pixel(page, 0, 0), 0);
     EXPECT_EQ(Get_View_Pixel(page, 32, 63), 6);
-    HardwareFills = 0;
+    LibraryHooks no_fills = Library_Hooks();
+    no_fills.HardwareFills = [] { return 0; };
+    LibraryHooks saved = Set_Library_Hooks(no_fills);
     Clear_View_Locked(page, 0);
     AppInFocus = 0;
     Fill_View_Rect(page, 0, 0, 63, 63, 6);
     AppInFocus = 1;
-    HardwareFills = 1;
+    Set_Library_Hooks(saved);
     EXPECT_EQ(Get_View_Pixel(page, 5, 5), 0);
 }
 

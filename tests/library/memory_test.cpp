@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "library/memory.h"
-#include "shell/startup.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -79,17 +78,6 @@ TEST(Memory, FailureCallsCallbackThenAnswersNull)
     EXPECT_EQ(CallbackCalls, 2);
 }
 
-TEST(Memory, GameCallbackEndsTheProgram)
-{
-    testsupport::ExitTrap trap;
-    CallbackScope scope(Memory_Error_Exit);
-    try {
-        Sink = Alloc_Memory(HUGE_SIZE);
-        FAIL() << "allocation returned";
-    } catch (const platform::ExitCalled& exit) {
-        EXPECT_EQ(exit.Message, "Error - out of memory.");
-    }
-}
 
 // A failed plain new never yields null: with no callback, or a callback that
 // returns, the program ends all the same.

@@ -4,19 +4,17 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "library/buffstraw.h"
+#include "library/archfile.h"
+#include "library/base64.h"
 #include "library/pubkey.h"
 #include "library/rndstraw.h"
-#include "model/ini.h"
-#include "model/qvfile.h"
-#include "shell/lookups.h"
 #include "support/testsupport.h"
 #include "tools/datakit/archkey.h"
-#include "tools/datakit/dataset.h"
 #include "tools/datakit/mixwriter.h"
 
 namespace {
@@ -42,7 +40,12 @@ protected:
         Open.clear();
         std::filesystem::current_path(Old);
     }
-    void Write(const std::string& name, const Bytes& bytes) { ASSERT_TRUE(datakit::Write_File(name, bytes)); }
+    void Write(const std::string& name, const Bytes& bytes)
+    {
+        std::ofstream out(name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        ASSERT_TRUE(out.good()) << name;
+    }
     void Write_Mix(const std::string& name, const std::vector<datakit::MixMember>& members, bool digest)
     {
         auto bytes = datakit::Build_Mix(members, digest);
@@ -56,7 +59,7 @@ protected:
     }
     static std::string Read_Member(const char* name)
     {
-        QVFileClass file(name);
+        ArchiveFileClass file(name);
         std::string text(file.Size(), '\0');
         int got = file.Read(text.data(), static_cast<int>(text.size()));
         text.resize(got > 0 ? got : 0);
@@ -233,10 +236,16 @@ TEST_F(MixArchive, DamagedArchivesArePassedOver)
 
 TEST_F(MixArchive, EncipheredHeaderOpensWithThePublicKey)
 {
-    INIClass keys;
-    BufferStrawClass text(BUILTIN_KEY_TEXT, static_cast<int>(std::strlen(BUILTIN_KEY_TEXT)));
-    ASSERT_TRUE(keys.Parse(text));
-    PublicKeyClass public_key = keys.Get_Key(true);
+    // The built-in key's one [PublicKey] line is the modulus; the exponent
+    // is the fast one, 65537.
+    const char* line = std::strstr(BUILTIN_KEY_TEXT, "1=");
+    ASSERT_NE(line, nullptr);
+    line += 2;
+    uint8_t modulus[512];
+    int modulus_size = Base64_Decode(line, static_cast<int>(std::strcspn(line, "\r\n")), modulus, sizeof(modulus));
+    ASSERT_GT(modulus_size, 0);
+    static const uint8_t FAST_EXPONENT[] = {0x02, 0x03, 0x01, 0x00, 0x01};
+    PublicKeyClass public_key(FAST_EXPONENT, sizeof(FAST_EXPONENT), modulus, modulus_size);
     PublicKeyClass sealing_key = datakit::Archive_Sealing_Key();
     RandomStrawClass random;
     random.Seed_Long(0x12345678);
@@ -260,23 +269,11 @@ TEST_F(MixArchive, EncipheredHeaderOpensWithThePublicKey)
     // Without the key, or with a key that does not open it, it is damaged.
     MixArchiveClass* keyless = Open_Archive("SEALED.MIX");
     EXPECT_FALSE(keyless->Is_Listed());
-    PublicKeyClass wrong = keys.Get_Key(true);
+    PublicKeyClass wrong(FAST_EXPONENT, sizeof(FAST_EXPONENT), modulus, modulus_size);
     wrong.Decode_Exponent("\x02\x01\x03", 3);
     MixArchiveClass* wrong_key = Open_Archive("SEALED.MIX", &wrong);
     EXPECT_FALSE(wrong_key->Is_Listed() && MixArchiveClass::Locate("SEALED3.TXT") &&
                  Read_Member("SEALED3.TXT") == "secret 3");
-}
-
-TEST_F(MixArchive, TheGamesDataSetOpensInItsOrder)
-{
-    ASSERT_TRUE(datakit::DataSet().Write(Dir.Path()));
-    for (const char* name : {"KORMVALE.MIX", "LOCAL.MIX", "HIRES.MIX", "NCHIRES.MIX", "MAIN.MIX", "VANTREL.MIX",
-                             "GENERAL.MIX", "MOVIES.MIX", "SCORES.MIX", "SPEECH.MIX", "SOUNDS.MIX", "TEMPERAT.MIX",
-                             "SNOW.MIX", "INTERIOR.MIX"}) {
-        EXPECT_TRUE(Open_Archive(name)->Is_Listed()) << name;
-    }
-    EXPECT_TRUE(MixArchiveClass::Cache_By_Name("LOCAL.MIX"));
-    EXPECT_TRUE(MixArchiveClass::Cache_By_Name("VANTREL.MIX"));
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
-#include "shell/textstring.h"
+#include "library/hooks.h"
+#include "library/texttable.h"
 #include "support/testsupport.h"
 #include "tools/datakit/textwriter.h"
 
@@ -188,12 +190,15 @@ TEST_F(DebugScreen, PrintfCutsAt255AndTextNumbersFormat)
     screen.Printf("%s", std::string(300, 'q').c_str());
     EXPECT_EQ(screen.Get_Y() * 80 + screen.Get_X(), 255);
 
-    auto table = datakit::Build_Text_Table(std::vector<std::string>{"", "Units: %d"});
+    static std::optional<std::vector<uint8_t>> table;
+    table = datakit::Build_Text_Table(std::vector<std::string>{"", "Units: %d"});
     ASSERT_TRUE(table);
-    SystemStrings = table->data();
+    LibraryHooks texts = Library_Hooks();
+    texts.TextString = [](int number) { return Text_From_Table(table->data(), number); };
+    LibraryHooks saved = Set_Library_Hooks(texts);
     screen.Clear();
     screen.Printf_Text_Number(1, 12);
-    SystemStrings = nullptr;
+    Set_Library_Hooks(saved);
     EXPECT_EQ(Debug_Screen_Text(screen.Get_Page()).substr(0, 9), "Units: 12");
 }
 

@@ -22,7 +22,7 @@
 #include "library/movie.h"
 #include "platform/audio.h"
 #include "platform/timer.h"
-#include "shell/moviepal.h"
+#include "library/hooks.h"
 #include "support/testsupport.h"
 #include "tools/datakit/fontwriter.h"
 #include "tools/datakit/moviewriter.h"
@@ -99,6 +99,20 @@ size_t Find(const Bytes& file, const char* id, size_t from = 12)
     return file.size();
 }
 
+// The palette a frame brought, as the game's palette step keeps it.
+struct PendingMoviePaletteType {
+    const uint8_t* Palette = nullptr;
+    int32_t Count = 0;
+    bool Slow = false;
+    bool Pending = false;
+};
+PendingMoviePaletteType PendingMoviePalette;
+
+void Keep_Movie_Palette(const uint8_t* palette, int32_t count, bool slow)
+{
+    PendingMoviePalette = {palette, count, slow, palette != nullptr && count > 0};
+}
+
 int Record_Frame(uint8_t* image, int32_t frame)
 {
     Seen& seen = *TheSeen;
@@ -134,9 +148,13 @@ protected:
         platform::Manual_Clock_Enable(true);
         TheSeen = &Saw;
         PendingMoviePalette = {};
+        LibraryHooks hooks = Library_Hooks();
+        hooks.MoviePalette = Keep_Movie_Palette;
+        SavedHooks = Set_Library_Hooks(hooks);
     }
     void TearDown() override
     {
+        Set_Library_Hooks(SavedHooks);
         if (Handle != nullptr) Movie_Free_Handle(Handle);
         Files.clear();
         TheSeen = nullptr;
@@ -209,6 +227,7 @@ protected:
     }
 
     MovieHandle* Handle = nullptr;
+    LibraryHooks SavedHooks{};
     Seen Saw;
 };
 

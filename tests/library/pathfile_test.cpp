@@ -6,6 +6,7 @@
 
 #include "file_support.h"
 #include "library/buffstraw.h"
+#include "library/hooks.h"
 #include "library/pathfile.h"
 #include "library/readline.h"
 #include "platform/files.h"
@@ -21,6 +22,18 @@ std::vector<std::string> Search_List()
 }
 
 // Runs in a fresh directory with an empty search path and no disc drive.
+// Stands in for the game's disc label check: a drive whose root holds
+// MAIN.MIX holds data disc 0.
+int Main_Mix_Disc(int drive, int)
+{
+    char archive[] = "?:\\MAIN.MIX";
+    archive[0] = static_cast<char>('A' + drive);
+    platform::FileHandle handle = platform::File_Open(archive, platform::FileOpenMode::READ);
+    if (handle == platform::NO_FILE_HANDLE) return -1;
+    platform::File_Close(handle);
+    return 0;
+}
+
 class SearchPath : public ::testing::Test {
 protected:
     void SetUp() override
@@ -49,6 +62,16 @@ protected:
 
 TEST_F(SearchPath, EntriesAreCompletedAndDiscEntriesNeedADisc)
 {
+    struct DiscCheck {
+        LibraryHooks Saved;
+        DiscCheck()
+        {
+            LibraryHooks hooks = Library_Hooks();
+            hooks.CheckDiscLabel = Main_Mix_Disc;
+            Saved = Set_Library_Hooks(hooks);
+        }
+        ~DiscCheck() { Set_Library_Hooks(Saved); }
+    } disc_check;
     EXPECT_EQ(SearchPathFileClass::Set_Search_Path("C:\\DATA;?:\\;;D:"), 0);
     EXPECT_EQ(Search_List(), (std::vector<std::string>{"C:\\DATA\\", "D:"}));
     EXPECT_EQ(SearchPathFileClass::Set_Search_Path("?:\\MOVIES"), 1);

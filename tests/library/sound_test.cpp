@@ -15,7 +15,6 @@
 #include "platform/audio.h"
 #include "platform/timer.h"
 #include "platform/window.h"
-#include "shell/lookups.h"
 #include "tests/library/display_fixture.h"
 #include "tests/library/sound_support.h"
 #include "tests/support/testsupport.h"
@@ -192,12 +191,12 @@ TEST_F(SoundWithDisplay, NothingStartsWhileAPageIsLocked)
 {
     HiddenPage.Init(640, 400, nullptr, 0, GBC_VIDEOMEM);
     ASSERT_TRUE(HiddenPage.Lock());
-    ASSERT_TRUE(Pages_Locked());
+    ASSERT_NE(HiddenPage.Get_LockCount(), 0);
     Bytes sound = Raw16(Pcm(100, 1));
     // "No channel", never 0, which is a channel.
     EXPECT_EQ(Play_Sample(sound.data(), 1, 255, 0), SOUND_NO_CHANNEL);
     HiddenPage.Unlock();
-    EXPECT_FALSE(Pages_Locked());
+    EXPECT_EQ(HiddenPage.Get_LockCount(), 0);
     EXPECT_EQ(Play_Sample(sound.data(), 1, 255, 0), 4);
     HiddenPage.Release_Surface();
 }

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "shell/textstring.h"
 #include "tools/datakit/textwriter.h"
 
 namespace {
@@ -55,20 +54,6 @@ TEST(TextTable, NumberedTextsFillTheGapsAndRefuseDoubles)
     EXPECT_FALSE(datakit::Build_Text_Table(std::vector<datakit::NumberedText>{{1, "a"}, {1, "b"}}));
 }
 
-TEST(TextTable, TextStringSplitsAtOneThousand)
-{
-    auto first = datakit::Build_Text_Table(std::vector<std::string>{"", "main one"});
-    auto second = datakit::Build_Text_Table(std::vector<std::string>{"debug zero", "debug one"});
-    ASSERT_TRUE(first && second);
-    SystemStrings = first->data();
-    DebugStrings = second->data();
-    EXPECT_STREQ(Text_String(1), "main one");
-    EXPECT_STREQ(Text_String(1000), "debug zero");
-    EXPECT_STREQ(Text_String(1001), "debug one");
-    SystemStrings = nullptr;
-    DebugStrings = nullptr;
-    EXPECT_EQ(Text_String(1), nullptr);
-}
 
 
 std::string Packed(const std::string& text)

@@ -5,13 +5,16 @@
 #include <thread>
 
 #include "library/timer.h"
+#include "library/hooks.h"
 #include "platform/debug.h"
 #include "platform/thread.h"
 #include "platform/timer.h"
-#include "shell/lookups.h"
-#include "shell/loop.h"
 
 namespace {
+
+// The frame counter the frame countdowns read (the game's is its loop's).
+int32_t Frame = 0;
+int32_t Test_Frame() { return Frame; }
 
 // Every test starts on the manual clock with no system timer, frame 0 and
 // TickCount stopped, and leaves things so.
@@ -21,6 +24,9 @@ struct Timers : testing::Test {
         platform::Manual_Clock_Enable(true);
         Frame = 0;
         TickCount = TickTimerClass(TICK_SYSTEM, false);
+        LibraryHooks hooks = Library_Hooks();
+        hooks.FrameCount = Test_Frame;
+        SavedHooks = Set_Library_Hooks(hooks);
     }
     void TearDown() override
     {
@@ -29,7 +35,9 @@ struct Timers : testing::Test {
         platform::Manual_Clock_Enable(false);
         Frame = 0;
         TickCount = TickTimerClass(TICK_SYSTEM, false);
+        Set_Library_Hooks(SavedHooks);
     }
+    LibraryHooks SavedHooks{};
     // Advances the manual clock by whole 16 ms periods of the 60 Hz timer.
     static void Ticks(unsigned count) { platform::Manual_Clock_Advance(16 * count); }
 };
@@ -90,7 +98,7 @@ TEST_F(Timers, FrameStopwatch)
 
 TEST_F(Timers, SystemTimerTicksOnManualClock)
 {
-    EXPECT_EQ(Current_Tick(), 0u) << "no system timer yet";
+    EXPECT_EQ(Library_Tick(), 0u) << "no system timer yet";
     new SystemTimerClass(60);
     ASSERT_NE(TheSystemTimer, nullptr);
     EXPECT_TRUE(TimerSystemOn);
@@ -98,11 +106,11 @@ TEST_F(Timers, SystemTimerTicksOnManualClock)
     Ticks(10);
     EXPECT_EQ(TheSystemTimer->System_Ticks(), 10u);
     EXPECT_EQ(TheSystemTimer->User_Ticks(), 10u);
-    EXPECT_EQ(Current_Tick(), 10u);
+    EXPECT_EQ(Library_Tick(), 10u);
     platform::Manual_Clock_Advance(15);
-    EXPECT_EQ(Current_Tick(), 10u) << "period 1000 / 60 = 16 ms";
+    EXPECT_EQ(Library_Tick(), 10u) << "period 1000 / 60 = 16 ms";
     platform::Manual_Clock_Advance(1);
-    EXPECT_EQ(Current_Tick(), 11u);
+    EXPECT_EQ(Library_Tick(), 11u);
     EXPECT_EQ(TickCount.Elapsed(), 11u);
     // The callbacks ran on this thread (the manual clock runs them where it
     // is advanced) and none is running now.
@@ -113,7 +121,7 @@ TEST_F(Timers, SystemTimerTicksOnManualClock)
     EXPECT_EQ(TheSystemTimer, nullptr);
     EXPECT_FALSE(TimerSystemOn);
     Ticks(5);
-    EXPECT_EQ(Current_Tick(), 0u);
+    EXPECT_EQ(Library_Tick(), 0u);
 }
 
 TEST_F(Timers, NonGlobalTimerLeavesTheGlobalsAlone)
@@ -241,11 +249,11 @@ TEST_F(Timers, DelayTicks)
     Delay_Ticks(0);
     EXPECT_EQ(platform::Clock_Milliseconds(), clock) << "a count of 0 does not wait";
     for (int count : {1, 3}) {
-        uint32_t before = Current_Tick();
+        uint32_t before = Library_Tick();
         clock = platform::Clock_Milliseconds();
         Delay_Ticks(count);
         // Each step waits for two tick boundaries after its mark.
-        EXPECT_EQ(Current_Tick() - before, 2u * static_cast<uint32_t>(count));
+        EXPECT_EQ(Library_Tick() - before, 2u * static_cast<uint32_t>(count));
         uint32_t waited = platform::Clock_Milliseconds() - clock;
         EXPECT_GT(waited, 16u * static_cast<uint32_t>(count));
         EXPECT_LE(waited, 32u * static_cast<uint32_t>(count));

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "library/mix.h"
 #include "library/pathfile.h"
@@ -175,6 +176,28 @@ TEST_F(GameFile, HandlesAreTenAndFailedOpensGetNone)
     EXPECT_EQ(File_Handle_Size(-1), 0);
     EXPECT_EQ(Seek_File_Handle(42, 0, SEEK_SET), 0);
     Close_File_Handle(-1);
+}
+
+// The game's own data set: every archive opens (none needs a key) and the
+// two the game caches cache.
+TEST(MixArchive, TheGamesDataSetOpensInItsOrder)
+{
+    testsupport::TempDir dir;
+    struct Back {
+        std::filesystem::path Old = std::filesystem::current_path();
+        ~Back() { std::filesystem::current_path(Old); }
+    } back;
+    std::filesystem::current_path(dir.Path());
+    ASSERT_TRUE(datakit::DataSet().Write(dir.Path()));
+    std::vector<std::unique_ptr<MixArchiveClass>> open;
+    for (const char* name : {"KORMVALE.MIX", "LOCAL.MIX", "HIRES.MIX", "NCHIRES.MIX", "MAIN.MIX", "VANTREL.MIX",
+                             "GENERAL.MIX", "MOVIES.MIX", "SCORES.MIX", "SPEECH.MIX", "SOUNDS.MIX", "TEMPERAT.MIX",
+                             "SNOW.MIX", "INTERIOR.MIX"}) {
+        open.push_back(std::make_unique<MixArchiveClass>(name, nullptr));
+        EXPECT_TRUE(open.back()->Is_Listed()) << name;
+    }
+    EXPECT_TRUE(MixArchiveClass::Cache_By_Name("LOCAL.MIX"));
+    EXPECT_TRUE(MixArchiveClass::Cache_By_Name("VANTREL.MIX"));
 }
 
 }  // namespace

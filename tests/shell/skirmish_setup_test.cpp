@@ -30,6 +30,7 @@
 #include "shell/scenario.h"
 #include "shell/special.h"
 #include "shellfixture.h"
+#include "shell/loop.h"
 #include "ui/checklist.h"
 #include "ui/listbox.h"
 #include "ui/mptype.h"

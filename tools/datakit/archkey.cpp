@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-#include "library/buffstraw.h"
-#include "model/ini.h"
+#include "library/base64.h"
 
 namespace datakit {
 
@@ -16,15 +15,25 @@ const char ARCHIVE_PRIVATE_KEY_TEXT[] =
     "1=AidYJg2UEQEwhrvzEI8VEi0gWmSediJxzNdPUgVUvFFYO1j+I/2h04E=\r\n"
     "\r\n";
 
+namespace {
+
+// The Base64 line "1=" of the section, decoded; its size, 0 when absent.
+int Key_Line(const char* section, unsigned char* out, int size)
+{
+    const char* at = std::strstr(ARCHIVE_PRIVATE_KEY_TEXT, section);
+    if (at == nullptr || (at = std::strstr(at, "1=")) == nullptr) return 0;
+    at += 2;
+    return Base64_Decode(at, static_cast<int>(std::strcspn(at, "\r\n")), out, size);
+}
+
+}  // namespace
+
 PublicKeyClass Archive_Sealing_Key()
 {
-    INIClass ini;
-    BufferStrawClass text(ARCHIVE_PRIVATE_KEY_TEXT, static_cast<int>(std::strlen(ARCHIVE_PRIVATE_KEY_TEXT)));
-    ini.Parse(text);
     unsigned char exponent[512];
     unsigned char modulus[512];
-    int exponent_size = ini.Get_Base64_Block("PrivateKey", exponent, sizeof(exponent));
-    int modulus_size = ini.Get_Base64_Block("PublicKey", modulus, sizeof(modulus));
+    int exponent_size = Key_Line("[PrivateKey]", exponent, sizeof(exponent));
+    int modulus_size = Key_Line("[PublicKey]", modulus, sizeof(modulus));
     return PublicKeyClass(exponent, exponent_size, modulus, modulus_size);
 }
 

@@ -173,18 +173,6 @@ bool DataSet::Build_Archive(const std::string& archive, std::vector<uint8_t>& by
     return true;
 }
 
-bool Write_File(const std::string& path, const std::vector<uint8_t>& data)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "datakit: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
-}
-
 bool DataSet::Write(const std::string& directory) const
 {
     for (const File& file : Contents) {

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "library/buffstraw.h"
+#include "library/crc.h"
 #include "library/pkstraw.h"
 #include "library/sha.h"
-#include "shell/lookups.h"
 
 namespace datakit {
 
@@ -33,7 +33,8 @@ int32_t Mix_Id(const std::string& name)
     for (char& c : upper) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
-    return static_cast<int32_t>(Compute_CRC(upper.data(), static_cast<int>(upper.size())));
+    RotatingChecksumClass checksum;
+    return static_cast<int32_t>(checksum.Compute(upper.data(), static_cast<int>(upper.size())));
 }
 
 std::vector<uint8_t> Sha1_Of(const std::vector<uint8_t>& data)

@@ -1,23 +1,21 @@
-#include "model/qvfile.h"
+#include "library/archfile.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "library/hooks.h"
+#include "library/libassert.h"
 #include "library/mix.h"
-#include "platform/exit.h"
-#include "shell/disc.h"
-#include "shell/gameassert.h"
-#include "shell/startup.h"
 
 namespace {
 
 // The file objects behind the handles. A default-constructed file depends on
 // nothing else, so the table may be built before the program's main code.
-QVFileClass Game_File_Table[GAME_FILE_HANDLES];
+ArchiveFileClass Game_File_Table[GAME_FILE_HANDLES];
 
-QVFileClass* Handle_File(int handle)
+ArchiveFileClass* Handle_File(int handle)
 {
     if (handle < 0 || handle >= GAME_FILE_HANDLES || !Game_File_Table[handle].Is_Open()) {
         return nullptr;
@@ -27,21 +25,21 @@ QVFileClass* Handle_File(int handle)
 
 }  // namespace
 
-QVFileClass::QVFileClass() : ImagePos(0) {}
+ArchiveFileClass::ArchiveFileClass() : ImagePos(0) {}
 
-QVFileClass::QVFileClass(const char* name) : SearchPathFileClass(name), ImagePos(0) {}
+ArchiveFileClass::ArchiveFileClass(const char* name) : SearchPathFileClass(name), ImagePos(0) {}
 
-QVFileClass::~QVFileClass()
+ArchiveFileClass::~ArchiveFileClass()
 {
     Image.Reset();
 }
 
-bool QVFileClass::Is_Open() const
+bool ArchiveFileClass::Is_Open() const
 {
     return Image.Is_Valid() || SearchPathFileClass::Is_Open();
 }
 
-bool QVFileClass::Exists(bool forced)
+bool ArchiveFileClass::Exists(bool forced)
 {
     (void)forced;
     if (Is_Open()) {
@@ -53,13 +51,13 @@ bool QVFileClass::Exists(bool forced)
     return SearchPathFileClass::Exists(false);
 }
 
-bool QVFileClass::Open(const char* name, int access)
+bool ArchiveFileClass::Open(const char* name, int access)
 {
     Set_Name(name);
     return Open(access);
 }
 
-bool QVFileClass::Open(int access)
+bool ArchiveFileClass::Open(int access)
 {
     Close();
     if ((access & WRITE) != 0 || SearchPathFileClass::Exists(false)) {
@@ -73,7 +71,7 @@ bool QVFileClass::Open(int access)
         // Neither on disk nor in an archive: the open fails and reports.
         return SearchPathFileClass::Open(access);
     }
-    GAME_ASSERT(mixfile != NULL);
+    LIB_ASSERT(mixfile != NULL);
     if (cached != nullptr) {
         Image = BufferClass(cached, size);
         ImagePos = 0;
@@ -94,7 +92,7 @@ bool QVFileClass::Open(int access)
     return true;
 }
 
-int QVFileClass::Read(void* buffer, int count)
+int ArchiveFileClass::Read(void* buffer, int count)
 {
     bool opened_here = false;
     if (!Is_Open()) {
@@ -117,7 +115,7 @@ int QVFileClass::Read(void* buffer, int count)
     return result;
 }
 
-int QVFileClass::Seek(int position, int origin)
+int ArchiveFileClass::Seek(int position, int origin)
 {
     if (!Image.Is_Valid()) {
         return SearchPathFileClass::Seek(position, origin);
@@ -127,7 +125,7 @@ int QVFileClass::Seek(int position, int origin)
     return ImagePos;
 }
 
-int QVFileClass::Size()
+int ArchiveFileClass::Size()
 {
     if (Image.Is_Valid()) {
         return Image.Get_Size();
@@ -142,7 +140,7 @@ int QVFileClass::Size()
     return 0;
 }
 
-int QVFileClass::Write(const void* buffer, int count)
+int ArchiveFileClass::Write(const void* buffer, int count)
 {
     if (Image.Is_Valid()) {
         Report_Error(FILE_ERROR_WRONG_ACCESS, false, Get_Name());
@@ -151,14 +149,14 @@ int QVFileClass::Write(const void* buffer, int count)
     return SearchPathFileClass::Write(buffer, count);
 }
 
-void QVFileClass::Close()
+void ArchiveFileClass::Close()
 {
     Image.Reset();
     ImagePos = 0;
     SearchPathFileClass::Close();
 }
 
-uint32_t QVFileClass::Get_Time_Stamp()
+uint32_t ArchiveFileClass::Get_Time_Stamp()
 {
     if (Image.Is_Valid() || !SearchPathFileClass::Is_Open()) {
         return 0;
@@ -166,7 +164,7 @@ uint32_t QVFileClass::Get_Time_Stamp()
     return SearchPathFileClass::Get_Time_Stamp();
 }
 
-bool QVFileClass::Set_Time_Stamp(uint32_t stamp)
+bool ArchiveFileClass::Set_Time_Stamp(uint32_t stamp)
 {
     if (Image.Is_Valid() || !SearchPathFileClass::Is_Open()) {
         return false;
@@ -174,22 +172,21 @@ bool QVFileClass::Set_Time_Stamp(uint32_t stamp)
     return SearchPathFileClass::Set_Time_Stamp(stamp);
 }
 
-void QVFileClass::Report_Error(int code, bool can_retry, const char* name)
+void ArchiveFileClass::Report_Error(int code, bool can_retry, const char* name)
 {
     (void)code;
     (void)can_retry;
     (void)name;
-    if (Require_Disc(RequiredDisc)) {
+    if (Library_Hooks().RequireDisc()) {
         return;
     }
-    Release_System_Objects();
-    platform::Exit_Program(255, nullptr);
+    Library_Fatal_Exit();
 }
 
 int Open_File_Handle(const char* name, int access)
 {
     for (int handle = 0; handle < GAME_FILE_HANDLES; ++handle) {
-        QVFileClass& file = Game_File_Table[handle];
+        ArchiveFileClass& file = Game_File_Table[handle];
         if (file.Is_Open()) {
             continue;
         }
@@ -204,37 +201,37 @@ int Open_File_Handle(const char* name, int access)
 
 void Close_File_Handle(int handle)
 {
-    if (QVFileClass* file = Handle_File(handle)) {
+    if (ArchiveFileClass* file = Handle_File(handle)) {
         file->Close();
     }
 }
 
 int Read_File_Handle(int handle, void* buffer, int count)
 {
-    QVFileClass* file = Handle_File(handle);
+    ArchiveFileClass* file = Handle_File(handle);
     return file ? file->Read(buffer, count) : 0;
 }
 
 int Write_File_Handle(int handle, const void* buffer, int count)
 {
-    QVFileClass* file = Handle_File(handle);
+    ArchiveFileClass* file = Handle_File(handle);
     return file ? file->Write(buffer, count) : 0;
 }
 
 int File_Handle_Size(int handle)
 {
-    QVFileClass* file = Handle_File(handle);
+    ArchiveFileClass* file = Handle_File(handle);
     return file ? file->Size() : 0;
 }
 
 int Seek_File_Handle(int handle, int offset, int origin)
 {
-    QVFileClass* file = Handle_File(handle);
+    ArchiveFileClass* file = Handle_File(handle);
     return file ? file->Seek(offset, origin) : 0;
 }
 
 bool File_Exists(const char* name)
 {
-    QVFileClass file(name);
+    ArchiveFileClass file(name);
     return file.Exists();
 }

@@ -1,0 +1,20 @@
+#!/bin/sh
+# The floors of the source tree include only downwards: platform/ includes
+# nothing of the project but itself, library/ only itself and platform/.
+# Prints every include that reaches up and fails when there is one.
+cd "$(dirname "$0")/.." || exit 2
+status=0
+check() {
+    folder=$1
+    allowed=$2
+    found=$(grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*/' "$folder"/*.h "$folder"/*.cpp "$folder"/*/*.cpp 2>/dev/null |
+        grep -vE "#[[:space:]]*include[[:space:]]*\"($allowed)/")
+    if [ -n "$found" ]; then
+        echo "$folder/ includes above its floor (it may include $allowed/ only):"
+        echo "$found"
+        status=1
+    fi
+}
+check platform 'platform'
+check library 'library|platform'
+exit $status
