@@ -5,7 +5,8 @@
 // menu, the others find the game in their lobby and join, the host starts,
 // all three play the same map with every player listed, an order keeps
 // them in step, a player who closes the game and one whose machine dies are
-// taken out on the others.
+// taken out on the others; two who resign leave the third the winner, and
+// every copy shows the score of the same game.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -86,51 +87,66 @@ protected:
 
     XPlayer& Game(int i) { return Copies[i]->Game; }
 
+    // Every copy reaches the lobby, Ann hosts, the others join, Ann starts:
+    // every copy shows the map, its own forces on open ground, and every
+    // player's name in its sidebar. What failed, or empty.
+    std::string Meet_And_Start()
+    {
+        for (auto& copy : Copies) {
+            if (!copy->Reach_The_Lobby()) return copy->Name + " has no lobby";
+        }
+        for (auto& copy : Copies) copy->Take_Name_And_Colour();
+
+        // Ann hosts: her screen lists the scenarios where the lobby had its
+        // frame.
+        if (!Game(0).Until_Done([&] { Game(0).Click(532, 375); }, [&] { return Game(0).At(448, 60).Black(); })) {
+            return "no host screen";
+        }
+        // The others see her game under the lobby's entry, select it and
+        // join: the join button gives way to the game's options.
+        for (int i = 1; i < 3; ++i) {
+            XPlayer& game = Game(i);
+            if (!game.Until_Shown([&] { return game.Count_In(31, 71, 120, 78, Lit) > 6; })) {
+                return Copies[i]->Name + " does not see the game";
+            }
+            const Colour join = game.At(100, 375);
+            if (!game.Until_Done(
+                    [&] {
+                        game.Click(100, 75);
+                        game.Click(105, 375);
+                    },
+                    [&] { return !game.At(100, 375).Near(join, 24); })) {
+                return Copies[i]->Name + " was not accepted";
+            }
+        }
+        // The host's list holds all three.
+        if (!Game(0).Until_Shown([&] { return Game(0).Count_In(32, 42, 100, 49, Lit) > 6; })) {
+            return "the host does not list the third player";
+        }
+        Game(0).Click(116, 375);
+        for (int i = 0; i < 3; ++i) {
+            XPlayer& game = Game(i);
+            if (!game.Until_Shown(
+                    [&] {
+                        return game.Count_In(0, 16, 470, 390, [](const Colour& c) { return c.Ground(); }) > 2000 &&
+                               Player_Row_Shown(game, 0) && Player_Row_Shown(game, 1) && Player_Row_Shown(game, 2);
+                    },
+                    90)) {
+                return Copies[i]->Name + " has no map with three players";
+            }
+        }
+        return "";
+    }
+
+    bool Out_Of_Step(int i) { return std::filesystem::exists(Game(i).Program().Directory + "/OUT.TXT"); }
+
     std::array<std::unique_ptr<Copy>, 3> Copies;
 };
 
 TEST_F(LanProgram, ThreeCopiesMeetInTheLobbyJoinTheHostAndPlayTheSameMap)
 {
-    for (auto& copy : Copies) ASSERT_TRUE(copy->Reach_The_Lobby()) << copy->Name << " has no lobby";
-    for (auto& copy : Copies) copy->Take_Name_And_Colour();
-
-    // Ann hosts: her screen lists the scenarios where the lobby had its
-    // frame.
-    ASSERT_TRUE(Game(0).Until_Done([&] { Game(0).Click(532, 375); }, [&] { return Game(0).At(448, 60).Black(); }))
-        << "no host screen";
-
-    // The others see her game under the lobby's entry, select it and join:
-    // the join button gives way to the game's options.
-    for (int i = 1; i < 3; ++i) {
-        XPlayer& game = Game(i);
-        ASSERT_TRUE(game.Until_Shown([&] { return game.Count_In(31, 71, 120, 78, Lit) > 6; }))
-            << Copies[i]->Name << " does not see the game";
-        const Colour join = game.At(100, 375);
-        ASSERT_TRUE(game.Until_Done(
-            [&] {
-                game.Click(100, 75);
-                game.Click(105, 375);
-            },
-            [&] { return !game.At(100, 375).Near(join, 24); }))
-            << Copies[i]->Name << " was not accepted";
-    }
-    // The host's list holds all three.
-    ASSERT_TRUE(Game(0).Until_Shown([&] { return Game(0).Count_In(32, 42, 100, 49, Lit) > 6; }))
-        << "the host does not list the third player";
-
-    // Start: every copy shows the map, its own forces on open ground, and
-    // every player's name in its sidebar.
-    Game(0).Click(116, 375);
-    for (int i = 0; i < 3; ++i) {
-        XPlayer& game = Game(i);
-        ASSERT_TRUE(game.Until_Shown(
-            [&] {
-                return game.Count_In(0, 16, 470, 390, [](const Colour& c) { return c.Ground(); }) > 2000 &&
-                       Player_Row_Shown(game, 0) && Player_Row_Shown(game, 1) && Player_Row_Shown(game, 2);
-            },
-            90))
-            << Copies[i]->Name << " has no map with three players";
-    }
+    const std::string failed = Meet_And_Start();
+    ASSERT_TRUE(failed.empty()) << failed;
 
     // Bob orders a tank away: every copy runs the order in step with the
     // others, so none finds its game state apart from theirs and writes the
@@ -139,8 +155,7 @@ TEST_F(LanProgram, ThreeCopiesMeetInTheLobbyJoinTheHostAndPlayTheSameMap)
     Game(1).Click(60, 150);
     std::this_thread::sleep_for(std::chrono::seconds(8));
     for (int i = 0; i < 3; ++i) {
-        EXPECT_FALSE(std::filesystem::exists(Game(i).Program().Directory + "/OUT.TXT"))
-            << Copies[i]->Name << " is out of step";
+        EXPECT_FALSE(Out_Of_Step(i)) << Copies[i]->Name << " is out of step";
     }
 
     // Cid closes his game: it ends at once, and the others take him out of
@@ -162,6 +177,49 @@ TEST_F(LanProgram, ThreeCopiesMeetInTheLobbyJoinTheHostAndPlayTheSameMap)
     EXPECT_TRUE(Game(0).Running());
     kill(Game(0).Program().Pid, SIGTERM);
     EXPECT_EQ(Game(0).Program().Wait(60, false), 0);
+}
+
+// Resigns from the game through the options menu's resign button and its
+// question. The menu is drawn over a running game: its buttons only take a
+// click once the whole menu stands.
+void Resign(XPlayer& game)
+{
+    const Colour tab = game.At(240, 200);
+    ASSERT_TRUE(game.Until_Done([&] { game.Click(80, 5); }, [&] { return !game.At(240, 200).Near(tab, 24); }, 30))
+        << "no options menu";
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    game.Click(320, 190);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    game.Click(265, 234);
+}
+
+// The score screen: the players' names down its left side over black, no
+// map.
+bool Score_Shown(XPlayer& game)
+{
+    return game.Count_In(0, 70, 470, 390, [](const Colour& c) { return c.Ground(); }) < 300 &&
+           game.Count_In(25, 85, 70, 145, Lit) > 20;
+}
+
+TEST_F(LanProgram, TwoPlayersResignAndEveryCopyShowsTheScoreOfTheSameGame)
+{
+    const std::string failed = Meet_And_Start();
+    ASSERT_TRUE(failed.empty()) << failed;
+
+    // Cid resigns, then Bob: Ann is left alone and wins; every copy shows
+    // the score of the same game.
+    Resign(Game(2));
+    ASSERT_TRUE(Game(0).Until_Shown([&] { return !Player_Row_Shown(Game(0), 2); }, 60)) << "Cid is still listed";
+    Resign(Game(1));
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Game(i).Until_Shown([&] { return Score_Shown(Game(i)); }, 90)) << Copies[i]->Name << " has no score";
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(Out_Of_Step(i)) << Copies[i]->Name << " is out of step";
+    // Closed from its score screen, every copy ends well.
+    for (int i = 0; i < 3; ++i) {
+        kill(Game(i).Program().Pid, SIGTERM);
+        EXPECT_EQ(Game(i).Program().Wait(60, false), 0) << Copies[i]->Name;
+    }
 }
 
 }  // namespace
