@@ -1,5 +1,7 @@
 # Read by ctest after the discovered tests: a test that runs several copies
 # of the game at once weighs on the machine as several tests do, so ctest
 # counts it as such and runs fewer others beside it.
-set_tests_properties("LanProgram.ThreeCopiesMeetInTheLobbyJoinTheHostAndPlayTheSameMap"
+set_tests_properties(
+  "LanProgram.ThreeCopiesMeetInTheLobbyJoinTheHostAndPlayTheSameMap"
+  "LanProgram.TwoPlayersResignAndEveryCopyShowsTheScoreOfTheSameGame"
   PROPERTIES PROCESSORS 6)
