@@ -64,8 +64,10 @@ public:
         OutList.Clear();
         DoList.Clear();
         CurrentScenario.SyncRandom.Seed = 4711;
-        EXPECT_TRUE(Begin("SCM01EA.INI"));
+        // Every machine starts the game on frame 0, as the game's start
+        // sets it: timers set while the scenario is read count from it.
         Frame = 0;
+        EXPECT_TRUE(Begin("SCM01EA.INI"));
         HouseClass* players[2] = {HouseClass::Find_By_Type(HOUSE_MULTI1), HouseClass::Find_By_Type(HOUSE_MULTI2)};
         EXPECT_EQ(PlayerPtr, players[local]);
         if (!people) {
@@ -113,13 +115,7 @@ int First_Difference(const std::vector<uint32_t>& a, const std::vector<uint32_t>
     return a.size() == b.size() ? -1 : int(std::min(a.size(), b.size()));
 }
 
-// Not yet: on the first frame already a computer house's strategy pass
-// draws other random numbers on the second player's machine than on the
-// first's. The two machines' houses differ only in which one the local
-// player controls (IsPlayerControl, and with it what each object counts
-// as the player's own), so some logic still follows it. Enabled once that
-// is found.
-TEST_F(LocalHouse, DISABLED_BothPlayersMachinesComputeTheSameGame)
+TEST_F(LocalHouse, BothPlayersMachinesComputeTheSameGame)
 {
     std::vector<uint32_t> first = Play(0, true);
     std::vector<uint32_t> second = Play(1, true);
@@ -127,7 +123,7 @@ TEST_F(LocalHouse, DISABLED_BothPlayersMachinesComputeTheSameGame)
     EXPECT_EQ(First_Difference(first, second), -1);
 }
 
-TEST_F(LocalHouse, DISABLED_WithEveryHouseTheComputersTheMachinesStillAgree)
+TEST_F(LocalHouse, WithEveryHouseTheComputersTheMachinesStillAgree)
 {
     std::vector<uint32_t> first = Play(0, false);
     std::vector<uint32_t> second = Play(1, false);
