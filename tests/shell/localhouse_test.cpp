@@ -19,11 +19,32 @@
 #include "shell/loop.h"
 #include "shell/queue.h"
 #include "support/kitgame.h"
+#include "model/techno.h"
 #include "units/unit.h"
 
 namespace {
 
 constexpr int FRAMES = 1500;
+
+// The lockstep's state sum, and beside it what it leaves out but a
+// machine's game follows from: each house's money and power, each
+// object's strength and mission.
+uint32_t Game_Sum()
+{
+    Sum_Game_State();
+    uint32_t sum = StateCRC;
+    for (int i = 0; i < Houses.Count(); ++i) {
+        const HouseClass* house = Houses.Active_Ptr(i);
+        Add_CRC(sum, uint32_t(house->Credits) + uint32_t(house->StoredOre) + uint32_t(house->PowerOutput - house->PowerDrain));
+    }
+    for (int i = 0; i < Logic.Count(); ++i) {
+        const ObjectClass* object = Logic[i];
+        if (object == nullptr) continue;
+        Add_CRC(sum, uint32_t(object->Strength));
+        if (auto* techno = dynamic_cast<const TechnoClass*>(object)) Add_CRC(sum, uint32_t(techno->Mission));
+    }
+    return sum;
+}
 
 class LocalHouse : public testsupport::KitGameTest {
 public:
@@ -97,8 +118,7 @@ public:
                     DoList.Add(order);
                 }
             }
-            Sum_Game_State();
-            sums.push_back(StateCRC);
+            sums.push_back(Game_Sum());
             EXPECT_TRUE(Execute_Due_Events(Session.PlayerSlots, HOUSE_MULTI1));
             Purge_DoList();
         }
