@@ -15,6 +15,7 @@
 #include "library/straw.h"
 #include "model/coord.h"
 #include "model/qvini.h"
+#include "net/session.h"
 #include "platform/debug.h"
 
 BaseClass BasePlan;
@@ -66,7 +67,10 @@ uint32_t Get_U32(const uint8_t* bytes)
 
 void BaseClass::Read_Scenario_Section(const QVINIClass& ini)
 {
-    House = PlayerPtr != nullptr ? uint8_t(PlayerPtr->Type_Number()) : NO_HOUSE;
+    // Without a named house the plan is the player's; in a network game
+    // each machine has another local player, so there it is nobody's.
+    const bool network = Session.Type >= GAME_MODEM && Session.Type <= GAME_INTERNET;
+    House = PlayerPtr != nullptr && !network ? uint8_t(PlayerPtr->Type_Number()) : NO_HOUSE;
     House = uint8_t(ini.Get_House_Type(SECTION, "Player", House));
     int count = ini.Get_Int(SECTION, "Count", 0);
     if (count <= 0) return;

@@ -12,6 +12,7 @@
 #include "houses/housefixture.h"
 #include "library/buffstraw.h"
 #include "model/qvini.h"
+#include "net/session.h"
 #include "support/bytepipes.h"
 
 namespace {
@@ -93,6 +94,15 @@ TEST_F(BasePlanFile, TheSectionIsWrittenAndReadBack)
     BasePlan.Read_Scenario_Section(ini);
     EXPECT_EQ(BasePlan.House, HOUSE_GREECE);
     EXPECT_TRUE(Nodes().empty());
+
+    // In a network game each machine's player is another house: there a
+    // plan without its house is nobody's on every machine.
+    Session.Type = GAME_IPX;
+    Parse(ini, "[Base]\nCount=1\n000=POWR,5\n");
+    BasePlan.Clear();
+    BasePlan.Read_Scenario_Section(ini);
+    Session.Type = GAME_NORMAL;
+    EXPECT_EQ(BasePlan.House, BaseClass::NO_HOUSE);
 }
 
 TEST_F(BasePlanFile, DamagedNodesAreSkippedAndOnlyThePresentKeysRead)

@@ -19,11 +19,32 @@
 #include "shell/loop.h"
 #include "shell/queue.h"
 #include "support/kitgame.h"
+#include "model/techno.h"
 #include "units/unit.h"
 
 namespace {
 
 constexpr int FRAMES = 1500;
+
+// The lockstep's state sum, and beside it what it leaves out but a
+// machine's game follows from: each house's money and power, each
+// object's strength and mission.
+uint32_t Game_Sum()
+{
+    Sum_Game_State();
+    uint32_t sum = StateCRC;
+    for (int i = 0; i < Houses.Count(); ++i) {
+        const HouseClass* house = Houses.Active_Ptr(i);
+        Add_CRC(sum, uint32_t(house->Credits) + uint32_t(house->StoredOre) + uint32_t(house->PowerOutput - house->PowerDrain));
+    }
+    for (int i = 0; i < Logic.Count(); ++i) {
+        const ObjectClass* object = Logic[i];
+        if (object == nullptr) continue;
+        Add_CRC(sum, uint32_t(object->Strength));
+        if (auto* techno = dynamic_cast<const TechnoClass*>(object)) Add_CRC(sum, uint32_t(techno->Mission));
+    }
+    return sum;
+}
 
 class LocalHouse : public testsupport::KitGameTest {
 public:
@@ -64,8 +85,10 @@ public:
         OutList.Clear();
         DoList.Clear();
         CurrentScenario.SyncRandom.Seed = 4711;
-        EXPECT_TRUE(Begin("SCM01EA.INI"));
+        // Every machine starts the game on frame 0, as the game's start
+        // sets it: timers set while the scenario is read count from it.
         Frame = 0;
+        EXPECT_TRUE(Begin("SCM01EA.INI"));
         HouseClass* players[2] = {HouseClass::Find_By_Type(HOUSE_MULTI1), HouseClass::Find_By_Type(HOUSE_MULTI2)};
         EXPECT_EQ(PlayerPtr, players[local]);
         if (!people) {
@@ -95,8 +118,7 @@ public:
                     DoList.Add(order);
                 }
             }
-            Sum_Game_State();
-            sums.push_back(StateCRC);
+            sums.push_back(Game_Sum());
             EXPECT_TRUE(Execute_Due_Events(Session.PlayerSlots, HOUSE_MULTI1));
             Purge_DoList();
         }
@@ -113,13 +135,7 @@ int First_Difference(const std::vector<uint32_t>& a, const std::vector<uint32_t>
     return a.size() == b.size() ? -1 : int(std::min(a.size(), b.size()));
 }
 
-// Not yet: on the first frame already a computer house's strategy pass
-// draws other random numbers on the second player's machine than on the
-// first's. The two machines' houses differ only in which one the local
-// player controls (IsPlayerControl, and with it what each object counts
-// as the player's own), so some logic still follows it. Enabled once that
-// is found.
-TEST_F(LocalHouse, DISABLED_BothPlayersMachinesComputeTheSameGame)
+TEST_F(LocalHouse, BothPlayersMachinesComputeTheSameGame)
 {
     std::vector<uint32_t> first = Play(0, true);
     std::vector<uint32_t> second = Play(1, true);
@@ -127,7 +143,7 @@ TEST_F(LocalHouse, DISABLED_BothPlayersMachinesComputeTheSameGame)
     EXPECT_EQ(First_Difference(first, second), -1);
 }
 
-TEST_F(LocalHouse, DISABLED_WithEveryHouseTheComputersTheMachinesStillAgree)
+TEST_F(LocalHouse, WithEveryHouseTheComputersTheMachinesStillAgree)
 {
     std::vector<uint32_t> first = Play(0, false);
     std::vector<uint32_t> second = Play(1, false);
