@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "shell/textstring.h"
 
 bool DebugScreenOn = false;
@@ -457,4 +459,32 @@ bool Debug_Screen_Dump(const char* filename)
         }
     }
     return std::fclose(file) == 0;
+}
+
+bool Debug_Screen_Present(int fd)
+{
+    if (!DebugScreenOn || fd < 0 || isatty(fd) != 1) return false;
+    static std::string shown;
+    std::string text = Debug_Screen_Text(0);
+    if (text == shown) return true;
+    const bool first = shown.empty();
+    shown = text;
+    // Home, then each row with the rest of its line wiped: the page is
+    // redrawn in place rather than scrolling the terminal.
+    std::string out = first ? "\x1b[2J\x1b[H" : "\x1b[H";
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        out.append(text, start, end - start);
+        out += "\x1b[K\r\n";
+        start = end + 1;
+    }
+    size_t written = 0;
+    while (written < out.size()) {
+        ssize_t n = write(fd, out.data() + written, out.size() - written);
+        if (n <= 0) return false;
+        written += size_t(n);
+    }
+    return true;
 }

@@ -92,5 +92,9 @@ int Debug_Screen_Hardware_Cursor();
 DebugScreenClass* Debug_Screen_Page_Owner(int page);
 // A page as 25 lines of text (trailing blanks cut, box characters as UTF-8).
 std::string Debug_Screen_Text(int page);
+// Shows the displayed page on the terminal behind the descriptor, redrawn
+// in place when it changed; false (and nothing written) when output is off
+// or the descriptor is not a terminal.
+bool Debug_Screen_Present(int fd);
 // Writes every page in use as text to the file; false when it cannot.
 bool Debug_Screen_Dump(const char* filename);

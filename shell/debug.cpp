@@ -1,5 +1,7 @@
 #include "shell/debug.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -309,6 +311,8 @@ void Update_Debug_Status()
     default: break;
     }
     page.Set_Cursor(0, 0);
+    // The player sees the page on the terminal the game was started from.
+    if (!Debug_Screen_Present(STDOUT_FILENO)) Debug_Screen_Present(STDERR_FILENO);
 }
 
 void Draw_Benchmark_Page(DebugScreenClass& page)

@@ -37,6 +37,7 @@
 #include "shell/scenario.h"
 #include "shell/scenfile.h"
 #include "shell/select.h"
+#include "shell/init.h"
 #include "shell/speech.h"
 #include "shell/startup.h"
 #include "shell/theme.h"
@@ -79,16 +80,6 @@ constexpr int RESTART_TICKS = 60;
 // The timing statistics' stopwatch of scenario reading.
 constexpr int BENCH_SCENARIO = 21;
 
-// A briefing movie that cannot be found leaves the briefing to its text.
-bool Movie_Available(int movie)
-{
-    if (movie < 0 || movie >= MOVIE_COUNT) return false;
-    char name[64];
-    std::snprintf(name, sizeof name, "%s.VQA", MovieNames[movie]);
-    QVFileClass file(name);
-    return file.Exists();
-}
-
 // Nothing moves the system ticks without a running system timer: a wait
 // then ends at once rather than never.
 bool Ticks_Run() { return TheSystemTimer != nullptr && TheSystemTimer->Is_Running(); }
@@ -127,7 +118,9 @@ void Record_Carryovers()
 // outcome, then the announcer, while the game waits for them.
 void Announce_End(int outcome, int speech)
 {
-    if (Game_Boxes_Ready()) {
+    // Drawn wherever the page and a font are there, the headless display
+    // included: only the boxes need someone to answer them.
+    if (VisibleView.Get_Width() > 0 && GameFonts[3] != nullptr) {
         ViewPortClass* old = Set_Draw_Page(&VisibleView);
         int x = Map.TacPixelX + ((Map.TacLeptonWidth * 24 + 128) >> 8) / 2;
         Print_Text_Number_In_Color(TXT_MISSION, x, 60, 15, 0, 0x105);
@@ -135,8 +128,17 @@ void Announce_End(int outcome, int speech)
         Set_Draw_Page(old);
     }
     CountdownClass<SystemTickSource> message(END_MESSAGE_TICKS);
+    // The announcer waits for any line still playing, and the game for the
+    // announcer as well as the pause.
+    while (Speech_Busy() && Ticks_Run()) {
+        Background_Service();
+        platform::Sleep_Milliseconds(1);
+    }
     Speak(speech);
-    Wait_Ticks(message);
+    while ((message.Value() > 0 || Speech_Busy()) && Ticks_Run()) {
+        Background_Service();
+        platform::Sleep_Milliseconds(1);
+    }
 }
 
 // The steps every end starts with: the default cursor, hidden, and the

@@ -52,6 +52,16 @@ void Flash_Black()
     Set_Palette(BlackPalette);
 }
 
+bool Movie_Available(int movie)
+{
+    if (movie < 0 || movie >= MOVIE_COUNT) return false;
+    const char* name = MovieNames[movie];
+    if (name == nullptr || std::strcmp(name, "x") == 0) return false;
+    std::string file_name = std::string(name) + ".VQA";
+    QVFileClass file(file_name.c_str());
+    return file.Exists();
+}
+
 void Play_Movie_By_Number(int movie, int theme, bool fade_after)
 {
     // Numbers come from scenario files and triggers: anything outside the
@@ -90,6 +100,17 @@ void Play_Movie(const char* name, int theme, bool fade_after)
     // focus themselves).
     if (platform::AudioBuffer* primary = Sound_Primary_Buffer()) platform::Audio_Play(primary, true);
     MovieHandle* handle = Movie_Alloc_Handle();
+    // A program that ends while the movie plays (its window closed) leaves
+    // through here too: the handle, its sound and its timers go with it.
+    struct HandleGuard {
+        MovieHandle*& Handle;
+        ~HandleGuard()
+        {
+            if (Handle == nullptr) return;
+            Movie_Free_Handle(Handle);
+            MoviePlaying = false;
+        }
+    } guard{handle};
     if (handle != nullptr) {
         Movie_Set_Reader(handle, Movie_File_Reader);
         if (Movie_Open(handle, movie_file.c_str(), &MovieSettings) == MOVIE_OK) {
@@ -110,6 +131,7 @@ void Play_Movie(const char* name, int theme, bool fade_after)
             }
         }
         Movie_Free_Handle(handle);
+        handle = nullptr;
     }
     if (fade_after) {
         BlackPalette.Set_Gradually(15, Background_Service);

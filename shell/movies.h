@@ -32,6 +32,8 @@ extern InterpolationTableSet InterpolationTables;
 
 // Plays the movie of the number; nothing for numbers outside the table or
 // without a movie.
+// The movie of the number has a file the game can read.
+bool Movie_Available(int movie);
 void Play_Movie_By_Number(int movie, int theme = -1, bool fade_after = true);
 void Play_Movie(const char* name, int theme = -1, bool fade_after = true);
 int Movie_Frame_Callback(uint8_t* image, int32_t frame);

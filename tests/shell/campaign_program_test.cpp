@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -240,6 +241,42 @@ TEST_F(CampaignProgram, ANewCampaignBeginsTheMissionWhereClicksDriveVehiclesRoun
     // sanitizer report (which would change the code).
     ASSERT_TRUE(Ask_Window_To_Close(Game.Display(), Game.Window().Id));
     EXPECT_EQ(Game.Program().Wait(60, false), 0);
+}
+
+TEST_F(CampaignProgram, TheIntroMovieShowsItsFramesAndTheMissionOpensWithItsBriefing)
+{
+    // The menu's Intro Movie entry plays the prolog: its frames change
+    // under the player's eyes until the menu stands again.
+    ASSERT_TRUE(Game.Until([&] { return Game.Menu_Up(); })) << "the menu did not come";
+    Game.Click(320, 277);
+    std::set<size_t> frames;
+    bool back = Game.Until([&] {
+        bool up = Game.Menu_Up();
+        if (!up && Game.Picture().size() == 640u * 400u * 3u) frames.insert(std::hash<std::string>{}(Game.Picture()));
+        return up && !frames.empty();
+    }, 90);
+    EXPECT_TRUE(back) << "the menu did not come back after the intro";
+    EXPECT_GE(frames.size(), 10u);
+
+    // A new campaign: difficulty, side, the mission's movie, then its
+    // briefing on the side's paper, which Return leaves for the mission.
+    ASSERT_TRUE(Game.New_Campaign()) << Game.Why;
+    const int tank = datakit::KIT_PLAYER_CELLS[0];
+    ASSERT_TRUE(Game.Until_Shown([&] {
+        return Game.At(Centre_X(tank) + 18, Centre_Y(tank)).Ground() && Game.At(470, 390).Black();
+    }, 120)) << "the mission did not begin";
+    const std::string& briefing = Game.BriefingPicture;
+    const std::string& map = Game.Picture();
+    ASSERT_EQ(briefing.size(), map.size());
+    size_t differ = 0;
+    for (size_t i = 0; i + 2 < map.size(); i += 3) {
+        differ += std::abs(int(uint8_t(briefing[i])) - int(uint8_t(map[i]))) +
+                          std::abs(int(uint8_t(briefing[i + 1])) - int(uint8_t(map[i + 1]))) > 40
+                      ? 1
+                      : 0;
+    }
+    EXPECT_GT(differ, map.size() / 3 / 2) << "the briefing looked like the map";
+    EXPECT_TRUE(Game.Running());
 }
 
 }  // namespace

@@ -34,8 +34,16 @@ struct Boxes {
     static inline int Count = 0;
     static inline std::string Last;
     static inline int Answer = platform::IDYES;
+    // The mission's briefing, told through the platform's box on this
+    // display, is counted apart.
+    static inline int Briefings = 0;
     static int Hook(const char*, const char* text, unsigned)
     {
+        if (text != nullptr && CurrentScenario.BriefingText[0] != '\0' &&
+            std::strcmp(text, CurrentScenario.BriefingText) == 0) {
+            Briefings++;
+            return platform::IDOK;
+        }
         Count++;
         Last = text != nullptr ? text : "";
         return Answer;
@@ -47,6 +55,7 @@ public:
     Game() : KitGame(Boxes::Hook)
     {
         Boxes::Count = 0;
+        Boxes::Briefings = 0;
         Boxes::Answer = platform::IDYES;
     }
     void Write(const std::string& name, const std::string& text)
@@ -66,8 +75,9 @@ TEST(KitScenario, TheAlliedMissionReadsAsWritten)
 {
     Game game;
     ASSERT_TRUE(game.Begin("SCG01EA.INI"));
-    // The digest matched: no message.
+    // The digest matched: no message; the briefing is told.
     EXPECT_EQ(Boxes::Count, 0);
+    EXPECT_EQ(Boxes::Briefings, 1);
     const ScenarioClass& s = CurrentScenario;
     EXPECT_STREQ(s.Description, "Landfall");
     EXPECT_EQ(ScenarioNumber, 1);
@@ -424,6 +434,8 @@ TEST(ScenarioEnds, ALostMissionRestartsFromTheBoxAsItBegan)
     Boxes::Answer = platform::IDYES;
     Lose_Scenario();
     EXPECT_EQ(Boxes::Count, 1);
+    // The mission begun again tells its briefing again.
+    EXPECT_EQ(Boxes::Briefings, 2);
     EXPECT_TRUE(GameRunning);
     EXPECT_EQ(E7LostNow, 0);
     ASSERT_NE(PlayerPtr, nullptr);

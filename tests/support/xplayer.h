@@ -305,7 +305,50 @@ public:
             if (!Until_Shown([&] { return !At(x, y).Near(was, 24); })) return Fail("no screen after the menu");
         }
         Keys("Return");
+        return Through_Briefing();
+    }
+
+    // The last picture read, and the briefing screen's as it was first
+    // seen on the way into a mission.
+    const std::string& Picture() const { return Shot; }
+    std::string BriefingPicture;
+
+    // The briefing screen stands: the paper of a side round the text, the
+    // light grey of the Allies or the dusk red of the USSR.
+    bool Briefing_Up() const
+    {
+        for (auto [x, y] : {std::pair{40, 40}, std::pair{600, 360}, std::pair{40, 360}, std::pair{320, 30}}) {
+            Colour c = At(x, y);
+            int high = std::max({c.R, c.G, c.B});
+            int low = std::min({c.R, c.G, c.B});
+            bool grey = low > 140 && high - low < 40;
+            bool red = c.R > 130 && c.G > 50 && c.G < 120 && c.B < 100;
+            if (!grey && !red) return false;
+        }
         return true;
+    }
+
+    // From the side's choice through the mission's opening movie (Escape
+    // skips it) and its briefing (Return leaves it) to the mission.
+    bool Through_Briefing(int seconds = 90)
+    {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        bool seen = false;
+        while (std::chrono::steady_clock::now() < until) {
+            if (Read()) {
+                if (Briefing_Up()) {
+                    if (!seen) BriefingPicture = Shot;
+                    seen = true;
+                    Keys("Return");
+                } else if (seen) {
+                    return true;
+                } else {
+                    Keys("Escape");
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        }
+        return Fail("the briefing did not come or did not go");
     }
 
     bool Running() const { return Game != nullptr && Game->Running(); }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 
 #include "effects/weapon.h"
 #include "library/buffstraw.h"
@@ -8,11 +12,15 @@
 #include "library/texttable.h"
 #include "model/ini.h"
 #include "model/qvfile.h"
+#include "model/qvini.h"
+#include "model/tables.h"
 #include "shell/lookups.h"
 #include "support/testsupport.h"
 #include "tools/datakit/datakit.h"
 #include "tools/datakit/dataset.h"
 #include "tools/datakit/mixwriter.h"
+#include "tools/datakit/moviewriter.h"
+#include "tools/datakit/scenarios.h"
 #include "tools/datakit/settings.h"
 
 namespace {
@@ -153,3 +161,36 @@ TEST(DataKit, TheBuiltDataSetReadsThroughTheArchives)
 }
 
 }  // namespace
+
+// Every movie a campaign mission names is one the kit writes, under a
+// number of the movie table; the intro's prolog is among them.
+TEST(DataKitMovies, EveryMovieTheCampaignNamesIsWritten)
+{
+    testsupport::TempDir dir;
+    ASSERT_TRUE(datakit::Write_Campaign_Scenarios(dir.Path()));
+    std::set<std::string> written;
+    for (const datakit::CampaignMovie& movie : datakit::Campaign_Movies()) written.insert(movie.Name);
+    EXPECT_TRUE(written.count("PROLOG"));
+    for (const char* file : {"SCG01EA.INI", "SCU01EA.INI"}) {
+        SCOPED_TRACE(file);
+        std::ifstream in(dir.File(file), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        QVINIClass ini;
+        BufferStrawClass straw(text.data(), int(text.size()));
+        ASSERT_EQ(ini.Load_Checked(straw, false), QVINIClass::LOAD_OK);
+        int named = 0;
+        for (const char* entry : {"Intro", "Brief", "Win", "Lose", "Action"}) {
+            int number = ini.Get_Movie("Basic", entry, -1);
+            if (number == -1) continue;
+            ++named;
+            ASSERT_GE(number, 0);
+            ASSERT_LT(number, MOVIE_NAME_COUNT);
+            EXPECT_TRUE(written.count(MovieNames[number])) << entry << " " << MovieNames[number];
+        }
+        EXPECT_EQ(named, 3);
+        char briefing[1024] = {};
+        ini.Get_Text_Block("Briefing", briefing, int(sizeof briefing));
+        EXPECT_GT(std::strlen(briefing), 40u);
+        EXPECT_LE(std::strlen(briefing), 510u) << "the briefing fits one page";
+    }
+}

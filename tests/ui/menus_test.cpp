@@ -126,7 +126,8 @@ TEST_F(MenuScreens, KeysMoveTheFocusWithWrapAndReturnChoosesIt)
         {false, {SCAN_DOWN, SCAN_RETURN}, MENU_INTERNET},
         {false, {SCAN_UP, SCAN_RETURN}, MENU_EXIT},  // from 101 round to 106
         {false, {SCAN_UP, SCAN_DOWN, SCAN_RETURN}, MENU_NEW_CAMPAIGN},  // from 106 round to 101
-        {false, {SCAN_ESCAPE, SCAN_BACKSPACE, SCAN_RETURN}, MENU_NEW_CAMPAIGN},
+        // Escape does nothing here (Backspace opens the credits).
+        {false, {SCAN_ESCAPE, SCAN_RETURN}, MENU_NEW_CAMPAIGN},
         {true, {SCAN_RETURN}, MENU_EXPANSION},
         {true, {SCAN_UP, SCAN_RETURN}, MENU_EXIT},
         {true, {SCAN_UP, SCAN_DOWN, SCAN_RETURN}, MENU_EXPANSION},

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -171,6 +173,17 @@ protected:
     }
 };
 
+// The briefings told through the platform's box: the kit's first
+// mission's text.
+struct Briefings {
+    static inline int Shown = 0;
+    static int Hook(const char*, const char* text, unsigned)
+    {
+        if (text != nullptr && std::strstr(text, "Take the landing ground.") != nullptr) ++Shown;
+        return platform::IDOK;
+    }
+};
+
 TEST_F(OptionsMenu, InSinglePlayerEachChoiceActsWhileTheGameStandsStill)
 {
     struct Case {
@@ -210,11 +223,17 @@ TEST_F(OptionsMenu, InSinglePlayerEachChoiceActsWhileTheGameStandsStill)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         MovieSkipAllowed = false;
+        Briefings::Shown = 0;
+        platform::MessageBoxHook old = platform::Set_Message_Box_Hook(Briefings::Hook);
         EXPECT_EQ(Open_Menu(c.Steps), 0);
+        platform::Set_Message_Box_Hook(old);
         EXPECT_EQ(Settings().find("GameSpeed=3") != std::string::npos, c.Written);
         EXPECT_EQ(PlayerRestarts, c.Restarts);
         EXPECT_EQ(Queued(EventClass::EXIT), c.Exits);
-        EXPECT_EQ(MovieSkipAllowed, c.Restates);
+        // The mission has no briefing movie: its text is told again (by
+        // the platform's box on this display), and no movie is played.
+        EXPECT_EQ(Briefings::Shown, c.Restates ? 1 : 0);
+        EXPECT_FALSE(MovieSkipAllowed);
         // The flash after the briefing leaves black black.
         EXPECT_TRUE(BlackPalette == PaletteClass(RGBClass(0, 0, 0)));
         Reset();

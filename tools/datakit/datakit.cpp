@@ -13,6 +13,7 @@
 #include "tools/datakit/vesselart.h"
 #include "tools/datakit/fontwriter.h"
 #include "tools/datakit/mapwriter.h"
+#include "tools/datakit/briefart.h"
 #include "tools/datakit/moviewriter.h"
 #include "tools/datakit/radarart.h"
 #include "tools/datakit/scoreart.h"
@@ -65,6 +66,7 @@ bool Build_Data_Set(const std::string& directory)
     if (!Write_Sound_Files(directory)) return false;
     if (!Write_Display_Data(directory)) return false;
     if (!Write_Movie_Files(directory)) return false;
+    if (!Write_Briefing_Art(directory)) return false;
     if (!Write_Shape_Data(directory)) return false;
     if (!Write_Effect_Shapes(directory)) return false;
     if (!Write_Vortex_Tables(directory)) return false;

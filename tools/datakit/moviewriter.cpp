@@ -318,6 +318,72 @@ std::vector<uint8_t> Write_Movie(const MovieSpec& spec, const std::vector<MovieF
     return file;
 }
 
+namespace {
+
+// Draws text of the 5x7 glyphs at a whole-block position, each glyph pixel
+// a square of the scale, clipped to the frame.
+void Draw_Glyph_Text(MovieFrameImage& frame, const MovieSpec& spec, const char* text, int left, int top, int scale,
+                     uint8_t colour)
+{
+    for (int c = 0; text[c] != '\0'; ++c) {
+        int code = static_cast<unsigned char>(text[c]);
+        if (code < GLYPH_FIRST || code >= GLYPH_FIRST + GLYPH_COUNT) continue;
+        const uint8_t* glyph = Glyphs5x7[code - GLYPH_FIRST];
+        for (int gy = 0; gy < 7; ++gy) {
+            for (int gx = 0; gx < 5; ++gx) {
+                if (!(glyph[gy] & (0x10 >> gx))) continue;
+                for (int y = 0; y < scale; ++y) {
+                    for (int x = 0; x < scale; ++x) {
+                        int px = left + (c * 6 + gx) * scale + x;
+                        int py = top + gy * scale + y;
+                        if (px >= 0 && px < spec.Width && py >= 0 && py < spec.Height) {
+                            frame.Pixels[size_t(py) * size_t(spec.Width) + size_t(px)] = colour;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+int Glyph_Text_Width(const char* text, int scale)
+{
+    return int(std::strlen(text)) * 6 * scale;
+}
+
+// A value of the map's ground that changes smoothly over the cells: the
+// sum of a few waves whose phases the seed picks.
+int Ground_Level(int x, int y, uint32_t seed)
+{
+    double a = (seed % 7) * 0.9;
+    double b = (seed % 11) * 0.6;
+    double v = std::sin(x * 0.21 + a) + std::sin(y * 0.17 + b) + 0.6 * std::sin((x + y) * 0.11 + a * b);
+    return int((v + 2.6) * 10.0);
+}
+
+// The campaign movie palette: black, eight greens of the land, four blues
+// of the water, three browns of the roads and hills, the gold of the
+// lettering, white and the marker's red.
+std::vector<uint8_t> Campaign_Palette(bool soviet)
+{
+    std::vector<uint8_t> p(768, 0);
+    auto set = [&](int i, int r, int g, int b) {
+        p[size_t(3 * i)] = uint8_t(r);
+        p[size_t(3 * i + 1)] = uint8_t(g);
+        p[size_t(3 * i + 2)] = uint8_t(b);
+    };
+    for (int i = 0; i < 8; ++i) set(1 + i, 6 + i * 2, 18 + i * 4, 6 + i);
+    for (int i = 0; i < 4; ++i) set(9 + i, 4 + i * 2, 10 + i * 4, 30 + i * 8);
+    for (int i = 0; i < 3; ++i) set(13 + i, 28 + i * 8, 20 + i * 6, 10 + i * 4);
+    set(16, 63, 50, 16);
+    set(17, 63, 63, 63);
+    set(18, soviet ? 63 : 20, soviet ? 12 : 30, soviet ? 8 : 63);
+    set(19, 8, 8, 12);
+    return p;
+}
+
+}  // namespace
+
 MovieSpec Logo_Movie_Spec()
 {
     MovieSpec spec;
@@ -365,23 +431,7 @@ std::vector<MovieFrameImage> Logo_Movie_Frames(const MovieSpec& spec, int count)
             std::memset(frame.Pixels.data() + size_t(y) * size_t(spec.Width), band, size_t(spec.Width));
         }
         int text_x = (spec.Width - text_width) / 2 - 2 * count + 2 * f;
-        for (int c = 0; name[c] != '\0'; ++c) {
-            const uint8_t* glyph = Glyphs5x7[name[c] - GLYPH_FIRST];
-            for (int gy = 0; gy < 7; ++gy) {
-                for (int gx = 0; gx < 5; ++gx) {
-                    if (!(glyph[gy] & (0x10 >> gx))) continue;
-                    for (int y = 0; y < scale; ++y) {
-                        for (int x = 0; x < scale; ++x) {
-                            int px = text_x + (c * 6 + gx) * scale + x;
-                            int py = text_y + gy * scale + y;
-                            if (px >= 0 && px < spec.Width && py >= 0 && py < spec.Height) {
-                                frame.Pixels[size_t(py) * size_t(spec.Width) + size_t(px)] = 120;
-                            }
-                        }
-                    }
-                }
-            }
-        }
+        Draw_Glyph_Text(frame, spec, name, text_x, text_y, scale, 120);
         // The ball moves by whole blocks, so its blocks repeat from frame to
         // frame and the codebook stays small.
         int cx = spec.Width / 6 + f * 8;
@@ -405,6 +455,103 @@ std::vector<MovieFrameImage> Logo_Movie_Frames(const MovieSpec& spec, int count)
     return frames;
 }
 
+
+// A campaign movie: the map of the campaign zooming in on the mission's
+// place in whole-block steps, a marker blinking there, and two lines of
+// title sliding in from the sides over a dark band. Everything lies on the
+// block grid, so most blocks are solid and the codebooks stay small.
+std::vector<MovieFrameImage> Campaign_Movie_Frames(const MovieSpec& spec, const CampaignMovie& movie, int count)
+{
+    std::vector<uint8_t> palette = Campaign_Palette(movie.Soviet);
+    const int fade = std::min(6, count / 4);
+    const int zooms = 4;
+    std::vector<MovieFrameImage> frames(static_cast<size_t>(count));
+    for (int f = 0; f < count; ++f) {
+        MovieFrameImage& frame = frames[size_t(f)];
+        frame.Pixels.assign(size_t(spec.Width) * size_t(spec.Height), 0);
+        // Cells of 4, 8, 12 then 16 pixels, the target cell kept at the
+        // middle of the picture.
+        int cell = 4 * (1 + std::min(zooms - 1, f * zooms / std::max(1, count * 2 / 3)));
+        int target_x = int(movie.Seed % 23) + 20;
+        int target_y = int(movie.Seed % 17) + 16;
+        int origin_x = spec.Width / 2 - target_x * cell;
+        int origin_y = spec.Height / 2 - target_y * cell;
+        for (int y = 0; y < spec.Height; ++y) {
+            int cy = (y - origin_y) >= 0 ? (y - origin_y) / cell : -1 - (origin_y - y - 1) / cell;
+            uint8_t* row = frame.Pixels.data() + size_t(y) * size_t(spec.Width);
+            for (int x = 0; x < spec.Width; ++x) {
+                int cx = (x - origin_x) >= 0 ? (x - origin_x) / cell : -1 - (origin_x - x - 1) / cell;
+                int level = Ground_Level(cx, cy, movie.Seed);
+                uint8_t colour;
+                if (level < 14) colour = uint8_t(9 + std::max(0, level - 10));
+                else if (level > 44) colour = uint8_t(13 + std::min(2, (level - 45) / 3));
+                else colour = uint8_t(1 + (level - 14) * 8 / 31);
+                row[x] = colour;
+            }
+        }
+        // The marker: a square of the side's colour on the target cell,
+        // shown every other four frames.
+        if ((f / 4) % 2 == 0) {
+            for (int y = 0; y < cell; ++y) {
+                for (int x = 0; x < cell; ++x) {
+                    int px = origin_x + target_x * cell + x;
+                    int py = origin_y + target_y * cell + y;
+                    if (px >= 0 && px < spec.Width && py >= 0 && py < spec.Height) {
+                        frame.Pixels[size_t(py) * size_t(spec.Width) + size_t(px)] = 18;
+                    }
+                }
+            }
+        }
+        // The band and the two lines, each sliding 8 pixels a frame until
+        // it stands centred.
+        const int band_top = spec.Height - 56;
+        for (int y = band_top; y < band_top + 44; ++y) {
+            std::memset(frame.Pixels.data() + size_t(y) * size_t(spec.Width), 19, size_t(spec.Width));
+        }
+        int top_width = Glyph_Text_Width(movie.Title, 2);
+        int bottom_width = Glyph_Text_Width(movie.Subtitle, 2);
+        int top_x = std::min((spec.Width - top_width) / 2 / 4 * 4, -top_width + 8 * f);
+        int bottom_x = std::max((spec.Width - bottom_width) / 2 / 4 * 4, spec.Width - 8 * f);
+        Draw_Glyph_Text(frame, spec, movie.Title, top_x, band_top + 6, 2, 16);
+        Draw_Glyph_Text(frame, spec, movie.Subtitle, bottom_x, band_top + 24, 2, 17);
+        if (f < fade || f >= count - fade) {
+            int step = f < fade ? f + 1 : count - f;
+            frame.Palette = palette;
+            for (uint8_t& component : frame.Palette) component = uint8_t(component * step / (fade + 1));
+        }
+    }
+    return frames;
+}
+
+MovieSpec Campaign_Movie_Spec(const CampaignMovie& movie, int frames)
+{
+    // 320 by 200, two-row blocks, 15 frames a second, IMA sound at 22 kHz:
+    // the defaults of the format.
+    MovieSpec spec;
+    spec.Sound = true;
+    double root = 110.0 * (1.0 + double(movie.Seed % 5) / 8.0);
+    std::vector<double> chord = movie.Soviet ? std::vector<double>{root, root * 1.2, root * 1.5}
+                                             : std::vector<double>{root, root * 1.25, root * 1.5};
+    spec.Pcm = Synth_Chord(chord, double(frames) / spec.FrameRate, spec.Rate, 6000);
+    return spec;
+}
+
+// The movies the campaign files and the menus name: the prolog of the
+// intro, and each first mission's opening, won and lost movie.
+const std::vector<CampaignMovie>& Campaign_Movies()
+{
+    static const std::vector<CampaignMovie> movies = {
+        {"PROLOG", "VANTREL", "THE WAR FOR THE SHORE", false, 3, 90},
+        {"ALLY1", "MISSION 1", "LANDFALL", false, 11, 36},
+        {"ALLY2", "LANDFALL", "MISSION ACCOMPLISHED", false, 12, 30},
+        {"ALLY4", "LANDFALL", "MISSION FAILED", false, 13, 30},
+        {"SOVIET1", "MISSION 1", "IRON SHORE", true, 21, 36},
+        {"SOVIET2", "IRON SHORE", "MISSION ACCOMPLISHED", true, 22, 30},
+        {"SOVIET3", "IRON SHORE", "MISSION FAILED", true, 23, 30},
+    };
+    return movies;
+}
+
 bool Write_Movie_Files(const std::string& directory)
 {
     MovieSpec spec = Logo_Movie_Spec();
@@ -414,7 +561,17 @@ bool Write_Movie_Files(const std::string& directory)
         std::fprintf(stderr, "datakit: ENGLISH.VQA: %s\n", error.c_str());
         return false;
     }
-    return Write_File(directory + "/ENGLISH.VQA", movie);
+    if (!Write_File(directory + "/ENGLISH.VQA", movie)) return false;
+    for (const CampaignMovie& campaign : Campaign_Movies()) {
+        MovieSpec campaign_spec = Campaign_Movie_Spec(campaign, campaign.Frames);
+        Bytes bytes = Write_Movie(campaign_spec, Campaign_Movie_Frames(campaign_spec, campaign, campaign.Frames), &error);
+        if (bytes.empty()) {
+            std::fprintf(stderr, "datakit: %s.VQA: %s\n", campaign.Name, error.c_str());
+            return false;
+        }
+        if (!Write_File(directory + "/" + campaign.Name + ".VQA", bytes)) return false;
+    }
+    return true;
 }
 
 }  // namespace datakit

@@ -51,6 +51,20 @@ std::vector<uint8_t> Write_Movie(const MovieSpec& spec, const std::vector<MovieF
 MovieSpec Logo_Movie_Spec();
 std::vector<MovieFrameImage> Logo_Movie_Frames(const MovieSpec& spec, int frames);
 
+// A movie of the campaign: its file's base name, its two title lines, the
+// side whose colours it takes, the seed of its map and its length.
+struct CampaignMovie {
+    const char* Name;
+    const char* Title;
+    const char* Subtitle;
+    bool Soviet;
+    uint32_t Seed;
+    int Frames;
+};
+const std::vector<CampaignMovie>& Campaign_Movies();
+MovieSpec Campaign_Movie_Spec(const CampaignMovie& movie, int frames);
+std::vector<MovieFrameImage> Campaign_Movie_Frames(const MovieSpec& spec, const CampaignMovie& movie, int count);
+
 // Writes the data set's movies ("ENGLISH.VQA", the logo movie) into the
 // directory.
 bool Write_Movie_Files(const std::string& directory);

@@ -220,10 +220,12 @@ std::string Campaign_Scenario_Text(bool soviet)
     for (const char* type : {soviet ? "HIND" : "HELI", soviet ? "SS" : "PT"}) {
         ini.Section(type).Entry("TechLevel", 1);
     }
+    // "@" breaks a line on the briefing screen.
     ini.Section("Briefing")
-        .Entry("1", soviet ? "Hold the shore road. Allied armour guards the ridge to the east"
-                           : "Take the landing ground. Soviet armour guards the ridge to the east")
-        .Entry("2", "and the far side of the bridge.");
+        .Entry("1", soviet ? "Comrade General, the shore must be ours.@@Hold the shore road. Allied armour guards the ridge to the east"
+                           : "Commander, our landing craft are ashore.@@Take the landing ground. Soviet armour guards the ridge to the east")
+        .Entry("2", "and the far side of the bridge.@@Build your base from the construction vehicle, gather ore with the harvester")
+        .Entry("3", "and destroy every enemy unit and building.");
     return Scenario_Text() + ini.Text();
 }
 
@@ -240,6 +242,10 @@ bool Write_Campaign_Scenarios(const std::string& directory)
         ini.Put_String("Basic", "CarryOverMoney", "50%");
         ini.Put_Int("Basic", "CarryOverCap", -1);
         ini.Put_Bool("Basic", "ToCarryOver", true);
+        // The mission opens with its movie, then its briefing text.
+        ini.Put_String("Basic", "Intro", soviet ? "SOVIET1" : "ALLY1");
+        ini.Put_String("Basic", "Win", soviet ? "SOVIET2" : "ALLY2");
+        ini.Put_String("Basic", "Lose", soviet ? "SOVIET3" : "ALLY4");
         std::string path = directory + (soviet ? "/SCU01EA.INI" : "/SCG01EA.INI");
         DiskFileClass file(path.c_str());
         if (ini.Save(file, true) <= 0) return false;

@@ -414,6 +414,11 @@ std::vector<uint8_t> All_Key_Frames(const std::vector<Picture>& pictures)
 
 }  // namespace
 
+std::array<uint8_t, 768> Title_Screen_Palette()
+{
+    return Title_Palette();
+}
+
 bool Write_Shape_Data(const std::string& directory)
 {
     std::vector<uint8_t> select = All_Key_Frames(Select_Frames());
