@@ -16,6 +16,7 @@
 #include "library/buffstraw.h"
 #include "library/font.h"
 #include "library/interpol.h"
+#include "library/pcx.h"
 #include "model/saveload.h"
 #include "net/session.h"
 #include "shell/format.h"
@@ -713,4 +714,34 @@ TEST_F(HallOfFameWin, TheCampaignsLastWinEntersTheTypedNameBeforeTheGameEnds)
     GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(Win_With_A_Kill(), ::testing::ExitedWithCode(0), "");
     Expect_Name_For(2);
+}
+
+// The hall of fame's columns carry headings on both sides' backgrounds:
+// letters, not the slate (colours 128 to 191), over the names, the missions
+// and the scores, between the box's top and the title at row 220.
+TEST_F(ScoreKitGame, TheHallOfFamesColumnsHaveHeadingsOnBothBackgrounds)
+{
+    struct Column {
+        const char* What;
+        int Left;
+        int Right;
+    } columns[] = {{"name", 22, 70}, {"mission", 142, 186}, {"score", 190, 240}};
+    for (const char* picture : {"ALIBACKH.PCX", "SOVBACKH.PCX"}) {
+        SCOPED_TRACE(picture);
+        PixelBufferClass page(640, 400, nullptr);
+        uint8_t palette[768];
+        Load_PCX_Into_View(picture, page, palette);
+        const int pitch = page.Get_Width() + page.Get_XAdd() + page.Get_Pitch();
+        for (const Column& c : columns) {
+            SCOPED_TRACE(c.What);
+            int letters = 0;
+            for (int y = 192; y < 206; ++y) {
+                for (int x = c.Left; x < c.Right; ++x) {
+                    uint8_t colour = page.Get_Offset()[y * pitch + x];
+                    if (colour < 128 || colour > 191) ++letters;
+                }
+            }
+            EXPECT_GT(letters, 20);
+        }
+    }
 }
