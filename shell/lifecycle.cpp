@@ -396,6 +396,10 @@ void Win_Scenario()
             return;
         }
         if (s.IsEndOfGame) {
+            // The campaign's last win earns its score and place in the
+            // hall of fame like every other before the game ends.
+            Flush_Key_Events();
+            if (!s.IsSkipScore) Score.Show_Score_Screen();
             Ending_Placeholder();
             Release_System_Objects();
             std::exit(0);

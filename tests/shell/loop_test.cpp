@@ -134,6 +134,8 @@ TEST(GameFrame, AWinALossOrARestartEndsTheFrameAndTheGame)
     // The win's score screen waits for the player's Return (a click would
     // reach the tactical view of a map never read).
     testsupport::ScriptedPlayer player({[] { testsupport::Inject_Key(testsupport::USB_RETURN); }});
+    // A mission that goes on: a campaign's last would end the program.
+    CurrentScenario.IsEndOfGame = false;
     for (bool* request : {&PlayerWins, &PlayerLoses, &PlayerRestarts}) {
         GameRunning = true;
         *request = true;

@@ -266,3 +266,38 @@ TEST_F(Lists, AListHoldingAListBoxWithItsScrollBarIsDeletedWhole)
         }
     }
 }
+
+// Rows never overlap: in every style a dialog lists with, each row's text,
+// selected or not, stays within its row's own pixels.
+TEST_F(Lists, EachRowsTextStaysWithinItsRowInEveryListStyle)
+{
+    const TextPrintStyle styles[] = {STYLE_FONT_GRAD6 | STYLE_NO_SHADOW, STYLE_FONT_6POINT | STYLE_NO_SHADOW,
+                                     STYLE_FONT_6POINT, STYLE_FONT_EDIT | STYLE_NO_SHADOW};
+    const char* texts[] = {"Wg|Mj(Qy)", "_^[]{}", "HOLD ON"};
+    for (TextPrintStyle style : styles) {
+        SCOPED_TRACE(int(style));
+        ListBoxClass list(100, LIST_X, LIST_Y, LIST_W, 101, style, Up, Down);
+        for (const char* text : texts) list.Add_Item(text);
+        for (int i = 0; i < list.Count(); ++i) {
+            for (bool selected : {false, true}) {
+                SCOPED_TRACE(i);
+                Clear_View_Locked(HiddenView, 0);
+                const int y = LIST_Y + 1 + i * list.RowHeight;
+                Set_Draw_Page(&HiddenView);
+                list.Draw_Entry(i, LIST_X + 1, y, LIST_W - 2, selected);
+                std::vector<uint8_t> pixels = Pixels_Of(HiddenView);
+                int inside = 0;
+                int outside = 0;
+                for (int py = 0; py < HiddenView.Get_Height(); ++py) {
+                    for (int px = 0; px < HiddenView.Get_Width(); ++px) {
+                        uint8_t colour = pixels[size_t(py) * size_t(HiddenView.Get_Width()) + size_t(px)];
+                        if (colour == 0 || colour == GadgetScheme->ShadowColor) continue;
+                        (py >= y && py < y + list.RowHeight ? inside : outside) += 1;
+                    }
+                }
+                EXPECT_GT(inside, 0);
+                EXPECT_EQ(outside, 0) << "row height " << list.RowHeight;
+            }
+        }
+    }
+}

@@ -16,6 +16,7 @@
 #include "library/buffstraw.h"
 #include "library/font.h"
 #include "library/interpol.h"
+#include "library/pcx.h"
 #include "model/saveload.h"
 #include "net/session.h"
 #include "shell/format.h"
@@ -647,3 +648,100 @@ TEST_F(MultiplayerScore, TheFourthGameMovesTheOldestScoreOutAndLongNamesStayInTh
 }
 
 }  // namespace
+
+// A won mission's score takes its place in the hall of fame: the player
+// types a name there, and the file keeps it. The campaign's last mission
+// too, whose win ends the program.
+class HallOfFameWin : public ScoreKitGame {
+protected:
+    // An enemy vehicle destroyed, so that the mission earns points; then
+    // the win, Return and clicks hurrying the screens along until the hall
+    // of fame is read (its file made), then letters, then Return again.
+    static void Win_With_A_Kill()
+    {
+        for (int i = 0; i < 30; ++i) Main_Loop();
+        UnitClass* greek = nullptr;
+        UnitClass* soviet = nullptr;
+        for (int i = 0; i < Units.Count(); ++i) {
+            UnitClass* unit = Units.Active_Ptr(i);
+            if (unit->Owner() == HOUSE_GREECE && greek == nullptr) greek = unit;
+            if (unit->Owner() == HOUSE_USSR && soviet == nullptr) soviet = unit;
+        }
+        if (greek == nullptr || soviet == nullptr) return;
+        int damage = 100000;
+        soviet->Take_Damage(damage, 0, 0, greek, true);
+        for (int i = 0; i < 5; ++i) Main_Loop();
+        const MapChoicePoint place = MapChoiceRegions[0][1][0];
+        int letters = 0;
+        auto step = [&letters, place] {
+            if (letters < 25 && std::ifstream("HALLFAME.DAT").good()) {
+                ++letters;
+                Inject_Key(Usb_Letter('a'));
+                return;
+            }
+            Inject_Key(USB_RETURN);
+            Inject_Click(2 * place.X + 4, 2 * place.Y + 4);
+        };
+        ScriptedPlayer player({step});
+        Win_Scenario();
+    }
+    static void Expect_Name_For(int scenario)
+    {
+        HallOfFameEntry table[HALL_OF_FAME_ENTRIES];
+        ASSERT_TRUE(Read_Hall_Of_Fame(table));
+        EXPECT_GT(int32_t(table[0].TotalScore), 0);
+        EXPECT_EQ(int32_t(table[0].ScenarioNumber), scenario);
+        const std::string name = table[0].Name;
+        EXPECT_FALSE(name.empty());
+        EXPECT_EQ(name, std::string(name.size(), 'A'));
+    }
+};
+
+TEST_F(HallOfFameWin, AWonMissionEntersTheTypedName)
+{
+    ASSERT_TRUE(Begin_First_Mission(false));
+    std::remove("HALLFAME.DAT");
+    Win_With_A_Kill();
+    EXPECT_EQ(ScenarioNumber, 2);
+    Expect_Name_For(1);
+}
+
+TEST_F(HallOfFameWin, TheCampaignsLastWinEntersTheTypedNameBeforeTheGameEnds)
+{
+    ASSERT_TRUE(Begin("SCG02EA.INI"));
+    ASSERT_TRUE(CurrentScenario.IsEndOfGame);
+    std::remove("HALLFAME.DAT");
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(Win_With_A_Kill(), ::testing::ExitedWithCode(0), "");
+    Expect_Name_For(2);
+}
+
+// The hall of fame's columns carry headings on both sides' backgrounds:
+// letters, not the slate (colours 128 to 191), over the names, the missions
+// and the scores, between the box's top and the title at row 220.
+TEST_F(ScoreKitGame, TheHallOfFamesColumnsHaveHeadingsOnBothBackgrounds)
+{
+    struct Column {
+        const char* What;
+        int Left;
+        int Right;
+    } columns[] = {{"name", 22, 70}, {"mission", 142, 186}, {"score", 190, 240}};
+    for (const char* picture : {"ALIBACKH.PCX", "SOVBACKH.PCX"}) {
+        SCOPED_TRACE(picture);
+        PixelBufferClass page(640, 400, nullptr);
+        uint8_t palette[768];
+        Load_PCX_Into_View(picture, page, palette);
+        const int pitch = page.Get_Width() + page.Get_XAdd() + page.Get_Pitch();
+        for (const Column& c : columns) {
+            SCOPED_TRACE(c.What);
+            int letters = 0;
+            for (int y = 192; y < 206; ++y) {
+                for (int x = c.Left; x < c.Right; ++x) {
+                    uint8_t colour = page.Get_Offset()[y * pitch + x];
+                    if (colour < 128 || colour > 191) ++letters;
+                }
+            }
+            EXPECT_GT(letters, 20);
+        }
+    }
+}

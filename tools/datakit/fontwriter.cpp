@@ -195,9 +195,12 @@ FontDesign Game_Font_Design(const std::string& name)
         s.Tiny = true;
         s.Height = 6;
     } else if (name == "6POINT.FNT") {
-        s.Height = 8;
+        // The cells of the fonts dialogs list with hold the rows that a
+        // list row gives away: one, and the two of the shadow that the
+        // no-shadow style takes back, so that rows never overlap.
+        s.Height = 10;
     } else if (name == "GRAD6FNT.FNT") {
-        s.Height = 9;
+        s.Height = 11;
         s.Top = 1;
         s.Gradient = true;
     } else if (name == "8POINT.FNT") {
@@ -220,7 +223,7 @@ FontDesign Game_Font_Design(const std::string& name)
         s.Height = 9;
         s.Top = 1;
     } else if (name == "EDITFNT.FNT") {
-        s.Height = 9;
+        s.Height = 10;
         s.Top = 1;
         s.FixedWidth = 7;
     } else if (name == "TYPE.FNT") {

@@ -67,7 +67,13 @@ Picture Score_Background(bool soviet)
     uint8_t dark = Ramp16(side, 3);
     Frame_Box(p, 320, 40, 636, 112, light, dark);   // ratings and score
     Frame_Box(p, 264, 150, 636, 318, light, dark);  // casualties
-    Frame_Box(p, 16, 210, 250, 366, light, dark);   // hall of fame
+    // The hall of fame, with its columns' headings over the title, above
+    // the names (x 22), the missions (x 154) and the scores (x 190).
+    Frame_Box(p, 16, 190, 250, 366, light, dark);
+    Draw_Letters(p, "NAME", 22, 197, light);
+    Draw_Letters(p, "MISSION", 142, 197, light);
+    Draw_Letters(p, "SCORE", 196, 197, light);
+    for (int x = 20; x <= 246; ++x) p.Set(x, 207, dark);
     Frame_Box(p, 350, 320, 636, 396, light, dark);  // money
     return p;
 }

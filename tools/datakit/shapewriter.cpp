@@ -9,8 +9,22 @@
 #include "library/pcx.h"
 #include "tools/datakit/dataset.h"
 #include "tools/datakit/deltawriter.h"
+#include "tools/datakit/glyphs5x7.h"
 
 namespace datakit {
+
+void Draw_Letters(Picture& p, const char* letters, int x, int y, uint8_t colour)
+{
+    for (int i = 0; letters[i] != '\0'; ++i) {
+        int code = static_cast<unsigned char>(letters[i]) - GLYPH_FIRST;
+        if (code < 0 || code >= GLYPH_COUNT) continue;
+        for (int row = 0; row < 7; ++row) {
+            for (int column = 0; column < 5; ++column) {
+                if (Glyphs5x7[code][row] & (0x10 >> column)) p.Set(x + i * 6 + column, y + row, colour);
+            }
+        }
+    }
+}
 
 namespace {
 

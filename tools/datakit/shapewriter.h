@@ -29,6 +29,9 @@ struct Picture {
     }
 };
 
+// The kit's 5x7 letters written into a picture, six pixels apart.
+void Draw_Letters(Picture& p, const char* letters, int x, int y, uint8_t colour);
+
 // One shape: header, the colour table when given (16 entries; the pixels
 // are then codes 1..15 into it), and the run-coded pixels, LCW-compressed
 // unless stored plain.

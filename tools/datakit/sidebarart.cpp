@@ -43,25 +43,12 @@ void Panel(Picture& p, int x0, int y0, int w, int h, uint8_t fill)
     Block(p, x0 + w - 1, y0, 1, h, DARK);
 }
 
-void Text(Picture& p, const char* letters, int x, int y, uint8_t colour)
-{
-    for (int i = 0; letters[i] != '\0'; ++i) {
-        int code = static_cast<unsigned char>(letters[i]) - GLYPH_FIRST;
-        if (code < 0 || code >= GLYPH_COUNT) continue;
-        for (int row = 0; row < 7; ++row) {
-            for (int column = 0; column < 5; ++column) {
-                if (Glyphs5x7[code][row] & (0x10 >> column)) p.Set(x + i * 6 + column, y + row, colour);
-            }
-        }
-    }
-}
-
 // Centred in a width.
 void Centred_Text(Picture& p, const char* letters, int width, int y, uint8_t colour)
 {
     int count = 0;
     while (letters[count] != '\0') ++count;
-    Text(p, letters, (width - count * 6 + 1) / 2, y, colour);
+    Draw_Letters(p, letters, (width - count * 6 + 1) / 2, y, colour);
 }
 
 std::vector<uint8_t> Key_Frames(const std::vector<Picture>& frames)
