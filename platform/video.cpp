@@ -29,7 +29,14 @@ namespace {
 std::mutex StateLock;  // surfaces, mode, palette; never held while a backend shows
 std::unique_ptr<videobackend::Backend> TheBackend;
 std::thread::id MainThread;
-std::vector<VideoSurface*> Surfaces;
+// Never destroyed: pages that are other files' globals give their surfaces
+// back while the program's globals are torn down, in an order this file
+// cannot know, so the list must outlive them all.
+std::vector<VideoSurface*>& Surface_List()
+{
+    static auto* list = new std::vector<VideoSurface*>;
+    return *list;
+}
 VideoSurface* Primary = nullptr;
 int ModeWidth = 0;
 int ModeHeight = 0;
@@ -44,13 +51,13 @@ void (*GuardLeave)() = nullptr;
 
 bool Listed(const VideoSurface* surface)
 {
-    return surface != nullptr && std::find(Surfaces.begin(), Surfaces.end(), surface) != Surfaces.end();
+    return surface != nullptr && std::find(Surface_List().begin(), Surface_List().end(), surface) != Surface_List().end();
 }
 
 uint32_t Used_Video_Memory()
 {
     uint32_t used = 0;
-    for (const VideoSurface* s : Surfaces) {
+    for (const VideoSurface* s : Surface_List()) {
         if (s->InVideoMemory) used += static_cast<uint32_t>(s->Pitch) * static_cast<uint32_t>(s->Height);
     }
     return used;
@@ -162,8 +169,8 @@ void Video_Stop()
     if (!TheBackend) return;
     {
         std::lock_guard<std::mutex> guard(StateLock);
-        for (VideoSurface* s : Surfaces) delete s;
-        Surfaces.clear();
+        for (VideoSurface* s : Surface_List()) delete s;
+        Surface_List().clear();
         Primary = nullptr;
         ModeWidth = 0;
         ModeHeight = 0;
@@ -191,7 +198,7 @@ int32_t Video_Set_Mode(int width, int height, int bits)
     if (!offered || (Faults.RefuseModeHeight != 0 && Faults.RefuseModeHeight == height)) return VIDEO_ERR_INVALIDMODE;
     if (width != ModeWidth || height != ModeHeight) {
         // A mode change takes display memory away from every surface.
-        for (VideoSurface* s : Surfaces) s->Lost = true;
+        for (VideoSurface* s : Surface_List()) s->Lost = true;
     }
     ModeWidth = width;
     ModeHeight = height;
@@ -290,7 +297,7 @@ VideoSurface* Video_Create_Surface(bool primary, int width, int height, int32_t*
     uint32_t bytes = static_cast<uint32_t>(surface->Pixels.size());
     bool room = used + bytes <= Caps.TotalVideoMemory;
     surface->InVideoMemory = primary ? !Faults.PrimaryInSystemMemory : (room && !Faults.OffscreenInSystemMemory);
-    Surfaces.push_back(surface);
+    Surface_List().push_back(surface);
     if (primary) Primary = surface;
     if (result != nullptr) *result = VIDEO_OK;
     return surface;
@@ -300,8 +307,8 @@ void Video_Release_Surface(VideoSurface* surface)
 {
     std::lock_guard<std::mutex> guard(StateLock);
     if (!Listed(surface)) return;
-    Surfaces.erase(std::find(Surfaces.begin(), Surfaces.end(), surface));
-    for (VideoSurface* s : Surfaces) {
+    Surface_List().erase(std::find(Surface_List().begin(), Surface_List().end(), surface));
+    for (VideoSurface* s : Surface_List()) {
         if (s->Attached == surface) s->Attached = nullptr;
     }
     if (Primary == surface) Primary = nullptr;
@@ -556,7 +563,7 @@ void Video_Reset_Faults()
 void Video_Lose_Surfaces()
 {
     std::lock_guard<std::mutex> guard(StateLock);
-    for (VideoSurface* s : Surfaces) s->Lost = true;
+    for (VideoSurface* s : Surface_List()) s->Lost = true;
 }
 
 }  // namespace platform
