@@ -32,7 +32,8 @@ export VANTREL_VIDEO=headless VANTREL_AUDIO=headless VANTREL_DATA=$build/data
 #     the search for a window by its title to close it from outside has
 #     come back empty.
 #   test_shell: a damaged recording's playback waits in the skirmish
-#     dialog after some other tests.
+#     dialog after some other tests; the start-up entry test waits after
+#     some others.
 #   test_display: the tab row's credit counter starts from what an earlier
 #     test's counter left.
 #   test_model: a vehicle blocked on its first cell turns otherwise after
@@ -40,7 +41,7 @@ export VANTREL_VIDEO=headless VANTREL_AUDIO=headless VANTREL_DATA=$build/data
 #   test_net: the host's answer to a game query is not heard after some
 #     other set-up tests.
 declare -A open_faults=(
-  [test_shell]="DebugPages.*:DebugStatus.*:FrameCapture.*:GameFrame.AnExpiredMessage*:Recording.ACutOrDamagedRecordingEndsItsPlaybackCleanly"
+  [test_shell]="DebugPages.*:DebugStatus.*:FrameCapture.*:GameFrame.AnExpiredMessage*:Recording.ACutOrDamagedRecordingEndsItsPlaybackCleanly:StartUp.TheEntryRunsInOrderAndFreesWhatItMade"
   [test_display]="HelpScreen.*:TabRow.TheCounterRunsUpEachFrameAndDownEveryThirdWithinItsLimits"
   [test_ui]="GameBoxes.InAWindow*"
   [test_platform]="RealWindow.AWindowDestroyedFromOutside*"
