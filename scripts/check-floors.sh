@@ -1,6 +1,8 @@
 #!/bin/sh
 # The floors of the source tree include only downwards: platform/ includes
 # nothing of the project but itself, library/ only itself and platform/.
+# Their test programs stand on their floor too (with the tests' own helpers
+# and, for the library, the data kit's writers of its formats).
 # Prints every include that reaches up and fails when there is one.
 cd "$(dirname "$0")/.." || exit 2
 status=0
@@ -17,4 +19,6 @@ check() {
 }
 check platform 'platform'
 check library 'library|platform'
+check tests/platform 'platform|support'
+check tests/library 'library|platform|support|tests/library|tests/support|tools/datakit'
 exit $status
