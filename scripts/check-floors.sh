@@ -21,4 +21,26 @@ check platform 'platform'
 check library 'library|platform'
 check tests/platform 'platform|support'
 check tests/library 'library|platform|support|tests/library|tests/support|tools/datakit'
+
+# The data kit's headers the library's tests take stand on the library too,
+# and so do the kit headers they include in turn.
+seen=""
+todo=$(grep -hoE '#[[:space:]]*include[[:space:]]*"tools/datakit/[^"]*"' tests/library/*.cpp tests/library/*.h |
+    sed -E 's/.*"(.*)"/\1/' | sort -u)
+while [ -n "$todo" ]; do
+    next=""
+    for header in $todo; do
+        case " $seen " in *" $header "*) continue ;; esac
+        seen="$seen $header"
+        found=$(grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*/' "$header" |
+            grep -vE '#[[:space:]]*include[[:space:]]*"(library|platform|tools/datakit)/')
+        if [ -n "$found" ]; then
+            echo "$header, which the library's tests include, includes above the library:"
+            echo "$found"
+            status=1
+        fi
+        next="$next $(grep -hoE '#[[:space:]]*include[[:space:]]*"tools/datakit/[^"]*"' "$header" | sed -E 's/.*"(.*)"/\1/')"
+    done
+    todo=$next
+done
 exit $status

@@ -22,7 +22,7 @@
 #include "support/program.h"
 #include "support/testsupport.h"
 #include "tools/datakit/scenarios.h"
-#include "tools/datakit/shapewriter.h"
+#include "tools/datakit/shapeart.h"
 
 namespace program {
 

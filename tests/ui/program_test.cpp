@@ -15,7 +15,7 @@
 #include "support/chatside.h"
 #include "support/program.h"
 #include "support/testsupport.h"
-#include "tools/datakit/shapewriter.h"
+#include "tools/datakit/shapeart.h"
 
 namespace {
 
