@@ -1,7 +1,7 @@
 // The first mission's first minute, in-process on the headless display and
 // the manual clock, as a player who touches nothing sees it: the picture on
-// the screen and its palette at the end must be the very picture the game
-// showed before its support library was cut loose from it. Everything below
+// the screen at the end, each pixel in the colour shown, must be the very
+// picture the game showed before its support library was cut loose from it. Everything below
 // the game (files, archives, shapes, fonts, palettes, timers, the drawing
 // routines) takes part in it, so a change there that alters what the game
 // draws shows here.
@@ -13,6 +13,7 @@
 #include "platform/video.h"
 #include "shell/globals.h"
 #include "support/kitgame.h"
+#include "ui/options.h"
 
 namespace {
 
@@ -48,7 +49,13 @@ uint64_t Picture()
     return sum.Value;
 }
 
-class FirstMinute : public testsupport::KitGameTest {};
+// At the speed a fresh game starts with, whatever an earlier test chose.
+class FirstMinute : public testsupport::KitGameTest {
+protected:
+    FirstMinute() { PlayerOptions.GameSpeed = 3; }
+    ~FirstMinute() override { PlayerOptions.GameSpeed = Speed; }
+    const int32_t Speed = PlayerOptions.GameSpeed;
+};
 
 TEST_F(FirstMinute, ThePictureIsTheOneTheGameAlwaysShowed)
 {
