@@ -400,6 +400,7 @@ bool Resolve_Stall(ConnectionManagerClass& manager)
     int id = manager.Connection_ID(index);
     if (Session.Type == GAME_INTERNET && Session.NumPlayers == 2 && !ResultsSent) {
         Stop_Game_Timer();
+        ConnectionLost = 1;
         Send_Statistics_Packet();
     }
     Take_Out(manager, id, 1);
