@@ -163,14 +163,7 @@ bool Internet_Host_Dialog()
         }
         const int key = list->Input();
         if (key == KEY_ESCAPE || key == (CONTROL_KEY_BIT | 101)) {
-            SetupPacketClass off;
-            off.Set_Command(NET_SIGN_OFF);
-            off.Set_Name(Session.Handle);
-            Send_Setup_Packet(off, nullptr, true);
-            Send_Setup_Packet(off, nullptr, true);
-            Flush_Global();
-            for (int i = 1; i < Session.Players.Count(); ++i) Send_Setup_Packet(off, &Session.Players[i]->Address);
-            Flush_Global();
+            Host_Sign_Off();
             break;
         }
         if (Session.Players.Count() > 1) {

@@ -1014,14 +1014,7 @@ void HostDialog::Handle(int key)
     switch (key) {
     case KEY_ESCAPE:
     case CONTROL_KEY_BIT | H_CANCEL: {
-        SetupPacketClass off;
-        off.Set_Command(NET_SIGN_OFF);
-        off.Set_Name(Session.Handle);
-        Send_Setup_Packet(off, nullptr, true);
-        Send_Setup_Packet(off, nullptr, true);
-        Flush_Global();
-        for (int i = 1; i < Session.Players.Count(); ++i) Send_Setup_Packet(off, &Session.Players[i]->Address);
-        Flush_Global();
+        Host_Sign_Off();
         Session.GameTitle[0] = '\0';
         Done = true;
         return;
@@ -1328,6 +1321,18 @@ bool Start_Hosted_Game(bool resume)
     // The scenario is not sent: a player without it signs off.
     (void)missing;
     return true;
+}
+
+void Host_Sign_Off()
+{
+    SetupPacketClass off;
+    off.Set_Command(NET_SIGN_OFF);
+    off.Set_Name(Session.Handle);
+    Send_Setup_Packet(off, nullptr, true);
+    Send_Setup_Packet(off, nullptr, true);
+    Flush_Global();
+    for (int i = 1; i < Session.Players.Count(); ++i) Send_Setup_Packet(off, &Session.Players[i]->Address);
+    Flush_Global();
 }
 
 bool Find_Local_Scenario()
