@@ -193,12 +193,7 @@ bool Internet_Host_Dialog()
             options_changed = false;
             Send_Game_Options(true);
         }
-        if (Now() - last_ping > 15) {
-            last_ping = Now();
-            SetupPacketClass ping;
-            ping.Set_Command(NET_PING);
-            for (int i = 1; i < Session.Players.Count(); ++i) Send_Setup_Packet(ping, &Session.Players[i]->Address);
-        }
+        Ping_Players(last_ping);
         IpxManager.Service();
         Background_Service();
         platform::Sleep_Milliseconds(1);

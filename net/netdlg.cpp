@@ -1137,12 +1137,7 @@ bool HostDialog::Run()
             break;
         }
         Send_Options();
-        if (Now() - LastPing > 15) {
-            LastPing = Now();
-            SetupPacketClass ping;
-            ping.Set_Command(NET_PING);
-            for (int i = 1; i < Session.Players.Count(); ++i) Send_Setup_Packet(ping, &Session.Players[i]->Address);
-        }
+        Ping_Players(LastPing);
         IpxManager.Service();
         Rows wanted;
         Player_Rows(Session.Players, wanted, true);
@@ -1321,6 +1316,15 @@ bool Start_Hosted_Game(bool resume)
     // The scenario is not sent: a player without it signs off.
     (void)missing;
     return true;
+}
+
+void Ping_Players(int32_t& last_ping)
+{
+    if (Now() - last_ping <= 15) return;
+    last_ping = Now();
+    SetupPacketClass ping;
+    ping.Set_Command(NET_PING);
+    for (int i = 1; i < Session.Players.Count(); ++i) Send_Setup_Packet(ping, &Session.Players[i]->Address);
 }
 
 void Host_Sign_Off()
