@@ -38,6 +38,7 @@ protected:
         platform::Clear_Window_Messages();
         Peer = &PeerTransport;
         InternetPort = nettest::Test_Port();
+        InternetTransport.StrangerDatagrams = 0;
     }
     void TearDown() override
     {
