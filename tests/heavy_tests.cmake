@@ -5,3 +5,7 @@ set_tests_properties(
   "LanProgram.ThreeCopiesMeetInTheLobbyJoinTheHostAndPlayTheSameMap"
   "LanProgram.TwoPlayersResignAndEveryCopyShowsTheScoreOfTheSameGame"
   PROPERTIES PROCESSORS 6)
+set_tests_properties(
+  "InternetProgram.TwoCopiesTheChatProgramStartsPlayInStepToTheEndAndReportTheSameGame"
+  "InternetProgram.ACopyWhosePeerDiesReportsTheConnectionLost"
+  PROPERTIES PROCESSORS 4)
