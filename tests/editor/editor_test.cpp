@@ -35,6 +35,9 @@
 #include "shell/scenfile.h"
 #include "shell/select.h"
 #include "support/kitgame.h"
+#include "terrain/template.h"
+#include "terrain/terrain.h"
+#include "terrain/theater.h"
 #include "editor/typedlists.h"
 #include "houses/teamtype.h"
 #include "ui/dial.h"
@@ -724,4 +727,53 @@ TEST_F(Editor, WaypointNamesAndKeysMarkCellsAndALoadThatFailsKeepsTheMap)
     ASSERT_FALSE(Asked.empty());
     EXPECT_NE(Asked.back().find("[Map] Width"), std::string::npos);
     std::remove("SCG09EA.INI");
+}
+
+// Another theater for the map: the tiles and terrain objects it has no type
+// of go, the rest stay, and the new theater's images are loaded.
+TEST_F(Editor, ATheaterChangeRemovesWhatTheNewTheaterLacks)
+{
+    Enter();
+    ASSERT_EQ(CurrentScenario.Theater, THEATER_TEMPERATE);
+    auto lacks = [](int type, int theater) {
+        const TemplateTypeClass* t = TemplateTypeClass::From_Index(type);
+        return t != nullptr && (t->TheaterMask & (1 << theater)) == 0;
+    };
+    int tiles_lacking = 0;
+    int tiles_kept = 0;
+    for (CELL cell = 0; cell < MAP_CELL_TOTAL; ++cell) {
+        const int type = Map[cell].TemplateType;
+        if (type == TEMPLATE_NONE || type == 0 || type == 255) continue;
+        (lacks(type, THEATER_INTERIOR) ? tiles_lacking : tiles_kept) += 1;
+    }
+    const int trees = Terrains.Count();
+    ASSERT_GT(tiles_lacking, 0) << "the mission has no tile the interior lacks";
+    ASSERT_GT(trees, 0);
+
+    // Back to the same theater changes nothing.
+    Change_Editor_Theater(THEATER_TEMPERATE);
+    EXPECT_EQ(Terrains.Count(), trees);
+
+    Change_Editor_Theater(THEATER_INTERIOR);
+    EXPECT_EQ(CurrentScenario.Theater, THEATER_INTERIOR);
+    int left_lacking = 0;
+    int left = 0;
+    for (CELL cell = 0; cell < MAP_CELL_TOTAL; ++cell) {
+        const int type = Map[cell].TemplateType;
+        if (type == TEMPLATE_NONE || type == 0 || type == 255) continue;
+        ++left;
+        left_lacking += lacks(type, THEATER_INTERIOR) ? 1 : 0;
+    }
+    EXPECT_EQ(left_lacking, 0);
+    EXPECT_EQ(left, tiles_kept);
+    for (int i = 0; i < Terrains.Count(); ++i) {
+        const auto& type = static_cast<const TerrainTypeClass&>(Terrains.Active_Ptr(i)->Type_Class());
+        EXPECT_NE(type.TheaterMask & (1 << THEATER_INTERIOR), 0);
+    }
+    EXPECT_LT(Terrains.Count(), trees);
+    // The clear tile of the interior is drawn from the interior's images.
+    const TemplateTypeClass* clear = TemplateTypeClass::From_Index(0);
+    ASSERT_NE(clear, nullptr);
+    EXPECT_NE(clear->ImageData, nullptr);
+    EXPECT_EQ(LastTheater, THEATER_INTERIOR);
 }
