@@ -268,12 +268,8 @@ int Scenario_Options_Dialog()
         },
         nullptr,
         [&] {
-            for (DropListClass* list : {&theater, &base_house, &theme}) {
-                if (list->IsDropped) list->List.Draw_Self(true);
-            }
-            for (auto& movie : movies) {
-                if (movie->IsDropped) movie->List.Draw_Self(true);
-            }
+            for (DropListClass* list : {&theater, &base_house, &theme}) Draw_Dropped(list);
+            for (auto& movie : movies) Draw_Dropped(movie.get());
         });
     for (GadgetClass* gadget : gadgets) gadget->Remove();
     if (result != 0) return -1;

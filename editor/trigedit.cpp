@@ -381,12 +381,10 @@ bool TriggerTypeClass::Edit_Dialog()
         [&] {
             // An open list lies over the gadgets below it.
             for (GadgetClass* gadget : shown) {
-                if (auto* list = dynamic_cast<DropListClass*>(gadget); list != nullptr && list->IsDropped) {
-                    list->List.Draw_Self(true);
-                }
+                Draw_Dropped(dynamic_cast<DropListClass*>(gadget));
             }
-            for (auto& list : event_lists) if (list.IsDropped) list.List.Draw_Self(true);
-            for (auto& list : action_lists) if (list.IsDropped) list.List.Draw_Self(true);
+            for (auto& list : event_lists) Draw_Dropped(&list);
+            for (auto& list : action_lists) Draw_Dropped(&list);
         });
     if (result == 1) {
         take_values();
