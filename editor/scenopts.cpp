@@ -194,7 +194,7 @@ int Scenario_Options_Dialog()
     };
     load_house();
 
-    std::vector<GadgetClass*> gadgets = {&theater, &name_edit, &base_house, &theme,  &country, &allies, &player_control,
+    std::vector<GadgetClass*> gadgets = {&name_edit, &theater, &base_house, &theme,  &country, &allies, &player_control,
                                          &tech,      &credits,    &unit_max, &edge, &iq,     &ok,
                                          &cancel};
     for (auto& movie : movies) gadgets.push_back(movie.get());

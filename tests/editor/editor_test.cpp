@@ -777,3 +777,62 @@ TEST_F(Editor, ATheaterChangeRemovesWhatTheNewTheaterLacks)
     EXPECT_NE(clear->ImageData, nullptr);
     EXPECT_EQ(LastTheater, THEATER_INTERIOR);
 }
+
+namespace {
+
+void Key_Stroke(uint16_t scancode)
+{
+    platform::InputEvent event;
+    event.Kind = platform::InputEvent::KEY_DOWN;
+    event.Scancode = scancode;
+    platform::Inject_Input_Event(event);
+    event.Kind = platform::InputEvent::KEY_UP;
+    platform::Inject_Input_Event(event);
+}
+
+}  // namespace
+
+// The options dialog over the shown house: a press on the credits slider's
+// track right of its thumb pages it up a step of 100; the theater list
+// opened and its last row, the interior, chosen. Accepted, the credits are
+// the house's and the map is the interior's; cancelled, nothing changes.
+TEST_F(Editor, TheOptionsDialogWritesCreditsAndTheaterOnlyOnOk)
+{
+    Enter();
+    ASSERT_NE(PlayerPtr, nullptr);
+    const int32_t before = PlayerPtr->Settings.InitialCredits / 100 * 100;
+    const int tech = PlayerPtr->Settings.TechLevel;
+    constexpr int SCAN_RETURN = 0x28;
+    constexpr int SCAN_ESCAPE = 0x29;
+    auto click = [](int x, int y) {
+        // The slider reads where the pointer is when its press comes, the
+        // pointer's last place: its presses come last. Presses far apart in
+        // time make no double click.
+        platform::Manual_Clock_Advance(600);
+        Move_Pointer(x, y);
+        Background_Service();
+        Button(true, x, y);
+        Button(false, x, y);
+    };
+    auto page_up = [&] { click(199, 129); };
+    auto interior = [&] {
+        click(98, 33);
+        click(50, 60);
+    };
+    interior();
+    page_up();
+    Key_Stroke(SCAN_ESCAPE);
+    EXPECT_EQ(Scenario_Options_Dialog(), -1);
+    EXPECT_EQ(PlayerPtr->Settings.InitialCredits / 100 * 100, before) << "cancelled";
+    EXPECT_EQ(CurrentScenario.Theater, THEATER_TEMPERATE);
+
+    interior();
+    page_up();
+    page_up();
+    Key_Stroke(SCAN_RETURN);
+    EXPECT_EQ(Scenario_Options_Dialog(), 0);
+    EXPECT_EQ(PlayerPtr->Settings.InitialCredits, before + 200);
+    EXPECT_EQ(PlayerPtr->Settings.TechLevel, tech) << "the other values as they were";
+    EXPECT_EQ(CurrentScenario.Theater, THEATER_INTERIOR);
+    EXPECT_EQ(LastTheater, THEATER_INTERIOR);
+}
