@@ -50,8 +50,9 @@ protected:
         Game.Click(150, 163 + 10 * entry);
         Pause();
     }
-    // A list's scroll arrow clicked the times given, each click 5 pixels
-    // beside the last so that no two make a double click.
+    // A list's scroll arrow (or a slider's track) clicked the times given,
+    // each click 5 pixels beside the last so that no two make a double
+    // click.
     void Scroll(int x, int y, int times)
     {
         for (int i = 0; i < times; ++i) {
@@ -251,6 +252,13 @@ TEST_F(EditorProgram, ATeamAndTwoTriggersMadeInTheDialogsFormAndFireInPlay)
     Game.Keys("Escape");
     Pause();
 
+    // The scenario options: Greece's credits paged up three steps of 100
+    // on the slider's track.
+    Menu_Entry(5);
+    Scroll(197, 129, 3);
+    Game.Click(52, 374);
+    Pause();
+
     Menu_Entry(2);
     Game.Keys("Return");
     const std::string file = Game.Program().Directory + "/SCG05EA.INI";
@@ -259,6 +267,7 @@ TEST_F(EditorProgram, ATeamAndTwoTriggersMadeInTheDialogsFormAndFireInPlay)
     QVINIClass ini;
     DiskFileClass disk(file.c_str());
     ASSERT_NE(ini.Load(disk, false), QVINIClass::LOAD_FAILED);
+    EXPECT_EQ(ini.Get_Int("Greece", "Credits", 0), 3);
     char text[128] = {};
     ini.Get_String("TeamTypes", "tt", "", text, sizeof text);
     // House 1, start waypoint A, the riflemen, one step: move (3) to B.
