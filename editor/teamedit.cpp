@@ -309,7 +309,10 @@ bool TeamTypeClass::Edit_Dialog()
             break;
         }
         case NEED_NUMBER: step.Argument = std::atoi(argument_text); break;
-        case NEED_CELL: step.Argument = int32_t(std::strtol(argument_text, nullptr, 16)); break;
+        case NEED_CELL:
+            // A cell of the map: a typed number past the last is the last.
+            step.Argument = int32_t(std::clamp(std::strtol(argument_text, nullptr, 16), 0L, long(MAP_CELL_TOTAL - 1)));
+            break;
         case NEED_TARGET_KIND:
         case NEED_FORMATION:
         case NEED_MISSION:

@@ -43,6 +43,19 @@ protected:
     static int Cell_X(int x) { return (x - 52) * 24 + 12; }
     static int Cell_Y(int y) { return 8 + (y - 56) * 24 + 12; }
 
+    // Save, its pick dialog answered with Return: the file it writes, read.
+    bool Save(const std::string& file, QVINIClass& ini)
+    {
+        Menu_Entry(2);
+        Game.Keys("Return");
+        if (!Game.Until([&] { return std::filesystem::exists(file); }, 30)) {
+            ADD_FAILURE() << "nothing saved";
+            return false;
+        }
+        Pause(1000);
+        DiskFileClass disk(file.c_str());
+        return ini.Load(disk, false) != QVINIClass::LOAD_FAILED;
+    }
     // An entry of the AI options' menu (0 pre-build, 1 triggers, 2 teams).
     void AI_Entry(int entry)
     {
@@ -121,13 +134,7 @@ TEST_F(EditorProgram, ANewScenarioIsSizedFilledSavedAndPlayed)
         << "no editor status line";
 
     // New: number 5 in the pick dialog, then the map size dialog's OK.
-    Menu_Entry(0);
-    Game.Click(185, 47);
-    Game.Keys("BackSpace 5");
-    Game.Click(132, 155);
-    Pause(1000);
-    Game.Click(67, 204);
-    Pause(1000);
+    New_Scenario();
 
     // A vehicle, chosen in the object dialog by its family's button.
     Menu_Entry(4);
@@ -147,14 +154,9 @@ TEST_F(EditorProgram, ANewScenarioIsSizedFilledSavedAndPlayed)
     Pause();
 
     // Save: the pick dialog offers the scenario's own name.
-    Menu_Entry(2);
-    Game.Keys("Return");
     const std::string file = Game.Program().Directory + "/SCG05EA.INI";
-    ASSERT_TRUE(Game.Until([&] { return std::filesystem::exists(file); }, 30)) << "nothing saved";
-    Pause(1000);
     QVINIClass ini;
-    DiskFileClass disk(file.c_str());
-    ASSERT_NE(ini.Load(disk, false), QVINIClass::LOAD_FAILED);
+    ASSERT_TRUE(Save(file, ini));
     EXPECT_EQ(ini.Get_Int("Map", "Width", 0), 30);
     EXPECT_EQ(ini.Get_Int("Map", "X", 0), 49);
     EXPECT_EQ(ini.Get_Int("Waypoints", "0", -1), 62 * 128 + 66);
@@ -259,14 +261,9 @@ TEST_F(EditorProgram, ATeamAndTwoTriggersMadeInTheDialogsFormAndFireInPlay)
     Game.Click(52, 374);
     Pause();
 
-    Menu_Entry(2);
-    Game.Keys("Return");
     const std::string file = Game.Program().Directory + "/SCG05EA.INI";
-    ASSERT_TRUE(Game.Until([&] { return std::filesystem::exists(file); }, 30)) << "nothing saved";
-    Pause(1000);
     QVINIClass ini;
-    DiskFileClass disk(file.c_str());
-    ASSERT_NE(ini.Load(disk, false), QVINIClass::LOAD_FAILED);
+    ASSERT_TRUE(Save(file, ini));
     EXPECT_EQ(ini.Get_Int("Greece", "Credits", 0), 3);
     char text[128] = {};
     ini.Get_String("TeamTypes", "tt", "", text, sizeof text);

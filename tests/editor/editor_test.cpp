@@ -35,6 +35,7 @@
 #include "shell/scenfile.h"
 #include "shell/select.h"
 #include "support/kitgame.h"
+#include "support/scripted.h"
 #include "terrain/template.h"
 #include "terrain/terrain.h"
 #include "terrain/theater.h"
@@ -778,20 +779,6 @@ TEST_F(Editor, ATheaterChangeRemovesWhatTheNewTheaterLacks)
     EXPECT_EQ(LastTheater, THEATER_INTERIOR);
 }
 
-namespace {
-
-void Key_Stroke(uint16_t scancode)
-{
-    platform::InputEvent event;
-    event.Kind = platform::InputEvent::KEY_DOWN;
-    event.Scancode = scancode;
-    platform::Inject_Input_Event(event);
-    event.Kind = platform::InputEvent::KEY_UP;
-    platform::Inject_Input_Event(event);
-}
-
-}  // namespace
-
 // The options dialog over the shown house: a press on the credits slider's
 // track right of its thumb pages it up a step of 100; the theater list
 // opened and its last row, the interior, chosen. Accepted, the credits are
@@ -821,7 +808,7 @@ TEST_F(Editor, TheOptionsDialogWritesCreditsAndTheaterOnlyOnOk)
     };
     interior();
     page_up();
-    Key_Stroke(SCAN_ESCAPE);
+    testsupport::Inject_Key(SCAN_ESCAPE);
     EXPECT_EQ(Scenario_Options_Dialog(), -1);
     EXPECT_EQ(PlayerPtr->Settings.InitialCredits / 100 * 100, before) << "cancelled";
     EXPECT_EQ(CurrentScenario.Theater, THEATER_TEMPERATE);
@@ -829,7 +816,7 @@ TEST_F(Editor, TheOptionsDialogWritesCreditsAndTheaterOnlyOnOk)
     interior();
     page_up();
     page_up();
-    Key_Stroke(SCAN_RETURN);
+    testsupport::Inject_Key(SCAN_RETURN);
     EXPECT_EQ(Scenario_Options_Dialog(), 0);
     EXPECT_EQ(PlayerPtr->Settings.InitialCredits, before + 200);
     EXPECT_EQ(PlayerPtr->Settings.TechLevel, tech) << "the other values as they were";
