@@ -167,8 +167,10 @@ TEST_F(EditorProgram, ANewScenarioIsSizedFilledSavedAndPlayed)
     EXPECT_NE(std::string(unit).find("," + std::to_string(60 * 128 + 60) + ","), std::string::npos) << unit;
     EXPECT_FALSE(std::filesystem::exists(file + ".$$$"));
 
-    // Play: the game begins on the saved scenario, with its sidebar.
+    // Play: past its briefing the game begins on the saved scenario, with
+    // its sidebar.
     Menu_Entry(7);
+    ASSERT_TRUE(Game.Through_Briefing()) << Game.Why;
     EXPECT_TRUE(Game.Until_Shown([&] { return !Game.At(620, 390).Black() && Game.White_In(500, 0, 620, 13) > 10; },
                                  60))
         << "the scenario did not start";
@@ -281,8 +283,8 @@ TEST_F(EditorProgram, ATeamAndTwoTriggersMadeInTheDialogsFormAndFireInPlay)
     ini.Get_String("CellTriggers", std::to_string(63 * 128 + 60).c_str(), "", text, sizeof text);
     EXPECT_STREQ(text, "t2");
 
-    // Play: past the briefing, no Greek soldier is there at first; the
-    // team comes in and the mission is won once it reaches B.
+    // Play: past the briefing the team comes in at the north edge, above
+    // the view, walks into it, and the mission is won once it reaches B.
     Menu_Entry(7);
     ASSERT_TRUE(Game.Through_Briefing()) << Game.Why;
     EXPECT_TRUE(Game.Until_Shown([&] { return Greek_Pixels() > 20; }, 60)) << "the team did not come";
