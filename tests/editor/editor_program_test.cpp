@@ -113,10 +113,10 @@ protected:
         Game.Click(260, y + 18);
         Pause(1000);
     }
-    // The Greek soldiers' light blue in the tactical view.
-    int Greek_Pixels() const
+    // Greece's light blue in a rectangle of the tactical view.
+    int Greek_Pixels(int x0, int y0, int x1, int y1) const
     {
-        return Game.Count_In(0, 16, 479, 399, [](const program::Colour& c) {
+        return Game.Count_In(x0, y0, x1, y1, [](const program::Colour& c) {
             return c.B >= 160 && c.B > c.R + 60 && c.B > c.G + 60;
         });
     }
@@ -197,6 +197,21 @@ TEST_F(EditorProgram, ATeamAndTwoTriggersMadeInTheDialogsFormAndFireInPlay)
     Game.Keys("alt+b");
     Pause(600);
 
+    // A vehicle of Greece, the player's house, east of the team's way.
+    Menu_Entry(4);
+    Game.Click(320, 62);
+    Pause();
+    Game.Click(210, 39);
+    Pause();
+    Game.Click(80, 153);
+    Pause();
+    Game.Point(Cell_X(66), Cell_Y(60));
+    Pause();
+    Game.Click(Cell_X(66), Cell_Y(60));
+    Pause();
+    Game.Keys("Escape");
+    Pause();
+
     // The team "tt" of Greece: riflemen from the member grid (the button
     // held, then one taken away with the right), starting at A, one step:
     // move to waypoint B.
@@ -268,6 +283,9 @@ TEST_F(EditorProgram, ATeamAndTwoTriggersMadeInTheDialogsFormAndFireInPlay)
     ASSERT_TRUE(Save(file, ini));
     EXPECT_EQ(ini.Get_Int("Greece", "Credits", 0), 3);
     char text[128] = {};
+    ASSERT_EQ(ini.Entry_Count("UNITS"), 1);
+    ini.Get_String("UNITS", ini.Get_Entry("UNITS", 0), "", text, sizeof text);
+    EXPECT_EQ(std::string(text).rfind("Greece,", 0), 0u) << text;
     ini.Get_String("TeamTypes", "tt", "", text, sizeof text);
     // House 1, start waypoint A, the riflemen, one step: move (3) to B.
     const std::string team = text;
@@ -287,7 +305,16 @@ TEST_F(EditorProgram, ATeamAndTwoTriggersMadeInTheDialogsFormAndFireInPlay)
     // the view, walks into it, and the mission is won once it reaches B.
     Menu_Entry(7);
     ASSERT_TRUE(Game.Through_Briefing()) << Game.Why;
-    EXPECT_TRUE(Game.Until_Shown([&] { return Greek_Pixels() > 20; }, 60)) << "the team did not come";
+    // The play view has its top left ten columns and eight rows from home
+    // (64, 64), under the top bar; the vehicle is where it was placed.
+    auto play_x = [](int x) { return (x - 54) * 24; };
+    auto play_y = [](int y) { return 16 + (y - 56) * 24; };
+    EXPECT_TRUE(Game.Until_Shown(
+        [&] { return Greek_Pixels(play_x(66), play_y(60), play_x(67) - 1, play_y(61) - 1) > 20; }, 30))
+        << "the vehicle is not there";
+    // The team on its way from A down to B, west of the vehicle.
+    EXPECT_TRUE(Game.Until_Shown([&] { return Greek_Pixels(play_x(58), 16, play_x(63), 399) > 20; }, 60))
+        << "the team did not come";
     EXPECT_TRUE(Game.Until_Shown([&] { return Game.White_In(180, 55, 300, 105) > 40; }, 90))
         << "the mission was not won at B";
     EXPECT_TRUE(Game.Running());
