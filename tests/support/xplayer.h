@@ -256,6 +256,13 @@ public:
                                     " sleep 0.2 mousemove --window " + Shown.Id + At_Pixel(x1, y1) +
                                     " sleep 0.3 mouseup 1");
     }
+    // The button held down at the pixel for the time, then let go.
+    void Hold(int x, int y, int button, double seconds)
+    {
+        Run_On(Server->Display, "xdotool mousemove --window " + Shown.Id + At_Pixel(x, y) + " mousedown " +
+                                    std::to_string(button) + " sleep " + std::to_string(seconds) + " mouseup " +
+                                    std::to_string(button));
+    }
     // Scrolls a sidebar strip (column 0 at x 496, column 1 at 566) down
     // from the top row shown until its entry shows, a click on its down
     // button a row; the entry's row.
