@@ -262,10 +262,10 @@ TEST_F(KitGame, TheSkirmishSumsAlikeWhicheverHouseIsTheLocalOne)
 // building, harvesting and attacking until one house is left, which wins.
 TEST_F(KitGame, FourComputerHousesWithBasesPlayTheSkirmishToAWinner)
 {
-    // Not every start plays to its end yet: once the map's ore is mined out the
-    // last houses can stand broke for ever (seeds 777, 3 and 4 still stand at
-    // frame 80,000); this start ends.
-    ASSERT_TRUE(Start_Skirmish(true, 1));
+    // The map's ore outlasts the fighting: the start once stood broke for
+    // ever at frame 80,000 when every field in its harvesters' reach was
+    // mined out.
+    ASSERT_TRUE(Start_Skirmish(true, 777));
     std::vector<HouseClass*> houses = Skirmish_Houses();
     ASSERT_EQ(houses.size(), 4u);
     auto standing = [&houses] {
@@ -277,7 +277,7 @@ TEST_F(KitGame, FourComputerHousesWithBasesPlayTheSkirmishToAWinner)
     // when the country houses a skirmish also has fall (they own nothing),
     // nor at the first player house to fall.
     int frame = 0;
-    for (; frame < 40000 && standing() > 1; ++frame) {
+    for (; frame < 60000 && standing() > 1; ++frame) {
         Logic.Process();
         ++Frame;
         if (standing() > 1) ASSERT_FALSE(PlayerWins || PlayerLoses) << "the game ended at frame " << frame;
