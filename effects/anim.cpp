@@ -187,7 +187,7 @@ void AnimTypeClass::Load_Theater_Images(int theater)
         if (!type->IsTheater) continue;
         char filename[sizeof(IniName) + 4];
         std::snprintf(filename, sizeof(filename), "%s.%s", type->IniName, Theaters[theater].Suffix);
-        type->ImageData = MixArchiveClass::Retrieve(filename);
+        type->ImageData = Find_Keyframe_Shape(filename);
     }
 }
 
