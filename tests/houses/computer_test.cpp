@@ -15,6 +15,7 @@
 #include "buildings/buildingtype.h"
 #include "display/sidebar.h"
 #include "houses/house.h"
+#include "houses/factory.h"
 #include "houses/team.h"
 #include "houses/teamtype.h"
 #include "model/logic.h"
@@ -262,9 +263,11 @@ TEST_F(KitGame, TheSkirmishSumsAlikeWhicheverHouseIsTheLocalOne)
 // building, harvesting and attacking until one house is left, which wins.
 TEST_F(KitGame, FourComputerHousesWithBasesPlayTheSkirmishToAWinner)
 {
-    // The map's ore outlasts the fighting: the start once stood broke for
-    // ever at frame 80,000 when every field in its harvesters' reach was
-    // mined out.
+    // Every start tried ends (seeds 1 to 6 and 777, by frame 51,000): the
+    // map has gold in reach of every base, a computer harvester looks past
+    // its far scan once the near fields are mined out, and a house broke
+    // with no harvester out sells to pay for one. Before, this start stood
+    // broke for ever at frame 80,000.
     ASSERT_TRUE(Start_Skirmish(true, 777));
     std::vector<HouseClass*> houses = Skirmish_Houses();
     ASSERT_EQ(houses.size(), 4u);

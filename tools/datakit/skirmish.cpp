@@ -86,9 +86,9 @@ std::string Skirmish_Scenario_Text()
     // needs several fields in reach, some that its neighbours reach later,
     // for its economy to outlast a long game. Each lies 12 cells or more
     // from every start, out of the bases' way; the map stays symmetric.
-    const int along[][4] = {{45, 34, 6, 4}, {77, 34, 6, 4}, {45, 90, 6, 4}, {77, 90, 6, 4},
-                            {34, 45, 4, 6}, {34, 77, 4, 6}, {90, 45, 4, 6}, {90, 77, 4, 6},
-                            {49, 49, 6, 4}, {73, 49, 6, 4}, {49, 75, 6, 4}, {73, 75, 6, 4}};
+    const int along[][4] = {{45, 34, 8, 5}, {75, 34, 8, 5}, {45, 89, 8, 5}, {75, 89, 8, 5},
+                            {34, 45, 5, 8}, {34, 75, 5, 8}, {89, 45, 5, 8}, {89, 75, 5, 8},
+                            {49, 49, 8, 5}, {71, 49, 8, 5}, {49, 74, 8, 5}, {71, 74, 8, 5}};
     for (const auto& f : along) Field(overlays, f[0], f[1], f[2], f[3], GOLD);
     Field(overlays, middle - 4, middle - 2, 8, 4, GEMS);
     Put_Overlay_Pack(ini, overlays);
