@@ -139,9 +139,9 @@ void DisplayClass::Init_Once()
     MapClass::Init_Once();
     CellRedraw.Resize(MAP_CELL_TOTAL);
     for (LayerClass& layer : DisplayLayers) layer.Init_Once();
-    TransIcons = MixArchiveClass::Retrieve("TRANS.ICN");
+    TransIcons = Find_Icon_Set("TRANS.ICN");
     ShadowShapes = Load_Shadow_Shapes();
-    FlagShapes = MixArchiveClass::Retrieve("FLAGFLY.SHP");
+    FlagShapes = Find_Shape_Set("FLAGFLY.SHP");
     Set_View_Dimensions(0, 16, -1, -1);
 }
 

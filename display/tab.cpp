@@ -22,6 +22,7 @@
 #include "ui/dialog.h"
 #include "ui/gadget.h"
 #include "ui/scheme.h"
+#include "terrain/theater.h"
 
 const void* TabShapes = nullptr;
 
@@ -175,7 +176,7 @@ void CreditCounterClass::Walk(RecordWalker& w)
 void TabClass::Init_Once()
 {
     SidebarClass::Init_Once();
-    TabShapes = MixArchiveClass::Retrieve("TABS.SHP");
+    TabShapes = Find_Keyframe_Shape("TABS.SHP");
 }
 
 void TabClass::Update(int& key, int x, int y)

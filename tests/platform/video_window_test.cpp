@@ -184,6 +184,21 @@ TEST_F(RealWindow, InputComesOutAsWindowsMessages)
     EXPECT_EQ(got[1].LParam, (50 << 16) | 100);
     EXPECT_EQ(got.back().Message, WM_KEYDOWN);
     EXPECT_EQ(got.back().WParam, static_cast<uint32_t>('A'));
+
+    // The pointer leaving the window comes out once; a move brings it back.
+    EXPECT_TRUE(Pointer_In_Window());
+    e.Kind = InputEvent::POINTER_LEAVE;
+    ASSERT_TRUE(Push_Window_System_Event(e));
+    ASSERT_TRUE(Push_Window_System_Event(e));
+    Pump_Window_Events();
+    int leaves = 0;
+    while (Peek_Window_Message(m, true)) leaves += m.Message == WM_MOUSELEAVE ? 1 : 0;
+    EXPECT_EQ(leaves, 1);
+    EXPECT_FALSE(Pointer_In_Window());
+    e.Kind = InputEvent::POINTER_MOVE;
+    ASSERT_TRUE(Push_Window_System_Event(e));
+    Pump_Window_Events();
+    EXPECT_TRUE(Pointer_In_Window());
     Video_Release_Surface(primary);
     Reset_Input_State();
 }

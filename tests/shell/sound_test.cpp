@@ -128,6 +128,18 @@ TEST_F(Sounds, EffectsPlayTheirRowsFileByVariation)
     EXPECT_STREQ(Sound_Effect_Name(-1), "none");
 }
 
+// Every sound the screens take from the archives to play in place (the map
+// screen's wipes, the score screen's ticks, the briefing's) is checked
+// against its entry first.
+TEST_F(Sounds, ASoundTakenFromTheArchivesIsWholeOrNone)
+{
+    EXPECT_EQ(Find_Sample("KVBEEP1.AUD"), MixArchiveClass::Retrieve("KVBEEP1.AUD"));
+    EXPECT_NE(Find_Sample("KVBEEP1.AUD"), nullptr);
+    EXPECT_EQ(Find_Sample("GUN5.AUD"), nullptr) << "its header claims more than the entry holds";
+    EXPECT_NE(MixArchiveClass::Retrieve("GUN5.AUD"), nullptr);
+    EXPECT_EQ(Find_Sample("MAPWIPE2.AUD"), nullptr) << "not in the archive";
+}
+
 TEST_F(Sounds, NothingSoundsWhenQuietAtVolumeZeroOrWithoutASoundSystem)
 {
     ASSERT_GE(Play_Sound_Effect(62), 0);
