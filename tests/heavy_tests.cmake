@@ -4,4 +4,6 @@
 set_tests_properties(
   "LanProgram.ThreeCopiesMeetInTheLobbyJoinTheHostAndPlayTheSameMap"
   "LanProgram.TwoPlayersResignAndEveryCopyShowsTheScoreOfTheSameGame"
+  "LanRelay.ALongGameAgreesOnEveryFrameOnEveryMachineAndInItsPlayback"
+  "LanRelay.DatagramsDroppedDuplicatedAndReorderedLeaveTheGameInStepToItsEnd"
   PROPERTIES PROCESSORS 6)
