@@ -5,8 +5,9 @@
 // menu, the others find the game in their lobby and join, the host starts,
 // all three play the same map with every player listed, an order keeps
 // them in step, a player who closes the game and one whose machine dies are
-// taken out on the others; two who resign leave the third the winner, and
-// every copy shows the score of the same game.
+// taken out on the others; two who resign leave the third the winner,
+// every copy shows the score of the same game, and from it goes back to
+// the lobby and the main menu.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -82,10 +83,26 @@ TEST_F(LanProgram, TwoPlayersResignAndEveryCopyShowsTheScoreOfTheSameGame)
         ASSERT_TRUE(Game(i).Until_Shown([&] { return Score_Shown(Game(i)); }, 90)) << Copies[i]->Name << " has no score";
     }
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(Out_Of_Step(i)) << Copies[i]->Name << " is out of step";
-    // Closed from its score screen, every copy ends well.
+    // A click leaves the score screen (once its figures are all written)
+    // for the lobby, whose Cancel leads to the main menu; its Exit ends
+    // every copy well.
     for (int i = 0; i < 3; ++i) {
-        kill(Game(i).Program().Pid, SIGTERM);
-        EXPECT_EQ(Game(i).Program().Wait(60, false), 0) << Copies[i]->Name;
+        XPlayer& game = Game(i);
+        EXPECT_TRUE(game.Until_Done([&] { game.Click(320, 200); },
+                                    [&] { return !Score_Shown(game) && lanplay::Lobby_Shown(game); }, 60))
+            << Copies[i]->Name << " stays on the score screen";
+    }
+    for (int i = 0; i < 3; ++i) {
+        XPlayer& game = Game(i);
+        EXPECT_TRUE(game.Until_Done(
+            [&] {
+                game.Click(320, 375);
+                game.Point(4, 4);  // off the menu's picture
+            },
+            [&] { return game.Menu_Up(); }, 60))
+            << Copies[i]->Name << " has no main menu";
+        game.Click(318, 300);
+        EXPECT_EQ(game.Program().Wait(60, false), 0) << Copies[i]->Name;
     }
 }
 

@@ -33,6 +33,10 @@ inline bool Player_Row_Shown(XPlayer& game, int row)
     return game.Count_In(495, top, 530, top + 7, Lit) > 6;
 }
 
+// The lobby: the games' list box black where the game types' frame stood,
+// the chat area under it.
+inline bool Lobby_Shown(XPlayer& game) { return game.At(100, 100).Black() && !game.At(320, 250).Black(); }
+
 // The lobby, the host's screen and the map as a player meets them.
 struct Copy {
     XPlayer Game;
@@ -48,10 +52,7 @@ struct Copy {
         if (!Game.Until_Done([&] { Game.Click(320, 252); }, [&] { return !Game.At(320, 80).Near(title, 24); })) {
             return false;
         }
-        // The lobby: the games' list box black where the game types' frame
-        // stood, the chat area under it.
-        return Game.Until_Done([&] { Game.Click(320, 153); },
-                               [&] { return Game.At(100, 100).Black() && !Game.At(320, 250).Black(); });
+        return Game.Until_Done([&] { Game.Click(320, 153); }, [&] { return Lobby_Shown(Game); });
     }
     void Take_Name_And_Colour()
     {
