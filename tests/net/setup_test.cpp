@@ -95,6 +95,18 @@ protected:
         });
         return result;
     }
+    // Waits for the joiner's next packet from the host.
+    bool Joiner_Hears(SetupPacketClass& answer)
+    {
+        return Wait_Until([&] {
+            Joiner->Service();
+            IpxManager.Service();
+            int length = 0;
+            IPXAddressClass from;
+            uint16_t product = 0;
+            return Joiner->Get_Global_Message(answer.Bytes, &length, &from, &product);
+        });
+    }
     static SetupPacketClass Join_Request(const char* name, uint8_t color)
     {
         SetupPacketClass packet;
@@ -145,14 +157,7 @@ TEST_F(SetupTest, AJoinerGetsTheLowestFreeColourAndARepeatIsIgnored)
     ASSERT_EQ(Session.Players.Count(), 2);
     EXPECT_EQ(Session.Players[1]->Color, 1) << "colour 0 is the host's";
     EXPECT_TRUE(Used[1]);
-    ASSERT_TRUE(Wait_Until([&] {
-        Joiner->Service();
-        IpxManager.Service();
-        int length = 0;
-        IPXAddressClass from;
-        uint16_t product = 0;
-        return Joiner->Get_Global_Message(answer.Bytes, &length, &from, &product);
-    }));
+    ASSERT_TRUE(Joiner_Hears(answer));
     EXPECT_EQ(answer.Command(), NET_JOIN_ACCEPT);
     EXPECT_EQ(answer.Get8(setup::COLOR), 1);
     EXPECT_EQ(answer.Get8(setup::SIDE), 9);
@@ -181,23 +186,13 @@ TEST_F(SetupTest, AJoinerGetsTheLowestFreeColourAndARepeatIsIgnored)
 
 TEST_F(SetupTest, SevenJoinersFillAGameOfEightAndTheNextIsRefused)
 {
-    auto next_answer = [&](SetupPacketClass& answer) {
-        return Wait_Until([&] {
-            Joiner->Service();
-            IpxManager.Service();
-            int length = 0;
-            IPXAddressClass from;
-            uint16_t product = 0;
-            return Joiner->Get_Global_Message(answer.Bytes, &length, &from, &product);
-        });
-    };
     const char* names[] = {"Bea", "Cal", "Dan", "Eve", "Fay", "Gus", "Hal"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         Joiner_Sends(Join_Request(name, 0), true);
         EXPECT_EQ(Host_Handles(nullptr), 3);
         SetupPacketClass answer;
-        ASSERT_TRUE(next_answer(answer));
+        ASSERT_TRUE(Joiner_Hears(answer));
         EXPECT_EQ(answer.Command(), NET_JOIN_ACCEPT);
     }
     EXPECT_EQ(Session.Players.Count(), 8);
