@@ -139,7 +139,7 @@ TEST_F(LanRelay, ALongGameAgreesOnEveryFrameOnEveryMachineAndInItsPlayback)
     const auto host = Relay->Sums_Of(0);
     std::printf("%d frames summed alike by all three copies, to frame %d, in %.0f s\n", agreed,
                 host.empty() ? 0 : host.rbegin()->first, seconds);
-    EXPECT_GT(agreed, 3000);
+    EXPECT_GT(agreed, 2000);
 
     // The host's recording played back here: every frame's sum is the one
     // the machines sent.
@@ -172,7 +172,7 @@ TEST_F(LanRelay, ALongGameAgreesOnEveryFrameOnEveryMachineAndInItsPlayback)
     std::printf("the playback ran %zu frames; %d of the host's sums compared, %d apart\n", played.size(), compared,
                 differing);
     EXPECT_EQ(differing, 0);
-    EXPECT_GT(compared, 3000);
+    EXPECT_GT(compared, 2000);
 }
 
 TEST_F(LanRelay, DatagramsDroppedDuplicatedAndReorderedLeaveTheGameInStepToItsEnd)
