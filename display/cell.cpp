@@ -188,7 +188,7 @@ bool CellClass::Occupy_Down(ObjectClass* object)
         OccupierPtr = object;
     }
     Map.Queue_Radar_Cell(CellNumber);
-    if (IsRevealed && PlayerPtr != nullptr) object->Revealed_To(PlayerPtr);
+    if (IsRevealed && PlayerPtr != nullptr) object->Seen_On_Map(PlayerPtr);
     OccupancyBits |= Occupancy_Bit(object->What_Am_I());
     return true;
 }
@@ -232,7 +232,7 @@ void CellClass::Overlap_Down(ObjectClass* object)
         }
     }
     if (empty != -1) Overlapper[empty] = object;
-    if (IsRevealed && PlayerPtr != nullptr) object->Revealed_To(PlayerPtr);
+    if (IsRevealed && PlayerPtr != nullptr) object->Seen_On_Map(PlayerPtr);
 }
 
 void CellClass::Overlap_Up(ObjectClass* object)

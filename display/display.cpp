@@ -368,7 +368,7 @@ bool DisplayClass::Map_Cell(CELL cell, HouseClass* house)
         }
     }
     TechnoClass* techno = c.Techno_At_Point(0, 0);
-    if (techno != nullptr) techno->Revealed_To(house);
+    if (techno != nullptr) techno->Seen_On_Map(house);
     return true;
 }
 

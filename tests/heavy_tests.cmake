@@ -4,6 +4,8 @@
 set_tests_properties(
   "LanProgram.ThreeCopiesMeetInTheLobbyJoinTheHostAndPlayTheSameMap"
   "LanProgram.TwoPlayersResignAndEveryCopyShowsTheScoreOfTheSameGame"
+  "LanRelay.ALongGameAgreesOnEveryFrameOnEveryMachineAndInItsPlayback"
+  "LanRelay.DatagramsDroppedDuplicatedAndReorderedLeaveTheGameInStepToItsEnd"
   PROPERTIES PROCESSORS 6)
 set_tests_properties(
   "InternetProgram.TwoCopiesTheChatProgramStartsPlayInStepToTheEndAndReportTheSameGame"

@@ -75,6 +75,9 @@ public:
     // Why the game could not be started; empty once it runs. Skipped()
     // tells a machine without the tools from a failure.
     std::string Why;
+    // Called with the game's directory once the data set is there, before
+    // the program starts: a player's own settings go in here.
+    std::function<void(const std::string&)> Prepare;
 
     // Starts the X server and the program, and waits for its window.
     // Extra variables go to the program (see Child).
@@ -88,6 +91,7 @@ public:
         Server = std::make_unique<PrivateXServer>();
         if (Server->Display.empty()) return Fail("Xvfb did not start");
         Copy_Data_Set(Dir.Path());
+        if (Prepare) Prepare(Dir.Path());
         Game = std::make_unique<Child>(Dir.Path(), false, Server->Display, extra, arguments);
         if (Game->Pid <= 0) return Fail("the program did not start");
         if (!Until([&] { return Find_Game_Window(Server->Display, Shown); })) return Fail("no window");
