@@ -19,6 +19,7 @@
 #include "net/scenitem.h"
 #include "net/serialhost.h"
 #include "net/session.h"
+#include "net/transfer.h"
 #include "platform/debug.h"
 #include "platform/timer.h"
 #include "shell/choose.h"
@@ -783,6 +784,19 @@ void JoinDialog::Start()
         Flush_Global();
         return;
     }
+    if (met) {
+        // The host sends its scenario; the game begins with the file as it
+        // was stored here.
+        IPXTransferCarrier carrier(IpxManager, Session.HostAddress, Session.Type == GAME_INTERNET);
+        char name[16] = {};
+        if (Get_Remote_File(name, Session.ScenarioDigest, carrier)) {
+            CurrentScenario.Set_Scenario_Name(name);
+            for (int i = 0; i < Session.ScenarioList.Count(); ++i) {
+                if (strcasecmp(Session.ScenarioList[i]->FileName, name) == 0) ScenarioNumber = i;
+            }
+            return;
+        }
+    }
     // The scenario cannot be had: this player signs off from the game.
     Hide_Mouse_Cursor();
     Load_Title_Screen(true);
@@ -1242,8 +1256,17 @@ bool HostDialog::Start_Game()
             }
         }
     }
-    // The scenario is not sent: a player without it signs off.
-    (void)missing;
+    if (missing > 0) {
+        std::vector<IPXAddressClass> requesters;
+        for (int i = 0; i < Session.FileRequesterCount; ++i) {
+            requesters.push_back(Session.Players[Session.FileRequesters[i]]->Address);
+        }
+        IPXTransferCarrier carrier(IpxManager, requesters);
+        // A player the file did not reach signs off when the game starts.
+        if (!Send_Remote_File(scenario.FileName, carrier)) {
+            platform::Debug_Printf("The scenario did not reach every player that asked for it.\n");
+        }
+    }
     return true;
 }
 
@@ -1320,6 +1343,9 @@ bool Find_Local_Scenario()
         if (std::memcmp(scenario.Digest, Session.ScenarioDigest, sizeof scenario.Digest) != 0) continue;
         QVFileClass file(scenario.FileName);
         if (!file.Exists() || file.Size() != Session.ScenarioFileLength) continue;
+        // A copy that no longer agrees with its own digest is not the host's.
+        std::string digest;
+        if (!Scenario_File_Digest(scenario.FileName, digest)) continue;
         // The name the game opens is the list's own, never the packet's.
         ScenarioNumber = i;
         CurrentScenario.Set_Scenario_Name(scenario.FileName);
