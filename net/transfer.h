@@ -40,7 +40,7 @@ constexpr const char* TRANSFER_DOWNLOAD_NAME = "DOWNLOAD.TMP";
 // Where the pieces go until the file is whole and checked.
 constexpr const char* TRANSFER_TEMPORARY_NAME = "TRANSFER.$$$";
 // A transfer that hears nothing for this many ticks (60 a second) gives up.
-constexpr int TRANSFER_SILENCE_TICKS = 1800;
+constexpr int TRANSFER_SILENCE_TICKS = 600;
 
 // How the transfer's packets travel. The request, the file's name and
 // length, and the answer go in the link's set-up packet (of SetupSize
