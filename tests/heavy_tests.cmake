@@ -4,4 +4,5 @@
 set_tests_properties(
   "LanProgram.ThreeCopiesMeetInTheLobbyJoinTheHostAndPlayTheSameMap"
   "LanProgram.TwoPlayersResignAndEveryCopyShowsTheScoreOfTheSameGame"
+  "LanProgram.ASavedNetworkGameResumesOnEveryCopy"
   PROPERTIES PROCESSORS 6)

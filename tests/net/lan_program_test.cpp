@@ -87,10 +87,11 @@ protected:
 
     XPlayer& Game(int i) { return Copies[i]->Game; }
 
-    // Every copy reaches the lobby, Ann hosts, the others join, Ann starts:
-    // every copy shows the map, its own forces on open ground, and every
-    // player's name in its sidebar. What failed, or empty.
-    std::string Meet_And_Start()
+    // Every copy reaches the lobby, Ann hosts, the others join, Ann starts
+    // (or, with resume, loads the saved network game): every copy shows the
+    // map, its own forces on open ground, and every player's name in its
+    // sidebar. What failed, or empty.
+    std::string Meet_And_Start(bool resume = false)
     {
         for (auto& copy : Copies) {
             if (!copy->Reach_The_Lobby()) return copy->Name + " has no lobby";
@@ -123,7 +124,7 @@ protected:
         if (!Game(0).Until_Shown([&] { return Game(0).Count_In(32, 42, 100, 49, Lit) > 6; })) {
             return "the host does not list the third player";
         }
-        Game(0).Click(116, 375);
+        Game(0).Click(resume ? 543 : 116, 375);
         for (int i = 0; i < 3; ++i) {
             XPlayer& game = Game(i);
             if (!game.Until_Shown(
@@ -133,6 +134,20 @@ protected:
                     },
                     90)) {
                 return Copies[i]->Name + " has no map with three players";
+            }
+        }
+        return "";
+    }
+
+    // Each copy started again in its own directory, as before.
+    std::string Start_Again()
+    {
+        const std::string port = std::to_string(nettest::Test_Port() + 7);
+        for (int i = 0; i < 3; ++i) {
+            const std::string address = "127.0.0." + std::to_string(i + 1);
+            if (!Copies[i]->Game.Start({"VANTREL_NET_ADDRESS=" + address, "VANTREL_IPX_PORT=" + port,
+                                        "VANTREL_NET_BROADCAST=127.0.0.1-3"})) {
+                return Copies[i]->Name + " did not start again: " + Copies[i]->Game.Why;
             }
         }
         return "";
@@ -193,6 +208,17 @@ void Resign(XPlayer& game)
     game.Click(265, 234);
 }
 
+// Saves the network game through the options menu's save button, the one
+// above resign.
+void Save(XPlayer& game)
+{
+    const Colour tab = game.At(240, 200);
+    ASSERT_TRUE(game.Until_Done([&] { game.Click(80, 5); }, [&] { return !game.At(240, 200).Near(tab, 24); }, 30))
+        << "no options menu";
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    game.Click(320, 170);
+}
+
 // The score screen: the players' names down its left side over black, no
 // map.
 bool Score_Shown(XPlayer& game)
@@ -216,6 +242,46 @@ TEST_F(LanProgram, TwoPlayersResignAndEveryCopyShowsTheScoreOfTheSameGame)
     }
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(Out_Of_Step(i)) << Copies[i]->Name << " is out of step";
     // Closed from its score screen, every copy ends well.
+    for (int i = 0; i < 3; ++i) {
+        kill(Game(i).Program().Pid, SIGTERM);
+        EXPECT_EQ(Game(i).Program().Wait(60, false), 0) << Copies[i]->Name;
+    }
+}
+
+// Bob saves the game: the save reaches every copy, and each writes its own
+// "SAVEGAME.NET". All three quit and start again; Ann resumes the saved
+// game from her host screen, the others join her again, and every copy
+// plays on from the saved game in step with the others (a copy whose
+// loaded game differed from the others' would find the sums apart and
+// write the out-of-sync report).
+TEST_F(LanProgram, ASavedNetworkGameResumesOnEveryCopy)
+{
+    const std::string failed = Meet_And_Start();
+    ASSERT_TRUE(failed.empty()) << failed;
+    Game(1).Click(131, 208);
+    Game(1).Click(60, 150);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    Save(Game(1));
+    auto saved = [&](int i) { return std::filesystem::exists(Game(i).Program().Directory + "/SAVEGAME.NET"); };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(XPlayer::Until([&] { return saved(i); }, 60)) << Copies[i]->Name << " wrote no saved game";
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    for (int i = 0; i < 3; ++i) {
+        kill(Game(i).Program().Pid, SIGTERM);
+        EXPECT_EQ(Game(i).Program().Wait(60, false), 0) << Copies[i]->Name;
+        ASSERT_TRUE(saved(i));
+    }
+
+    const std::string again = Start_Again();
+    ASSERT_TRUE(again.empty()) << again;
+    const std::string resumed = Meet_And_Start(true);
+    ASSERT_TRUE(resumed.empty()) << resumed;
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(Out_Of_Step(i)) << Copies[i]->Name << " is out of step";
+        EXPECT_TRUE(Game(i).Running()) << Copies[i]->Name;
+    }
     for (int i = 0; i < 3; ++i) {
         kill(Game(i).Program().Pid, SIGTERM);
         EXPECT_EQ(Game(i).Program().Wait(60, false), 0) << Copies[i]->Name;
