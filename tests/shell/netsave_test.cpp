@@ -179,4 +179,25 @@ TEST_F(NetworkSave, AHouseWhosePlayerIsGoneGoesToTheComputer)
     EXPECT_TRUE(HouseClass::Find_By_Type(HOUSE_MULTI1)->IsHuman);
 }
 
+// A skirmish saves into the network game's file as well (its options
+// menu sends the save event) and resumes from it, against the same
+// computer players.
+TEST_F(NetworkSave, ASkirmishResumesAsItWould)
+{
+    Clear_Scenario();
+    Skirmish_Session(2, true, 6);
+    CurrentScenario.SyncRandom.Seed = 4711;
+    ASSERT_TRUE(Begin("SCM01EA.INI"));
+    Frame = 0;
+    Play(60);
+    ASSERT_TRUE(Save_Game(NET_SAVE_SLOT, "Skirmish"));
+    const std::string image = Game_Image();
+    const std::vector<uint32_t> on = Play(300);
+    std::string why;
+    ASSERT_TRUE(Load_Game(NET_SAVE_SLOT, &why)) << why;
+    EXPECT_EQ(Session.NumPlayers, 1);
+    EXPECT_TRUE(Same_Image(image, Game_Image()));
+    EXPECT_TRUE(testsupport::Same_Sums(on, Play(300)));
+}
+
 }  // namespace
