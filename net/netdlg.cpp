@@ -790,10 +790,12 @@ void JoinDialog::Start()
         IPXTransferCarrier carrier(IpxManager, Session.HostAddress, Session.Type == GAME_INTERNET);
         char name[16] = {};
         if (Get_Remote_File(name, Session.ScenarioDigest, carrier)) {
+            // The scenario's number comes from the host's name for it, as on
+            // the host, even when the file is stored here under another.
+            CurrentScenario.Set_Scenario_Name(Session.ScenarioFileName);
+            const int number = ScenarioNumber;
             CurrentScenario.Set_Scenario_Name(name);
-            for (int i = 0; i < Session.ScenarioList.Count(); ++i) {
-                if (strcasecmp(Session.ScenarioList[i]->FileName, name) == 0) ScenarioNumber = i;
-            }
+            ScenarioNumber = number;
             return;
         }
     }

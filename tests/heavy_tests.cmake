@@ -5,4 +5,5 @@ set_tests_properties(
   "LanProgram.ThreeCopiesMeetInTheLobbyJoinTheHostAndPlayTheSameMap"
   "LanProgram.TwoPlayersResignAndEveryCopyShowsTheScoreOfTheSameGame"
   "LanProgram.ASavedNetworkGameResumesOnEveryCopy"
+  "LanProgram.JoinersWithoutTheHostsMapReceiveItAndPlay"
   PROPERTIES PROCESSORS 6)
