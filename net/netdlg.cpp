@@ -1159,7 +1159,15 @@ void HostDialog::Handle(int key)
         }
         Send_Options();
         Flush_Global();
-        if (Session.Players.Count() + Session.AIPlayers > 1) {
+        std::string why;
+        if (key == (CONTROL_KEY_BIT | H_LOAD) && !Check_Saved_Game(NET_SAVE_SLOT, why)) {
+            // A file that cannot load is told of before the players are
+            // sent to load theirs.
+            platform::Debug_Printf("The saved game was refused: %s\n", why.c_str());
+            int caption = 0;
+            Message_Box_Text_Number(caption, 180, 23);
+            Level = REDRAW_ALL;
+        } else if (Session.Players.Count() + Session.AIPlayers > 1) {
             Resume = key == (CONTROL_KEY_BIT | H_LOAD);
             Started = true;
             Done = true;

@@ -706,6 +706,15 @@ bool Load_Game(int slot, std::string* why)
     return loaded;
 }
 
+bool Check_Saved_Game(int slot, std::string& why)
+{
+    char name[16];
+    Save_Game_Name(slot, name);
+    std::vector<uint8_t> file;
+    std::string body;
+    return Read_Whole_File(name, file, why) && Open_Saved_Game(file.data(), int(file.size()), body, why);
+}
+
 bool Read_Game_Header(int slot, char* description, int& scenario, int& house)
 {
     char name[16];

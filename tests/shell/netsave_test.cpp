@@ -165,6 +165,37 @@ TEST_F(NetworkSave, PlayersWhoAreNotTheFilesAreRefusedAndNothingChanges)
     EXPECT_TRUE(Same_Image(image, Game_Image())) << "the running game changed";
 }
 
+// A damaged file or one of another version is found out before anything
+// is loaded (the host checks its file so before it sends the players to
+// load theirs), and loading it changes nothing.
+TEST_F(NetworkSave, ADamagedOrForeignFileIsRefusedBeforeAnythingChanges)
+{
+    ASSERT_TRUE(Save_Game(NET_SAVE_SLOT, "Network game"));
+    const std::string good = Read_File("SAVEGAME.NET");
+    std::string why;
+    EXPECT_TRUE(Check_Saved_Game(NET_SAVE_SLOT, why)) << why;
+    Play(10);
+    const std::string image = Game_Image();
+    struct Case {
+        size_t At;
+        const char* Label;
+    };
+    for (const Case& c : {Case{good.size() - 3, "a byte of the body"}, Case{50, "the version"}}) {
+        std::string bad = good;
+        bad[c.At] = char(bad[c.At] ^ 0x5A);
+        {
+            std::ofstream out("SAVEGAME.NET", std::ios::binary | std::ios::trunc);
+            out << bad;
+        }
+        EXPECT_FALSE(Check_Saved_Game(NET_SAVE_SLOT, why)) << c.Label;
+        EXPECT_FALSE(Load_Game(NET_SAVE_SLOT, &why)) << c.Label;
+        EXPECT_FALSE(Session.JustLoaded) << c.Label;
+        EXPECT_TRUE(Same_Image(image, Game_Image())) << c.Label;
+    }
+    std::remove("SAVEGAME.NET");
+    EXPECT_FALSE(Check_Saved_Game(NET_SAVE_SLOT, why));
+}
+
 TEST_F(NetworkSave, AHouseWhosePlayerIsGoneGoesToTheComputer)
 {
     ASSERT_TRUE(Save_Game(NET_SAVE_SLOT, "Network game"));
