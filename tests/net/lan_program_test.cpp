@@ -131,6 +131,11 @@ protected:
         if (!Game(0).Until_Shown([&] { return Game(0).Count_In(32, 42, 100, 49, Lit) > 6; })) {
             return "the host does not list the third player";
         }
+        // With a saved game the host's screen offers its Load button, drawn
+        // as the Start button is.
+        if (resume && !Game(0).Until_Shown([&] { return Game(0).At(543, 375).Near(Game(0).At(116, 375), 24); }, 10)) {
+            return "the host offers no saved game";
+        }
         Game(0).Click(resume ? 543 : 116, 375);
         for (int i = 0; i < 3; ++i) {
             XPlayer& game = Game(i);
