@@ -11,19 +11,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     fuzz::Start();
     fuzz::Start_Game();
     fuzz::Set_Session(false);
-    for (const char* name : {"Local", "Peer"}) {
-        NetNode* node = new NetNode;
-        std::snprintf(node->Name, sizeof node->Name, "%s", name);
-        node->Side = HOUSE_GREECE;
-        Session.Players.Add(node);
-    }
-    Session.NumPlayers = 2;
-    Session.AIPlayers = 1;
-    Session.Bases = true;
-    Session.UnitCount = 6;
-    Session.Credits = 10000;
-    BuildLevel = 10;
-    Session.Type = GAME_IPX;
+    testsupport::Lan_Session({"Local", "Peer"});
     if (!fuzz::Begin("SCM01EA.INI")) {
         std::fprintf(stderr, "the skirmish map did not begin\n");
         std::abort();

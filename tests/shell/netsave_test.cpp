@@ -22,6 +22,7 @@
 #include "shell/saveload.h"
 #include "support/bytepipes.h"
 #include "support/kitgame.h"
+#include "support/session.h"
 #include "ui/options.h"
 #include "ui/score.h"
 
@@ -85,22 +86,8 @@ protected:
     {
         ASSERT_TRUE(Started);
         std::remove("SAVEGAME.NET");
-        Session.Free_Lists();
-        for (const char* name : {"Local", "Peer"}) {
-            NetNode* node = new NetNode;
-            std::snprintf(node->Name, sizeof node->Name, "%s", name);
-            node->Color = uint8_t(Session.Players.Count() * 2 + 1);
-            node->Side = HOUSE_GREECE;
-            Session.Players.Add(node);
-        }
-        Session.NumPlayers = 2;
-        Session.AIPlayers = 1;
-        Session.Credits = 10000;
-        Session.Bases = true;
-        Session.UnitCount = 6;
-        BuildLevel = 10;
+        testsupport::Lan_Session({"Local", "Peer"});
         Seed = 4711;
-        Session.Type = GAME_IPX;
         CurrentScenario.SyncRandom.Seed = 4711;
         ASSERT_TRUE(Begin("SCM01EA.INI"));
         Frame = 0;
