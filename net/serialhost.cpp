@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "library/buffer.h"
 #include "library/cursor.h"
@@ -13,11 +14,13 @@
 #include "model/qvfile.h"
 #include "net/scenitem.h"
 #include "net/session.h"
+#include "platform/debug.h"
 #include "platform/timer.h"
 #include "shell/choose.h"
 #include "shell/init.h"
 #include "shell/loop.h"
 #include "shell/rules.h"
+#include "shell/saveload.h"
 #include "shell/scenario.h"
 #include "shell/special.h"
 #include "ui/button.h"
@@ -55,6 +58,7 @@ constexpr int OPTION_TEXTS[OPTION_COUNT] = {219, 477, 220, 301, 476};
 
 constexpr int TXT_START = 23;
 constexpr int TXT_LOAD = 38;
+constexpr int TXT_LOAD_FAILED = 180;
 constexpr int TXT_CANCEL = 19;
 constexpr int TXT_ALLIES = 473;
 constexpr int TXT_SOVIET = 474;
@@ -164,6 +168,7 @@ private:
     TextLabelClass CreditValue;
     TextLabelClass AIValue;
     bool HasLoad = false;
+    bool Resume = false;
     GadgetClass* List = nullptr;
 };
 
@@ -192,7 +197,8 @@ HostDialog::HostDialog(bool skirmish)
 {
     GoodGuy.IsToggle = true;
     BadGuy.IsToggle = true;
-    HasLoad = !Skirmish && QVFileClass("SAVEGAME.NET").Exists();
+    // A skirmish saves into the network game's file too, and resumes from it.
+    HasLoad = QVFileClass("SAVEGAME.NET").Exists();
 }
 
 HostDialog::~HostDialog()
@@ -403,6 +409,7 @@ void HostDialog::Handle(int key)
         if (Skirmish) {
             Started = true;
             Done = true;
+            Resume = key == (CONTROL_KEY_BIT | LOAD_ID);
         } else {
             // The guest's options have not arrived: there is no one to
             // play against yet.
@@ -455,6 +462,16 @@ bool HostDialog::Run()
     Load_Title_Screen(true);
     Show_Mouse_Cursor();
     if (SettingsEdited) Session.Write_Settings();
+    if (Started && Resume) {
+        std::string why;
+        if (!Load_Game(NET_SAVE_SLOT, &why)) {
+            platform::Debug_Printf("The saved game was refused: %s\n", why.c_str());
+            int caption = 0;
+            Message_Box_Text_Number(caption, TXT_LOAD_FAILED, TXT_OK);
+            Session.Players.Free();
+            Started = false;
+        }
+    }
     return Started;
 }
 

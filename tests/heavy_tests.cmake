@@ -6,8 +6,16 @@ set_tests_properties(
   "LanProgram.TwoPlayersResignAndEveryCopyShowsTheScoreOfTheSameGame"
   "LanRelay.ALongGameAgreesOnEveryFrameOnEveryMachineAndInItsPlayback"
   "LanRelay.DatagramsDroppedDuplicatedAndReorderedLeaveTheGameInStepToItsEnd"
+  "LanProgram.ASavedNetworkGameResumesOnEveryCopy"
+  "LanProgram.JoinersWithoutTheHostsMapReceiveItAndPlay"
   PROPERTIES PROCESSORS 6)
 set_tests_properties(
   "InternetProgram.TwoCopiesTheChatProgramStartsPlayInStepToTheEndAndReportTheSameGame"
   "InternetProgram.ACopyWhosePeerDiesReportsTheConnectionLost"
   PROPERTIES PROCESSORS 4)
+# The longest ones start first, so they do not run on alone at the end: a
+# fresh machine has no record of how long each test took.
+set_tests_properties(
+  "InternetProgram.TwoCopiesTheChatProgramStartsPlayInStepToTheEndAndReportTheSameGame"
+  "LanRelay.ALongGameAgreesOnEveryFrameOnEveryMachineAndInItsPlayback"
+  PROPERTIES COST 1000)

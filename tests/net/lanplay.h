@@ -74,6 +74,9 @@ protected:
                       const std::function<void(const std::string&)>& prepare = {})
     {
         if (!platform::Display_Present()) GTEST_SKIP() << "no X server";
+        FirstHost = first_host;
+        Broadcast = broadcast;
+        PortOffset = port_offset;
         const std::string port = std::to_string(nettest::Test_Port() + port_offset);
         const char* names[3] = {"Ann", "Bob", "Cid"};
         for (int i = 0; i < 3; ++i) {
@@ -93,11 +96,27 @@ protected:
 
     XPlayer& Game(int i) { return Copies[i]->Game; }
 
+    // Copies started again in their own directories, on the addresses they
+    // had. What failed, or empty.
+    std::string Start_Again(int first = 0, int last = 2)
+    {
+        const std::string port = std::to_string(nettest::Test_Port() + PortOffset);
+        for (int i = first; i <= last; ++i) {
+            const std::string address = "127.0.0." + std::to_string(FirstHost + i);
+            if (!Copies[i]->Game.Start({"VANTREL_NET_ADDRESS=" + address, "VANTREL_IPX_PORT=" + port,
+                                        "VANTREL_NET_BROADCAST=" + Broadcast})) {
+                return Copies[i]->Name + " did not start again: " + Copies[i]->Game.Why;
+            }
+        }
+        return "";
+    }
+
     // Every copy reaches the lobby, Ann hosts, the others join, Ann starts:
     // every copy shows the map, its own forces on open ground, and every
     // player's name in its sidebar. The host's screen is worked with
-    // host_options before the start. What failed, or empty.
-    std::string Meet_And_Start(const std::function<void(XPlayer&)>& host_options = {})
+    // host_options before the start; with resume the host loads the saved
+    // network game instead. What failed, or empty.
+    std::string Meet_And_Start(const std::function<void(XPlayer&)>& host_options = {}, bool resume = false)
     {
         for (auto& copy : Copies) {
             if (!copy->Reach_The_Lobby()) return copy->Name + " has no lobby";
@@ -131,7 +150,12 @@ protected:
             return "the host does not list the third player";
         }
         if (host_options) host_options(Game(0));
-        Game(0).Click(116, 375);
+        // With a saved game the host's screen offers its Load button, drawn
+        // as the Start button is.
+        if (resume && !Game(0).Until_Shown([&] { return Game(0).At(543, 375).Near(Game(0).At(116, 375), 24); }, 10)) {
+            return "the host offers no saved game";
+        }
+        Game(0).Click(resume ? 543 : 116, 375);
         for (int i = 0; i < 3; ++i) {
             XPlayer& game = Game(i);
             if (!game.Until_Shown(
@@ -149,6 +173,9 @@ protected:
     bool Out_Of_Step(int i) { return std::filesystem::exists(Game(i).Program().Directory + "/OUT.TXT"); }
 
     std::array<std::unique_ptr<Copy>, 3> Copies;
+    int FirstHost = 1;
+    std::string Broadcast;
+    int PortOffset = 0;
 };
 
 // Resigns from the game through the options menu's resign button and its
@@ -163,6 +190,17 @@ inline void Resign(XPlayer& game)
     game.Click(320, 190);
     std::this_thread::sleep_for(std::chrono::seconds(2));
     game.Click(265, 234);
+}
+
+// Saves the network game through the options menu's save button, the one
+// above resign.
+inline void Save(XPlayer& game)
+{
+    const Colour tab = game.At(240, 200);
+    ASSERT_TRUE(game.Until_Done([&] { game.Click(80, 5); }, [&] { return !game.At(240, 200).Near(tab, 24); }, 30))
+        << "no options menu";
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    game.Click(320, 170);
 }
 
 // The score screen: the players' names down its left side over black, no
