@@ -280,7 +280,9 @@ TEST_F(KitGame, FourComputerHousesWithBasesPlayTheSkirmishToAWinner)
     for (; frame < 40000 && standing() > 1; ++frame) {
         Logic.Process();
         ++Frame;
-        if (standing() > 1) ASSERT_FALSE(PlayerWins || PlayerLoses) << "the game ended at frame " << frame;
+        if (standing() > 1) {
+            ASSERT_FALSE(PlayerWins || PlayerLoses) << "the game ended at frame " << frame;
+        }
     }
     ASSERT_EQ(standing(), 1) << "still fighting at frame " << frame;
     const HouseClass* winner = nullptr;

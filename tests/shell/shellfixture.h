@@ -85,7 +85,10 @@ public:
     ~GameScreen()
     {
         // The gadgets a game put on the screen (its scenario builds them)
-        // leave with it: the next screen starts with none, as a new run does.
+        // leave with it: the next screen starts with none, as a new run does,
+        // and with the sidebar hidden, so that its first frame shows it and
+        // puts its buttons back (a sidebar left shown has no buttons).
+        Map.Activate(0);
         ScreenGadgets = nullptr;
         Free_Game_Data();
         Release_System_Objects();
