@@ -299,6 +299,12 @@ TEST_F(Gadgets, TextButtonsSizeThemselvesAndDrawByTheirState)
 
     ShapeButtonClass shapeless(5, nullptr, 0, 0);
     EXPECT_FALSE(shapeless.Draw_Self(true));
+    // Asked to redraw, it draws nothing and asks no more: a list holding it
+    // would otherwise have the whole screen drawn every frame.
+    shapeless.Disable();
+    EXPECT_TRUE(shapeless.List_Needs_Redraw());
+    EXPECT_FALSE(shapeless.Draw_Self(false));
+    EXPECT_FALSE(shapeless.List_Needs_Redraw());
 }
 
 TEST_F(Gadgets, TheScreenshotKeyWritesTheFirstFreeFileInDeveloperMode)
