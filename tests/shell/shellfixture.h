@@ -25,6 +25,7 @@
 #include "shell/scenario.h"
 #include "shell/startup.h"
 #include "support/testsupport.h"
+#include "ui/msglist.h"
 
 // What a started game leaves behind that the next one would trip on, put
 // back as the test found it: the scenario played last (it decides where a
@@ -90,6 +91,9 @@ public:
         // puts its buttons back (a sidebar left shown has no buttons).
         Map.Activate(0);
         ScreenGadgets = nullptr;
+        // Nor does a message of this screen's expire during the next one's
+        // frames and ask for its whole redraw.
+        MessageList.Clear();
         Free_Game_Data();
         Release_System_Objects();
         delete TheKeyboard;
