@@ -23,6 +23,7 @@
 #include "platform/window.h"
 #include "shell/init.h"
 #include "shell/scenario.h"
+#include "shell/special.h"
 #include "shell/startup.h"
 #include "support/testsupport.h"
 #include "ui/msglist.h"
@@ -33,7 +34,7 @@
 // printed its texts with.
 class KeptShellState {
 public:
-    KeptShellState() : Number(ScenarioNumber), Gaps{CharGap, LineGap}
+    KeptShellState() : Number(ScenarioNumber), Gaps{CharGap, LineGap}, Special(SpecialFlags)
     {
         std::memcpy(Name, CurrentScenario.ScenarioFileName, sizeof Name);
     }
@@ -43,6 +44,10 @@ public:
         ScenarioNumber = Number;
         CharGap = Gaps[0];
         LineGap = Gaps[1];
+        // The skirmish set-up takes the game's options (the shroud that
+        // grows back among them) into the flags: a later frame on a screen
+        // without a map would regrow its shroud and redraw it whole.
+        SpecialFlags = Special;
     }
     KeptShellState(const KeptShellState&) = delete;
     KeptShellState& operator=(const KeptShellState&) = delete;
@@ -51,6 +56,7 @@ private:
     char Name[sizeof CurrentScenario.ScenarioFileName];
     int Number;
     int32_t Gaps[2];
+    uint32_t Special;
 };
 
 class GameScreen {

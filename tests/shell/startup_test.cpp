@@ -194,6 +194,12 @@ protected:
         platform::Manual_Clock_Enable(true);
         platform::Platform_Start();
         platform::Video_Reset_Faults();
+        // The entry starts as a fresh program does, with no game type chosen
+        // and nothing recorded or played back: after a test that left its
+        // skirmish, the game selection opened the multiplayer choice where
+        // the player's clicks expect the main menu.
+        Session.Type = GAME_NORMAL;
+        Session.Record = Session.Play = false;
     }
     void TearDown() override
     {
