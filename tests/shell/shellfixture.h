@@ -109,8 +109,10 @@ public:
         platform::Set_Window_Procedure(nullptr);
         platform::Platform_Stop();
         // A key a test pressed and released without a pass taking the
-        // release would stay held for the next screen.
+        // release would stay held for the next screen, and input injected
+        // that no pass took would reach it.
         platform::Reset_Input_State();
+        platform::Clear_Window_Messages();
         platform::Manual_Clock_Enable(false);
         std::filesystem::current_path(Old);
     }

@@ -200,6 +200,12 @@ protected:
         // the player's clicks expect the main menu.
         Session.Type = GAME_NORMAL;
         Session.Record = Session.Play = false;
+        // Nor is there input waiting that no one typed for it, nor the
+        // 480-line mode an earlier start's settings or switch asked for
+        // (the picture would lie 40 lines down, under the player's clicks).
+        platform::Clear_Window_Messages();
+        platform::Reset_Input_State();
+        ScreenHeight = 400;
     }
     void TearDown() override
     {
