@@ -20,8 +20,14 @@ export VANTREL_VIDEO=headless VANTREL_AUDIO=headless VANTREL_DATA=$build/data
 # Tests that still lean on what others leave behind, each an open fault to
 # mend (then its entry goes), as [program]="Suite.Test:Suite.Other*": they
 # run in the one-test-a-process pass but are left out of this one until
-# then. None is known now.
-declare -A open_faults=()
+# then. Leaving one out reshuffles the rest: check the fixed seed again.
+#   test_shell: the debug status pages print their templates once a run and
+#     another test's debug screen writes over them; the frame capture, on a
+#     screen without a map, after some other tests draws more than the frame
+#     it was given.
+declare -A open_faults=(
+  [test_shell]="DebugPages.*:DebugStatus.*:FrameCapture.*"
+)
 
 programs=()
 for program in tests/test_*; do
