@@ -246,7 +246,9 @@ void DisplayClass::Refresh_Cells(CELL cell, const int16_t* list)
     // What stands in a cell drawn again is drawn again over it.
     for (int i = 0; i < n; i++) {
         int target = cell + offsets[i];
-        if (In_Playfield(target)) Cells[CELL(target)].Redraw_Objects();
+        // A screen whose map's cells are gone (between maps) has nothing
+        // standing to draw, whatever the playfield last was.
+        if (In_Playfield(target) && target < Cells.Length()) Cells[CELL(target)].Redraw_Objects();
     }
 }
 

@@ -46,9 +46,6 @@ constexpr TimeCall TimeCalls[] = {
     {3600, "4MINR"},   {2700, "3MINR"},   {1800, "2MINR"},   {900, "1MINR"},
 };
 
-// The frames last announced: a paused game draws the same time again.
-int LastAnnounced = -1;
-
 // The tabs' colour schemes: white letters, and yellow ones for the credits
 // tab's title while the sidebar is hidden. The gradient fonts draw their
 // bodies in colours 4..15.
@@ -145,7 +142,9 @@ void CreditCounterClass::Graphic_Logic(bool forced)
     if (Timer_Running()) {
         int left = int(CurrentScenario.MissionTimer.Value());
         int speech = Mission_Time_Speech(left);
-        if (speech != VOX_NONE && left != LastAnnounced) {
+        if (speech == VOX_NONE) {
+            LastAnnounced = -1;
+        } else if (left != LastAnnounced) {
             LastAnnounced = left;
             Speak(speech);
             Map.TimerFlashTimer = 3u;
@@ -153,6 +152,8 @@ void CreditCounterClass::Graphic_Logic(bool forced)
         char text[64];
         Format_Mission_Time(left, text, sizeof text);
         Print_Text_Style(text, 400, 0, Tab_Scheme(), 0, TAB_STYLE);
+    } else {
+        LastAnnounced = -1;
     }
     CounterRedraw = 0;
     IsAudible = 0;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/platform.h"
 #include "platform/video.h"
 #include "platform/window.h"
+#include "support/program.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -75,6 +77,17 @@ protected:
     void SetUp() override
     {
         Video_Stop();
+        // An X server of these tests' own: beside other programs' windows on
+        // the shared one, the search for this window by its title from
+        // outside has come back empty.
+        if (Display_Present()) {
+            Server = std::make_unique<program::PrivateXServer>();
+            if (!Server->Display.empty()) {
+                const char* shared = std::getenv("DISPLAY");
+                SharedDisplay = shared != nullptr ? shared : "";
+                setenv("DISPLAY", Server->Display.c_str(), 1);
+            }
+        }
         if (!Display_Present()) {
             if (testsupport::Display_Required()) FAIL() << "VANTREL_REQUIRE_DISPLAY is set but there is no display";
             GTEST_SKIP() << "no display";
@@ -95,8 +108,12 @@ protected:
     {
         if (Started) Platform_Stop();
         setenv("VANTREL_VIDEO", "headless", 1);
+        if (!SharedDisplay.empty()) setenv("DISPLAY", SharedDisplay.c_str(), 1);
+        Server.reset();
     }
     bool Started = false;
+    std::unique_ptr<program::PrivateXServer> Server;
+    std::string SharedDisplay;
 };
 
 // Resizes the client area and waits (boundedly) for the window system.

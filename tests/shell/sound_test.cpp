@@ -66,6 +66,9 @@ protected:
         ASSERT_TRUE(Init_Sound(nullptr, 16, false, 22050, 0));
         SavedOptions = PlayerOptions;
         PlayerOptions = PlayerOptionsClass();
+        // The buffer an earlier test's heaps made stays theirs, and comes
+        // back afterwards.
+        SavedSpeechBuffer = SpeechBuffer;
         SpeechBuffer = new uint8_t[SPEECH_BUFFER_SIZE];
         QueuedSpeech = PlayingSpeech = BufferedSpeech = VOX_NONE;
         QuietMode = false;
@@ -75,7 +78,7 @@ protected:
         Silence_Speech();
         Shutdown_Sound();
         delete[] SpeechBuffer;
-        SpeechBuffer = nullptr;
+        SpeechBuffer = SavedSpeechBuffer;
         QueuedSpeech = PlayingSpeech = BufferedSpeech = VOX_NONE;
         PlayerOptions = SavedOptions;
         QuietMode = false;
@@ -97,6 +100,7 @@ protected:
     std::filesystem::path Old;
     std::unique_ptr<MixArchiveClass> Effects;
     PlayerOptionsClass SavedOptions;
+    uint8_t* SavedSpeechBuffer = nullptr;
 };
 
 TEST_F(Sounds, EffectsPlayTheirRowsFileByVariation)
