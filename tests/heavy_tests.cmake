@@ -5,7 +5,7 @@ set_tests_properties(
   "LanProgram.ThreeCopiesMeetInTheLobbyJoinTheHostAndPlayTheSameMap"
   "LanProgram.TwoPlayersResignAndEveryCopyShowsTheScoreOfTheSameGame"
   "LanRelay.ALongGameAgreesOnEveryFrameOnEveryMachineAndInItsPlayback"
-  "LanRelay.DISABLED_DatagramsDroppedDuplicatedAndReorderedLeaveTheGameInStepToItsEnd"
+  "LanRelay.DatagramsDroppedDuplicatedAndReorderedLeaveTheGameInStepToItsEnd"
   "LanProgram.ASavedNetworkGameResumesOnEveryCopy"
   "LanProgram.JoinersWithoutTheHostsMapReceiveItAndPlay"
   PROPERTIES PROCESSORS 6)

@@ -178,14 +178,27 @@ protected:
     int PortOffset = 0;
 };
 
+// Opens the options menu over the running game: its light buttons stand
+// where the map was. One pixel alone does not tell: where the view shows
+// unrevealed ground the menu's dark face looks like the map it covers.
+inline bool Open_Options_Menu(XPlayer& game)
+{
+    const Colour tab = game.At(240, 200);
+    const int lit = game.Count_In(260, 120, 380, 260, Lit);
+    return game.Until_Done([&] { game.Click(80, 5); },
+                           [&] {
+                               return !game.At(240, 200).Near(tab, 24) ||
+                                      game.Count_In(260, 120, 380, 260, Lit) > lit + 300;
+                           },
+                           30);
+}
+
 // Resigns from the game through the options menu's resign button and its
 // question. The menu is drawn over a running game: its buttons only take a
 // click once the whole menu stands.
 inline void Resign(XPlayer& game)
 {
-    const Colour tab = game.At(240, 200);
-    ASSERT_TRUE(game.Until_Done([&] { game.Click(80, 5); }, [&] { return !game.At(240, 200).Near(tab, 24); }, 30))
-        << "no options menu";
+    ASSERT_TRUE(Open_Options_Menu(game)) << "no options menu";
     std::this_thread::sleep_for(std::chrono::seconds(2));
     game.Click(320, 190);
     std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -196,9 +209,7 @@ inline void Resign(XPlayer& game)
 // above resign.
 inline void Save(XPlayer& game)
 {
-    const Colour tab = game.At(240, 200);
-    ASSERT_TRUE(game.Until_Done([&] { game.Click(80, 5); }, [&] { return !game.At(240, 200).Near(tab, 24); }, 30))
-        << "no options menu";
+    ASSERT_TRUE(Open_Options_Menu(game)) << "no options menu";
     std::this_thread::sleep_for(std::chrono::seconds(2));
     game.Click(320, 170);
 }
