@@ -29,6 +29,9 @@ declare -A open_faults=(
   [test_shell]="DebugPages.*:DebugStatus.*:FrameCapture.*"
 )
 
+# A program's whole run holds its games of several copies one after another
+# (the network program's take minutes each): half an hour before a hang is
+# called one.
 programs=()
 for program in tests/test_*; do
   [ -f "$program" ] && [ -x "$program" ] && programs+=("$program")
@@ -39,7 +42,7 @@ for program in "${programs[@]}"; do
   name=$(basename "$program")
   filter=()
   [ -n "${open_faults[$name]:-}" ] && filter=(--gtest_filter="-${open_faults[$name]}")
-  ( timeout 900 "$program" --gtest_shuffle --gtest_random_seed="$seed" "${filter[@]}" > "$logs/$name.log" 2>&1
+  ( timeout 1800 "$program" --gtest_shuffle --gtest_random_seed="$seed" "${filter[@]}" > "$logs/$name.log" 2>&1
     echo $? > "$logs/$name.rc" ) &
   pids+=($!)
 done
