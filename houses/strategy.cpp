@@ -7,6 +7,7 @@
 
 #include "buildings/building.h"
 #include "buildings/buildingtype.h"
+#include "houses/factory.h"
 #include "houses/house.h"
 #include "model/coord.h"
 #include "model/target.h"
@@ -73,6 +74,29 @@ bool Has_Harvester_Out(const HouseClass& house)
         if (unit->House == &house && !unit->IsInLimbo && unit->Class->IsHarvester) return true;
     }
     return false;
+}
+
+// A broke house with a refinery and no harvester out pays for nothing but
+// the harvester: a vehicle it is still paying for at a war factory would
+// hold that factory, and the house's last money, for ever. Such a vehicle
+// is given up (what was paid comes back) so the factory starts the
+// harvester the house has chosen. True when one was given up.
+bool Give_Up_For_Harvester(const HouseClass& house)
+{
+    bool given_up = false;
+    for (int i = 0; i < Buildings.Count(); ++i) {
+        BuildingClass* building = Buildings.Active_Ptr(i);
+        if (building->House != &house || building->IsInLimbo || !building->Factory.Is_Valid()) continue;
+        FactoryClass* factory = building->Factory;
+        const TechnoClass* product = factory->Get_Object();
+        if (product == nullptr || product->What_Am_I() != RTTI_UNIT || factory->Has_Completed()) continue;
+        if (static_cast<const UnitClass*>(product)->Class->IsHarvester) continue;
+        factory->Abandon();
+        delete factory;
+        building->Factory = nullptr;
+        given_up = true;
+    }
+    return given_up;
 }
 
 bool Sell_First(const HouseClass& house, int type)
@@ -242,6 +266,10 @@ bool HouseClass::Act_Fire_Sale(int urgency)
 bool HouseClass::Act_Raise_Money(int urgency)
 {
     GAME_ASSERT(IsActive);
+    if (Has_Type(BuildingTypesOwned, BUILDING_PROC) && Available_Money() < 100 && !Has_Harvester_Out(*this) &&
+        Give_Up_For_Harvester(*this)) {
+        return true;
+    }
     for (const SaleClass& sale : MONEY_SALES) {
         if (sale.Urgency > urgency || Building_Count(sale.Type) == 0) continue;
         if (Sell_First(*this, sale.Type)) return true;

@@ -27,4 +27,5 @@ set_tests_properties(
   "LanProgram.JoinersWithoutTheHostsMapReceiveItAndPlay"
   "InternetProgram.ACopyWhosePeerDiesReportsTheConnectionLost"
   "EditorProgram.ATeamAndTwoTriggersMadeInTheDialogsFormAndFireInPlay"
+  "KitGame.EightComputerHousesWithBasesPlayTheSkirmishToAWinner"
   PROPERTIES COST 500)

@@ -39,12 +39,13 @@ int Building_Type(const char* name) { return BuildingTypeClass::Type_From_Name(n
 
 class KitGame : public testsupport::KitGameTest {
 protected:
-    // A skirmish of the local player and three computer players at
-    // technology level 10, begun as the game begins one; the local house
+    // A skirmish of the local player and three (or more) computer players
+    // at technology level 10, begun as the game begins one; the local house
     // is then handed to the computer as when its player leaves the game.
-    static bool Start_Skirmish(bool bases, uint32_t seed)
+    static bool Start_Skirmish(bool bases, uint32_t seed, int computers = 3)
     {
         Skirmish_Session(0, bases, bases ? 6 : 12);
+        Session.AIPlayers = computers;
         CurrentScenario.SyncRandom.Seed = seed;
         Frame = 0;
         if (!Begin_Scenario("SCM01EA.INI", false) || PlayerPtr == nullptr) return false;
@@ -54,10 +55,10 @@ protected:
         return true;
     }
 
-    static std::vector<HouseClass*> Skirmish_Houses()
+    static std::vector<HouseClass*> Skirmish_Houses(int count = 4)
     {
         std::vector<HouseClass*> houses;
-        for (int number = HOUSE_MULTI1; number < HOUSE_MULTI1 + 4; ++number) {
+        for (int number = HOUSE_MULTI1; number < HOUSE_MULTI1 + count; ++number) {
             HouseClass* house = HouseClass::Find_By_Type(number);
             EXPECT_NE(house, nullptr) << number;
             if (house != nullptr) houses.push_back(house);
@@ -259,8 +260,44 @@ TEST_F(KitGame, TheSkirmishSumsAlikeWhicheverHouseIsTheLocalOne)
     for (size_t f = 0; f < first.size(); ++f) ASSERT_EQ(third[f], first[f]) << "first differs at frame " << f;
 }
 
-// Four computer houses with bases play the skirmish to its end: each keeps
+// Computer houses with bases play the skirmish to its end: each keeps
 // building, harvesting and attacking until one house is left, which wins.
+// The frame it ended at, or -1 when more than one house still stands at the
+// limit.
+static int Play_To_A_Winner(const std::vector<HouseClass*>& houses, int limit)
+{
+    auto standing = [&houses] {
+        int count = 0;
+        for (const HouseClass* house : houses) count += house->IsDefeated ? 0 : 1;
+        return count;
+    };
+    // The game is over only once one house is left: not at the first frame,
+    // when the country houses a skirmish also has fall (they own nothing),
+    // nor at the first player house to fall.
+    int frame = 0;
+    for (; frame < limit && standing() > 1; ++frame) {
+        Logic.Process();
+        ++Frame;
+        if (standing() > 1 && (PlayerWins || PlayerLoses)) {
+            ADD_FAILURE() << "the game ended at frame " << frame;
+            return -1;
+        }
+    }
+    if (standing() != 1) {
+        ADD_FAILURE() << standing() << " houses still fighting at frame " << frame;
+        return -1;
+    }
+    const HouseClass* winner = nullptr;
+    for (const HouseClass* house : houses) {
+        if (!house->IsDefeated) winner = house;
+    }
+    EXPECT_GT(winner->LiveBuildings, 0);
+    EXPECT_TRUE(PlayerWins || PlayerLoses);
+    std::printf("The skirmish of %zu houses ended at frame %d: house %d won.\n", houses.size(), frame,
+                winner->Type_Number());
+    return frame;
+}
+
 TEST_F(KitGame, FourComputerHousesWithBasesPlayTheSkirmishToAWinner)
 {
     // Every start tried ends (seeds 1 to 6 and 777, by frame 51,000): the
@@ -271,29 +308,26 @@ TEST_F(KitGame, FourComputerHousesWithBasesPlayTheSkirmishToAWinner)
     ASSERT_TRUE(Start_Skirmish(true, 777));
     std::vector<HouseClass*> houses = Skirmish_Houses();
     ASSERT_EQ(houses.size(), 4u);
-    auto standing = [&houses] {
-        int count = 0;
-        for (const HouseClass* house : houses) count += house->IsDefeated ? 0 : 1;
-        return count;
-    };
-    // The game is over only once one house is left: not at the first frame,
-    // when the country houses a skirmish also has fall (they own nothing),
-    // nor at the first player house to fall.
-    int frame = 0;
-    for (; frame < 60000 && standing() > 1; ++frame) {
-        Logic.Process();
-        ++Frame;
-        if (standing() > 1) {
-            ASSERT_FALSE(PlayerWins || PlayerLoses) << "the game ended at frame " << frame;
-        }
+    EXPECT_GT(Play_To_A_Winner(houses, 60000), 0);
+}
+
+// Eight houses mine the map out within about 20,000 frames. The gold grows
+// back (the skirmish map scans for growth four times as fast as the rules'
+// default), and a broke house whose refinery has no harvester gives up the
+// vehicle it is paying for at its war factory to build one. Before, these
+// starts stood at 120,000 frames with the last houses broke, a tank half
+// paid at each war factory and no harvester (seed 777 ends at about
+// 28,000 frames, seed 3 at about 59,000; seeds 1, 2 and 4 to 6 end too).
+TEST_F(KitGame, EightComputerHousesWithBasesPlayTheSkirmishToAWinner)
+{
+    for (uint32_t seed : {777u, 3u}) {
+        SCOPED_TRACE(seed);
+        ASSERT_TRUE(Start_Skirmish(true, seed, 7));
+        std::vector<HouseClass*> houses = Skirmish_Houses(8);
+        ASSERT_EQ(houses.size(), 8u);
+        EXPECT_GT(Play_To_A_Winner(houses, 100000), 0);
+        Clear_Scenario();
+        PlayerWins = PlayerLoses = false;
+        Frame = 0;
     }
-    ASSERT_EQ(standing(), 1) << "still fighting at frame " << frame;
-    const HouseClass* winner = nullptr;
-    for (const HouseClass* house : houses) {
-        if (!house->IsDefeated) winner = house;
-    }
-    ASSERT_NE(winner, nullptr);
-    EXPECT_GT(winner->LiveBuildings, 0);
-    EXPECT_TRUE(PlayerWins || PlayerLoses);
-    std::printf("The skirmish ended at frame %d: house %d won.\n", frame, winner->Type_Number());
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "buildings/defencefixture.h"
+#include "houses/factory.h"
 
 using namespace defence;
 
@@ -270,6 +271,54 @@ TEST_F(StrategyPass, FireSale)
     Computer->Strategy_Pass();
     for (BuildingClass* building : made) EXPECT_TRUE(Selling(building));
     EXPECT_EQ(Computer->State, 4);
+}
+
+// A broke house with a refinery but no harvester out gives up the vehicle
+// it is still paying for at its war factory (what it paid comes back), so
+// the factory is free for the harvester; a harvester being paid for is
+// kept, and the house sells instead. Before, the half-paid tank held the
+// factory and the house's money for good.
+TEST_F(StrategyPass, ABrokeHouseGivesUpAHalfPaidVehicleForAHarvester)
+{
+    for (int product : {TANK, HARV}) {
+        SCOPED_TRACE(product == TANK ? "a tank" : "a harvester");
+        while (Buildings.Count() > 0) delete Buildings.Active_Ptr(Buildings.Count() - 1);
+        std::vector<BuildingClass*> made = Build({FACT, PROC, WEAP, TSLA});
+        BuildingClass* weap = made[2];
+        UnitTypeClass::Type_By_Index(product)->Cost = 1000;
+        Computer->Credits = 400;
+        Computer->StoredOre = 0;
+        FactoryClass* factory = new FactoryClass;
+        ASSERT_TRUE(factory->Set(UnitTypeClass::Type_By_Index(product), Computer));
+        ASSERT_TRUE(factory->Start());
+        weap->Factory = factory;
+        // Paid for stage by stage until the money runs out.
+        for (int tick = 0; tick < 20000 && Computer->Available_Money() >= 25; ++tick) {
+            ++Frame;
+            factory->Per_Tick_Logic();
+        }
+        const int paid = 400 - Computer->Available_Money();
+        ASSERT_GT(paid, 300);
+        ASSERT_FALSE(factory->Has_Completed());
+        Computer->AttackTimer = 500;
+        Computer->LastAttackFrame = 0;
+        Computer->Strategy_Pass();
+        if (product == TANK) {
+            EXPECT_FALSE(weap->Factory.Is_Valid());
+            EXPECT_EQ(Computer->Available_Money(), 400);
+            EXPECT_FALSE(Selling(made[3]));
+        } else {
+            EXPECT_EQ(weap->Factory.Is_Valid() ? static_cast<FactoryClass*>(weap->Factory) : nullptr, factory);
+            EXPECT_EQ(Computer->Available_Money(), 400 - paid);
+            EXPECT_TRUE(Selling(made[3])) << "the tesla coil is sold instead";
+        }
+        if (weap->Factory.Is_Valid()) {
+            FactoryClass* left = weap->Factory;
+            left->Abandon();
+            delete left;
+            weap->Factory = nullptr;
+        }
+    }
 }
 
 TEST_F(StrategyPass, WithoutBuildingsEverythingArmedHunts)

@@ -98,6 +98,7 @@ std::string Skirmish_Scenario_Text()
                       {Cell(82, 84), "T05"},
                       {Cell(58, 52), "T06"},
                       {Cell(70, 75), "TC01"}});
+    ini.Section("General").Entry("GrowthRate", 40);
     return Map_Sections("Four Corners", nullptr, SKIRMISH_X, SKIRMISH_Y, SKIRMISH_SIZE, SKIRMISH_SIZE) + ini.Text();
 }
 
