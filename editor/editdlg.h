@@ -58,6 +58,7 @@ void Unlink_Gadgets(std::initializer_list<GadgetClass*> gadgets);
 #include <vector>
 
 #include "library/mix.h"
+#include "terrain/theater.h"
 #include "ui/button.h"
 #include "ui/typelist.h"
 
@@ -67,8 +68,8 @@ void Unlink_Gadgets(std::initializer_list<GadgetClass*> gadgets);
 template <class T, class Heap>
 int Type_List_Dialog(Heap& heap, T*& current, int caption, int x, int y, int width, int height)
 {
-    const void* up = MixArchiveClass::Retrieve("EBTN-UP.SHP");
-    const void* down = MixArchiveClass::Retrieve("EBTN-DN.SHP");
+    const void* up = Find_Keyframe_Shape("EBTN-UP.SHP");
+    const void* down = Find_Keyframe_Shape("EBTN-DN.SHP");
     const TextPrintStyle style = STYLE_FONT_EDIT | STYLE_NO_SHADOW;
     TypedListBoxClass<T*> list(100, x, y, width, height, style, up, down);
     std::vector<T*> types;

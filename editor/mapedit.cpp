@@ -33,6 +33,7 @@
 #include "terrain/template.h"
 #include "terrain/terrain.h"
 #include "editor/editdlg.h"
+#include "terrain/theater.h"
 #include "ui/button.h"
 #include "ui/dial.h"
 #include "ui/dialog.h"
@@ -164,8 +165,8 @@ void MapEditorClass::Init_Once()
 void MapEditorClass::Make_Gadgets()
 {
     if (MapPad != nullptr) return;
-    const void* up = MixArchiveClass::Retrieve("EBTN-UP.SHP");
-    const void* down = MixArchiveClass::Retrieve("EBTN-DN.SHP");
+    const void* up = Find_Keyframe_Shape("EBTN-UP.SHP");
+    const void* down = Find_Keyframe_Shape("EBTN-DN.SHP");
     MapPad = new MapPadClass(EDIT_MAP_PAD, 0, 8, 632, 392, MOUSE_LEFT_PRESS | MOUSE_LEFT_RELEASE, false);
     OwnerList = new ListBoxClass(EDIT_OWNER_LIST, 10, 100, 60, 90, STYLE_FONT_EDIT | STYLE_NO_SHADOW, up, down);
     for (int house = 0; house < HOUSE_COUNT; ++house) {
@@ -560,8 +561,8 @@ int MapEditorClass::Object_Picker()
     if (ChoiceCount == 0) return -1;
     if (ChoiceIndex >= ChoiceCount || ChoiceIndex < 0) ChoiceIndex = 0;
 
-    const void* up = MixArchiveClass::Retrieve("EBTN-UP.SHP");
-    const void* down = MixArchiveClass::Retrieve("EBTN-DN.SHP");
+    const void* up = Find_Keyframe_Shape("EBTN-UP.SHP");
+    const void* down = Find_Keyframe_Shape("EBTN-DN.SHP");
     const TextPrintStyle style = STYLE_FONT_EDIT | STYLE_NO_SHADOW | STYLE_CENTER;
     ListBoxClass houses(101, 192, 25, 60, 128, STYLE_FONT_EDIT | STYLE_NO_SHADOW, up, down);
     for (int house = 0; house < HOUSE_COUNT; ++house) {

@@ -82,8 +82,8 @@ void Change_Editor_Theater(int theater)
 
 int Scenario_Options_Dialog()
 {
-    const void* up = MixArchiveClass::Retrieve("EBTN-UP.SHP");
-    const void* down = MixArchiveClass::Retrieve("EBTN-DN.SHP");
+    const void* up = Find_Keyframe_Shape("EBTN-UP.SHP");
+    const void* down = Find_Keyframe_Shape("EBTN-DN.SHP");
 
     // The working copies of every house's settings.
     HouseSettings settings[HOUSE_COUNT];

@@ -26,6 +26,7 @@
 #include "model/target.h"
 #include "model/tables.h"
 #include "shell/textstring.h"
+#include "terrain/theater.h"
 #include "ui/button.h"
 #include "ui/dialog.h"
 #include "ui/droplist.h"
@@ -214,8 +215,8 @@ void MapEditorClass::Team_List_Loop()
 bool TeamTypeClass::Edit_Dialog()
 {
     if (House < 0) House = 8;
-    const void* up = MixArchiveClass::Retrieve("EBTN-UP.SHP");
-    const void* down = MixArchiveClass::Retrieve("EBTN-DN.SHP");
+    const void* up = Find_Keyframe_Shape("EBTN-UP.SHP");
+    const void* down = Find_Keyframe_Shape("EBTN-DN.SHP");
 
     // The whole name: one shown cut would be cut on OK.
     char name[sizeof IniName] = {};

@@ -26,6 +26,7 @@
 #include "shell/speech.h"
 #include "shell/textstring.h"
 #include "shell/theme.h"
+#include "terrain/theater.h"
 #include "ui/button.h"
 #include "ui/dialog.h"
 #include "ui/droplist.h"
@@ -245,8 +246,8 @@ const char* Typed_Item_Name(TriggerActionKind kind) { return TriggerActionClass:
 bool TriggerTypeClass::Edit_Dialog()
 {
     if (House < 0) House = 8;
-    const void* up = MixArchiveClass::Retrieve("EBTN-UP.SHP");
-    const void* down = MixArchiveClass::Retrieve("EBTN-DN.SHP");
+    const void* up = Find_Keyframe_Shape("EBTN-UP.SHP");
+    const void* down = Find_Keyframe_Shape("EBTN-DN.SHP");
 
     // The field holds a whole name: a longer name shown cut would be cut
     // when the dialog is confirmed.

@@ -28,6 +28,7 @@
 #include "shell/soundfx.h"
 #include "shell/startup.h"
 #include "shell/textstring.h"
+#include "terrain/theater.h"
 #include "ui/button.h"
 #include "ui/checklist.h"
 #include "ui/dialog.h"
@@ -105,8 +106,8 @@ void Hold_Options_To_What_A_Joiner_Takes()
 
 bool Internet_Host_Dialog()
 {
-    ColorListClass players(100, 20, 24, 236, 78, TEXT_STYLE, MixArchiveClass::Retrieve("BTN-UP.SHP"),
-                           MixArchiveClass::Retrieve("BTN-DN.SHP"));
+    ColorListClass players(100, 20, 24, 236, 78, TEXT_STYLE, Find_Keyframe_Shape("BTN-UP.SHP"),
+                           Find_Keyframe_Shape("BTN-DN.SHP"));
     TextButtonClass cancel(101, TXT_CANCEL, BUTTON_STYLE, 280, 360, 80, 18);
     players.Set_Selected_Style(SELECT_BAR);
     cancel.Add_Tail(players);
@@ -213,10 +214,10 @@ bool Internet_Host_Dialog()
 
 int Internet_Join_Dialog()
 {
-    ListBoxClass games(100, 20, 68, 320, 78, TEXT_STYLE, MixArchiveClass::Retrieve("BTN-UP.SHP"),
-                       MixArchiveClass::Retrieve("BTN-DN.SHP"));
-    ColorListClass players(101, 384, 68, 236, 78, TEXT_STYLE, MixArchiveClass::Retrieve("BTN-UP.SHP"),
-                           MixArchiveClass::Retrieve("BTN-DN.SHP"));
+    ListBoxClass games(100, 20, 68, 320, 78, TEXT_STYLE, Find_Keyframe_Shape("BTN-UP.SHP"),
+                       Find_Keyframe_Shape("BTN-DN.SHP"));
+    ColorListClass players(101, 384, 68, 236, 78, TEXT_STYLE, Find_Keyframe_Shape("BTN-UP.SHP"),
+                           Find_Keyframe_Shape("BTN-DN.SHP"));
     TextButtonClass cancel(102, TXT_CANCEL, BUTTON_STYLE, 280, 360, 80, 18);
     players.Set_Selected_Style(SELECT_BAR);
     players.Add_Tail(games);

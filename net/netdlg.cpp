@@ -32,6 +32,7 @@
 #include "shell/soundfx.h"
 #include "shell/special.h"
 #include "shell/textstring.h"
+#include "terrain/theater.h"
 #include "ui/button.h"
 #include "ui/checklist.h"
 #include "ui/dialog.h"
@@ -296,10 +297,10 @@ JoinDialog::JoinDialog()
     : NameEdit(J_NAME, Name, sizeof Name, TEXT_STYLE, 90, 28, 140, 18),
       GoodGuy(J_GOODGUY, 473, BUTTON_STYLE, 240, 28, 80, 18),
       BadGuy(J_BADGUY, 474, BUTTON_STYLE, 320, 28, 80, 18),
-      Games(J_GAMES, 30, 64, 310, 78, TEXT_STYLE, MixArchiveClass::Retrieve("BTN-UP.SHP"),
-            MixArchiveClass::Retrieve("BTN-DN.SHP")),
-      Players(J_PLAYERS, 384, 64, 226, 78, TEXT_STYLE, MixArchiveClass::Retrieve("BTN-UP.SHP"),
-              MixArchiveClass::Retrieve("BTN-DN.SHP")),
+      Games(J_GAMES, 30, 64, 310, 78, TEXT_STYLE, Find_Keyframe_Shape("BTN-UP.SHP"),
+            Find_Keyframe_Shape("BTN-DN.SHP")),
+      Players(J_PLAYERS, 384, 64, 226, 78, TEXT_STYLE, Find_Keyframe_Shape("BTN-UP.SHP"),
+              Find_Keyframe_Shape("BTN-DN.SHP")),
       Join(J_JOIN, 192, BUTTON_STYLE, 66, 366, 80, 18),
       Cancel(J_CANCEL, 19, BUTTON_STYLE, 270, 366, 100, 18),
       New(J_NEW, 191, BUTTON_STYLE, 493, 366, 80, 18),
@@ -307,8 +308,8 @@ JoinDialog::JoinDialog()
       Tech(J_TECH, 185, 170, 50, 14),
       Credits(J_CREDITS, 185, 184, 50, 14),
       Computers(J_AI, 185, 198, 50, 14),
-      Options(J_OPTIONS, 384, 156, 212, 68, TEXT_STYLE, MixArchiveClass::Retrieve("BTN-UP.SHP"),
-              MixArchiveClass::Retrieve("BTN-DN.SHP")),
+      Options(J_OPTIONS, 384, 156, 212, 68, TEXT_STYLE, Find_Keyframe_Shape("BTN-UP.SHP"),
+              Find_Keyframe_Shape("BTN-DN.SHP")),
       UnitValue("", TEXT_STYLE, 239, 156, 40, 14),
       TechValue("", TEXT_STYLE, 239, 170, 40, 14),
       CreditValue("", TEXT_STYLE, 239, 184, 40, 14),
@@ -880,17 +881,17 @@ private:
 };
 
 HostDialog::HostDialog()
-    : Players(H_PLAYERS, 30, 28, 236, 78, TEXT_STYLE, MixArchiveClass::Retrieve("BTN-UP.SHP"),
-              MixArchiveClass::Retrieve("BTN-DN.SHP")),
-      Scenarios(H_SCENARIOS, 286, 28, 324, 78, TEXT_STYLE, MixArchiveClass::Retrieve("BTN-UP.SHP"),
-                MixArchiveClass::Retrieve("BTN-DN.SHP")),
+    : Players(H_PLAYERS, 30, 28, 236, 78, TEXT_STYLE, Find_Keyframe_Shape("BTN-UP.SHP"),
+              Find_Keyframe_Shape("BTN-DN.SHP")),
+      Scenarios(H_SCENARIOS, 286, 28, 324, 78, TEXT_STYLE, Find_Keyframe_Shape("BTN-UP.SHP"),
+                Find_Keyframe_Shape("BTN-DN.SHP")),
       Reject(H_REJECT, 216, BUTTON_STYLE, 93, 110, -1, 18),
       Units(H_UNITS, 188, 132, 50, 14),
       Tech(H_TECH, 188, 146, 50, 14),
       Credits(H_CREDITS, 188, 160, 50, 14),
       Computers(H_AI, 188, 174, 50, 14),
-      Options(H_OPTIONS, 342, 116, 212, 68, TEXT_STYLE, MixArchiveClass::Retrieve("BTN-UP.SHP"),
-              MixArchiveClass::Retrieve("BTN-DN.SHP")),
+      Options(H_OPTIONS, 342, 116, 212, 68, TEXT_STYLE, Find_Keyframe_Shape("BTN-UP.SHP"),
+              Find_Keyframe_Shape("BTN-DN.SHP")),
       StartButton(H_START, 23, BUTTON_STYLE, 56, 366, 120, 18),
       Load(H_LOAD, 38, BUTTON_STYLE, 483, 366, 120, 18),
       Cancel(H_CANCEL, 19, BUTTON_STYLE, 270, 366, 120, 18),

@@ -23,6 +23,7 @@
 #include "shell/saveload.h"
 #include "shell/scenario.h"
 #include "shell/special.h"
+#include "terrain/theater.h"
 #include "ui/button.h"
 #include "ui/checklist.h"
 #include "ui/dialog.h"
@@ -177,16 +178,16 @@ HostDialog::HostDialog(bool skirmish)
       NameEdit(NAME_ID, Name, sizeof Name, TEXT_STYLE, 90, 28, 140, 18),
       GoodGuy(GOODGUY_ID, TXT_ALLIES, BUTTON_STYLE, 240, 28, 80, 18),
       BadGuy(BADGUY_ID, TXT_SOVIET, BUTTON_STYLE, 320, 28, 80, 18),
-      Players(PLAYERS_ID, 30, 64, 236, 78, TEXT_STYLE, MixArchiveClass::Retrieve("BTN-UP.SHP"),
-              MixArchiveClass::Retrieve("BTN-DN.SHP")),
-      Scenarios(SCENARIO_ID, skirmish ? 158 : 286, 64, 324, 78, TEXT_STYLE, MixArchiveClass::Retrieve("BTN-UP.SHP"),
-                MixArchiveClass::Retrieve("BTN-DN.SHP")),
+      Players(PLAYERS_ID, 30, 64, 236, 78, TEXT_STYLE, Find_Keyframe_Shape("BTN-UP.SHP"),
+              Find_Keyframe_Shape("BTN-DN.SHP")),
+      Scenarios(SCENARIO_ID, skirmish ? 158 : 286, 64, 324, 78, TEXT_STYLE, Find_Keyframe_Shape("BTN-UP.SHP"),
+                Find_Keyframe_Shape("BTN-DN.SHP")),
       Units(UNITS_ID, 188, 158, 50, 14),
       Tech(TECH_ID, 188, 172, 50, 14),
       Credits(CREDITS_ID, 188, 186, 50, 14),
       Computers(AI_ID, 188, 200, 50, 14),
-      Options(OPTIONS_ID, 342, 148, 212, 68, TEXT_STYLE, MixArchiveClass::Retrieve("BTN-UP.SHP"),
-              MixArchiveClass::Retrieve("BTN-DN.SHP")),
+      Options(OPTIONS_ID, 342, 148, 212, 68, TEXT_STYLE, Find_Keyframe_Shape("BTN-UP.SHP"),
+              Find_Keyframe_Shape("BTN-DN.SHP")),
       Start(START_ID, TXT_START, BUTTON_STYLE, 61, 360, 90, 18),
       Load(LOAD_ID, TXT_LOAD, BUTTON_STYLE, 488, 360, 90, 18),
       Cancel(CANCEL_ID, TXT_CANCEL, BUTTON_STYLE, 275, 360, 90, 18),

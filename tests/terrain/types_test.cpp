@@ -257,6 +257,10 @@ TEST(TheaterFiles, DamagedFilesCountAsMissing)
     EXPECT_EQ(Find_Keyframe_Shape("FLAGFLY.SHP"), nullptr);
     EXPECT_EQ(Find_Shape_Set("CLEAR1.TEM"), nullptr);
     EXPECT_EQ(Find_Shape_Set("T01.TEM"), nullptr);
+    // The list arrows the network and editor dialogs take pass the check.
+    for (const char* arrow : {"BTN-UP.SHP", "BTN-DN.SHP", "EBTN-UP.SHP", "EBTN-DN.SHP"}) {
+        EXPECT_NE(Find_Keyframe_Shape(arrow), nullptr) << arrow;
+    }
 }
 
 }  // namespace
