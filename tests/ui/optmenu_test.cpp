@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <fstream>
@@ -239,6 +240,66 @@ TEST_F(OptionsMenu, InSinglePlayerEachChoiceActsWhileTheGameStandsStill)
         Reset();
     }
     MovieSkipAllowed = true;
+}
+
+// The map and the sidebar stay drawn behind the menu and the dialogs it
+// opens: what shows beside the menu's box while the briefing is told again
+// from it is what showed before the menu opened. Before, the map was cleared
+// to black behind the menu.
+struct Behind {
+    static inline std::vector<uint8_t> Seen;
+    static void Take()
+    {
+        Seen.clear();
+        VisiblePage.Lock();
+        // The strips left and right of the box, over the map and the sidebar.
+        for (int y = 0; y < VisiblePage.Get_Height(); y += 3) {
+            for (int x = 0; x < VisiblePage.Get_Width(); x += 3) {
+                if (x >= BOX_X - 4 && x < BOX_X + 448 + 4) continue;
+                Seen.push_back(uint8_t(Get_Pixel(VisiblePage, x, y)));
+            }
+        }
+        VisiblePage.Unlock();
+    }
+    static int Hook(const char*, const char*, unsigned)
+    {
+        Take();
+        return platform::IDOK;
+    }
+};
+
+TEST_F(OptionsMenu, TheMapStaysDrawnBehindTheMenuAndItsDialogs)
+{
+    struct Case {
+        const char* What;
+        std::vector<Step> Steps;
+    } cases[] = {
+        {"the briefing told again", {Click_At(RESTATE_X, BOTTOM_Y)}},
+        // Game controls, visual controls and done, done; then the briefing.
+        {"the controls dialogs, then the briefing",
+         {Click_At(320, Column_Y(3)), Click_At(320, 241), Click_At(486, 287), Click_At(318, 310),
+          Click_At(RESTATE_X, BOTTOM_Y)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        for (int frame = 0; frame < 5; ++frame) Main_Loop();
+        Behind::Take();
+        const std::vector<uint8_t> before = Behind::Seen;
+        ASSERT_GT(std::count_if(before.begin(), before.end(), [](uint8_t p) { return p != 0; }),
+                  int(before.size() / 4))
+            << "the map and sidebar were not drawn before the menu";
+        Behind::Seen.clear();
+        MovieSkipAllowed = false;
+        platform::MessageBoxHook old = platform::Set_Message_Box_Hook(Behind::Hook);
+        Open_Menu(c.Steps);
+        platform::Set_Message_Box_Hook(old);
+        MovieSkipAllowed = true;
+        ASSERT_EQ(Behind::Seen.size(), before.size()) << "no box was shown";
+        size_t same = 0;
+        for (size_t i = 0; i < before.size(); ++i) same += Behind::Seen[i] == before[i] ? 1 : 0;
+        EXPECT_GT(same, before.size() * 9 / 10) << "of " << before.size() << " pixels beside the box";
+        Reset();
+    }
 }
 
 TEST_F(OptionsMenu, TheRestartChoiceRestartsTheMission)
