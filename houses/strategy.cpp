@@ -80,7 +80,7 @@ bool Has_Harvester_Out(const HouseClass& house)
 // the harvester: a vehicle it is still paying for at a war factory would
 // hold that factory, and the house's last money, for ever. Such a vehicle
 // is given up (what was paid comes back) so the factory starts the
-// harvester the house has chosen. True when one was given up.
+// harvester the house chooses. True when one was given up.
 bool Give_Up_For_Harvester(const HouseClass& house)
 {
     bool given_up = false;
@@ -266,8 +266,10 @@ bool HouseClass::Act_Fire_Sale(int urgency)
 bool HouseClass::Act_Raise_Money(int urgency)
 {
     GAME_ASSERT(IsActive);
+    // Only while there is ore to be had: else the house would choose no
+    // harvester, and the vehicle given up would be started again.
     if (Has_Type(BuildingTypesOwned, BUILDING_PROC) && Available_Money() < 100 && !Has_Harvester_Out(*this) &&
-        Give_Up_For_Harvester(*this)) {
+        !IsOreExhausted && Give_Up_For_Harvester(*this)) {
         return true;
     }
     for (const SaleClass& sale : MONEY_SALES) {

@@ -276,20 +276,32 @@ TEST_F(StrategyPass, FireSale)
 // A broke house with a refinery but no harvester out gives up the vehicle
 // it is still paying for at its war factory (what it paid comes back), so
 // the factory is free for the harvester; a harvester being paid for is
-// kept, and the house sells instead. Before, the half-paid tank held the
-// factory and the house's money for good.
+// kept, and the house sells instead; so is the vehicle once the house has
+// found no ore (it would choose no harvester). Before, the half-paid tank
+// held the factory and the house's money for good.
 TEST_F(StrategyPass, ABrokeHouseGivesUpAHalfPaidVehicleForAHarvester)
 {
-    for (int product : {TANK, HARV}) {
-        SCOPED_TRACE(product == TANK ? "a tank" : "a harvester");
+    struct Case {
+        const char* What;
+        int Product;
+        bool OreExhausted;
+        bool GivenUp;
+    } cases[] = {
+        {"a tank", TANK, false, true},
+        {"a harvester", HARV, false, false},
+        {"a tank with no ore left", TANK, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
         while (Buildings.Count() > 0) delete Buildings.Active_Ptr(Buildings.Count() - 1);
         std::vector<BuildingClass*> made = Build({FACT, PROC, WEAP, TSLA});
         BuildingClass* weap = made[2];
-        UnitTypeClass::Type_By_Index(product)->Cost = 1000;
+        UnitTypeClass::Type_By_Index(c.Product)->Cost = 1000;
         Computer->Credits = 400;
         Computer->StoredOre = 0;
+        Computer->IsOreExhausted = c.OreExhausted;
         FactoryClass* factory = new FactoryClass;
-        ASSERT_TRUE(factory->Set(UnitTypeClass::Type_By_Index(product), Computer));
+        ASSERT_TRUE(factory->Set(UnitTypeClass::Type_By_Index(c.Product), Computer));
         ASSERT_TRUE(factory->Start());
         weap->Factory = factory;
         // Paid for stage by stage until the money runs out.
@@ -303,7 +315,7 @@ TEST_F(StrategyPass, ABrokeHouseGivesUpAHalfPaidVehicleForAHarvester)
         Computer->AttackTimer = 500;
         Computer->LastAttackFrame = 0;
         Computer->Strategy_Pass();
-        if (product == TANK) {
+        if (c.GivenUp) {
             EXPECT_FALSE(weap->Factory.Is_Valid());
             EXPECT_EQ(Computer->Available_Money(), 400);
             EXPECT_FALSE(Selling(made[3]));
@@ -318,6 +330,7 @@ TEST_F(StrategyPass, ABrokeHouseGivesUpAHalfPaidVehicleForAHarvester)
             delete left;
             weap->Factory = nullptr;
         }
+        Computer->IsOreExhausted = 0;
     }
 }
 
