@@ -98,6 +98,9 @@ std::string Skirmish_Scenario_Text()
                       {Cell(82, 84), "T05"},
                       {Cell(58, 52), "T06"},
                       {Cell(70, 75), "TC01"}});
+    // Eight houses mine the map's gold out within about 20,000 frames: it
+    // grows back four times as fast here as the rules' default, so that
+    // houses left broke can earn again and the game comes to an end.
     ini.Section("General").Entry("GrowthRate", 40);
     return Map_Sections("Four Corners", nullptr, SKIRMISH_X, SKIRMISH_Y, SKIRMISH_SIZE, SKIRMISH_SIZE) + ini.Text();
 }
