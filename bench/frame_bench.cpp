@@ -84,6 +84,8 @@ public:
         HiddenPage.Init(PAGE_W, PAGE_H, nullptr, 0, 0);
         HiddenView.Attach(&HiddenPage, 0, 0, PAGE_W, PAGE_H);
         Set_Draw_Page(&HiddenView);
+        // The houses' colour tables, as start-up makes them.
+        Load_Remap_Tables();
         Map.ArrayCellCount = MAP_CELL_TOTAL;
         Map.Alloc_Cells();
         Map.Init_Once();
