@@ -166,6 +166,21 @@ struct RadarPage {
 // at the middle of the pixel.
 inline int Sample(int i, int n, int z) { return ((2 * i + 1) * n) / (2 * z); }
 
+// The samples of a side-n picture for every pixel of a side-z square, kept
+// for the last zoom asked: a cell's picture takes them a pixel at a time.
+template <int N>
+const int* Samples(int z)
+{
+    static std::vector<int> samples;
+    static int made_for = -1;
+    if (made_for != z) {
+        samples.resize(size_t(z > 0 ? z : 0));
+        for (int i = 0; i < z; i++) samples[size_t(i)] = Sample(i, N, z);
+        made_for = z;
+    }
+    return samples.data();
+}
+
 }  // namespace
 
 RadarGadgetClass::RadarGadgetClass()
@@ -679,11 +694,12 @@ void RadarClass::Draw_Radar_Cell(int cell)
     // leaving what lies under it.
     auto icon = [&](const uint8_t* pixels, const uint8_t* table) {
         if (pixels == nullptr) return;
+        const int* samples = Samples<3>(z);
         for (int j = 0; j < z; j++) {
-            const uint8_t* row = pixels + Sample(j, 3, z) * 3;
+            const uint8_t* row = pixels + samples[j] * 3;
             uint8_t* out = page.At(px, py + j);
             for (int i = 0; i < z; i++) {
-                uint8_t p = row[Sample(i, 3, z)];
+                uint8_t p = row[samples[i]];
                 if (p != 0) out[i] = table != nullptr ? table[p] : p;
             }
         }
@@ -715,11 +731,12 @@ void RadarClass::Draw_Radar_Cell(int cell)
         if (pixels == nullptr) {
             fill(0, 0, z, z, land);
         } else {
+            const int* samples = Samples<24>(z);
             for (int j = 0; j < z; j++) {
-                const uint8_t* row = pixels + Sample(j, 24, z) * 24;
+                const uint8_t* row = pixels + samples[j] * 24;
                 uint8_t* out = page.At(px, py + j);
                 for (int i = 0; i < z; i++) {
-                    uint8_t p = row[Sample(i, 24, z)];
+                    uint8_t p = row[samples[i]];
                     out[i] = p != 0 ? p : uint8_t(land);
                 }
             }
