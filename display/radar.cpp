@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "buildings/building.h"
@@ -727,18 +728,31 @@ void RadarClass::Draw_Radar_Cell(int cell)
         int type = c.TemplateType;
         if (type != 0 && type != 255 && type != TEMPLATE_NONE) pixels = find_icon(type, c.TemplateIcon);
         if (pixels == nullptr) pixels = find_icon(0, c.Clear_Icon());
-        int land = c.Cell_Color(false);
         if (pixels == nullptr) {
-            fill(0, 0, z, z, land);
+            fill(0, 0, z, z, c.Cell_Color(false));
         } else {
-            const int* samples = Samples<24>(z);
-            for (int j = 0; j < z; j++) {
-                const uint8_t* row = pixels + samples[j] * 24;
-                uint8_t* out = page.At(px, py + j);
-                for (int i = 0; i < z; i++) {
-                    uint8_t p = row[samples[i]];
-                    out[i] = p != 0 ? p : uint8_t(land);
+            // The land's colour is looked up only for an icon pixel of 0.
+            int land = -1;
+            auto square = [&](auto side) {
+                const int* samples = Samples<24>(side);
+                for (int j = 0; j < side; j++) {
+                    const uint8_t* row = pixels + samples[j] * 24;
+                    uint8_t* out = page.At(px, py + j);
+                    for (int i = 0; i < side; i++) {
+                        uint8_t p = row[samples[i]];
+                        if (p == 0) {
+                            if (land < 0) land = c.Cell_Color(false);
+                            p = uint8_t(land);
+                        }
+                        out[i] = p;
+                    }
                 }
+            };
+            // The common zooms with the square's side known to the compiler.
+            switch (z) {
+            case 2: square(std::integral_constant<int, 2>()); break;
+            case 3: square(std::integral_constant<int, 3>()); break;
+            default: square(z); break;
             }
         }
     }

@@ -444,7 +444,10 @@ void Blit_Shape_Frame(int x, int y, int width, int height, void const* frame, Vi
 
     const uint8_t* source = pixels + static_cast<intptr_t>(skip_y) * width + skip_x;
     uint8_t* destination = start + static_cast<intptr_t>(y + skip_y) * pitch + (x + skip_x);
-    if (mode == (E_T | E_F) && record != nullptr) {
+    // A record of the temporary pool takes another frame soon after, its
+    // copies with it: those draw by the per-pixel rule.
+    const bool remappable = record != nullptr && record->InTemporaryPool == 0;
+    if (mode == (E_T | E_F) && remappable) {
         const Remapped& remapped = Remapped_Frame(Record_Key(record, pixels), pixels, width, height, context.Fading,
                                                   context.FadeCount);
         if (remapped.Usable) {
@@ -458,7 +461,7 @@ void Blit_Shape_Frame(int x, int y, int width, int height, void const* frame, Vi
                          line_path && !clipped ? record->Line_Classes() : nullptr);
         return;
     }
-    if (line_path && !clipped && mode == (E_T | E_G | E_F)) {
+    if (line_path && !clipped && mode == (E_T | E_G | E_F) && remappable) {
         // A shadowed unit: the lines that blend take the per-pixel rule, the
         // runs of lines between them the remapped copy.
         const Remapped& remapped = Remapped_Frame(Record_Key(record, pixels), pixels, width, height, context.Fading,
