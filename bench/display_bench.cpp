@@ -1,6 +1,8 @@
 // Drawing and presentation of a 640x400 page, each against memcpy or memset
-// of the same bytes in the same run; the interpolated doubling against a
-// plain 2x copy.
+// of the same bytes, timed in turns in the same run: the blit and the fill
+// do the same work as their reference and must leave the same bytes; the
+// page copy between surfaces and the present have the memcpy as a floor
+// only. The interpolated doubling against a plain 2x copy, a strawman.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -12,57 +14,73 @@
 #include "library/interpol.h"
 #include "platform/video.h"
 #include "platform/window.h"
+#include "timing.h"
 
 namespace {
 
 constexpr int W = 640;
 constexpr int H = 400;
 
+// A memcpy of the page, the reference or floor of the benchmarks here.
+struct PageCopy {
+    std::vector<uint8_t> From = std::vector<uint8_t>(W * H, 1);
+    std::vector<uint8_t> To = std::vector<uint8_t>(W * H);
+    void operator()()
+    {
+        std::memcpy(To.data(), From.data(), From.size());
+        benchmark::ClobberMemory();
+    }
+};
+
 void Blit_View_Page(benchmark::State& state)
 {
     PixelBufferClass from(W, H, nullptr, 0);
     PixelBufferClass to(W, H, nullptr, 0);
-    for (auto _ : state) {
+    PageCopy copy;
+    for (int i = 0; i < W * H; ++i) from.Get_Offset()[i] = copy.From[size_t(i)] = uint8_t(i * 7 + i / W);
+    auto own = [&] {
         Blit_View(from, to, 0, 0, 0, 0, W, H, false);
         benchmark::ClobberMemory();
+    };
+    own();
+    copy();
+    if (std::memcmp(to.Get_Offset(), copy.To.data(), copy.To.size()) != 0) {
+        state.SkipWithError("the blit and the memcpy left different bytes");
+        return;
     }
+    for (auto _ : state) own();
+    const auto [reference_time, own_time] = Fastest_In_Turns(copy, own, 0.2);
+    state.counters["vs_memcpy"] = own_time / reference_time;
     state.SetBytesProcessed(state.iterations() * W * H);
+    state.SetLabel("reference: a memcpy of the same page");
 }
 BENCHMARK(Blit_View_Page);
-
-void Memcpy_Page(benchmark::State& state)
-{
-    std::vector<uint8_t> from(W * H, 1);
-    std::vector<uint8_t> to(W * H);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * W * H);
-}
-BENCHMARK(Memcpy_Page);
 
 void Fill_Rect_Page(benchmark::State& state)
 {
     PixelBufferClass page(W, H, nullptr, 0);
-    for (auto _ : state) {
+    std::vector<uint8_t> plain(W * H);
+    auto own = [&] {
         Fill_Rect(page, 0, 0, W - 1, H - 1, 7);
         benchmark::ClobberMemory();
+    };
+    auto reference = [&] {
+        std::memset(plain.data(), 7, plain.size());
+        benchmark::ClobberMemory();
+    };
+    own();
+    reference();
+    if (std::memcmp(page.Get_Offset(), plain.data(), plain.size()) != 0) {
+        state.SkipWithError("the fill and the memset left different bytes");
+        return;
     }
+    for (auto _ : state) own();
+    const auto [reference_time, own_time] = Fastest_In_Turns(reference, own, 0.2);
+    state.counters["vs_memset"] = own_time / reference_time;
     state.SetBytesProcessed(state.iterations() * W * H);
+    state.SetLabel("reference: a memset of the same page");
 }
 BENCHMARK(Fill_Rect_Page);
-
-void Memset_Page(benchmark::State& state)
-{
-    std::vector<uint8_t> page(W * H);
-    for (auto _ : state) {
-        std::memset(page.data(), 7, page.size());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * W * H);
-}
-BENCHMARK(Memset_Page);
 
 // Hidden page (a surface) to the visible page (the primary), as each frame does.
 void Page_Copy_Surfaces(benchmark::State& state)
@@ -73,11 +91,14 @@ void Page_Copy_Surfaces(benchmark::State& state)
     {
         PixelBufferClass visible(W, H, GBC_VISIBLE | GBC_VIDEOMEM);
         PixelBufferClass hidden(W, H, GBC_VIDEOMEM);
-        for (auto _ : state) {
-            Blit_View_To_View(hidden, visible, 0, 0, 0, 0, W, H, false);
-        }
+        auto own = [&] { Blit_View_To_View(hidden, visible, 0, 0, 0, 0, W, H, false); };
+        for (auto _ : state) own();
+        PageCopy floor;
+        const auto [floor_time, own_time] = Fastest_In_Turns(floor, own, 0.2);
+        state.counters["vs_memcpy"] = own_time / floor_time;
     }
     state.SetBytesProcessed(state.iterations() * W * H);
+    state.SetLabel("floor, not a goal: a memcpy of the page");
     TheSurfaceList.Release_All();
     Restore_Video_Mode();
     platform::Video_Stop();
@@ -92,7 +113,11 @@ void Present_Page(benchmark::State& state)
     platform::Video_Set_Mode(W, H, 8);
     platform::VideoSurface* primary = platform::Video_Create_Surface(true, 0, 0);
     for (auto _ : state) platform::Video_Present_Primary();
+    PageCopy floor;
+    const auto [floor_time, own_time] = Fastest_In_Turns(floor, [] { platform::Video_Present_Primary(); }, 0.2);
+    state.counters["vs_memcpy"] = own_time / floor_time;
     state.SetBytesProcessed(state.iterations() * W * H);
+    state.SetLabel("floor, not a goal: a memcpy of the 8-bit page");
     platform::Video_Release_Surface(primary);
     platform::Video_Stop();
 }

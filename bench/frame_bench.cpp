@@ -51,7 +51,7 @@ class FrameScene {
 public:
     FrameScene()
     {
-        std::filesystem::path data = std::filesystem::temp_directory_path() / "vantrel_frame_bench";
+        std::filesystem::path data = std::filesystem::temp_directory_path() / "vantrel_drawing_bench";
         if (!std::filesystem::exists(data / "MAIN.MIX")) datakit::Build_Data_Set(data.string());
         std::filesystem::current_path(data);
         // The frame cache on, as start-up turns it on for any machine with

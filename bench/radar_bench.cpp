@@ -1,6 +1,7 @@
 // The radar over a crowded map: the whole redraw of its picture (the whole
 // playfield at a pixel a cell, and the close view at three) against a
-// memcpy of its 128 x 128 map area, and a render of 400 changed cells.
+// memcpy of its 128 x 128 map area (a floor, timed in turns in the same
+// run), and a render of 400 changed cells.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "terrain/template.h"
 #include "terrain/terrain.h"
 #include "tests/support/busyview.h"
+#include "timing.h"
 #include "tools/datakit/datakit.h"
 
 namespace {
@@ -33,7 +35,7 @@ class RadarScene {
 public:
     RadarScene()
     {
-        std::filesystem::path data = std::filesystem::temp_directory_path() / "vantrel_radar_bench";
+        std::filesystem::path data = std::filesystem::temp_directory_path() / "vantrel_drawing_bench";
         if (!std::filesystem::exists(data / "MAIN.MIX")) datakit::Build_Data_Set(data.string());
         std::filesystem::current_path(data);
         new MixArchiveClass("MAIN.MIX", nullptr);
@@ -81,12 +83,22 @@ void Radar_Whole_Redraw(benchmark::State& state, bool close)
 {
     Scene();
     RadarScene::Zoom(close);
-    for (auto _ : state) {
+    auto own = [] {
         RadarFullRedraw = true;
         Map.RadarClass::Draw_Layer(false);
         benchmark::ClobberMemory();
-    }
+    };
+    std::vector<uint8_t> from(AREA * AREA, 1);
+    std::vector<uint8_t> to(AREA * AREA);
+    auto floor = [&] {
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::ClobberMemory();
+    };
+    for (auto _ : state) own();
+    const auto [floor_time, own_time] = Fastest_In_Turns(floor, own, 0.2);
+    state.counters["vs_memcpy"] = own_time / floor_time;
     state.SetBytesProcessed(state.iterations() * AREA * AREA);
+    state.SetLabel("floor, not a goal: a memcpy of the 128 x 128 map area");
 }
 
 void Radar_Whole_View(benchmark::State& state) { Radar_Whole_Redraw(state, false); }
@@ -94,19 +106,6 @@ BENCHMARK(Radar_Whole_View);
 
 void Radar_Close_View(benchmark::State& state) { Radar_Whole_Redraw(state, true); }
 BENCHMARK(Radar_Close_View);
-
-// What the same bytes cost to copy.
-void Memcpy_Radar_Area(benchmark::State& state)
-{
-    std::vector<uint8_t> from(AREA * AREA, 1);
-    std::vector<uint8_t> to(AREA * AREA);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * AREA * AREA);
-}
-BENCHMARK(Memcpy_Radar_Area);
 
 // 400 cells of the whole view queued and drawn in one render.
 void Radar_400_Cells(benchmark::State& state)
@@ -125,6 +124,7 @@ void Radar_400_Cells(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * RADAR_PENDING_MAX);
+    state.SetLabel("no reference: 400 queued cells drawn in one render");
 }
 BENCHMARK(Radar_400_Cells);
 

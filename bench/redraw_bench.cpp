@@ -1,6 +1,8 @@
 // The tactical view of a crowded map: a whole redraw of its 640 x 384
-// pixels against a memcpy of as many bytes, and a 24-pixel scroll (the
-// moved picture and the uncovered strips) against the whole redraw.
+// pixels against a memcpy of as many bytes (a floor, not a goal), and a
+// 24-pixel scroll (the moved picture and the uncovered strips) against the
+// whole redraw of the same view, which it must equal. Each pair is timed in
+// turns in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -21,6 +23,7 @@
 #include "terrain/template.h"
 #include "terrain/terrain.h"
 #include "tests/support/busyview.h"
+#include "timing.h"
 #include "tools/datakit/datakit.h"
 
 namespace {
@@ -34,7 +37,7 @@ class BusyScene {
 public:
     BusyScene() : Page(640, 400, Pixels.data(), int32_t(Pixels.size()))
     {
-        std::filesystem::path data = std::filesystem::temp_directory_path() / "vantrel_redraw_bench";
+        std::filesystem::path data = std::filesystem::temp_directory_path() / "vantrel_drawing_bench";
         if (!std::filesystem::exists(data / "MAIN.MIX")) datakit::Build_Data_Set(data.string());
         std::filesystem::current_path(data);
         new MixArchiveClass("MAIN.MIX", nullptr);
@@ -70,41 +73,58 @@ BusyScene& Scene()
     return scene;
 }
 
+std::vector<uint8_t> Page_Pixels() { return Scene().Pixels; }
+
 void Redraw_Whole_View(benchmark::State& state)
 {
     Scene();
-    for (auto _ : state) {
-        Map.Draw_Layer(true);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * W * H);
-}
-BENCHMARK(Redraw_Whole_View);
-
-void Memcpy_View(benchmark::State& state)
-{
     std::vector<uint8_t> from(W * H, 1);
     std::vector<uint8_t> to(W * H);
-    for (auto _ : state) {
+    auto own = [] {
+        Map.Draw_Layer(true);
+        benchmark::ClobberMemory();
+    };
+    auto floor = [&] {
         std::memcpy(to.data(), from.data(), from.size());
         benchmark::ClobberMemory();
-    }
+    };
+    for (auto _ : state) own();
+    const auto [floor_time, own_time] = Fastest_In_Turns(floor, own, 0.2);
+    state.counters["vs_memcpy"] = own_time / floor_time;
     state.SetBytesProcessed(state.iterations() * W * H);
+    state.SetLabel("floor, not a goal: a memcpy of the view's 640 x 384 bytes");
 }
-BENCHMARK(Memcpy_View);
+BENCHMARK(Redraw_Whole_View);
 
 // Back and forth by one cell, each step drawn in parts.
 void Scroll_24_Pixels(benchmark::State& state)
 {
     Scene();
     int step = 0;
-    for (auto _ : state) {
+    auto own = [&] {
         int x = 6 * 256 + ((step++ & 1) != 0 ? 0 : 256);
         Map.Set_Tactical_Position(XY_Coord(uint16_t(x), 6 * 256));
         Map.Draw_Layer(false);
         benchmark::ClobberMemory();
+    };
+    auto reference = [] {
+        Map.Draw_Layer(true);
+        benchmark::ClobberMemory();
+    };
+    // The same view either way: a scroll drawn in parts equals its whole
+    // redraw.
+    own();
+    const std::vector<uint8_t> scrolled = Page_Pixels();
+    reference();
+    if (Page_Pixels() != scrolled) {
+        state.SkipWithError("the scroll drew another picture than the whole redraw");
+        return;
     }
+    for (auto _ : state) own();
+    const auto [reference_time, own_time] = Fastest_In_Turns(reference, own, 0.2);
+    state.counters["vs_whole_redraw"] = own_time / reference_time;
     state.SetBytesProcessed(state.iterations() * W * H);
+    state.SetLabel("reference: the whole redraw of the same view");
 }
 BENCHMARK(Scroll_24_Pixels);
 
