@@ -14,6 +14,7 @@
 #include "library/interpol.h"
 #include "platform/video.h"
 #include "platform/window.h"
+#include "floor.h"
 #include "timing.h"
 
 namespace {
@@ -21,30 +22,19 @@ namespace {
 constexpr int W = 640;
 constexpr int H = 400;
 
-// A memcpy of the page, the reference or floor of the benchmarks here.
-struct PageCopy {
-    std::vector<uint8_t> From = std::vector<uint8_t>(W * H, 1);
-    std::vector<uint8_t> To = std::vector<uint8_t>(W * H);
-    void operator()()
-    {
-        std::memcpy(To.data(), From.data(), From.size());
-        benchmark::ClobberMemory();
-    }
-};
-
 void Blit_View_Page(benchmark::State& state)
 {
     PixelBufferClass from(W, H, nullptr, 0);
     PixelBufferClass to(W, H, nullptr, 0);
-    PageCopy copy;
-    for (int i = 0; i < W * H; ++i) from.Get_Offset()[i] = copy.From[size_t(i)] = uint8_t(i * 7 + i / W);
+    MemcpyFloor copy(W * H);
+    for (int i = 0; i < W * H; ++i) from.Get_Offset()[i] = copy.From()[i] = uint8_t(i * 7 + i / W);
     auto own = [&] {
         Blit_View(from, to, 0, 0, 0, 0, W, H, false);
         benchmark::ClobberMemory();
     };
     own();
     copy();
-    if (std::memcmp(to.Get_Offset(), copy.To.data(), copy.To.size()) != 0) {
+    if (std::memcmp(to.Get_Offset(), copy.To(), copy.Bytes) != 0) {
         state.SkipWithError("the blit and the memcpy left different bytes");
         return;
     }
@@ -93,7 +83,7 @@ void Page_Copy_Surfaces(benchmark::State& state)
         PixelBufferClass hidden(W, H, GBC_VIDEOMEM);
         auto own = [&] { Blit_View_To_View(hidden, visible, 0, 0, 0, 0, W, H, false); };
         for (auto _ : state) own();
-        PageCopy floor;
+        MemcpyFloor floor(W * H);
         const auto [floor_time, own_time] = Fastest_In_Turns(floor, own, 0.2);
         state.counters["vs_memcpy"] = own_time / floor_time;
     }
@@ -113,7 +103,7 @@ void Present_Page(benchmark::State& state)
     platform::Video_Set_Mode(W, H, 8);
     platform::VideoSurface* primary = platform::Video_Create_Surface(true, 0, 0);
     for (auto _ : state) platform::Video_Present_Primary();
-    PageCopy floor;
+    MemcpyFloor floor(W * H);
     const auto [floor_time, own_time] = Fastest_In_Turns(floor, [] { platform::Video_Present_Primary(); }, 0.2);
     state.counters["vs_memcpy"] = own_time / floor_time;
     state.SetBytesProcessed(state.iterations() * W * H);

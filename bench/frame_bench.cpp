@@ -13,10 +13,12 @@
 #include <memory>
 #include <vector>
 
+#include "busyscene.h"
 #include "buildings/building.h"
 #include "buildings/buildingtype.h"
 #include "display/display.h"
 #include "editor/mapedit.h"
+#include "floor.h"
 #include "houses/house.h"
 #include "library/buffer.h"
 #include "library/keyframe.h"
@@ -51,9 +53,8 @@ class FrameScene {
 public:
     FrameScene()
     {
-        std::filesystem::path data = std::filesystem::temp_directory_path() / "vantrel_drawing_bench";
-        if (!std::filesystem::exists(data / "MAIN.MIX")) datakit::Build_Data_Set(data.string());
-        std::filesystem::current_path(data);
+        Empty_Display_Layers();
+        std::filesystem::current_path(Drawing_Data_Folder());
         // The frame cache on, as start-up turns it on for any machine with
         // more than 16 MB.
         Reset_Keyframe_Cache();
@@ -106,8 +107,7 @@ public:
     }
     ~FrameScene()
     {
-        for (int layer = 0; layer < LAYER_COUNT; ++layer) DisplayLayers[layer].Clear();
-        Logic.Clear();
+        Empty_Display_Layers();
         while (Units.Count() > 0) delete Units.Active_Ptr(Units.Count() - 1);
         while (Infantry.Count() > 0) delete Infantry.Active_Ptr(Infantry.Count() - 1);
         Map.Activate(0);
@@ -172,14 +172,9 @@ void Full_Frame_212_Objects(benchmark::State& state)
         state.SkipWithError("the objects could not all be placed in the view");
         return;
     }
-    std::vector<uint8_t> from(PAGE_W * PAGE_H, 1);
-    std::vector<uint8_t> to(PAGE_W * PAGE_H);
+    MemcpyFloor floor(PAGE_W * PAGE_H);
     auto own = [] {
         Map.Draw_Layer(true);
-        benchmark::ClobberMemory();
-    };
-    auto floor = [&] {
-        std::memcpy(to.data(), from.data(), from.size());
         benchmark::ClobberMemory();
     };
     for (auto _ : state) own();

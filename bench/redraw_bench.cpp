@@ -10,82 +10,21 @@
 #include <string>
 #include <vector>
 
-#include "display/display.h"
-#include "editor/mapedit.h"
-#include "library/buffer.h"
-#include "library/mix.h"
-#include "model/tables.h"
-#include "shell/init.h"
-#include "shell/loop.h"
-#include "shell/scenario.h"
-#include "terrain/overlay.h"
-#include "terrain/smudge.h"
-#include "terrain/template.h"
-#include "terrain/terrain.h"
-#include "tests/support/busyview.h"
+#include "busyscene.h"
+#include "floor.h"
 #include "timing.h"
-#include "tools/datakit/datakit.h"
 
 namespace {
 
 constexpr int W = 640;
 constexpr int H = 384;
 
-// The data set written once into a folder of its own, its archives open,
-// and the kit's busy map read as a scenario and revealed.
-class BusyScene {
-public:
-    BusyScene() : Page(640, 400, Pixels.data(), int32_t(Pixels.size()))
-    {
-        std::filesystem::path data = std::filesystem::temp_directory_path() / "vantrel_drawing_bench";
-        if (!std::filesystem::exists(data / "MAIN.MIX")) datakit::Build_Data_Set(data.string());
-        std::filesystem::current_path(data);
-        new MixArchiveClass("MAIN.MIX", nullptr);
-        (new MixArchiveClass("VANTREL.MIX", nullptr))->Cache();
-        Size_Type_Heaps();
-        Size_Object_Heaps();
-        TemplateTypeClass::Populate_Heap();
-        OverlayTypeClass::Populate_Heap();
-        SmudgeTypeClass::Populate_Heap();
-        TerrainTypeClass::Populate_Heap();
-        for (LandRowClass& row : LandTable) {
-            for (FixedClass& speed : row.Speed) speed = FixedClass::From_Raw(255);
-        }
-        Map.ArrayCellCount = MAP_CELL_TOTAL;
-        Map.Alloc_Cells();
-        Map.Init_Once();
-        Map.Clear_State();
-        GameRunning = true;
-        Read_Busy_View([](int x, int) { return x > 6; });
-        Set_Draw_Page(&Page);
-        ScenarioInitDepth++;
-        Map.Set_Tactical_Position(XY_Coord(6 * 256, 6 * 256));
-        ScenarioInitDepth--;
-        Map.Draw_Layer(true);
-    }
-    std::vector<uint8_t> Pixels = std::vector<uint8_t>(640 * 400, 0);
-    PixelBufferClass Page;
-};
-
-BusyScene& Scene()
-{
-    static BusyScene scene;
-    return scene;
-}
-
-std::vector<uint8_t> Page_Pixels() { return Scene().Pixels; }
-
 void Redraw_Whole_View(benchmark::State& state)
 {
-    Scene();
-    std::vector<uint8_t> from(W * H, 1);
-    std::vector<uint8_t> to(W * H);
+    BusyScene scene(false);
+    MemcpyFloor floor(W * H);
     auto own = [] {
         Map.Draw_Layer(true);
-        benchmark::ClobberMemory();
-    };
-    auto floor = [&] {
-        std::memcpy(to.data(), from.data(), from.size());
         benchmark::ClobberMemory();
     };
     for (auto _ : state) own();
@@ -99,7 +38,7 @@ BENCHMARK(Redraw_Whole_View);
 // Back and forth by one cell, each step drawn in parts.
 void Scroll_24_Pixels(benchmark::State& state)
 {
-    Scene();
+    BusyScene scene(false);
     int step = 0;
     auto own = [&] {
         int x = 6 * 256 + ((step++ & 1) != 0 ? 0 : 256);
@@ -114,9 +53,9 @@ void Scroll_24_Pixels(benchmark::State& state)
     // The same view either way: a scroll drawn in parts equals its whole
     // redraw.
     own();
-    const std::vector<uint8_t> scrolled = Page_Pixels();
+    const std::vector<uint8_t> scrolled = scene.Pixels;
     reference();
-    if (Page_Pixels() != scrolled) {
+    if (scene.Pixels != scrolled) {
         state.SkipWithError("the scroll drew another picture than the whole redraw");
         return;
     }
