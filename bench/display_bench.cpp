@@ -82,13 +82,8 @@ void Page_Copy_Surfaces(benchmark::State& state)
         PixelBufferClass visible(W, H, GBC_VISIBLE | GBC_VIDEOMEM);
         PixelBufferClass hidden(W, H, GBC_VIDEOMEM);
         auto own = [&] { Blit_View_To_View(hidden, visible, 0, 0, 0, 0, W, H, false); };
-        for (auto _ : state) own();
-        MemcpyFloor floor(W * H);
-        const auto [floor_time, own_time] = Fastest_In_Turns(floor, own, 0.2);
-        state.counters["vs_memcpy"] = own_time / floor_time;
+        Run_Against_Memcpy_Floor(state, W * H, own, "the page");
     }
-    state.SetBytesProcessed(state.iterations() * W * H);
-    state.SetLabel("floor, not a goal: a memcpy of the page");
     TheSurfaceList.Release_All();
     Restore_Video_Mode();
     platform::Video_Stop();
@@ -102,12 +97,7 @@ void Present_Page(benchmark::State& state)
     platform::Create_Main_Window("bench", W, H);
     platform::Video_Set_Mode(W, H, 8);
     platform::VideoSurface* primary = platform::Video_Create_Surface(true, 0, 0);
-    for (auto _ : state) platform::Video_Present_Primary();
-    MemcpyFloor floor(W * H);
-    const auto [floor_time, own_time] = Fastest_In_Turns(floor, [] { platform::Video_Present_Primary(); }, 0.2);
-    state.counters["vs_memcpy"] = own_time / floor_time;
-    state.SetBytesProcessed(state.iterations() * W * H);
-    state.SetLabel("floor, not a goal: a memcpy of the 8-bit page");
+    Run_Against_Memcpy_Floor(state, W * H, [] { platform::Video_Present_Primary(); }, "the 8-bit page");
     platform::Video_Release_Surface(primary);
     platform::Video_Stop();
 }

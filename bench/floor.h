@@ -11,7 +11,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include "timing.h"
 
 class MemcpyFloor {
 public:
@@ -28,3 +31,17 @@ public:
 private:
     std::vector<uint8_t> Block;
 };
+
+// Runs own for the benchmark's iterations, then times it in turns against a
+// memcpy of the same number of bytes: "vs_memcpy" is how many times the
+// memcpy's time own takes, and the label says the memcpy is only a floor.
+template <typename Own>
+void Run_Against_Memcpy_Floor(benchmark::State& state, size_t bytes, Own own, const char* what)
+{
+    MemcpyFloor floor(bytes);
+    for (auto _ : state) own();
+    const auto [floor_time, own_time] = Fastest_In_Turns(floor, own, 0.2);
+    state.counters["vs_memcpy"] = own_time / floor_time;
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+    state.SetLabel(std::string("floor, not a goal: a memcpy of ") + what);
+}

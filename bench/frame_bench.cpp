@@ -172,17 +172,12 @@ void Full_Frame_212_Objects(benchmark::State& state)
         state.SkipWithError("the objects could not all be placed in the view");
         return;
     }
-    MemcpyFloor floor(PAGE_W * PAGE_H);
     auto own = [] {
         Map.Draw_Layer(true);
         benchmark::ClobberMemory();
     };
-    for (auto _ : state) own();
-    const auto [floor_time, own_time] = Fastest_In_Turns(floor, own, 0.2);
-    state.counters["vs_memcpy"] = own_time / floor_time;
+    Run_Against_Memcpy_Floor(state, PAGE_W * PAGE_H, own, "the 640 x 400 page");
     state.counters["in_view"] = FrameScene::In_View();
-    state.SetBytesProcessed(state.iterations() * PAGE_W * PAGE_H);
-    state.SetLabel("floor, not a goal: a memcpy of the 640 x 400 page");
 }
 BENCHMARK(Full_Frame_212_Objects);
 

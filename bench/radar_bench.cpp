@@ -33,12 +33,7 @@ void Radar_Whole_Redraw(benchmark::State& state, bool close)
         Map.RadarClass::Draw_Layer(false);
         benchmark::ClobberMemory();
     };
-    MemcpyFloor floor(AREA * AREA);
-    for (auto _ : state) own();
-    const auto [floor_time, own_time] = Fastest_In_Turns(floor, own, 0.2);
-    state.counters["vs_memcpy"] = own_time / floor_time;
-    state.SetBytesProcessed(state.iterations() * AREA * AREA);
-    state.SetLabel("floor, not a goal: a memcpy of the 128 x 128 map area");
+    Run_Against_Memcpy_Floor(state, AREA * AREA, own, "the 128 x 128 map area");
 }
 
 void Radar_Whole_View(benchmark::State& state) { Radar_Whole_Redraw(state, false); }

@@ -22,16 +22,11 @@ constexpr int H = 384;
 void Redraw_Whole_View(benchmark::State& state)
 {
     BusyScene scene(false);
-    MemcpyFloor floor(W * H);
     auto own = [] {
         Map.Draw_Layer(true);
         benchmark::ClobberMemory();
     };
-    for (auto _ : state) own();
-    const auto [floor_time, own_time] = Fastest_In_Turns(floor, own, 0.2);
-    state.counters["vs_memcpy"] = own_time / floor_time;
-    state.SetBytesProcessed(state.iterations() * W * H);
-    state.SetLabel("floor, not a goal: a memcpy of the view's 640 x 384 bytes");
+    Run_Against_Memcpy_Floor(state, W * H, own, "the view's 640 x 384 bytes");
 }
 BENCHMARK(Redraw_Whole_View);
 
