@@ -1,6 +1,8 @@
 // Drawing and presentation of a 640x400 page, each against memcpy or memset
-// of the same bytes in the same run; the interpolated doubling against a
-// plain 2x copy.
+// of the same bytes, timed in turns in the same run: the blit and the fill
+// do the same work as their reference and must leave the same bytes; the
+// page copy between surfaces and the present have the memcpy as a floor
+// only. The interpolated doubling against a plain 2x copy, a strawman.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -12,6 +14,8 @@
 #include "library/interpol.h"
 #include "platform/video.h"
 #include "platform/window.h"
+#include "floor.h"
+#include "timing.h"
 
 namespace {
 
@@ -22,47 +26,51 @@ void Blit_View_Page(benchmark::State& state)
 {
     PixelBufferClass from(W, H, nullptr, 0);
     PixelBufferClass to(W, H, nullptr, 0);
-    for (auto _ : state) {
+    MemcpyFloor copy(W * H);
+    for (int i = 0; i < W * H; ++i) from.Get_Offset()[i] = copy.From()[i] = uint8_t(i * 7 + i / W);
+    auto own = [&] {
         Blit_View(from, to, 0, 0, 0, 0, W, H, false);
         benchmark::ClobberMemory();
+    };
+    own();
+    copy();
+    if (std::memcmp(to.Get_Offset(), copy.To(), copy.Bytes) != 0) {
+        state.SkipWithError("the blit and the memcpy left different bytes");
+        return;
     }
+    for (auto _ : state) own();
+    const auto [reference_time, own_time] = Fastest_In_Turns(copy, own, 0.2);
+    state.counters["vs_memcpy"] = own_time / reference_time;
     state.SetBytesProcessed(state.iterations() * W * H);
+    state.SetLabel("reference: a memcpy of the same page");
 }
 BENCHMARK(Blit_View_Page);
-
-void Memcpy_Page(benchmark::State& state)
-{
-    std::vector<uint8_t> from(W * H, 1);
-    std::vector<uint8_t> to(W * H);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * W * H);
-}
-BENCHMARK(Memcpy_Page);
 
 void Fill_Rect_Page(benchmark::State& state)
 {
     PixelBufferClass page(W, H, nullptr, 0);
-    for (auto _ : state) {
+    std::vector<uint8_t> plain(W * H);
+    auto own = [&] {
         Fill_Rect(page, 0, 0, W - 1, H - 1, 7);
         benchmark::ClobberMemory();
+    };
+    auto reference = [&] {
+        std::memset(plain.data(), 7, plain.size());
+        benchmark::ClobberMemory();
+    };
+    own();
+    reference();
+    if (std::memcmp(page.Get_Offset(), plain.data(), plain.size()) != 0) {
+        state.SkipWithError("the fill and the memset left different bytes");
+        return;
     }
+    for (auto _ : state) own();
+    const auto [reference_time, own_time] = Fastest_In_Turns(reference, own, 0.2);
+    state.counters["vs_memset"] = own_time / reference_time;
     state.SetBytesProcessed(state.iterations() * W * H);
+    state.SetLabel("reference: a memset of the same page");
 }
 BENCHMARK(Fill_Rect_Page);
-
-void Memset_Page(benchmark::State& state)
-{
-    std::vector<uint8_t> page(W * H);
-    for (auto _ : state) {
-        std::memset(page.data(), 7, page.size());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * W * H);
-}
-BENCHMARK(Memset_Page);
 
 // Hidden page (a surface) to the visible page (the primary), as each frame does.
 void Page_Copy_Surfaces(benchmark::State& state)
@@ -73,11 +81,9 @@ void Page_Copy_Surfaces(benchmark::State& state)
     {
         PixelBufferClass visible(W, H, GBC_VISIBLE | GBC_VIDEOMEM);
         PixelBufferClass hidden(W, H, GBC_VIDEOMEM);
-        for (auto _ : state) {
-            Blit_View_To_View(hidden, visible, 0, 0, 0, 0, W, H, false);
-        }
+        auto own = [&] { Blit_View_To_View(hidden, visible, 0, 0, 0, 0, W, H, false); };
+        Run_Against_Memcpy_Floor(state, W * H, own, "the page");
     }
-    state.SetBytesProcessed(state.iterations() * W * H);
     TheSurfaceList.Release_All();
     Restore_Video_Mode();
     platform::Video_Stop();
@@ -91,8 +97,7 @@ void Present_Page(benchmark::State& state)
     platform::Create_Main_Window("bench", W, H);
     platform::Video_Set_Mode(W, H, 8);
     platform::VideoSurface* primary = platform::Video_Create_Surface(true, 0, 0);
-    for (auto _ : state) platform::Video_Present_Primary();
-    state.SetBytesProcessed(state.iterations() * W * H);
+    Run_Against_Memcpy_Floor(state, W * H, [] { platform::Video_Present_Primary(); }, "the 8-bit page");
     platform::Video_Release_Surface(primary);
     platform::Video_Stop();
 }

@@ -1,92 +1,39 @@
 // The radar over a crowded map: the whole redraw of its picture (the whole
 // playfield at a pixel a cell, and the close view at three) against a
-// memcpy of its 128 x 128 map area, and a render of 400 changed cells.
+// memcpy of its 128 x 128 map area (a floor, timed in turns in the same
+// run), and a render of 400 changed cells.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
+#include "busyscene.h"
 #include "display/radar.h"
-#include "editor/mapedit.h"
-#include "library/buffer.h"
-#include "library/mix.h"
-#include "model/tables.h"
-#include "shell/init.h"
-#include "shell/loop.h"
-#include "shell/scenario.h"
-#include "terrain/overlay.h"
-#include "terrain/smudge.h"
-#include "terrain/template.h"
-#include "terrain/terrain.h"
-#include "tests/support/busyview.h"
-#include "tools/datakit/datakit.h"
+#include "floor.h"
+#include "timing.h"
 
 namespace {
 
 constexpr int AREA = 128;
 
-// The data set written once into a folder of its own, its archives open,
-// the kit's busy map read as a scenario and seen whole, the view beside a
-// shown sidebar and the radar on.
-class RadarScene {
-public:
-    RadarScene()
-    {
-        std::filesystem::path data = std::filesystem::temp_directory_path() / "vantrel_radar_bench";
-        if (!std::filesystem::exists(data / "MAIN.MIX")) datakit::Build_Data_Set(data.string());
-        std::filesystem::current_path(data);
-        new MixArchiveClass("MAIN.MIX", nullptr);
-        (new MixArchiveClass("VANTREL.MIX", nullptr))->Cache();
-        Size_Type_Heaps();
-        Size_Object_Heaps();
-        TemplateTypeClass::Populate_Heap();
-        OverlayTypeClass::Populate_Heap();
-        SmudgeTypeClass::Populate_Heap();
-        TerrainTypeClass::Populate_Heap();
-        for (LandRowClass& row : LandTable) {
-            for (FixedClass& speed : row.Speed) speed = FixedClass::From_Raw(255);
-        }
-        HiddenPage.Init(640, 400, nullptr, 0, 0);
-        HiddenView.Attach(&HiddenPage, 0, 0, 640, 400);
-        Set_Draw_Page(&HiddenView);
-        Map.ArrayCellCount = MAP_CELL_TOTAL;
-        Map.Alloc_Cells();
-        Map.Init_Once();
-        Map.Clear_State();
-        GameRunning = true;
-        Read_Busy_View([](int, int) { return true; });
-        Map.Activate(1);
-        ScenarioInitDepth++;
-        Map.Set_Tactical_Position(XY_Coord(6 * 256, 6 * 256));
-        ScenarioInitDepth--;
-        Map.Radar_Activate(3);
-        Map.Draw_Layer(true);
-    }
-    // The zoom wanted: the close view or the whole playfield.
-    static void Zoom(bool close)
-    {
-        if (bool(Map.Zoomed) != close) Map.Toggle_Zoom(Cell_Of_Coord(Map.TacticalCoord));
-        Map.Draw_Layer(true);
-    }
-};
-
-RadarScene& Scene()
+// The zoom wanted: the close view or the whole playfield.
+void Zoom(bool close)
 {
-    static RadarScene scene;
-    return scene;
+    if (bool(Map.Zoomed) != close) Map.Toggle_Zoom(Cell_Of_Coord(Map.TacticalCoord));
+    Map.Draw_Layer(true);
 }
 
 void Radar_Whole_Redraw(benchmark::State& state, bool close)
 {
-    Scene();
-    RadarScene::Zoom(close);
-    for (auto _ : state) {
+    BusyScene scene(true);
+    Zoom(close);
+    auto own = [] {
         RadarFullRedraw = true;
         Map.RadarClass::Draw_Layer(false);
         benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * AREA * AREA);
+    };
+    Run_Against_Memcpy_Floor(state, AREA * AREA, own, "the 128 x 128 map area");
 }
 
 void Radar_Whole_View(benchmark::State& state) { Radar_Whole_Redraw(state, false); }
@@ -95,24 +42,11 @@ BENCHMARK(Radar_Whole_View);
 void Radar_Close_View(benchmark::State& state) { Radar_Whole_Redraw(state, true); }
 BENCHMARK(Radar_Close_View);
 
-// What the same bytes cost to copy.
-void Memcpy_Radar_Area(benchmark::State& state)
-{
-    std::vector<uint8_t> from(AREA * AREA, 1);
-    std::vector<uint8_t> to(AREA * AREA);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * AREA * AREA);
-}
-BENCHMARK(Memcpy_Radar_Area);
-
 // 400 cells of the whole view queued and drawn in one render.
 void Radar_400_Cells(benchmark::State& state)
 {
-    Scene();
-    RadarScene::Zoom(false);
+    BusyScene scene(true);
+    Zoom(false);
     int next = 0;
     for (auto _ : state) {
         for (int i = 0; i < RADAR_PENDING_MAX; i++) {
@@ -125,6 +59,7 @@ void Radar_400_Cells(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * RADAR_PENDING_MAX);
+    state.SetLabel("no reference: 400 queued cells drawn in one render");
 }
 BENCHMARK(Radar_400_Cells);
 

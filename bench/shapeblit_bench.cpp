@@ -99,6 +99,7 @@ void Memcpy_Rows(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * FRAME_W * FRAME_H);
+    state.SetLabel("the floor of the blits below, alone");
 }
 BENCHMARK(Memcpy_Rows);
 
@@ -135,6 +136,7 @@ void Keyframe(benchmark::State& state, bool cached)
     for (auto _ : state) {
         benchmark::DoNotOptimize(Decode_Keyframe(file.data(), file.size(), 15, work, sizeof(work)));
     }
+    state.SetLabel(cached ? "the stored record; its reference is Keyframe_Miss" : "the whole delta chain decoded, cache off");
     KeyframeCacheOn = false;
     Reset_Keyframe_Cache();
 }

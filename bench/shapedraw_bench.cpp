@@ -55,6 +55,7 @@ void Draw_Against_Blit(benchmark::State& state)
     for (auto _ : state) draw();
     state.SetItemsProcessed(int64_t(state.iterations()) * SIDE * SIDE);
     state.counters["speed_vs_blit"] = reference / own;
+    state.SetLabel("reference: the blitter on the same frame at the same places");
     Set_Draw_Page(old);
     KeyframeCacheOn = false;
     Reset_Keyframe_Cache();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "buildings/building.h"
@@ -165,6 +166,21 @@ struct RadarPage {
 // Nearest sample of a side-n picture for pixel i of a side-z square, taken
 // at the middle of the pixel.
 inline int Sample(int i, int n, int z) { return ((2 * i + 1) * n) / (2 * z); }
+
+// The samples of a side-n picture for every pixel of a side-z square, kept
+// for the last zoom asked: a cell's picture takes them a pixel at a time.
+template <int N>
+const int* Samples(int z)
+{
+    static std::vector<int> samples;
+    static int made_for = -1;
+    if (made_for != z) {
+        samples.resize(size_t(z > 0 ? z : 0));
+        for (int i = 0; i < z; i++) samples[size_t(i)] = Sample(i, N, z);
+        made_for = z;
+    }
+    return samples.data();
+}
 
 }  // namespace
 
@@ -679,11 +695,12 @@ void RadarClass::Draw_Radar_Cell(int cell)
     // leaving what lies under it.
     auto icon = [&](const uint8_t* pixels, const uint8_t* table) {
         if (pixels == nullptr) return;
+        const int* samples = Samples<3>(z);
         for (int j = 0; j < z; j++) {
-            const uint8_t* row = pixels + Sample(j, 3, z) * 3;
+            const uint8_t* row = pixels + samples[j] * 3;
             uint8_t* out = page.At(px, py + j);
             for (int i = 0; i < z; i++) {
-                uint8_t p = row[Sample(i, 3, z)];
+                uint8_t p = row[samples[i]];
                 if (p != 0) out[i] = table != nullptr ? table[p] : p;
             }
         }
@@ -711,17 +728,31 @@ void RadarClass::Draw_Radar_Cell(int cell)
         int type = c.TemplateType;
         if (type != 0 && type != 255 && type != TEMPLATE_NONE) pixels = find_icon(type, c.TemplateIcon);
         if (pixels == nullptr) pixels = find_icon(0, c.Clear_Icon());
-        int land = c.Cell_Color(false);
         if (pixels == nullptr) {
-            fill(0, 0, z, z, land);
+            fill(0, 0, z, z, c.Cell_Color(false));
         } else {
-            for (int j = 0; j < z; j++) {
-                const uint8_t* row = pixels + Sample(j, 24, z) * 24;
-                uint8_t* out = page.At(px, py + j);
-                for (int i = 0; i < z; i++) {
-                    uint8_t p = row[Sample(i, 24, z)];
-                    out[i] = p != 0 ? p : uint8_t(land);
+            // The land's colour is looked up only for an icon pixel of 0.
+            int land = -1;
+            auto square = [&](auto side) {
+                const int* samples = Samples<24>(side);
+                for (int j = 0; j < side; j++) {
+                    const uint8_t* row = pixels + samples[j] * 24;
+                    uint8_t* out = page.At(px, py + j);
+                    for (int i = 0; i < side; i++) {
+                        uint8_t p = row[samples[i]];
+                        if (p == 0) {
+                            if (land < 0) land = c.Cell_Color(false);
+                            p = uint8_t(land);
+                        }
+                        out[i] = p;
+                    }
                 }
+            };
+            // The common zooms with the square's side known to the compiler.
+            switch (z) {
+            case 2: square(std::integral_constant<int, 2>()); break;
+            case 3: square(std::integral_constant<int, 3>()); break;
+            default: square(z); break;
             }
         }
     }

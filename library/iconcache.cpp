@@ -89,6 +89,13 @@ bool Evict()
 void Draw_Rows(uint8_t* destination, int stride, const uint8_t* pixels, int icon_width, int first_col, int first_row,
                int columns, int rows, const uint8_t* remap, bool transparent)
 {
+    // The map's whole cells: rows of 24 copied as fixed-size moves rather
+    // than a call a row.
+    if (remap == nullptr && !transparent && columns == 24) {
+        const uint8_t* in = pixels + static_cast<size_t>(first_row) * icon_width + first_col;
+        for (int row = 0; row < rows; ++row, in += icon_width, destination += stride) std::memcpy(destination, in, 24);
+        return;
+    }
     for (int row = 0; row < rows; ++row) {
         const uint8_t* in = pixels + static_cast<size_t>(first_row + row) * icon_width + first_col;
         uint8_t* out = destination + static_cast<intptr_t>(row) * stride;
@@ -98,9 +105,8 @@ void Draw_Rows(uint8_t* destination, int stride, const uint8_t* pixels, int icon
                 if (c != 0) out[col] = c;
             }
         } else if (transparent) {
-            for (int col = 0; col < columns; ++col) {
-                if (in[col] != 0) out[col] = in[col];
-            }
+            // A select, not a branch a pixel: the compiler makes it vectors.
+            for (int col = 0; col < columns; ++col) out[col] = in[col] != 0 ? in[col] : out[col];
         } else {
             std::memcpy(out, in, static_cast<size_t>(columns));
         }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "library/buffer.h"
 #include "library/keyframe.h"
@@ -254,6 +255,70 @@ uint64_t Record_Key(const KeyframeRecord* record, const uint8_t* pixels)
     return (static_cast<uint64_t>(record->InTemporaryPool) << 32) | place;
 }
 
+// A cache frame drawn through a fading table with plain transparency (how
+// every house-coloured unit, soldier and building is drawn) is kept ready
+// remapped, so that the draw is the vector copy of plain transparency
+// rather than a table look-up a pixel. A remapped copy serves only while
+// its table holds what it held when the copy was made, and only when no
+// drawn pixel maps to colour 0 (which the copy could not tell from a
+// transparent one); otherwise the draw takes the per-pixel rule.
+struct Remapped {
+    const uint8_t* Table = nullptr;
+    int Count = 0;
+    bool Usable = false;
+    uint8_t Copy[256];
+    std::vector<uint8_t> Pixels;
+    std::vector<uint8_t> Classes;  // E_T, 0 or LINE_EMPTY a line
+};
+
+// Per record, the tables it was remapped through, the latest last.
+std::unordered_map<uint64_t, std::vector<Remapped>> RemappedFrames;
+size_t RemappedBytes = 0;
+constexpr size_t REMAPPED_BYTES_MAX = 8u << 20;
+constexpr size_t REMAPS_PER_FRAME = 8;
+
+const Remapped& Remapped_Frame(uint64_t key, const uint8_t* pixels, int width, int height, const uint8_t* table,
+                               int count)
+{
+    std::vector<Remapped>& list = RemappedFrames[key];
+    for (Remapped& entry : list) {
+        if (entry.Table == table && entry.Count == count && std::memcmp(entry.Copy, table, 256) == 0) return entry;
+    }
+    if (RemappedBytes > REMAPPED_BYTES_MAX) {
+        for (auto& [_, frames] : RemappedFrames) frames.clear();
+        RemappedBytes = 0;
+    }
+    if (list.size() >= REMAPS_PER_FRAME) list.erase(list.begin());
+    Remapped& entry = list.emplace_back();
+    entry.Table = table;
+    entry.Count = count;
+    std::memcpy(entry.Copy, table, 256);
+    uint8_t map[256];
+    for (int c = 0; c < 256; ++c) {
+        uint8_t m = static_cast<uint8_t>(c);
+        for (int k = 0; k < count; ++k) m = table[m];
+        map[c] = m;
+    }
+    map[0] = 0;
+    const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height);
+    entry.Pixels.resize(size);
+    entry.Classes.resize(static_cast<size_t>(height));
+    entry.Usable = true;
+    for (int y = 0; y < height; ++y) {
+        int zeros = 0;
+        for (int x = 0; x < width; ++x) {
+            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+            const uint8_t c = pixels[at];
+            zeros += c == 0;
+            if (c != 0 && map[c] == 0) entry.Usable = false;
+            entry.Pixels[at] = map[c];
+        }
+        entry.Classes[static_cast<size_t>(y)] = zeros == width ? LINE_EMPTY : zeros > 0 ? uint8_t(E_T) : uint8_t(0);
+    }
+    RemappedBytes += size + static_cast<size_t>(height) + sizeof(Remapped);
+    return entry;
+}
+
 }  // namespace
 
 void Build_Line_Classes(int width, int height, uint8_t const* pixels, void* record, uint32_t flags, void const*,
@@ -290,6 +355,9 @@ void Build_Line_Classes(int width, int height, uint8_t const* pixels, void* reco
     }
     r->LineFlags = static_cast<int32_t>(flags & BLIT_EFFECTS);
     uint64_t key = Record_Key(r, pixels);
+    // Classes are built once for each frame put in a record: copies of the
+    // frame that was there before are stale.
+    RemappedFrames.erase(key);
     if ((e & E_G) != 0) {
         BuiltWithTable[key] = ghost;
     } else {
@@ -376,10 +444,45 @@ void Blit_Shape_Frame(int x, int y, int width, int height, void const* frame, Vi
 
     const uint8_t* source = pixels + static_cast<intptr_t>(skip_y) * width + skip_x;
     uint8_t* destination = start + static_cast<intptr_t>(y + skip_y) * pitch + (x + skip_x);
+    // A record of the temporary pool takes another frame soon after, its
+    // copies with it: those draw by the per-pixel rule.
+    const bool remappable = record != nullptr && record->InTemporaryPool == 0;
+    if (mode == (E_T | E_F) && remappable) {
+        const Remapped& remapped = Remapped_Frame(Record_Key(record, pixels), pixels, width, height, context.Fading,
+                                                  context.FadeCount);
+        if (remapped.Usable) {
+            Transparent_Rows(remapped.Pixels.data() + (source - pixels), width, destination, pitch, visible_width,
+                             visible_height, clipped ? nullptr : remapped.Classes.data());
+            return;
+        }
+    }
     if (mode == E_T) {
         Transparent_Rows(source, width, destination, pitch, visible_width, visible_height,
                          line_path && !clipped ? record->Line_Classes() : nullptr);
         return;
+    }
+    if (line_path && !clipped && mode == (E_T | E_G | E_F) && remappable) {
+        // A shadowed unit: the lines that blend take the per-pixel rule, the
+        // runs of lines between them the remapped copy.
+        const Remapped& remapped = Remapped_Frame(Record_Key(record, pixels), pixels, width, height, context.Fading,
+                                                  context.FadeCount);
+        if (remapped.Usable) {
+            const uint8_t* classes = record->Line_Classes();
+            int row = 0;
+            while (row < height) {
+                if (classes[row] < LINE_EMPTY && (classes[row] & E_G) != 0) {
+                    Routine_For(classes[row], mode)(source + row * width, destination + row * pitch, width, context);
+                    ++row;
+                    continue;
+                }
+                int end = row + 1;
+                while (end < height && (classes[end] >= LINE_EMPTY || (classes[end] & E_G) == 0)) ++end;
+                Transparent_Rows(remapped.Pixels.data() + row * width, width, destination + row * pitch, pitch, width,
+                                 end - row, remapped.Classes.data() + row);
+                row = end;
+            }
+            return;
+        }
     }
     if (line_path && !clipped) {
         const uint8_t* classes = record->Line_Classes();

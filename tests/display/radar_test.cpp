@@ -20,6 +20,7 @@
 #include "houses/house.h"
 #include "houses/special.h"
 #include "library/font.h"
+#include "library/iconset.h"
 #include "library/mix.h"
 #include "library/sound.h"
 #include "model/fightfixture.h"
@@ -178,6 +179,51 @@ TEST_F(RadarScreen, GeometryFollowsThePlayfield)
             EXPECT_NE(corner, 15) << name;
         }
     }
+}
+
+// A seen cell of clear ground shows its 24 x 24 icon cut down to the zoom's
+// square, each pixel the icon's pixel nearest the middle of the square's
+// pixel (the land's colour where the icon has colour 0, and at zoom 1), at each zoom the
+// playfields give, the close view and the whole map in turn.
+TEST_F(RadarScreen, ASeenCellShowsItsIconSampledAtEveryZoom)
+{
+    ShowWholeMap = true;
+    const TemplateTypeClass* clear = TemplateTypeClass::From_Index(0);
+    ASSERT_NE(clear, nullptr);
+    ASSERT_NE(clear->ImageData, nullptr);
+    std::vector<int> zooms;
+    for (int side : {126, 64, 42, 30, 20}) {
+        for (int toggle = 0; toggle < 2; toggle++) {
+            Use_Playfield(1, 1, side, side);
+            if (toggle == 1 && !Map.Can_Zoom()) continue;
+            if (toggle == 1) Map.Toggle_Zoom(Cell_Of_Coord(Map.TacticalCoord));
+            Map.RadarClass::Draw_Layer(true);
+            const int z = Map.ZoomFactor;
+            zooms.push_back(z);
+            int checked = 0;
+            // Cells inside the tactical view, off its bracket's lines.
+            const CELL corner = Cell_Of_Coord(Map.TacticalCoord);
+            for (int n = 0; n < 6; n++) {
+                int x = (corner & 127) + 2 + n * 2;
+                int y = (corner >> 7) + 2 + n;
+                const CellClass& cell = Map[CELL(y * 128 + x)];
+                if (!Map.In_Playfield(CELL(y * 128 + x)) || cell.Cell_Color(true) != 0) continue;
+                const void* set = clear->ImageData;
+                const uint8_t* icon = Icon_Set_Data(set) + size_t(Icon_Set_Map(set)[cell.Clear_Icon()]) * 24 * 24;
+                for (int j = 0; j < z; j++) {
+                    for (int i = 0; i < z; i++) {
+                        int p = z == 1 ? 0 : icon[(2 * j + 1) * 24 / (2 * z) * 24 + (2 * i + 1) * 24 / (2 * z)];
+                        ASSERT_EQ(Cell_Pixel(x, y, i, j), p != 0 ? p : cell.Cell_Color(false))
+                            << "zoom " << z << " cell " << x << "," << y << " pixel " << i << "," << j;
+                    }
+                }
+                checked++;
+            }
+            EXPECT_GT(checked, 0) << "zoom " << z;
+        }
+    }
+    std::sort(zooms.begin(), zooms.end());
+    EXPECT_GE(std::unique(zooms.begin(), zooms.end()) - zooms.begin(), 3);
 }
 
 TEST_F(RadarScreen, EachRenderOfChangedCellsEqualsAWholeDrawing)

@@ -74,6 +74,54 @@ TEST(IconStamp, ModesAndClipping)
     EXPECT_EQ(std::count(memory.begin(), memory.end(), 77), 100 * 60);
 }
 
+// Every pixel of an icon with a pattern of its own, opaque, with holes and
+// through a remap table, whole and clipped at each side of the view,
+// against the pixel rule.
+TEST(IconStamp, PatternedIconsFollowThePixelRule)
+{
+    datakit::IconSetDesign d;
+    for (int i = 0; i < 2; ++i) {
+        datakit::Picture p(24, 24);
+        for (int y = 0; y < 24; ++y) {
+            for (int x = 0; x < 24; ++x) p.At(x, y) = static_cast<uint8_t>(i == 1 && (x + y) % 3 == 0 ? 0 : 1 + (x * 7 + y * 13) % 250);
+        }
+        d.Icons.push_back(p);
+        d.Transparent.push_back(uint8_t(i));
+        d.Map.push_back(uint8_t(i));
+    }
+    d.MapWidth = 2;
+    d.MapHeight = 1;
+    d.LandCodes.assign(2, 0);
+    std::vector<uint8_t> set = datakit::Write_Icon_Set(d);
+    uint8_t remap[256];
+    for (int i = 0; i < 256; ++i) remap[i] = static_cast<uint8_t>(i % 5 == 0 ? 0 : 255 - i);
+    struct Case {
+        int Icon, X, Y;
+        bool Remapped;
+    };
+    const Case cases[] = {{0, 3, 2, false}, {0, -5, 7, false}, {0, 10, -9, false}, {0, 60, 20, false},
+                          {0, 12, 30, false}, {1, 3, 2, false}, {1, -7, -3, false}, {1, 70, 25, false},
+                          {0, 8, 8, true},    {1, -2, 31, true}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> memory(100 * 60);
+        for (size_t i = 0; i < memory.size(); ++i) memory[i] = static_cast<uint8_t>(i * 31);
+        std::vector<uint8_t> want = memory;
+        for (int y = 0; y < 24; ++y) {
+            for (int x = 0; x < 24; ++x) {
+                int vx = c.X + x, vy = c.Y + y;
+                if (vx < 0 || vy < 0 || vx >= 80 || vy >= 40) continue;
+                uint8_t p = d.Icons[size_t(c.Icon)].At(x, y);
+                if (c.Remapped) p = remap[p];
+                if (p != 0 || (!c.Remapped && c.Icon == 0)) want[size_t((vy + 10) * 100 + vx + 10)] = p;
+            }
+        }
+        PixelBufferClass page(100, 60, memory.data(), 100 * 60);
+        ViewPortClass view(&page, 10, 10, 80, 40);
+        Stamp_Icon(view, set.data(), c.Icon, c.X, c.Y, c.Remapped ? remap : nullptr);
+        EXPECT_EQ(memory, want) << "icon " << c.Icon << " at " << c.X << "," << c.Y << (c.Remapped ? " remapped" : "");
+    }
+}
+
 class IconCacheTest : public DisplayTest {
 protected:
     void SetUp() override

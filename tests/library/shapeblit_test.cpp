@@ -228,6 +228,81 @@ TEST_F(ShapeBlit, LinePathGeneralPathAndModelAgree)
     EXPECT_GT(line_path_draws, 600);
 }
 
+// A house-coloured draw (transparency and a fading table, with or without
+// the shadow's ghost table) of a cache frame goes through a copy of the
+// frame remapped once. The copy must follow its table when the table is
+// changed in place or another is given, and the frame when the cache puts
+// another frame in the same record; a table that turns a drawn colour into
+// 0 must still draw that colour 0.
+TEST_F(ShapeBlit, RemappedDrawsFollowTheirTableAndTheirFrame)
+{
+    auto frame_of = [&](Draw& d, int seed) {
+        d.Frame.resize(static_cast<size_t>(d.Width * d.Height));
+        for (size_t i = 0; i < d.Frame.size(); ++i) {
+            d.Frame[i] = (i + static_cast<size_t>(seed)) % 5 == 0 ? 0 : static_cast<uint8_t>(Pick(1, 255));
+        }
+    };
+    for (uint32_t flags : {BLIT_SKIP_ZERO | BLIT_FADING, BLIT_SKIP_ZERO | BLIT_FADING | BLIT_GHOST}) {
+        Draw d;
+        d.Width = 24;
+        d.Height = 12;
+        d.X = 5;
+        d.Y = 4;
+        d.Flags = flags;
+        d.Count = 1;
+        // Blends only colour 7, which a line or two holds.
+        d.Ghost.assign(512, 0xFF);
+        d.Ghost[7] = 0;
+        for (int c = 0; c < 256; ++c) d.Ghost[static_cast<size_t>(256 + c)] = static_cast<uint8_t>(255 - c);
+        d.Fading.resize(256);
+        for (int c = 0; c < 256; ++c) d.Fading[static_cast<size_t>(c)] = static_cast<uint8_t>(c < 16 ? c + 100 : c);
+        frame_of(d, 0);
+        d.Frame[30] = 7;
+        std::vector<uint8_t> screen(BUFFER_W * BUFFER_H);
+        for (uint8_t& p : screen) p = static_cast<uint8_t>(Pick(0, 255));
+        auto expect_model = [&](void* record, const char* what) {
+            std::vector<uint8_t> want = screen;
+            Model(d, want);
+            ASSERT_EQ(Run(d, record, screen), want) << what << ", flags 0x" << std::hex << flags;
+        };
+        Reset_Keyframe_Cache();
+        KeyframeCacheOn = true;
+        std::vector<uint8_t> file;
+        void* record = Record(d, file);
+        ASSERT_NE(record, nullptr);
+        expect_model(record, "first draw");
+        expect_model(record, "again");
+        for (int c = 0; c < 256; ++c) d.Fading[static_cast<size_t>(c)] = static_cast<uint8_t>(255 - c);
+        expect_model(record, "the table changed in place");
+        std::vector<uint8_t> other(256);
+        for (int c = 0; c < 256; ++c) other[static_cast<size_t>(c)] = static_cast<uint8_t>(c ^ 0x55);
+        std::swap(other, d.Fading);
+        expect_model(record, "another table");
+        std::swap(other, d.Fading);
+        expect_model(record, "the first table again");
+        d.Count = 3;
+        expect_model(record, "the table taken three times");
+        d.Count = 1;
+        // Colour 0x55 turns into 0, which is drawn.
+        d.Frame[40] = 0x55;
+        d.Fading[0x55] = 0;
+        Reset_Keyframe_Cache();
+        record = Record(d, file);
+        ASSERT_NE(record, nullptr);
+        expect_model(record, "a colour faded to 0");
+        // Another frame in the record the last one had, under the same table.
+        Reset_Keyframe_Cache();
+        d.Fading[0x55] = 0x56;
+        record = Record(d, file);
+        expect_model(record, "before the frame changes");
+        Reset_Keyframe_Cache();
+        frame_of(d, 2);
+        // The first record of an emptied cache: the place the last one had.
+        record = Record(d, file);
+        expect_model(record, "another frame in the same record");
+    }
+}
+
 // Plain transparency goes a vector at a time, the last vector of a line
 // overlapping the one before: every width from 1 to 200, at every alignment,
 // whole and clipped at each side, through the general path and the line

@@ -1,0 +1,103 @@
+// The kit's busy map as the drawing benchmarks show it: the data set written
+// once into a folder the drawing benchmarks share, its archives open, the
+// map read as a scenario and revealed, the view over it. Each benchmark
+// makes its own and the scene takes its objects out of the display layers
+// and the logic again when it goes, so that no other benchmark, in any
+// order, finds freed objects there.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "display/display.h"
+#include "editor/mapedit.h"
+#include "library/buffer.h"
+#include "library/mix.h"
+#include "model/logic.h"
+#include "model/tables.h"
+#include "shell/init.h"
+#include "shell/loop.h"
+#include "shell/scenario.h"
+#include "terrain/overlay.h"
+#include "terrain/smudge.h"
+#include "terrain/template.h"
+#include "terrain/terrain.h"
+#include "tests/support/busyview.h"
+#include "tools/datakit/datakit.h"
+
+inline std::filesystem::path Drawing_Data_Folder()
+{
+    std::filesystem::path data = std::filesystem::temp_directory_path() / "vantrel_drawing_bench";
+    if (!std::filesystem::exists(data / "MAIN.MIX")) datakit::Build_Data_Set(data.string());
+    return data;
+}
+
+// What earlier code left in the display layers and the logic list: gone,
+// whatever it points at.
+inline void Empty_Display_Layers()
+{
+    for (int layer = 0; layer < LAYER_COUNT; ++layer) DisplayLayers[layer].Clear();
+    Logic.Clear();
+}
+
+class BusyScene {
+public:
+    // With the radar, the whole map is seen and the view lies beside a shown
+    // sidebar with the radar on, drawn on the hidden page; without, the
+    // columns past the sixth are seen and the view is drawn on a page of
+    // the scene's own.
+    explicit BusyScene(bool radar) : Page(640, 400, Pixels.data(), int32_t(Pixels.size())), Radar(radar)
+    {
+        Empty_Display_Layers();
+        std::filesystem::current_path(Drawing_Data_Folder());
+        Archives.push_back(std::make_unique<MixArchiveClass>("MAIN.MIX", nullptr));
+        Archives.push_back(std::make_unique<MixArchiveClass>("VANTREL.MIX", nullptr));
+        Archives.back()->Cache();
+        Size_Type_Heaps();
+        Size_Object_Heaps();
+        TemplateTypeClass::Populate_Heap();
+        OverlayTypeClass::Populate_Heap();
+        SmudgeTypeClass::Populate_Heap();
+        TerrainTypeClass::Populate_Heap();
+        for (LandRowClass& row : LandTable) {
+            for (FixedClass& speed : row.Speed) speed = FixedClass::From_Raw(255);
+        }
+        if (radar) {
+            HiddenPage.Init(640, 400, nullptr, 0, 0);
+            HiddenView.Attach(&HiddenPage, 0, 0, 640, 400);
+        }
+        OldPage = Set_Draw_Page(radar ? &HiddenView : &Page);
+        Map.ArrayCellCount = MAP_CELL_TOTAL;
+        Map.Alloc_Cells();
+        Map.Init_Once();
+        Map.Clear_State();
+        GameRunning = true;
+        if (radar) {
+            Read_Busy_View([](int, int) { return true; });
+            Map.Activate(1);
+        } else {
+            Read_Busy_View([](int x, int) { return x > 6; });
+        }
+        ScenarioInitDepth++;
+        Map.Set_Tactical_Position(XY_Coord(6 * 256, 6 * 256));
+        ScenarioInitDepth--;
+        if (radar) Map.Radar_Activate(3);
+        Map.Draw_Layer(true);
+    }
+    ~BusyScene()
+    {
+        Empty_Display_Layers();
+        if (Radar) Map.Activate(0);
+        Set_Draw_Page(OldPage);
+        GameRunning = false;
+    }
+    BusyScene(const BusyScene&) = delete;
+    BusyScene& operator=(const BusyScene&) = delete;
+
+    std::vector<uint8_t> Pixels = std::vector<uint8_t>(640 * 400, 0);
+    PixelBufferClass Page;
+    bool Radar;
+    ViewPortClass* OldPage = nullptr;
+    std::vector<std::unique_ptr<MixArchiveClass>> Archives;
+};
