@@ -222,8 +222,8 @@ void NullModemManagerClass::Delete_Connection()
 
 void NullModemManagerClass::Take_Bytes(const uint8_t* bytes, int count)
 {
-    if (BuildBuffer == nullptr || count <= 0) return;
-    int take = std::min(count, BuildSize - BuildCount);
+    if (BuildBuffer == nullptr) return;
+    int take = bytes != nullptr ? std::min(count, BuildSize - BuildCount) : 0;
     if (take > 0) {
         std::memcpy(BuildBuffer.get() + BuildCount, bytes, size_t(take));
         BuildCount += take;
