@@ -133,7 +133,7 @@ constexpr int KEY_F1 = 0x1070;
 
 bool Game_Chat_Input(int& key)
 {
-    if (key == 0 || (Session.Type != GAME_IPX && Session.Type != GAME_INTERNET) || Session.Players.Count() == 0) {
+    if (key == 0 || Session.Type < GAME_MODEM || Session.Type > GAME_INTERNET || Session.Players.Count() == 0) {
         return false;
     }
     const int color = Session.Color & 7;

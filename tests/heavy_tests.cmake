@@ -5,3 +5,6 @@ set_tests_properties(
   "LanProgram.ThreeCopiesMeetInTheLobbyJoinTheHostAndPlayTheSameMap"
   "LanProgram.TwoPlayersResignAndEveryCopyShowsTheScoreOfTheSameGame"
   PROPERTIES PROCESSORS 6)
+set_tests_properties(
+  "SerialProgram.TwoCopiesOverACableChatPlayInStepAndPlayOnWhenTheCableIsPulled"
+  PROPERTIES PROCESSORS 4)
