@@ -61,7 +61,9 @@ void Copy(char* to, size_t size, const char* from) { std::snprintf(to, size, "%s
 
 // A modal dialog over a gadget list: the frame and labels drawn by draw,
 // each input code handed to handle until it says the dialog is done.
-void Run_Modal(GadgetClass& list, const std::function<void()>& draw, const std::function<int(int)>& handle)
+// The focus starts on the gadget given; a repaint keeps where it is.
+void Run_Modal(GadgetClass& list, const std::function<void()>& draw, const std::function<int(int)>& handle,
+               GadgetClass* focus = nullptr)
 {
     Set_Draw_Page(&VisibleView);
     Flush_Key_Events();
@@ -73,9 +75,16 @@ void Run_Modal(GadgetClass& list, const std::function<void()>& draw, const std::
         }
         Background_Service();
         if (redraw) {
+            GadgetClass* focused = focus != nullptr ? focus : GadgetClass::FocusGadget;
+            focus = nullptr;
             Hide_Mouse_Cursor();
             draw();
-            list.Mark_List_For_Redraw();
+            // Drawn whole here, so that the list's first input keeps the
+            // focus (a list taken as new drops it).
+            list.Draw_All(true);
+            GadgetClass::LastList = &list;
+            GadgetClass::StickyGadget = nullptr;
+            if (focused != nullptr) focused->Set_Focus();
             Show_Mouse_Cursor();
             redraw = false;
         }
@@ -232,8 +241,6 @@ bool Com_Settings_Dialog(SerialSettingsRecord& settings)
     GadgetClass* rest[] = {&ports, &baud_edit, &bauds, &init_edit, &inits, &add, &remove, &wait_edit,
                            &waits, &tone, &pulse, &save, &cancel};
     for (GadgetClass* gadget : rest) gadget->Add_Tail(*list);
-    port_edit.Set_Focus();
-
     bool saved = false;
     auto take_port = [&]() {
         if (ports.Current_Index() < 4) {
@@ -357,7 +364,8 @@ bool Com_Settings_Dialog(SerialSettingsRecord& settings)
             default: break;
             }
             return false;
-        });
+        },
+        &port_edit);
     for (GadgetClass* gadget : rest) gadget->Remove();
     port_edit.Remove();
     return saved;
@@ -386,7 +394,6 @@ bool Edit_Phone_Entry_Dialog(PhoneEntry& entry)
     GadgetClass* list = &name_edit;
     GadgetClass* rest[] = {&number_edit, &defaults, &custom, &save, &cancel};
     for (GadgetClass* gadget : rest) gadget->Add_Tail(*list);
-    name_edit.Set_Focus();
     bool saved = false;
     Run_Modal(
         *list,
@@ -435,7 +442,8 @@ bool Edit_Phone_Entry_Dialog(PhoneEntry& entry)
             default: break;
             }
             return false;
-        });
+        },
+        &name_edit);
     for (GadgetClass* gadget : rest) gadget->Remove();
     name_edit.Remove();
     return saved;
@@ -505,7 +513,6 @@ bool Phone_Book_Dialog()
         number_edit.Mark_For_Redraw();
     };
     rebuild();
-    if (Session.PhoneIndex == -1) number_edit.Set_Focus();
     bool chosen = false;
     Run_Modal(
         *list,
@@ -576,7 +583,8 @@ bool Phone_Book_Dialog()
             default: break;
             }
             return false;
-        });
+        },
+        Session.PhoneIndex == -1 ? &number_edit : nullptr);
     for (GadgetClass* gadget : rest) gadget->Remove();
     while (entries.Count() > 0) entries.Remove_Item(0);
     if (changed) Session.Write_Settings();

@@ -8,3 +8,6 @@ set_tests_properties(
 set_tests_properties(
   "SerialProgram.TwoCopiesOverACableChatPlayInStepAndPlayOnWhenTheCableIsPulled"
   PROPERTIES PROCESSORS 4)
+set_tests_properties(
+  "SerialModemProgram.OneAnswersTheOtherDialsFromThePhoneBookAndTheyPlay"
+  PROPERTIES PROCESSORS 4)

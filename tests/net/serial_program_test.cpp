@@ -10,13 +10,16 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "support/hayes.h"
 #include "support/ptyrelay.h"
 #include "support/xplayer.h"
 
@@ -38,6 +41,36 @@ bool Map_Shown(XPlayer& game)
     return game.Count_In(0, 16, 470, 390, [](const Colour& c) { return c.Ground(); }) > 2000;
 }
 
+// Multiplayer, Modem/Serial, and the port settings saved as they open
+// (COM2): the serial menu stands again.
+std::string Reach_Saved_Settings(XPlayer& game, const std::string& who)
+{
+    if (!game.Until([&] { return game.Menu_Up(); })) return who + " has no menu";
+    game.Read();
+    const Colour title = game.At(320, 80);
+    if (!game.Until_Done([&] { game.Click(320, 252); }, [&] { return !game.At(320, 80).Near(title, 24); })) {
+        return who + " has no game types";
+    }
+    // The serial menu's frame stands higher than the game types'.
+    const Colour before = game.At(320, 52);
+    if (!game.Until_Done([&] { game.Click(320, 108); }, [&] { return !game.At(320, 52).Near(before, 24); })) {
+        return who + " has no serial menu";
+    }
+    // The settings fill the screen: its port list is black.
+    if (!game.Until_Done([&] { game.Click(320, 152); }, [&] { return game.At(100, 120).Black(); })) {
+        return who + " has no settings";
+    }
+    if (!game.Until_Done([&] { game.Click(212, 372); }, [&] { return !game.At(100, 120).Black(); })) {
+        return who + " could not save the settings";
+    }
+    return "";
+}
+
+// The host's screen has its scenario list where the guest's has none; the
+// guest's has its list of games lower down.
+bool Is_Guest(XPlayer& game) { return game.At(300, 150).Black() && !game.At(300, 75).Black(); }
+bool Is_Host(XPlayer& game) { return game.At(300, 100).Black() && !game.At(300, 150).Black(); }
+
 class SerialProgram : public ::testing::Test {
 protected:
     void SetUp() override
@@ -52,38 +85,12 @@ protected:
         }
     }
 
-    // Multiplayer, Modem/Serial, the settings saved as they open (COM2),
-    // then the cable's link test.
     std::string Test_The_Link(int i)
     {
-        XPlayer& game = Games[i];
-        const std::string who = "copy " + std::to_string(i);
-        if (!game.Until([&] { return game.Menu_Up(); })) return who + " has no menu";
-        game.Read();
-        const Colour title = game.At(320, 80);
-        if (!game.Until_Done([&] { game.Click(320, 252); }, [&] { return !game.At(320, 80).Near(title, 24); })) {
-            return who + " has no game types";
-        }
-        // The serial menu's frame stands higher than the game types'.
-        const Colour before = game.At(320, 52);
-        if (!game.Until_Done([&] { game.Click(320, 108); }, [&] { return !game.At(320, 52).Near(before, 24); })) {
-            return who + " has no serial menu";
-        }
-        // The settings fill the screen: its port list is black.
-        if (!game.Until_Done([&] { game.Click(320, 152); }, [&] { return game.At(100, 120).Black(); })) {
-            return who + " has no settings";
-        }
-        if (!game.Until_Done([&] { game.Click(212, 372); }, [&] { return !game.At(100, 120).Black(); })) {
-            return who + " could not save the settings";
-        }
-        game.Click(320, 132);
-        return "";
+        std::string failed = Reach_Saved_Settings(Games[i], "copy " + std::to_string(i));
+        if (failed.empty()) Games[i].Click(320, 132);
+        return failed;
     }
-
-    // The host's screen has its scenario list where the guest's has none;
-    // the guest's has its list of games lower down.
-    bool Is_Guest(XPlayer& game) { return game.At(300, 150).Black() && !game.At(300, 75).Black(); }
-    bool Is_Host(XPlayer& game) { return game.At(300, 100).Black() && !game.At(300, 150).Black(); }
 
     ptyrelay::Cable Cable;
     std::array<XPlayer, 2> Games;
@@ -152,6 +159,57 @@ TEST_F(SerialProgram, TwoCopiesOverACableChatPlayInStepAndPlayOnWhenTheCableIsPu
     for (XPlayer* game : {&ann, &bob}) {
         kill(game->Program().Pid, SIGTERM);
         EXPECT_EQ(game->Program().Wait(60, false), 0);
+    }
+}
+
+// The same over two scripted modems on one line: one answers, the other
+// dials a number typed into the phone book; the dialler hosts, they play the
+// same map, and both end well (hanging their modems up).
+TEST(SerialModemProgram, OneAnswersTheOtherDialsFromThePhoneBookAndTheyPlay)
+{
+    if (!platform::Display_Present()) GTEST_SKIP() << "no X server";
+    hayes::ModemPair modems;
+    ASSERT_TRUE(modems.Ready());
+    std::array<XPlayer, 2> games;
+    for (int i = 0; i < 2; ++i) {
+        if (!games[i].Start({"VANTREL_COM2=" + modems.End(i)})) {
+            if (games[i].Skipped()) GTEST_SKIP() << games[i].Why;
+            FAIL() << games[i].Why;
+        }
+    }
+    XPlayer& ann = games[0];
+    XPlayer& bob = games[1];
+    std::string failed = Reach_Saved_Settings(bob, "the answering copy");
+    ASSERT_TRUE(failed.empty()) << failed;
+    bob.Click(320, 112);
+    failed = Reach_Saved_Settings(ann, "the dialling copy");
+    ASSERT_TRUE(failed.empty()) << failed;
+    // The phone book opens with the number field ready for typing.
+    const Colour menu = ann.At(320, 300);
+    ASSERT_TRUE(ann.Until_Done([&] { ann.Click(320, 92); }, [&] { return !ann.At(320, 300).Near(menu, 24); }))
+        << "no phone book";
+    ann.Keys("5 5 5 1 2 3 4 Return");
+
+    ASSERT_TRUE(XPlayer::Until([&] { return ann.Read() && bob.Read() && Is_Host(ann) && Is_Guest(bob); }, 120))
+        << "the modems did not connect the two set-ups";
+    EXPECT_TRUE(modems.Connected());
+    const std::vector<std::string> dialled = modems.Commands(0);
+    EXPECT_NE(std::find(dialled.begin(), dialled.end(), "ATDT5551234"), dialled.end());
+    ASSERT_TRUE(bob.Until_Shown([&] { return bob.Count_In(20, 168, 200, 176, Lit) > 20; }, 30))
+        << "the guest has not heard the host's options";
+    ann.Click(106, 369);
+    for (XPlayer* game : {&ann, &bob}) {
+        ASSERT_TRUE(game->Until_Shown(
+            [&] { return Map_Shown(*game) && Player_Row_Shown(*game, 0) && Player_Row_Shown(*game, 1); }, 90))
+            << "a copy has no map with both players";
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    for (XPlayer* game : {&ann, &bob}) {
+        EXPECT_FALSE(std::filesystem::exists(game->Program().Directory + "/OUT.TXT")) << "out of step";
+    }
+    for (XPlayer* game : {&ann, &bob}) {
+        kill(game->Program().Pid, SIGTERM);
+        EXPECT_EQ(game->Program().Wait(90, false), 0);
     }
 }
 
