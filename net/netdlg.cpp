@@ -19,6 +19,7 @@
 #include "net/scenitem.h"
 #include "net/serialhost.h"
 #include "net/session.h"
+#include "net/transfer.h"
 #include "platform/debug.h"
 #include "platform/timer.h"
 #include "shell/choose.h"
@@ -783,6 +784,21 @@ void JoinDialog::Start()
         Flush_Global();
         return;
     }
+    if (met) {
+        // The host sends its scenario; the game begins with the file as it
+        // was stored here.
+        IPXTransferCarrier carrier(IpxManager, Session.HostAddress, Session.Type == GAME_INTERNET);
+        char name[16] = {};
+        if (Get_Remote_File(name, Session.ScenarioDigest, carrier)) {
+            // The scenario's number comes from the host's name for it, as on
+            // the host, even when the file is stored here under another.
+            CurrentScenario.Set_Scenario_Name(Session.ScenarioFileName);
+            const int number = ScenarioNumber;
+            CurrentScenario.Set_Scenario_Name(name);
+            ScenarioNumber = number;
+            return;
+        }
+    }
     // The scenario cannot be had: this player signs off from the game.
     Hide_Mouse_Cursor();
     Load_Title_Screen(true);
@@ -1143,7 +1159,15 @@ void HostDialog::Handle(int key)
         }
         Send_Options();
         Flush_Global();
-        if (Session.Players.Count() + Session.AIPlayers > 1) {
+        std::string why;
+        if (key == (CONTROL_KEY_BIT | H_LOAD) && !Check_Saved_Game(NET_SAVE_SLOT, why)) {
+            // A file that cannot load is told of before the players are
+            // sent to load theirs.
+            platform::Debug_Printf("The saved game was refused: %s\n", why.c_str());
+            int caption = 0;
+            Message_Box_Text_Number(caption, 180, 23);
+            Level = REDRAW_ALL;
+        } else if (Session.Players.Count() + Session.AIPlayers > 1) {
             Resume = key == (CONTROL_KEY_BIT | H_LOAD);
             Started = true;
             Done = true;
@@ -1242,8 +1266,17 @@ bool HostDialog::Start_Game()
             }
         }
     }
-    // The scenario is not sent: a player without it signs off.
-    (void)missing;
+    if (missing > 0) {
+        std::vector<IPXAddressClass> requesters;
+        for (int i = 0; i < Session.FileRequesterCount; ++i) {
+            requesters.push_back(Session.Players[Session.FileRequesters[i]]->Address);
+        }
+        IPXTransferCarrier carrier(IpxManager, requesters);
+        // A player the file did not reach signs off when the game starts.
+        if (!Send_Remote_File(scenario.FileName, carrier)) {
+            platform::Debug_Printf("The scenario did not reach every player that asked for it.\n");
+        }
+    }
     return true;
 }
 
@@ -1320,6 +1353,9 @@ bool Find_Local_Scenario()
         if (std::memcmp(scenario.Digest, Session.ScenarioDigest, sizeof scenario.Digest) != 0) continue;
         QVFileClass file(scenario.FileName);
         if (!file.Exists() || file.Size() != Session.ScenarioFileLength) continue;
+        // A copy that no longer agrees with its own digest is not the host's.
+        std::string digest;
+        if (!Scenario_File_Digest(scenario.FileName, digest)) continue;
         // The name the game opens is the list's own, never the packet's.
         ScenarioNumber = i;
         CurrentScenario.Set_Scenario_Name(scenario.FileName);

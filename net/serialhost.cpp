@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "library/buffer.h"
 #include "library/cursor.h"
@@ -13,6 +14,7 @@
 #include "model/qvfile.h"
 #include "model/version.h"
 #include "net/nullmgr.h"
+#include "net/transfer.h"
 #include "net/scenitem.h"
 #include "net/serialdlg.h"
 #include "net/session.h"
@@ -26,6 +28,7 @@
 #include "shell/init.h"
 #include "shell/loop.h"
 #include "shell/rules.h"
+#include "shell/saveload.h"
 #include "shell/scenario.h"
 #include "shell/special.h"
 #include "ui/button.h"
@@ -64,6 +67,7 @@ constexpr int OPTION_TEXTS[OPTION_COUNT] = {219, 477, 220, 301, 476};
 
 constexpr int TXT_START = 23;
 constexpr int TXT_LOAD = 38;
+constexpr int TXT_LOAD_FAILED = 180;
 constexpr int TXT_CANCEL = 19;
 constexpr int TXT_ALLIES = 473;
 constexpr int TXT_SOVIET = 474;
@@ -159,7 +163,6 @@ private:
     bool GuestPresent = false;
     bool OptionsDue = true;
     bool SignOff = true;
-    bool LoadChosen = false;
     uint32_t LastOptions = 0;
     uint32_t LastTiming = 0;
     uint32_t LastReceive = 0;
@@ -192,6 +195,7 @@ private:
     TextLabelClass CreditValue;
     TextLabelClass AIValue;
     bool HasLoad = false;
+    bool Resume = false;
     GadgetClass* List = nullptr;
 };
 
@@ -222,8 +226,9 @@ HostDialog::HostDialog(bool skirmish)
     BadGuy.IsToggle = true;
     static const int tabs[] = {120};
     Players.Set_Tabs(tabs);
-    // Resuming a saved game over a serial link is not offered yet.
-    HasLoad = false;
+    // A skirmish saves into the network game's file too, and resumes from
+    // it; a serial game lost with its link was kept there by both machines.
+    HasLoad = QVFileClass("SAVEGAME.NET").Exists();
 }
 
 HostDialog::~HostDialog()
@@ -441,10 +446,17 @@ void HostDialog::Handle(int key)
     case CONTROL_KEY_BIT | LOAD_ID:
         // Without a scenario there is nothing to start.
         if (unsigned(Session.ScenarioSlot) >= unsigned(Session.ScenarioList.Count())) break;
-        if (Skirmish || GuestPresent) {
+        if (std::string why; key == (CONTROL_KEY_BIT | LOAD_ID) && !Check_Saved_Game(NET_SAVE_SLOT, why)) {
+            // A file that cannot load is told of before the guest is sent
+            // to load its own.
+            platform::Debug_Printf("The saved game was refused: %s\n", why.c_str());
+            int caption = 0;
+            Message_Box_Text_Number(caption, TXT_LOAD_FAILED, TXT_OK);
+            Level = REDRAW_ALL;
+        } else if (Skirmish || GuestPresent) {
             Started = true;
             Done = true;
-            LoadChosen = key == (CONTROL_KEY_BIT | LOAD_ID);
+            Resume = key == (CONTROL_KEY_BIT | LOAD_ID);
             OptionsDue = true;
             LastOptions = 0;
         } else {
@@ -588,7 +600,7 @@ bool HostDialog::Go()
     uint32_t response = NullModemManager.Response_Time();
     if (GuestResponse != 10000 && GuestResponse > response) response = GuestResponse;
     SerialPacketType go{};
-    go.Command = LoadChosen ? SERIAL_LOADGAME : SERIAL_GO;
+    go.Command = Resume ? SERIAL_LOADGAME : SERIAL_GO;
     go.ResponseTime = response;
     go.ID = Session.SerialRole;
     Session.MaxAhead = Serial_Max_Ahead(response);
@@ -604,9 +616,16 @@ bool HostDialog::Go()
         uint8_t buffer[256];
         int length = 0;
         SerialPacketType answer{};
-        if (NullModemManager.Get(buffer, &length) && Read_Serial_Packet(buffer, length, answer) &&
-            answer.Command == SERIAL_SCENARIO_OK) {
-            break;
+        if (NullModemManager.Get(buffer, &length) && Read_Serial_Packet(buffer, length, answer)) {
+            if (answer.Command == SERIAL_SCENARIO_OK) break;
+            if (answer.Command == TRANSFER_SCENARIO_REQUEST) {
+                platform::Debug_Printf("KV95 - About to call 'Send_Remote_File'.\n");
+                ManagerTransferCarrier carrier(NullModemManager);
+                if (!Send_Remote_File(Session.ScenarioList[Session.ScenarioSlot]->FileName, carrier)) {
+                    platform::Debug_Printf("The scenario did not reach the other player.\n");
+                }
+                break;
+            }
         }
         if (TheKeyboard != nullptr && TheKeyboard->Peek_Event() != 0) break;
         // A guest that never answers is not waited for past the link's
@@ -677,11 +696,16 @@ bool HostDialog::Run()
     Load_Title_Screen(true);
     Show_Mouse_Cursor();
     if (SettingsEdited) Session.Write_Settings();
-    if (Started && LoadChosen && !Skirmish) {
-        // The multiplayer saved game is not resumed over a serial link yet.
-        int caption = 0;
-        Message_Box_Text_Number(caption, 180, TXT_OK);
-        return false;
+    if (Started && Resume) {
+        std::string why;
+        if (!Load_Game(NET_SAVE_SLOT, &why)) {
+            platform::Debug_Printf("The saved game was refused: %s\n", why.c_str());
+            int caption = 0;
+            Message_Box_Text_Number(caption, TXT_LOAD_FAILED, TXT_OK);
+            Session.Players.Free();
+            Started = false;
+        }
+        if (!Skirmish) ++Frame;
     }
     return Started;
 }

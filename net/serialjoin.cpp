@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "library/buffer.h"
 #include "library/cursor.h"
@@ -14,14 +15,17 @@
 #include "net/netdlg.h"
 #include "net/netsetup.h"
 #include "net/nullmgr.h"
+#include "net/transfer.h"
 #include "net/serialhost.h"
 #include "net/session.h"
+#include "platform/debug.h"
 #include "platform/timer.h"
 #include "shell/choose.h"
 #include "shell/globals.h"
 #include "shell/init.h"
 #include "shell/loop.h"
 #include "shell/rules.h"
+#include "shell/saveload.h"
 #include "shell/scenario.h"
 #include "shell/soundfx.h"
 #include "shell/special.h"
@@ -369,17 +373,27 @@ void JoinDialog::Receive()
         break;
     case SERIAL_GO:
     case SERIAL_LOADGAME: {
-        bool found = Find_Local_Scenario();
-        if (found) {
+        if (Find_Local_Scenario()) {
             SerialPacketType ok{};
             ok.Command = uint16_t(SERIAL_SCENARIO_OK);
             Send_Serial_Packet(ok, true);
         } else {
-            // Nothing to fetch it with yet: the player hears why and the
-            // dialog stays open.
-            MessageList.Add_Message(nullptr, 0, Text_String(207), 7, 0x16, 1200);
-            Redraw = true;
-            break;
+            // The host sends its scenario; the game begins with the file as
+            // it was stored here, numbered as the host's name for it.
+            ManagerTransferCarrier carrier(NullModemManager);
+            char name[16] = {};
+            if (!Is_Plain_File_Name(Session.ScenarioFileName) ||
+                !Get_Remote_File(name, Session.ScenarioDigest, carrier)) {
+                // The dialog stays open: the player hears why.
+                MessageList.Add_Message(nullptr, 0, Text_String(207), 7, 0x16, 1200);
+                Redraw = true;
+                break;
+            }
+            LastReceive = Now();
+            CurrentScenario.Set_Scenario_Name(Session.ScenarioFileName);
+            const int number = ScenarioNumber;
+            CurrentScenario.Set_Scenario_Name(name);
+            ScenarioNumber = number;
         }
         ResponseTime = packet.ResponseTime;
         Session.MaxAhead = Serial_Max_Ahead(packet.ResponseTime);
@@ -470,9 +484,14 @@ bool JoinDialog::Run()
     Show_Mouse_Cursor();
     if (SettingsEdited) Session.Write_Settings();
     if (Started && Loading) {
-        // The multiplayer saved game is not resumed over a serial link yet.
-        Show_Text(180);
-        return false;
+        std::string why;
+        if (!Load_Game(NET_SAVE_SLOT, &why)) {
+            platform::Debug_Printf("The saved game was refused: %s\n", why.c_str());
+            Show_Text(180);
+            Session.Players.Free();
+            return false;
+        }
+        ++Frame;
     }
     return Started;
 }

@@ -56,7 +56,7 @@ run_one() {
   # inputs as long as the seeds (a whole saved game, a scenario with its
   # rules) from the start.
   local len_control=()
-  case $name in savegame|scenario|events) len_control=(-len_control=0) ;; esac
+  case $name in savegame|netsave|scenario|events) len_control=(-len_control=0) ;; esac
   # The target's own files (and those a crash leaves behind) stay in here.
   local scratch
   scratch=$(mktemp -d "$build/tmp-$name-XXXXXX")

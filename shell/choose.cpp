@@ -157,6 +157,9 @@ bool Start_Chosen_Game(int selection, bool loaded)
         std::memcpy(name, CurrentScenario.ScenarioFileName, sizeof name);
         if (!Begin_Scenario(name, true)) return false;
     }
+    // Only the lockstep's start reads the mark further; a game whose events
+    // stay on this machine is done with it here.
+    if (Session.Type == GAME_NORMAL || Session.Type == GAME_SKIRMISH) Session.JustLoaded = false;
     MessageList.Init(Map.TacPixelX, Map.TacPixelY, 6, 28, 14, -1, -1, 1, 5, 23);
     if (Session.Type != GAME_NORMAL && Session.Type != GAME_SKIRMISH && !Session.Play) Session.Connect_Players();
     Background_Service();

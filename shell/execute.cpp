@@ -39,19 +39,29 @@ namespace {
 
 constexpr int TXT_SAVING = 386;
 constexpr int TXT_NETWORK_GAME = 154;
+constexpr int TXT_SAVE_FAILED = 183;
 
 // The network game into its slot; over a running game with a short notice
 // while the save takes its second.
+// A save that failed says so on this machine's message list (the game
+// plays on; the slot keeps the file it had).
+void Save_Network_Slot()
+{
+    if (Save_Game(NET_SAVE_SLOT, Text_String(TXT_NETWORK_GAME))) return;
+    MessageList.Add_Message(nullptr, 0, Text_String(TXT_SAVE_FAILED), 7, 0x4046, 1200);
+    Map.Mark_For_Redraw(false);
+}
+
 void Save_Network_Game()
 {
     if (PendingDialog != 0) {
-        Save_Game(NET_SAVE_SLOT, Text_String(TXT_NETWORK_GAME));
+        Save_Network_Slot();
         return;
     }
     CountdownClass<SystemTickSource> pause(60);
     int caption = 0;
     Message_Box_Text_Number(caption, TXT_SAVING, 0);
-    Save_Game(NET_SAVE_SLOT, Text_String(TXT_NETWORK_GAME));
+    Save_Network_Slot();
     while (pause.Value() > 0 && TheSystemTimer != nullptr && TheSystemTimer->Is_Running()) {
         Background_Service();
         platform::Sleep_Milliseconds(1);

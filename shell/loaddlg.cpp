@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <string>
 
 #include "library/buffer.h"
@@ -100,10 +101,16 @@ SaveGameDialogClass::~SaveGameDialogClass()
 
 int SaveGameDialogClass::Slot_Of_File(const char* name)
 {
-    if (name == nullptr) return -1;
-    const char* dot = std::strrchr(name, '.');
-    if (dot == nullptr || dot[1] < '0' || dot[1] > '9') return -1;
-    return std::atoi(dot + 1);
+    // Only "SAVEGAME." and three digits name a slot: the pattern the files
+    // are found by also matches "SAVEGAME.NET", "SAVEGAME.1" or
+    // "SAVEGAME.001X", which are no slot's file.
+    if (name == nullptr || strncasecmp(name, "SAVEGAME.", 9) != 0) return -1;
+    const char* digits = name + 9;
+    for (int i = 0; i < 3; ++i) {
+        if (digits[i] < '0' || digits[i] > '9') return -1;
+    }
+    if (digits[3] != '\0') return -1;
+    return (digits[0] - '0') * 100 + (digits[1] - '0') * 10 + (digits[2] - '0');
 }
 
 void SaveGameDialogClass::Clear_List(ListBoxClass& list)

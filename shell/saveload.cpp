@@ -296,25 +296,50 @@ bool Load_Game_Extras(StrawClass& straw, std::string& why)
     return true;
 }
 
-// What a network game's file adds: the session's choices that the game
-// goes on with.
+// What a network game's file adds: the session's part, then the choices
+// that the game goes on with and the player's options.
 void Save_Session_Extras(PipeClass& pipe)
 {
+    Session.Save(pipe);
     Put_U32(pipe, uint32_t(BuildLevel));
     Put_U32(pipe, uint32_t(ShowWholeMap));
     Put_U32(pipe, uint32_t(Seed));
     uint8_t chosen = uint8_t(ChosenHouse);
     pipe.Put(&chosen, 1);
     Put_U32(pipe, SpecialFlags);
+    uint8_t options[PLAYER_OPTIONS_RECORD_SIZE];
+    PlayerOptions.Write_Record(options);
+    pipe.Put(options, PLAYER_OPTIONS_RECORD_SIZE);
 }
 
 bool Load_Session_Extras(StrawClass& straw, std::string& why)
 {
+    SessionClass& session = Session;
+    // The session's part goes over a copy first: a file whose values no
+    // game has leaves the session as it was.
+    const uint8_t color = session.Color, preferred = session.PreferredColor, side = session.PlayerHouse;
+    const int players = session.NumPlayers;
+    if (!session.Load(straw)) {
+        why = "the session is cut short";
+        return false;
+    }
+    const bool session_ok = session.NumPlayers >= 0 && session.NumPlayers <= MAX_PLAYERS && session.Color < 8 &&
+                            session.PreferredColor < 8 && session.UnitCount >= 0 && session.UnitCount <= 100 &&
+                            session.Credits >= 0 && session.AIEnabled >= 0 && session.AIEnabled <= 1;
     uint32_t level = 0, whole = 0, seed = 0, flags = 0;
     uint8_t chosen = 0;
+    uint8_t options[PLAYER_OPTIONS_RECORD_SIZE];
     if (!Read_U32(straw, level) || !Read_U32(straw, whole) || !Read_U32(straw, seed) || straw.Get(&chosen, 1) != 1 ||
-        !Read_U32(straw, flags)) {
+        !Read_U32(straw, flags) || straw.Get(options, PLAYER_OPTIONS_RECORD_SIZE) != PLAYER_OPTIONS_RECORD_SIZE) {
         why = "the session's choices are cut short";
+        return false;
+    }
+    if (!session_ok || level < 1 || level > 99 || whole > 1 || chosen >= HOUSE_COUNT) {
+        session.Color = color;
+        session.PreferredColor = preferred;
+        session.PlayerHouse = side;
+        session.NumPlayers = players;
+        why = "the session holds values no game has";
         return false;
     }
     BuildLevel = int(level);
@@ -322,6 +347,7 @@ bool Load_Session_Extras(StrawClass& straw, std::string& why)
     Seed = int32_t(seed);
     ChosenHouse = chosen;
     SpecialFlags = flags;
+    PlayerOptions.Read_Record(options);
     return true;
 }
 
@@ -604,6 +630,14 @@ bool Load_Saved_Game(const uint8_t* file, int size, bool network, std::string& w
         Decode_All_Pointers(unused);
     }
 
+    // The session as it stands, for a network file that proves bad while
+    // no game runs (the set-up dialogs load before any game).
+    GrowingPipe session_kept;
+    if (network) Save_Session_Extras(session_kept);
+    const int players = Session.NumPlayers;
+    std::vector<int8_t> houses;
+    for (int i = 0; i < Session.Players.Count(); ++i) houses.push_back(Session.Players[i]->HouseID);
+
     Clear_Scenario();
     BufferStrawClass straw(body.data(), int(body.size()));
     bool loaded = Load_Game_Body(straw, network, why);
@@ -611,7 +645,22 @@ bool Load_Saved_Game(const uint8_t* file, int size, bool network, std::string& w
         why = "the header names another house than the game's player";
         loaded = false;
     }
+    // The players of a network game must be the file's: a game whose
+    // players do not match is refused before anything else is given up.
+    if (loaded && network && !Reconnect_Players()) {
+        why = "the players do not match the game's";
+        loaded = false;
+    }
     if (!loaded) {
+        if (network) {
+            BufferStrawClass back(session_kept.Bytes.data(), int(session_kept.Bytes.size()));
+            std::string again;
+            Load_Session_Extras(back, again);
+            Session.NumPlayers = players;
+            for (int i = 0; i < Session.Players.Count() && i < int(houses.size()); ++i) {
+                Session.Players[i]->HouseID = houses[size_t(i)];
+            }
+        }
         platform::Debug_Printf("Saved game refused: %s\n", why.c_str());
         Clear_Scenario();
         if (can_restore) {
@@ -651,17 +700,19 @@ bool Load_Game(int slot, std::string* why)
             Release_System_Objects();
             platform::Exit_Program(255, nullptr);
         }
-        if (network) {
-            if (!Reconnect_Players()) {
-                reason = "the players do not match the game's";
-                loaded = false;
-            } else {
-                Session.JustLoaded = true;
-            }
-        }
+        if (network) Session.JustLoaded = true;
     }
     if (why != nullptr) *why = reason;
     return loaded;
+}
+
+bool Check_Saved_Game(int slot, std::string& why)
+{
+    char name[16];
+    Save_Game_Name(slot, name);
+    std::vector<uint8_t> file;
+    std::string body;
+    return Read_Whole_File(name, file, why) && Open_Saved_Game(file.data(), int(file.size()), body, why);
 }
 
 bool Read_Game_Header(int slot, char* description, int& scenario, int& house)

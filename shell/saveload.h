@@ -41,6 +41,9 @@ bool Save_Game(int slot, const char* description);
 // as it was. A network game's file whose players cannot be matched with
 // the session's is false after the game was replaced.
 bool Load_Game(int slot, std::string* why = nullptr);
+// Whether the slot's file would be taken: present, of this version, its
+// digest whole and its body open; why not otherwise. Nothing is loaded.
+bool Check_Saved_Game(int slot, std::string& why);
 // The plain header of "SAVEGAME.%03d": the description without its line
 // end (room for 44 characters), the scenario number and the player's house.
 // True when every field was read whole and the version is this program's.

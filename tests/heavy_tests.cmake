@@ -4,6 +4,8 @@
 set_tests_properties(
   "LanProgram.ThreeCopiesMeetInTheLobbyJoinTheHostAndPlayTheSameMap"
   "LanProgram.TwoPlayersResignAndEveryCopyShowsTheScoreOfTheSameGame"
+  "LanProgram.ASavedNetworkGameResumesOnEveryCopy"
+  "LanProgram.JoinersWithoutTheHostsMapReceiveItAndPlay"
   PROPERTIES PROCESSORS 6)
 set_tests_properties(
   "SerialProgram.TwoCopiesOverACableChatPlayInStepAndPlayOnWhenTheCableIsPulled"

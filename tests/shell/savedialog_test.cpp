@@ -98,6 +98,11 @@ TEST(SaveDialogSlots, TheSlotIsTheNumberAfterTheDot)
     EXPECT_EQ(SaveGameDialogClass::Slot_Of_File("savegame.042"), 42);
     EXPECT_EQ(SaveGameDialogClass::Slot_Of_File("SAVEGAME.NET"), -1);
     EXPECT_EQ(SaveGameDialogClass::Slot_Of_File("SAVEGAME"), -1);
+    // Names the pattern also matches that name no slot's file.
+    for (const char* name : {"SAVEGAME.1", "SAVEGAME.0011", "SAVEGAME.001X", "SAVEGAME.01", "XSAVEGAME.001",
+                             "SAVEGAME.-01", "SAVEGAME."}) {
+        EXPECT_EQ(SaveGameDialogClass::Slot_Of_File(name), -1) << name;
+    }
 }
 
 }  // namespace

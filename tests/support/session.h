@@ -1,10 +1,12 @@
 // The session the skirmish dialog leaves for one person: "Local" of the
 // Greeks in the colour given, and three computer players, each with 10,000
 // credits, at technology level 10. Free of the test framework, so that the
-// fuzz targets and the benchmarks set a skirmish up the same way.
+// fuzz targets and the benchmarks set a skirmish up the same way. Also a
+// LAN game's session as the set-up dialogs leave it.
 #pragma once
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "net/session.h"
 #include "shell/choose.h"
@@ -26,6 +28,28 @@ inline void Skirmish_Session(int colour, bool bases, int units)
     Session.Bases = bases;
     Session.UnitCount = units;
     BuildLevel = 10;
+}
+
+// A LAN game of the named players (the first this machine), all Greeks,
+// with one computer player, bases, 6 units and 10,000 credits each, at
+// technology level 10.
+inline void Lan_Session(std::initializer_list<const char*> names)
+{
+    Session.Free_Lists();
+    for (const char* name : names) {
+        NetNode* node = new NetNode;
+        std::snprintf(node->Name, sizeof node->Name, "%s", name);
+        node->Color = static_cast<uint8_t>(Session.Players.Count() * 2 + 1);
+        node->Side = HOUSE_GREECE;
+        Session.Players.Add(node);
+    }
+    Session.NumPlayers = Session.Players.Count();
+    Session.AIPlayers = 1;
+    Session.Credits = 10000;
+    Session.Bases = true;
+    Session.UnitCount = 6;
+    BuildLevel = 10;
+    Session.Type = GAME_IPX;
 }
 
 }  // namespace testsupport

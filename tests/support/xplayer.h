@@ -98,6 +98,8 @@ public:
         return true;
     }
     bool Skipped() const { return NoTools; }
+    // The copy's own directory (the data set's copy and what it writes).
+    const std::string& Directory() const { return Dir.Path(); }
 
     // Polls until the check holds; false when the time ran out.
     static bool Until(const std::function<bool()>& check, int seconds = 60)

@@ -799,6 +799,11 @@ void Saved_Games()
     Add("savegame", {2, 0x00, 0x30, 0, 0});
     Add("savegame", {2, 0xC0, 0x07, 0, 0});
     Add("savegame", Join({1}, Text("not a saved game, not even its header")));
+    // The network game's file: the same forms; its session follows the body.
+    Add("netsave", {0});
+    Add("netsave", {0, 0x10, 0, 0, 4, 0xFF, 0xFF, 0xFF, 0xFF});
+    Add("netsave", {2, 0x00, 0x30, 0, 0});
+    Add("netsave", Join({1}, Text("not a saved game, not even its header")));
 }
 
 int main(int argc, char** argv)
