@@ -537,13 +537,13 @@ void HostDialog::Send_Link()
 
 void HostDialog::Receive()
 {
-    uint8_t buffer[256];
-    int length = 0;
-    if (!NullModemManager.Get(buffer, &length)) return;
+    SerialPacketType packet{};
+    bool heard = false;
+    bool setup = Receive_Serial_Packet(packet, heard);
+    if (!heard) return;
     LastReceive = Link_Time();
     SilenceLimit = 600;
-    SerialPacketType packet{};
-    if (!Read_Serial_Packet(buffer, length, packet)) return;
+    if (!setup) return;
     int caption = 0;
     if (Carries_Role(packet.Command) && packet.ID == Session.SerialRole) {
         Message_Box_Text_Number(caption, 266, TXT_OK);

@@ -307,13 +307,13 @@ void JoinDialog::Handle(int key)
 
 void JoinDialog::Receive()
 {
-    uint8_t buffer[256];
-    int length = 0;
-    if (!NullModemManager.Get(buffer, &length)) return;
+    SerialPacketType packet{};
+    bool heard = false;
+    bool setup = Receive_Serial_Packet(packet, heard);
+    if (!heard) return;
     LastReceive = Now();
     SilenceLimit = 600;
-    SerialPacketType packet{};
-    if (!Read_Serial_Packet(buffer, length, packet)) return;
+    if (!setup) return;
     if (Carries_Role(packet.Command) && packet.ID == Session.SerialRole) {
         Show_Text(266);
         Done = true;

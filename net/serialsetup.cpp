@@ -119,6 +119,14 @@ bool Carries_Role(uint16_t command)
     return command >= SERIAL_CONNECT && command <= SERIAL_LOADGAME && command != SERIAL_MESSAGE;
 }
 
+bool Receive_Serial_Packet(SerialPacketType& packet, bool& heard)
+{
+    uint8_t buffer[256];
+    int length = 0;
+    heard = NullModemManager.Get(buffer, &length);
+    return heard && Read_Serial_Packet(buffer, length, packet);
+}
+
 bool Send_Serial_Packet(const SerialPacketType& packet, bool wants_ack)
 {
     return NullModemManager.Send(&packet, SERIAL_PACKET_SIZE, wants_ack);
@@ -302,23 +310,31 @@ void Finish_Modem_Talk()
     Session.ModemServiceOn = 1;
 }
 
-}  // namespace
-
-bool Dial_Modem(const SerialSettingsRecord& settings, bool reconnect)
+// The start of dialling and answering: 1 the link is still up (a reconnect
+// with the carrier there), 0 the modem did not take its set-up, -1 ready.
+int Start_Modem_Talk(const SerialSettingsRecord& settings, bool reconnect)
 {
     Keep_Settings(settings);
     Session.ModemServiceOn = 0;
     bool carrier = (NullModemManager.Modem_Status() & 0x80) != 0;
     if (carrier && reconnect) {
         Session.ModemServiceOn = 1;
-        return true;
+        return 1;
     }
     if (carrier) NullModemManager.Modem_Hangup();
     NullModemManager.Set_Echo_Function(Modem_Echo_Callback);
     if (!NullModemManager.Modem_Init(settings, reconnect)) {
         Finish_Modem_Talk();
-        return false;
+        return 0;
     }
+    return -1;
+}
+
+}  // namespace
+
+bool Dial_Modem(const SerialSettingsRecord& settings, bool reconnect)
+{
+    if (int ready = Start_Modem_Talk(settings, reconnect); ready >= 0) return ready == 1;
     int result = NullModemManager.Modem_Dial(DialString, settings.DialMethod, reconnect);
     bool connected = result == 0;
     switch (result) {
@@ -337,19 +353,7 @@ bool Dial_Modem(const SerialSettingsRecord& settings, bool reconnect)
 
 bool Answer_Modem(const SerialSettingsRecord& settings, bool reconnect)
 {
-    Keep_Settings(settings);
-    Session.ModemServiceOn = 0;
-    bool carrier = (NullModemManager.Modem_Status() & 0x80) != 0;
-    if (carrier && reconnect) {
-        Session.ModemServiceOn = 1;
-        return true;
-    }
-    if (carrier) NullModemManager.Modem_Hangup();
-    NullModemManager.Set_Echo_Function(Modem_Echo_Callback);
-    if (!NullModemManager.Modem_Init(settings, reconnect)) {
-        Finish_Modem_Talk();
-        return false;
-    }
+    if (int ready = Start_Modem_Talk(settings, reconnect); ready >= 0) return ready == 1;
     int result = NullModemManager.Modem_Answer(reconnect);
     switch (result) {
     case 0: break;

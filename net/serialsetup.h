@@ -97,6 +97,9 @@ bool Dial_Modem(const SerialSettingsRecord& settings, bool reconnect);
 bool Answer_Modem(const SerialSettingsRecord& settings, bool reconnect);
 void Modem_Echo_Callback(char character);
 
+// The next packet from the serial link read as a set-up packet: false when
+// none waits (heard false) or it is none (heard true).
+bool Receive_Serial_Packet(SerialPacketType& packet, bool& heard);
 // A set-up packet sent whole through the serial manager.
 bool Send_Serial_Packet(const SerialPacketType& packet, bool wants_ack);
 // Services the serial link for ticks ticks (the clock of the connections).
