@@ -54,7 +54,6 @@ constexpr int HOUSE_BADGUY = 9;
 constexpr int COLOR_X = 420;
 constexpr int COLOR_Y = 28;
 constexpr int OPTION_TEXTS[5] = {219, 477, 220, 301, 476};
-constexpr uint32_t SPECIAL_ORE_BITS = 0xC0;
 
 uint32_t Now() { return ConnectionClass::Time(); }
 

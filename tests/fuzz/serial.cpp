@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -51,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     size_t at = 0;
     Manager->BuildCount = 0;
     while (at < size) {
-        size_t chunk = std::min<size_t>(data[at++], size - at);
+        const size_t wanted = data[at];
+        ++at;
+        const size_t chunk = std::min(wanted, size - at);
         Manager->Take_Bytes(data + at, int(chunk));
         at += chunk;
         Check(Manager->BuildCount >= 0 && Manager->BuildCount <= Manager->BuildSize);
