@@ -4,6 +4,7 @@
 // messages. Nothing the other end sends may crash the program, overrun a
 // buffer, leave a text unterminated or an option out of its range.
 //   input: a run of chunks, each a length byte and that many line bytes
+#include <fcntl.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -24,6 +25,16 @@
 namespace {
 
 NullModemManagerClass* Manager = nullptr;
+int Master = -1;
+
+// The acknowledgements the manager writes go nowhere: they are read off
+// the line, so that its writes never wait.
+void Drain()
+{
+    char buffer[4096];
+    while (read(Master, buffer, sizeof buffer) > 0) {
+    }
+}
 
 void Check(bool holds)
 {
@@ -37,10 +48,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     fuzz::Start();
     // The manager opens a pseudo-terminal's end; the line's bytes are given
     // to it directly, as its service gives what it reads.
-    int master = -1;
     int slave = -1;
     char name[128] = {};
-    if (openpty(&master, &slave, name, nullptr, nullptr) != 0) std::abort();
+    if (openpty(&Master, &slave, name, nullptr, nullptr) != 0) std::abort();
+    fcntl(Master, F_SETFL, fcntl(Master, F_GETFL) | O_NONBLOCK);
     platform::Serial_Set_Device_Path(1, name);
     Manager = new NullModemManagerClass(16, 16, 247, 0x1234);
     if (!Manager->Init(0x2F8, 3, 19200, 0, 8, 1)) std::abort();
@@ -57,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const size_t chunk = std::min(wanted, size - at);
         Manager->Take_Bytes(data + at, int(chunk));
         at += chunk;
+        Drain();
         Check(Manager->BuildCount >= 0 && Manager->BuildCount <= Manager->BuildSize);
         uint8_t packet[256];
         int length = 0;
