@@ -18,10 +18,9 @@ BENCH_MIN_TIME ?= 0.01
 # in the order of this seed (0: one from the clock, printed). Other orders
 # still find tests that lean on what others leave: WHOLE_SEED=0 looks.
 WHOLE_SEED ?= 4242
-# Some tests still lean on what others leave in some orders (the script lists
-# those known); until they are mended the pass reports its failures without
-# failing the run. WHOLE_STRICT=1 makes a failure end the run.
-WHOLE_STRICT ?= 0
+# A test program that fails run whole ends the run; WHOLE_STRICT=0 only
+# reports it (while looking at a new order fault).
+WHOLE_STRICT ?= 1
 # The tests end with a short fuzz run from the seeds alone, with a fixed seed.
 FUZZ_SMOKE_SECONDS ?= 5
 

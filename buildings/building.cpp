@@ -176,8 +176,10 @@ bool BuildingClass::Unlimbo(COORDINATE coord, int facing)
 
     if (!TechnoClass::Unlimbo(coord, facing)) return false;
     // A person's building the player saw as its cells took it starts to
-    // work now, unless it builds up first.
-    if (IsDiscoveredByPlayer && House.Is_Valid() && House->IsHuman && Radio == nullptr &&
+    // work now, unless it builds up first. What a network game's machine
+    // shows is its own: there every person's building starts alike.
+    const bool network = Is_Network_Game();
+    if ((IsDiscoveredByPlayer || network) && House.Is_Valid() && House->IsHuman && Radio == nullptr &&
         Mission != MISSION_CONSTRUCTION) {
         Begin_Operation(false);
     }
@@ -196,7 +198,14 @@ bool BuildingClass::Unlimbo(COORDINATE coord, int facing)
     if (PlayerPtr != nullptr) {
         CELL cell = Cell_Of_Coord(coord);
         bool mapped = Map.Is_Valid_Cell(cell) && Map[cell].IsRevealed;
-        if (Session.Type != GAME_NORMAL || (!IsDiscoveredByPlayer && mapped)) Revealed_To(PlayerPtr);
+        if (network) {
+            // Every machine's player sees a building put down; the owner
+            // learns of it on all of them at once.
+            if (house != nullptr) Revealed_To(house);
+            Shown_To_View(PlayerPtr);
+        } else if (Session.Type != GAME_NORMAL || (!IsDiscoveredByPlayer && mapped)) {
+            Revealed_To(PlayerPtr);
+        }
     }
     if (IsActive && house != nullptr && !house->IsHuman) Revealed_To(house);
     if (IsActive && IsOwnedByPlayer) Redraw_Power();

@@ -410,9 +410,9 @@ void BuildingTypeClass::Load_Theater_Images(int theater)
         const char* graphic = type->Graphic_Name();
         char filename[sizeof(type->ImageName) + 12];
         std::snprintf(filename, sizeof(filename), "%s.%s", graphic, Theaters[theater].Suffix);
-        type->ImageData = MixArchiveClass::Retrieve(filename);
+        type->ImageData = Find_Keyframe_Shape(filename);
         std::snprintf(filename, sizeof(filename), "%sMAKE.%s", graphic, Theaters[theater].Suffix);
-        type->BuildupData = MixArchiveClass::Retrieve(filename);
+        type->BuildupData = Find_Keyframe_Shape(filename);
         // A theater's build-up runs 75 frames whatever the rules say.
         if (type->BuildupData != nullptr) type->Set_Buildup_Anim(75);
     }

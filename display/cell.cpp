@@ -1,5 +1,6 @@
 #include "display/cell.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -187,7 +188,7 @@ bool CellClass::Occupy_Down(ObjectClass* object)
         OccupierPtr = object;
     }
     Map.Queue_Radar_Cell(CellNumber);
-    if (IsRevealed && PlayerPtr != nullptr) object->Revealed_To(PlayerPtr);
+    if (IsRevealed && PlayerPtr != nullptr) object->Seen_On_Map(PlayerPtr);
     OccupancyBits |= Occupancy_Bit(object->What_Am_I());
     return true;
 }
@@ -231,7 +232,7 @@ void CellClass::Overlap_Down(ObjectClass* object)
         }
     }
     if (empty != -1) Overlapper[empty] = object;
-    if (IsRevealed && PlayerPtr != nullptr) object->Revealed_To(PlayerPtr);
+    if (IsRevealed && PlayerPtr != nullptr) object->Seen_On_Map(PlayerPtr);
 }
 
 void CellClass::Overlap_Up(ObjectClass* object)
@@ -714,10 +715,45 @@ const uint8_t* CellClass::Passability_Tint() const
     return PassabilityTints[foot * 3 > 256 ? TINT_FAST : TINT_SLOW];
 }
 
+bool CellClass::Draw_Pending_Ground(ViewPortClass& view, int x, int y) const
+{
+    const ObjectTypeClass* pending = Map.PendingObject;
+    if (pending == nullptr) return false;
+    // The part of the pending piece that falls on this cell, counted from
+    // the footprint's top-left corner.
+    const int offset = CellNumber - (Map.CursorCell + Map.CursorOffset);
+    const int column = Cell_Offset_X(offset);
+    const int row = Cell_Offset_Y(offset);
+    switch (pending->What_Am_I()) {
+    case RTTI_TEMPLATETYPE: {
+        const auto* type = static_cast<const TemplateTypeClass*>(pending);
+        if (type->ImageData == nullptr) return false;
+        Draw_Icon(view, type->ImageData, row * std::max<int>(type->Columns, 1) + column, x, y, nullptr, Map.TacPixelX,
+                  Map.TacPixelY, Lepton_To_Pixel(Map.TacLeptonWidth), Lepton_To_Pixel(Map.TacLeptonHeight));
+        return true;
+    }
+    case RTTI_OVERLAYTYPE: {
+        const auto* type = static_cast<const OverlayTypeClass*>(pending);
+        type->Draw_Frame(x, y, type->Icon_Frame());
+        return true;
+    }
+    case RTTI_SMUDGETYPE: {
+        const auto* type = static_cast<const SmudgeTypeClass*>(pending);
+        type->Draw_Frame(x, y, type->IsBib ? column + row * type->Columns : 0);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 void CellClass::Draw_Placement_Cursor(int x, int y) const
 {
-    if (!HasPlacementCursor || TransIcons == nullptr) return;
+    if (!HasPlacementCursor) return;
     ViewPortClass& view = DrawPage != nullptr ? *DrawPage : HiddenView;
+    // The editor shows the ground it is about to lay instead of the square.
+    if (EditorMode && Draw_Pending_Ground(view, x, y)) return;
+    if (TransIcons == nullptr) return;
     // Red where the building may not stand: the cell is taken (a building,
     // a unit, a wall) or not ground to build on, or the whole footprint
     // lies too far from the base.

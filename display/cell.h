@@ -150,7 +150,11 @@ public:
     void Draw_It(int x, int y, bool skip = false) const;
     // The placement cursor's square of the cell (white where the pending
     // building may stand, red where not), drawn over what stands there.
+    // In the editor a pending template, overlay or smudge is drawn there
+    // instead: the part of it that falls on this cell.
     void Draw_Placement_Cursor(int x, int y) const;
+    // That part drawn; false when nothing of the kind is pending.
+    bool Draw_Pending_Ground(ViewPortClass& view, int x, int y) const;
     // The editor's tint of the cell by how well infantry get through it.
     const uint8_t* Passability_Tint() const;
     int Null_Update(int value) { return value; }

@@ -139,9 +139,9 @@ void DisplayClass::Init_Once()
     MapClass::Init_Once();
     CellRedraw.Resize(MAP_CELL_TOTAL);
     for (LayerClass& layer : DisplayLayers) layer.Init_Once();
-    TransIcons = MixArchiveClass::Retrieve("TRANS.ICN");
+    TransIcons = Find_Icon_Set("TRANS.ICN");
     ShadowShapes = Load_Shadow_Shapes();
-    FlagShapes = MixArchiveClass::Retrieve("FLAGFLY.SHP");
+    FlagShapes = Find_Shape_Set("FLAGFLY.SHP");
     Set_View_Dimensions(0, 16, -1, -1);
 }
 
@@ -246,7 +246,9 @@ void DisplayClass::Refresh_Cells(CELL cell, const int16_t* list)
     // What stands in a cell drawn again is drawn again over it.
     for (int i = 0; i < n; i++) {
         int target = cell + offsets[i];
-        if (In_Playfield(target)) Cells[CELL(target)].Redraw_Objects();
+        // A screen whose map's cells are gone (between maps) has nothing
+        // standing to draw, whatever the playfield last was.
+        if (In_Playfield(target) && target < Cells.Length()) Cells[CELL(target)].Redraw_Objects();
     }
 }
 
@@ -368,7 +370,7 @@ bool DisplayClass::Map_Cell(CELL cell, HouseClass* house)
         }
     }
     TechnoClass* techno = c.Techno_At_Point(0, 0);
-    if (techno != nullptr) techno->Revealed_To(house);
+    if (techno != nullptr) techno->Seen_On_Map(house);
     return true;
 }
 

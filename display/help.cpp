@@ -11,6 +11,7 @@
 #include "model/saveload.h"
 #include "model/savetimer.h"
 #include "ui/dialog.h"
+#include "platform/window.h"
 
 int16_t HelpOverlap[HELP_OVERLAP_MAX + 2] = {REFRESH_EOL};
 
@@ -105,6 +106,8 @@ void HelpClass::Update(int& key, int x, int y)
                py < TacPixelY + Lepton_To_Pixels(TacLeptonHeight);
     };
     if (HelpText != 0 && HelpPositioned && in_view(HelpX, HelpY) && !in_view(x, y)) Help_Text(0);
+    // Nor when it has left the window: its last place there asks on.
+    if (HelpText != 0 && !platform::Pointer_In_Window()) Help_Text(0);
     bool at_request = x == HelpX && y == HelpY;
     if (HelpDelay.Expired() && !HelpPositioned && !at_request) Help_Text(0);
     if (!HelpDelay.Expired() && HelpText != 0) {

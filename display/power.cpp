@@ -11,6 +11,7 @@
 #include "shell/shapedraw.h"
 #include "shell/startup.h"
 #include "ui/scheme.h"
+#include "terrain/theater.h"
 
 PowerGadgetClass PowerGadget;
 const void* PowerShapes = nullptr;
@@ -93,8 +94,8 @@ void PowerClass::Init_Once()
     PowerGadget.Y = 180;
     PowerGadget.Width = 15;
     PowerGadget.Height = 220;
-    PowerShapes = MixArchiveClass::Retrieve("POWER.SHP");
-    PowerBarShapes = MixArchiveClass::Retrieve("POWERBAR.SHP");
+    PowerShapes = Find_Keyframe_Shape("POWER.SHP");
+    PowerBarShapes = Find_Keyframe_Shape("POWERBAR.SHP");
 }
 
 void PowerClass::Clear_State()

@@ -4,6 +4,7 @@
 #include "library/keyboard.h"
 #include "model/facing.h"
 #include "model/saveload.h"
+#include "platform/window.h"
 #include "shell/loop.h"
 #include "ui/options.h"
 
@@ -44,7 +45,10 @@ void ScrollClass::Init_Buttons()
 void ScrollClass::Update(int& key, int x, int y)
 {
     if (!IsBandBox) {
-        bool at_edge = x == 0 || y == 0 || x == VisiblePage.Get_Width() - 1 || y == VisiblePage.Get_Height() - 1;
+        // A pointer that has left the window rests where it crossed the edge;
+        // it does not scroll from there.
+        bool at_edge = (x == 0 || y == 0 || x == VisiblePage.Get_Width() - 1 || y == VisiblePage.Get_Height() - 1) &&
+                       platform::Pointer_In_Window();
         if (at_edge || Inertia != 0) {
             int facing = at_edge ? Facing256_Between(320, 200, Stretch_X(x), Stretch_Y(y)) : ScrollDirection;
             int direction = ((facing + 16) / 32) & 7;

@@ -111,7 +111,7 @@ void Setup_Shape_Button(ShapeButtonClass& button, int id, const char* shape, int
     button.IsPressed = false;
     button.IsOn = false;
     button.IsDisabled = false;
-    button.Set_Shape(MixArchiveClass::Retrieve(shape));
+    button.Set_Shape(Find_Keyframe_Shape(shape));
 }
 
 }  // namespace
@@ -150,11 +150,11 @@ StripClass::StripClass(int x, int y) : X(x), Y(y), ColumnRedraw(0), IsBuilding(0
 
 void StripClass::One_Time(int /*id*/)
 {
-    ClockShapes = MixArchiveClass::Retrieve("CLOCK.SHP");
+    ClockShapes = Find_Keyframe_Shape("CLOCK.SHP");
     for (int n = 0; n < STRIP_SPECIALS; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "%sICON.SHP", SpecialWeaponTable[n].Icon);
-        SpecialIcons[n] = MixArchiveClass::Retrieve(name);
+        SpecialIcons[n] = Find_Keyframe_Shape(name);
     }
 }
 
@@ -183,7 +183,7 @@ void StripClass::Reload_Shapes()
 {
     char name[32];
     std::snprintf(name, sizeof name, "strip%s.shp", Side_Letters()[0] == 'U' ? "us" : "na");
-    StripShapes = MixArchiveClass::Retrieve(name);
+    StripShapes = Find_Keyframe_Shape(name);
 }
 
 void StripClass::Init_Theater(int theater)
@@ -667,7 +667,7 @@ void SidebarClass::Init_Once()
     Set_Window_Rect(SIDEBAR_WINDOW, 496, 180, 160, 192);
     Column[0].One_Time(0);
     Column[1].One_Time(1);
-    if (SidePieces[0] == nullptr) SidePieces[0] = MixArchiveClass::Retrieve("SIDEBAR.SHP");
+    if (SidePieces[0] == nullptr) SidePieces[0] = Find_Keyframe_Shape("SIDEBAR.SHP");
 }
 
 void SidebarClass::Clear_State()
@@ -722,7 +722,7 @@ void SidebarClass::Reload_Side_Shapes()
     for (int piece = 0; piece < 3; ++piece) {
         char name[32];
         std::snprintf(name, sizeof name, "SIDE%d%s.SHP", piece + 1, Side_Letters());
-        SidePieces[piece] = MixArchiveClass::Retrieve(name);
+        SidePieces[piece] = Find_Keyframe_Shape(name);
     }
     Column[0].Reload_Shapes();
     Column[1].Reload_Shapes();

@@ -22,6 +22,7 @@
 #include "ui/dialog.h"
 #include "ui/gadget.h"
 #include "ui/scheme.h"
+#include "terrain/theater.h"
 
 const void* TabShapes = nullptr;
 
@@ -44,9 +45,6 @@ constexpr TimeCall TimeCalls[] = {
     {36000, "40MINR"}, {27000, "30MINR"}, {18000, "20MINR"}, {9000, "10MINR"}, {4500, "5MINR"},
     {3600, "4MINR"},   {2700, "3MINR"},   {1800, "2MINR"},   {900, "1MINR"},
 };
-
-// The frames last announced: a paused game draws the same time again.
-int LastAnnounced = -1;
 
 // The tabs' colour schemes: white letters, and yellow ones for the credits
 // tab's title while the sidebar is hidden. The gradient fonts draw their
@@ -144,7 +142,9 @@ void CreditCounterClass::Graphic_Logic(bool forced)
     if (Timer_Running()) {
         int left = int(CurrentScenario.MissionTimer.Value());
         int speech = Mission_Time_Speech(left);
-        if (speech != VOX_NONE && left != LastAnnounced) {
+        if (speech == VOX_NONE) {
+            LastAnnounced = -1;
+        } else if (left != LastAnnounced) {
             LastAnnounced = left;
             Speak(speech);
             Map.TimerFlashTimer = 3u;
@@ -152,6 +152,8 @@ void CreditCounterClass::Graphic_Logic(bool forced)
         char text[64];
         Format_Mission_Time(left, text, sizeof text);
         Print_Text_Style(text, 400, 0, Tab_Scheme(), 0, TAB_STYLE);
+    } else {
+        LastAnnounced = -1;
     }
     CounterRedraw = 0;
     IsAudible = 0;
@@ -175,7 +177,7 @@ void CreditCounterClass::Walk(RecordWalker& w)
 void TabClass::Init_Once()
 {
     SidebarClass::Init_Once();
-    TabShapes = MixArchiveClass::Retrieve("TABS.SHP");
+    TabShapes = Find_Keyframe_Shape("TABS.SHP");
 }
 
 void TabClass::Update(int& key, int x, int y)

@@ -36,6 +36,11 @@ public:
     uint32_t IsRising : 1;
     uint32_t IsAudible : 1;
     int32_t Countdown = 0;
+    // Not in the record: the time last announced, so that a paused game
+    // drawing the same time again says it once; forgotten once the time
+    // moves past a call or the timer stops, so a later game's timer (or a
+    // new counter) announces it again.
+    int LastAnnounced = -1;
 };
 
 // The mission timer as the timer tab prints it: hours, minutes and seconds

@@ -94,6 +94,11 @@ int Run_Editor_Dialog(const std::function<GadgetClass*()>& list, const std::func
         // A gadget that changed (a list dropped, a button lit) shows at
         // once: the dialog is drawn anew after every event.
         if (key != 0) redraw = true;
+        // A part that changed without a word to the dialog (a list scrolled
+        // by its arrows or slider) asks to be drawn again.
+        for (GadgetClass* gadget = list(); gadget != nullptr && !redraw; gadget = gadget->Get_Next()) {
+            redraw = gadget->RedrawPending;
+        }
         if (key == 0 && result == DIALOG_GOES_ON && !redraw) platform::Sleep_Milliseconds(1);
     }
     Map.Refresh(true);

@@ -35,6 +35,18 @@ int Run_Editor_Dialog(const std::function<GadgetClass*()>& list, const std::func
 char* Trim_Blanks(char* text);
 // The 20 house types' names as a drop list's items, in number order.
 void Add_House_Names(DropListClass& list);
+// An open drop list (plain or typed) drawn again over the gadgets below it,
+// with its scroll bar; nothing for a closed one.
+template <class Drop>
+void Draw_Dropped(Drop* list)
+{
+    if (list == nullptr || !list->IsDropped) return;
+    list->List.Draw_Self(true);
+    if (!list->List.HasScrollBar) return;
+    list->List.UpButton.Draw_Self(true);
+    list->List.DownButton.Draw_Self(true);
+    list->List.Slider.Draw_Self(true);
+}
 
 // Links the gadgets into one list, in order; the head.
 GadgetClass* Link_Gadgets(std::initializer_list<GadgetClass*> gadgets);

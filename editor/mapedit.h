@@ -218,6 +218,9 @@ bool Ask_Waypoint_Name(char* buffer, int size);
 int Waypoint_Number(const char* letters);
 // The scenario's settings and each house's: 0 on OK, -1 on cancel.
 int Scenario_Options_Dialog();
+// Moves the map to another theater: the tiles and terrain objects that
+// theater has no type of go, and its images are loaded.
+void Change_Editor_Theater(int theater);
 
 // The program may switch the editing mode on (a start-up switch).
 bool Editor_Allowed();

@@ -12,12 +12,16 @@
 #include "houses/base.h"
 #include "houses/house.h"
 #include "houses/housetype.h"
+#include "library/keyframe.h"
 #include "library/mix.h"
 #include "model/tables.h"
 #include "shell/globals.h"
 #include "shell/rules.h"
 #include "shell/scenario.h"
 #include "shell/theme.h"
+#include "terrain/template.h"
+#include "terrain/terrain.h"
+#include "terrain/theater.h"
 #include "ui/button.h"
 #include "ui/checklist.h"
 #include "ui/dialog.h"
@@ -48,6 +52,34 @@ constexpr int OptionIds[OPTION_COUNT] = {107, 110, 111, 113, 108, 106, 114, 116,
 
 }  // namespace
 
+void Change_Editor_Theater(int theater)
+{
+    if (theater < 0 || theater >= THEATER_COUNT) return;
+    const unsigned bit = 1u << theater;
+    for (CELL cell = 0; cell < MAP_CELL_TOTAL; ++cell) {
+        CellClass& c = Map[cell];
+        if (c.TemplateType == TEMPLATE_NONE || c.TemplateType == 0 || c.TemplateType == 255) continue;
+        const TemplateTypeClass* type = TemplateTypeClass::From_Index(c.TemplateType);
+        if (type != nullptr && (type->TheaterMask & bit) != 0) continue;
+        c.TemplateType = TEMPLATE_NONE;
+        c.TemplateIcon = 0;
+        c.Recalc_Land_Type();
+    }
+    for (int i = Terrains.Count() - 1; i >= 0; --i) {
+        TerrainClass* terrain = Terrains.Active_Ptr(i);
+        const auto& type = static_cast<const TerrainTypeClass&>(terrain->Type_Class());
+        if ((unsigned(type.TheaterMask) & bit) != 0) continue;
+        if (Map.HeldObject == terrain) Map.HeldObject = nullptr;
+        terrain->Unselect();
+        delete terrain;
+    }
+    Release_Temporary_Keyframes();
+    // The theater loaders load only for a theater other than the last.
+    LastTheater = THEATER_NONE;
+    Map.Set_Theater(theater);
+    Map.Flag_To_Redraw(true);
+}
+
 int Scenario_Options_Dialog()
 {
     const void* up = MixArchiveClass::Retrieve("EBTN-UP.SHP");
@@ -66,6 +98,10 @@ int Scenario_Options_Dialog()
     int shown = PlayerPtr != nullptr ? PlayerPtr->Class->ID : 0;
     shown = std::clamp(shown, 0, HOUSE_COUNT - 1);
 
+    char theater_text[45] = {};
+    DropListClass theater(100, theater_text, sizeof theater_text, TEXT_STYLE, 30, 30, 65, 40, up, down);
+    for (const TheaterDataType& data : Theaters) theater.Add_Item(data.Name);
+    theater.Set_Selected_Index(std::clamp(int(CurrentScenario.Theater), 0, THEATER_COUNT - 1));
     char name[44] = {};
     std::snprintf(name, sizeof name, "%s", CurrentScenario.Description);
     TextEditClass name_edit(101, name, sizeof name, TEXT_STYLE, 110, 30, 160, 9);
@@ -158,14 +194,14 @@ int Scenario_Options_Dialog()
     };
     load_house();
 
-    std::vector<GadgetClass*> gadgets = {&name_edit, &base_house, &theme,  &country, &allies, &player_control,
+    std::vector<GadgetClass*> gadgets = {&name_edit, &theater, &base_house, &theme,  &country, &allies, &player_control,
                                          &tech,      &credits,    &unit_max, &edge, &iq,     &ok,
                                          &cancel};
     for (auto& movie : movies) gadgets.push_back(movie.get());
     for (auto& option : options) gadgets.push_back(option.get());
     GadgetClass* head = nullptr;
     auto relink = [&] {
-        for (DropListClass* list : {&base_house, &theme}) list->Collapse();
+        for (DropListClass* list : {&theater, &base_house, &theme}) list->Collapse();
         for (auto& movie : movies) movie->Collapse();
         head = nullptr;
         for (GadgetClass* gadget : gadgets) {
@@ -180,6 +216,7 @@ int Scenario_Options_Dialog()
         [&] {
             Draw_Dialog_Frame(0, 0, 640, 400);
             Draw_Caption(413, 0, 0, 640);
+            Print_Text("Theater:", 30, 23, GadgetScheme, 0, TEXT_STYLE);
             Print_Text("Scenario Name:", 110, 23, GadgetScheme, 0, TEXT_STYLE);
             for (int m = 0; m < 5; ++m) Print_Text(movie_labels[m], 30 + 70 * m, 48, GadgetScheme, 0, TEXT_STYLE);
             Print_Text("Prebuild Base:", 30, 73, GadgetScheme, 0, TEXT_STYLE);
@@ -220,7 +257,7 @@ int Scenario_Options_Dialog()
                 return DIALOG_GOES_ON;
             case EDIT_KEY_GADGET | 101: return DIALOG_GOES_ON;
             default:
-                if (key == (EDIT_KEY_GADGET | 105) || key == (EDIT_KEY_GADGET | 109) ||
+                if (key == (EDIT_KEY_GADGET | 100) || key == (EDIT_KEY_GADGET | 105) || key == (EDIT_KEY_GADGET | 109) ||
                     (key >= (EDIT_KEY_GADGET | 121) && key <= (EDIT_KEY_GADGET | 125)) ||
                     key == (EDIT_KEY_GADGET | 104) || key == (EDIT_KEY_GADGET | 112) ||
                     key == (EDIT_KEY_GADGET | 118) || key == (EDIT_KEY_GADGET | 120)) {
@@ -231,12 +268,8 @@ int Scenario_Options_Dialog()
         },
         nullptr,
         [&] {
-            for (DropListClass* list : {&base_house, &theme}) {
-                if (list->IsDropped) list->List.Draw_Self(true);
-            }
-            for (auto& movie : movies) {
-                if (movie->IsDropped) movie->List.Draw_Self(true);
-            }
+            for (DropListClass* list : {&theater, &base_house, &theme}) Draw_Dropped(list);
+            for (auto& movie : movies) Draw_Dropped(movie.get());
         });
     for (GadgetClass* gadget : gadgets) gadget->Remove();
     if (result != 0) return -1;
@@ -264,5 +297,7 @@ int Scenario_Options_Dialog()
     CurrentScenario.IsSkipMapSelect = values[7];
     CurrentScenario.IsOneTimeOnly = values[8];
     CurrentScenario.ScenarioTheme = int8_t(std::clamp(theme.Current_Index() - 1, -1, THEME_COUNT - 1));
+    const int chosen = theater.Current_Index();
+    if (chosen >= 0 && chosen < THEATER_COUNT && chosen != CurrentScenario.Theater) Change_Editor_Theater(chosen);
     return 0;
 }

@@ -18,7 +18,9 @@
 #include "houses/trigtype.h"
 #include "library/cursor.h"
 #include "library/draw.h"
+#include "library/keyboard.h"
 #include "library/mix.h"
+#include "library/timer.h"
 #include "library/textwin.h"
 #include "model/mission.h"
 #include "model/target.h"
@@ -61,20 +63,6 @@ int Letters_To_Waypoint(const char* text)
     return number;
 }
 
-// The member classes as "name:count" joined by ",", cut to 22 characters
-// and "..." when longer than 25.
-std::string Member_Text(const TeamTypeClass& team)
-{
-    std::string text;
-    for (int i = 0; i < team.ClassCount && i < TEAMTYPE_MAX_CLASSES; ++i) {
-        if (team.Members[i].Class == nullptr) continue;
-        if (!text.empty()) text += ",";
-        text += team.Members[i].Class->IniName;
-        text += ":" + std::to_string(team.Members[i].Count);
-    }
-    if (text.size() > 25) text = text.substr(0, 22) + "...";
-    return text;
-}
 
 }  // namespace
 
@@ -99,6 +87,22 @@ int Choose_Team_Member_Type(TeamTypeClass& team, HousesType house)
         return index < int(types.size()) ? index : -1;
     };
     int pointed = -1;
+    // The button held over the grid (0 none, else its key) and the system
+    // tick of its next repeat.
+    int held = 0;
+    uint32_t next_repeat = 0;
+    auto now = [] { return TheSystemTimer != nullptr ? TheSystemTimer->System_Ticks() : 0u; };
+    auto step = [&](int index, bool add) {
+        if (index < 0) return;
+        int& count = counts[size_t(index)];
+        if (!add) {
+            if (count > 0) count--;
+            return;
+        }
+        const int used = int(std::count_if(counts.begin(), counts.end(), [](int c) { return c > 0; }));
+        // A team holds at most five member types.
+        if (count > 0 || used < TEAMTYPE_MAX_CLASSES) count++;
+    };
     const int result = Run_Editor_Dialog(
         [&] { return list; },
         [&] {
@@ -135,16 +139,21 @@ int Choose_Team_Member_Type(TeamTypeClass& team, HousesType house)
             case KEY_ESCAPE:
             case EDIT_KEY_GADGET | 101: return -1;
             case KEY_LEFT_PRESS:
-                if (index >= 0) {
-                    const int used = int(std::count_if(counts.begin(), counts.end(), [](int c) { return c > 0; }));
-                    // A team holds at most five member types.
-                    if (counts[size_t(index)] > 0 || used < TEAMTYPE_MAX_CLASSES) counts[size_t(index)]++;
+            case KEY_RIGHT_PRESS:
+                // The first step at once, the next after 20 ticks, then one
+                // every 5 while the button stays down.
+                step(index, key == KEY_LEFT_PRESS);
+                held = index >= 0 ? (key == KEY_LEFT_PRESS ? KN_LMOUSE : KN_RMOUSE) : 0;
+                next_repeat = now() + 20;
+                return DIALOG_GOES_ON;
+            default:
+                if (held != 0 && !Is_Key_Down(held)) held = 0;
+                if (held != 0 && index >= 0 && int32_t(now() - next_repeat) >= 0) {
+                    step(index, held == KN_LMOUSE);
+                    next_repeat = now() + 5;
+                    redraw = true;
                 }
                 return DIALOG_GOES_ON;
-            case KEY_RIGHT_PRESS:
-                if (index >= 0 && counts[size_t(index)] > 0) counts[size_t(index)]--;
-                return DIALOG_GOES_ON;
-            default: return DIALOG_GOES_ON;
             }
         });
     Unlink_Gadgets({&ok, &cancel});
@@ -300,7 +309,10 @@ bool TeamTypeClass::Edit_Dialog()
             break;
         }
         case NEED_NUMBER: step.Argument = std::atoi(argument_text); break;
-        case NEED_CELL: step.Argument = int32_t(std::strtol(argument_text, nullptr, 16)); break;
+        case NEED_CELL:
+            // A cell of the map: a typed number past the last is the last.
+            step.Argument = int32_t(std::clamp(std::strtol(argument_text, nullptr, 16), 0L, long(MAP_CELL_TOTAL - 1)));
+            break;
         case NEED_TARGET_KIND:
         case NEED_FORMATION:
         case NEED_MISSION:
@@ -358,7 +370,7 @@ bool TeamTypeClass::Edit_Dialog()
             } labels[] = {{"Name:", 20}, {"House:", 90}, {"Pri:", 170}, {"Max:", 205},
                           {"Num:", 240}, {"Loc:", 275}, {"Trigger:", 310}};
             for (const auto& label : labels) Print_Text(label.Text, label.X, 18, GadgetScheme, 0, TEXT_STYLE);
-            Print_Text(Member_Text(*this).c_str(), 75, 43, GadgetScheme, 0, TEXT_STYLE);
+            Print_Text(Team_Member_Description(*this).c_str(), 75, 43, GadgetScheme, 0, TEXT_STYLE);
             for (int i = 0; i < 5; ++i) Print_Text(flag_texts[i], 30, 58 + 9 * i, GadgetScheme, 0, TEXT_STYLE);
             Print_Text("#  Team Mission", 20, 108, GadgetScheme, 0, TEXT_STYLE);
         },
@@ -406,6 +418,13 @@ bool TeamTypeClass::Edit_Dialog()
                                      (id == 117 && dynamic_cast<DropListClass*>(argument.get()) == nullptr);
             if (outcome == DIALOG_GOES_ON && key >= EDIT_KEY_GADGET && !typed_field) relink();
             return outcome;
+        },
+        nullptr,
+        [&] {
+            // An open list lies over the gadgets below it.
+            for (DropListClass* list : {&houses, &triggers, &missions, dynamic_cast<DropListClass*>(argument.get())}) {
+                Draw_Dropped(list);
+            }
         });
     Unlink_Gadgets({&name_edit, &houses, &priority_edit, &max_edit, &number_edit, &location_edit, &triggers, &members,
                     &flags[0], &flags[1], &flags[2], &flags[3], &flags[4], &step_list, &missions, argument.get(),

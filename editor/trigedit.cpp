@@ -41,6 +41,25 @@ namespace {
 constexpr TextPrintStyle TEXT_STYLE = STYLE_FONT_EDIT | STYLE_NO_SHADOW;
 constexpr TextPrintStyle BUTTON_STYLE = STYLE_FONT_EDIT | STYLE_NO_SHADOW | STYLE_CENTER;
 constexpr int ROW_Y[4] = {65, 87, 120, 142};
+
+// With linked events each event's row is joined to its action's row by a
+// bracket left of the lists: a stub from each row's middle out to the
+// bracket's upright, the outer one for the first pair.
+void Draw_Links()
+{
+    if (DrawPage == nullptr) return;
+    static const struct {
+        int From, To, X;
+    } links[] = {{0, 2, 34}, {1, 3, 39}};
+    constexpr int LIST_X = 44;
+    for (const auto& link : links) {
+        const int top = ROW_Y[link.From] + 4;
+        const int bottom = ROW_Y[link.To] + 4;
+        Draw_View_Line(*DrawPage, link.X, top, LIST_X, top, 15);
+        Draw_View_Line(*DrawPage, link.X, top, link.X, bottom, 15);
+        Draw_View_Line(*DrawPage, link.X, bottom, LIST_X, bottom, 15);
+    }
+}
 constexpr int VALUE_X = 225;
 constexpr int VALUE_WIDTH = 95;
 constexpr int FIRST_VALUE_ID = 200;
@@ -343,10 +362,7 @@ bool TriggerTypeClass::Edit_Dialog()
             Print_Text("Persistence:", 215, 23, GadgetScheme, 0, TEXT_STYLE);
             Print_Text("Trigger Event:", 45, ROW_Y[0] - 7, GadgetScheme, 0, TEXT_STYLE);
             Print_Text("Action to Perform:", 45, ROW_Y[2] - 7, GadgetScheme, 0, TEXT_STYLE);
-            if (event_control == 3) {
-                Draw_View_Line(*DrawPage, 40, ROW_Y[0] + 4, 40, ROW_Y[2] + 4, 15);
-                Draw_View_Line(*DrawPage, 36, ROW_Y[1] + 4, 36, ROW_Y[3] + 4, 15);
-            }
+            if (event_control == 3) Draw_Links();
         },
         [&](int key, bool& redraw) {
             switch (key) {
@@ -381,12 +397,10 @@ bool TriggerTypeClass::Edit_Dialog()
         [&] {
             // An open list lies over the gadgets below it.
             for (GadgetClass* gadget : shown) {
-                if (auto* list = dynamic_cast<DropListClass*>(gadget); list != nullptr && list->IsDropped) {
-                    list->List.Draw_Self(true);
-                }
+                Draw_Dropped(dynamic_cast<DropListClass*>(gadget));
             }
-            for (auto& list : event_lists) if (list.IsDropped) list.List.Draw_Self(true);
-            for (auto& list : action_lists) if (list.IsDropped) list.List.Draw_Self(true);
+            for (auto& list : event_lists) Draw_Dropped(&list);
+            for (auto& list : action_lists) Draw_Dropped(&list);
         });
     if (result == 1) {
         take_values();

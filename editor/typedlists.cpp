@@ -1,7 +1,11 @@
 #include "editor/typedlists.h"
 
+#include <cstdio>
+
+#include "houses/housetype.h"
 #include "houses/teamtype.h"
 #include "houses/trigtype.h"
+#include "model/technotype.h"
 #include "ui/dialog.h"
 #include "ui/scheme.h"
 
@@ -10,6 +14,30 @@ void Draw_Typed_List_Entry(TriggerTypeClass* type, int, int x, int y, int width,
 {
     // A list whose type went keeps an empty row.
     if (type != nullptr) type->Draw_List_Entry(x, y, width, height, selected, style);
+}
+
+std::string Team_Member_Description(const TeamTypeClass& team)
+{
+    std::string text;
+    for (int i = 0; i < team.ClassCount && i < TEAMTYPE_MAX_CLASSES; ++i) {
+        if (team.Members[i].Class == nullptr) continue;
+        if (!text.empty()) text += ",";
+        text += team.Members[i].Class->IniName;
+        text += ":" + std::to_string(team.Members[i].Count);
+    }
+    if (text.size() > 25) text = text.substr(0, 22) + "...";
+    return text;
+}
+
+std::string Team_Description(const TeamTypeClass& team)
+{
+    const HouseTypeClass* house = HouseTypeClass::By_Index(team.House);
+    char letters[3] = {};
+    Waypoint_Letters(team.StartWaypoint, letters);
+    char text[128];
+    std::snprintf(text, sizeof text, "%s\t%.3s\t%c%s\t%d\t%s", team.IniName, house != nullptr ? house->Suffix : "",
+                  team.IsAutocreateOnly ? '*' : ' ', letters, int(team.StepCount), Team_Member_Description(team).c_str());
+    return text;
 }
 
 void Draw_Typed_List_Entry(TeamTypeClass* type, int, int x, int y, int width, int height, bool selected,
@@ -24,7 +52,10 @@ void Draw_Typed_List_Entry(TeamTypeClass* type, int, int x, int y, int width, in
     } else if ((flags & STYLE_USE_GRADIENT) == 0) {
         flags |= STYLE_MEDIUM_COLOR;
     }
-    if (type != nullptr) Print_Tabbed(type->IniName, x, y, GadgetScheme, 0, TextPrintStyle(flags), width, nullptr, 0);
+    static const int tabs[] = {35, 60, 80, 100};
+    if (type != nullptr) {
+        Print_Tabbed(Team_Description(*type).c_str(), x, y, GadgetScheme, 0, TextPrintStyle(flags), width, tabs, 4);
+    }
 }
 
 void Draw_Typed_List_Entry(TriggerEventKind kind, int, int x, int y, int width, int height, bool selected,

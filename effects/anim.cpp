@@ -187,7 +187,7 @@ void AnimTypeClass::Load_Theater_Images(int theater)
         if (!type->IsTheater) continue;
         char filename[sizeof(IniName) + 4];
         std::snprintf(filename, sizeof(filename), "%s.%s", type->IniName, Theaters[theater].Suffix);
-        type->ImageData = MixArchiveClass::Retrieve(filename);
+        type->ImageData = Find_Keyframe_Shape(filename);
     }
 }
 
@@ -492,7 +492,7 @@ void AnimClass::Middle()
     }
 }
 
-void AnimClass::Do_Atom_Damage(int house, CELL cell)
+TechnoClass* AnimClass::House_Source(int house)
 {
     TechnoClass* source = nullptr;
     if (house != 255) {
@@ -508,6 +508,12 @@ void AnimClass::Do_Atom_Damage(int house, CELL cell)
             if (kind == RTTI_BUILDING && static_cast<BuildingClass*>(object)->Class->ID == BUILDING_MSLO) break;
         }
     }
+    return source;
+}
+
+void AnimClass::Do_Atom_Damage(int house, CELL cell)
+{
+    TechnoClass* source = House_Source(house);
 
     bool single = Session.Type == GAME_NORMAL;
     int damage = single ? Rules.AtomDamage : Rules.AtomDamage / 5;

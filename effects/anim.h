@@ -141,6 +141,10 @@ public:
     // missile silo (else its last combat object in the logic list) is the
     // source of the area damage; single-player games flash the screen.
     static void Do_Atom_Damage(int house, CELL cell);
+    // The object that stands for a house (255 none) as the source of a
+    // blast it set off without a firer: its missile silo, else the last of
+    // its objects in the logic list; null when it has none.
+    static TechnoClass* House_Source(int house);
 
     // Sound and redraw when the animation begins to play; the middle
     // effects at once when its type's biggest frame is 0.

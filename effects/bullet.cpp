@@ -152,6 +152,7 @@ BulletClass::BulletClass(int type, TARGET target, TechnoClass* payback, int stre
     Class = BulletTypeClass::Type_By_Index(type);
     Strength = int16_t(strength > INT16_MAX ? INT16_MAX : strength < INT16_MIN ? INT16_MIN : strength);
     Height = 256;
+    if (payback != nullptr) FiringHouse = uint8_t(payback->Owner());
 }
 
 BulletClass::~BulletClass()
@@ -360,7 +361,9 @@ void BulletClass::Detonate(CELL cell, bool by_fuse)
             target->Take_Damage(damage, 0, Warhead, Payback, false);
         }
     } else {
-        Damage_At_Coord(Coord, Strength, Payback, Warhead);
+        // A bomb without a firer (the one-time nuke) hurts for its house.
+        TechnoClass* source = Payback != nullptr || FiringHouse == 255 ? Payback : AnimClass::House_Source(FiringHouse);
+        Damage_At_Coord(Coord, Strength, source, Warhead);
         if (!IsActive) return;
     }
 
@@ -384,7 +387,8 @@ void BulletClass::Detonate(CELL cell, bool by_fuse)
     if (anim != ANIM_NONE) {
         AnimClass* blast = new AnimClass(anim, Coord, 0, 1);
         if (anim == ANIM_ATOM_BLAST) {
-            int house = Payback != nullptr ? uint8_t(Payback->Owner()) : 255;
+            // The firer may have died in flight; its house still dealt it.
+            int house = Payback != nullptr ? uint8_t(Payback->Owner()) : FiringHouse;
             if (blast != nullptr) {
                 blast->OwnerHouse = uint8_t(house);
             } else {
@@ -548,6 +552,7 @@ void BulletClass::Walk(RecordWalker& w)
     w.Target("Target", Target);
     w.Int("Speed", Speed, 4, 0, 255);
     w.Int("Warhead", Warhead, 1, -1, 127);
+    w.Int("FiringHouse", FiringHouse, 1);
 }
 
 void BulletClass::Decode_Pointers()
@@ -562,4 +567,5 @@ void BulletClass::Decode_Pointers()
     // No firer (a barrel's blast, a bomb, a firer that died) is kept as none.
     Decode_Pointer("Payback", Payback, As_Techno);
     Decode_Target("Target", Target);
+    if (FiringHouse != 255 && FiringHouse >= HOUSE_COUNT) Decode_Failed("FiringHouse", FiringHouse);
 }

@@ -97,8 +97,9 @@ class BulletClass;
 class TechnoClass;
 extern TypedHeapClass<BulletClass> Bullets;
 
-// The size of BulletClass's saved record.
-constexpr int BULLET_RECORD_SIZE = OBJECT_RECORD_SIZE + 36;
+// The size of BulletClass's saved record: its fields, the firing house's
+// byte last.
+constexpr int BULLET_RECORD_SIZE = OBJECT_RECORD_SIZE + 37;
 
 class BulletClass : public ObjectClass {
 public:
@@ -156,6 +157,10 @@ public:
     TARGET Target = 0;               // what it was fired at; 0 none
     int32_t Speed = 0;               // the weapon's speed; 255 strikes at once
     int8_t Warhead = -1;             // warhead number, -1 none
+    // The house the shot is fired for (255 none): the firer's, kept when the
+    // firer dies in flight, or the house of a bomb that has no firer (the
+    // one-time nuke), whose blast's kills it is credited with.
+    uint8_t FiringHouse = 255;
 
 private:
     // The burst at the cell reached this frame; by_fuse when the fuse set

@@ -284,7 +284,11 @@ bool HouseClass::Place_Special_Blast(int weapon, int cell)
                 if (row < 1) row = 1;
                 COORDINATE from = Cell_Center_Coord(CELL((cell & 127) + MAP_CELL_W * row));
                 BulletClass* bullet = new BulletClass(BULLET_NUKE_DOWN, at, nullptr, NUKE_STRENGTH, NUKE_WARHEAD, NUKE_SPEED);
-                if (bullet != nullptr && !bullet->Unlimbo(from, 128)) delete bullet;
+                if (bullet != nullptr) {
+                    // No firer: the house is credited with the blast's kills.
+                    bullet->FiringHouse = uint8_t(Type_Number());
+                    if (!bullet->Unlimbo(from, 128)) delete bullet;
+                }
                 Redraw_Special_Strip(this);
             }
             fired(SPC_NUKE);

@@ -63,6 +63,18 @@ constexpr int POWER_SALES[] = {BUILDING_DOME, BUILDING_TSLA, BUILDING_FIX};
 
 bool Has_Type(uint32_t set, int type) { return (set & Building_Type_Bit(type)) != 0; }
 
+// Whether a harvester of the house is out on the map: a refinery without
+// one earns nothing, and a harvester a broke house is still paying for at
+// its factory never comes out.
+bool Has_Harvester_Out(const HouseClass& house)
+{
+    for (int i = 0; i < Units.Count(); ++i) {
+        const UnitClass* unit = Units.Active_Ptr(i);
+        if (unit->House == &house && !unit->IsInLimbo && unit->Class->IsHarvester) return true;
+    }
+    return false;
+}
+
 bool Sell_First(const HouseClass& house, int type)
 {
     BuildingClass* building = house.Find_Building(type);
@@ -148,9 +160,10 @@ void Rate_Strategies(const HouseClass& house, int (&urgency)[STRATEGY_COUNT])
     for (int type : FACTORY_TYPES) producing = producing || Has_Type(house.BuildingTypesActive, type);
     if (!alerted && house.LiveBuildings != 0 && !producing) urgency[STRATEGY_FIRE_SALE] = URGENCY_CRITICAL;
 
-    urgency[STRATEGY_RAISE_MONEY] =
-        (money < 100 ? 1 : 0) +
-        (money < 2000 && money <= 300 && !Has_Type(house.BuildingTypesOwned, BUILDING_PROC) ? 1 : 0);
+    // A refinery with no harvester out counts as none: a broke house would
+    // otherwise wait for ever on a harvester it cannot finish paying for.
+    const bool earning = Has_Type(house.BuildingTypesOwned, BUILDING_PROC) && (money >= 100 || Has_Harvester_Out(house));
+    urgency[STRATEGY_RAISE_MONEY] = (money < 100 ? 1 : 0) + (money < 2000 && money <= 300 && !earning ? 1 : 0);
 
     const bool enough_power = house.Power_Fraction() >= FixedClass(3, 4);
     const bool coping = Has_Type(house.BuildingTypesActive, BUILDING_FACT) && money >= 200 &&

@@ -60,6 +60,10 @@ bool ArchiveFileClass::Open(const char* name, int access)
 bool ArchiveFileClass::Open(int access)
 {
     Close();
+    // Each open finds the file afresh: the window of a member served
+    // before belongs to that archive, not to a plain file of the same name
+    // that exists now (a playback from an archive, then one from disk).
+    Set_Bias(0);
     if ((access & WRITE) != 0 || SearchPathFileClass::Exists(false)) {
         return SearchPathFileClass::Open(access);
     }

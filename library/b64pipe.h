@@ -1,6 +1,8 @@
 // A pipe that encodes what is put into it as Base64 text, or decodes Base64
 // text back into bytes, and passes the result on. Decoding skips characters
 // outside the alphabet and stops at the first "=".
+// Asks of its caller: nothing; the pipe it puts into is the caller's and must
+// outlive it.
 #pragma once
 
 #include "library/blowfish.h"

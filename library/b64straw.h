@@ -1,6 +1,8 @@
 // A straw that delivers the Base64 text of what it draws, or the bytes of
 // the Base64 text it draws. Decoding skips characters outside the alphabet
 // and stops at the first "=".
+// Asks of its caller: nothing; the straw it draws from is the caller's and
+// must outlive it.
 #pragma once
 
 #include "library/blowfish.h"

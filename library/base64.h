@@ -2,6 +2,7 @@
 // inside INI text. In decoding, any byte outside the alphabet (line ends,
 // blanks, anything else) is skipped, and "=" ends the data: nothing after it
 // is decoded.
+// Asks of its caller: nothing (plain functions over the caller's buffers).
 #pragma once
 
 // Encodes groups of 3 bytes into 4 characters while input remains and 4

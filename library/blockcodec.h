@@ -9,6 +9,8 @@
 // there, passes nothing of that block on, and marks the pipe or straw as
 // failed (Has_Failed), so that a short stream and a damaged one can be told
 // apart.
+// Asks of its caller: nothing; the pipes and straws of the chain are the
+// caller's and must outlive it.
 #pragma once
 
 #include <cstdint>

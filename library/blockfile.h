@@ -5,6 +5,7 @@
 //           then count - 8 - extra bytes of block data
 //   header: method (4 LCW, 3 nothing to expand, any other stored), a byte
 //           not read, u32 expanded size, s16 length of the extra data
+// Asks of its caller: nothing (plain functions over the caller's memory).
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 // standard key schedule. Used block by block with no chaining (each 8-byte
 // block by itself); the tail of a length that is not a multiple of 8 is left
 // as it is.
+// Asks of its caller: nothing but a key of at most 56 bytes.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,8 @@
 // block by block, and passes it on. The last partial block of a stream
 // travels in the clear (the flush passes it on as it is). Without a key the
 // pipe passes everything through untouched.
+// Asks of its caller: nothing; the key is copied, the next pipe is the
+// caller's.
 #pragma once
 
 #include "library/blowfish.h"

@@ -1,6 +1,8 @@
 // The Blowfish straw: deciphers or enciphers what it draws from its source,
 // 8-byte block by block. The end of the stream, when it is not a whole block,
 // is handed out in the clear. Without a key the straw passes data through.
+// Asks of its caller: nothing; the key is copied, the source straw is the
+// caller's.
 #pragma once
 
 #include "library/blowfish.h"

@@ -3,6 +3,8 @@
 // off-screen one); a view port is a clipped rectangle of a buffer, and every
 // drawing routine takes one. A surface's pixels exist only while it is
 // locked, so drawing locks the view, draws and unlocks it.
+// Asks of its caller: a display mode set (ddraw.h) before a buffer becomes a
+// display surface; plain-memory buffers need nothing.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,8 @@
 // fits in the cache is held whole; a larger one is seen through a window
 // that slides with the position. The disk is touched only to fill the window
 // and to write back the bytes that were changed.
+// Asks of its caller: nothing beyond a disk file's; a cache in the caller's
+// memory must outlive the file's use of it.
 #pragma once
 
 #include "library/diskfile.h"

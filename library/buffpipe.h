@@ -1,4 +1,6 @@
 // The end of a pipe chain that copies into a block of memory.
+// Asks of its caller: nothing; the block is the caller's and must outlive the
+// pipe.
 #pragma once
 
 #include "library/memory.h"

@@ -1,4 +1,6 @@
 // The start of a straw chain that copies out of a block of memory.
+// Asks of its caller: nothing; the block is the caller's and must outlive the
+// straw.
 #pragma once
 
 #include "library/memory.h"

@@ -1,5 +1,6 @@
 // Little-endian fields of the stored formats, read and written byte by byte
 // at any alignment.
+// Asks of its caller: nothing (reads and writes the caller's bytes).
 #pragma once
 
 #include <cstddef>

@@ -3,6 +3,7 @@
 // Each 4-byte little-endian group is folded in as value = rol1(value) + word;
 // a last partial group counts as if padded with zero bytes, however the data
 // is split between calls.
+// Asks of its caller: nothing.
 #pragma once
 
 #include <cstdint>

@@ -10,6 +10,8 @@
 // of its work, every operation of the main thread on the cursor takes it,
 // and so do the surface lock and unlock of the buffer the cursor draws on
 // and the presenter's copy of the primary surface.
+// Asks of its caller: the view it draws on, given when it is made, and a hide
+// around every drawing of the main thread's own on that view.
 #pragma once
 
 #include <atomic>

@@ -2,6 +2,8 @@
 // the list of surfaces to restore when the program gets the focus back, the
 // overlapping-blit test, capabilities and free video memory, and the warning
 // box for every display result code. Over platform/video.h.
+// Asks of its caller: the platform's main window made before the display mode
+// is set.
 #pragma once
 
 #include <cstdint>

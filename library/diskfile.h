@@ -1,6 +1,8 @@
 // A named file on disk. It can also be a window onto part of another file
 // (the bias): a file stored inside an archive is then opened, read, sized
 // and sought exactly like a file of its own.
+// Asks of its caller: nothing of the game; a name kept without a copy must
+// outlive the file.
 #pragma once
 
 #include "library/file.h"

@@ -1,6 +1,8 @@
 // The one interface through which the program reaches every file: on disk,
 // in memory, or inside an archive. Every failure goes to Report_Error, which
 // the library leaves empty and the game overrides to ask for its data disc.
+// Asks of its caller: nothing; each file class answers Report_Error as its
+// program wishes.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,6 @@
 // The end of a pipe chain that writes into a file.
+// Asks of its caller: nothing; the file is the caller's and must outlive the
+// pipe.
 #pragma once
 
 #include "library/file.h"

@@ -1,4 +1,6 @@
 // The start of a straw chain that reads a file.
+// Asks of its caller: nothing; the file is the caller's and must outlive the
+// straw.
 #pragma once
 
 #include "library/file.h"

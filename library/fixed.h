@@ -1,6 +1,7 @@
 // An unsigned 8.8 fixed-point value: the high byte the whole part (0..255),
 // the low byte the fraction in 256ths; 1.0 is 256. The rules give ratios,
 // percentages and times in it, as a decimal fraction or a percentage.
+// Asks of its caller: nothing.
 #pragma once
 
 #include <compare>

@@ -7,6 +7,8 @@
 //   character).
 // Glyph rows hold two 4-bit pixels a byte, the left one in the low half;
 // pixel values index a 16-entry colour table, colour 0 is transparent.
+// Asks of its caller: a locked view to print into; fonts are read through the
+// display code's file reader (library/readfile.h).
 #pragma once
 
 #include <cstddef>

@@ -3,6 +3,9 @@
 // small off-screen surfaces of their own. The cache maps (icon set, icon
 // number) to a slot, evicts rarely drawn icons when display memory runs
 // out, and refills itself when the surfaces are restored.
+// Asks of its caller: a display mode set for the cache's surfaces (ddraw.h)
+// and a locked view to stamp into; the icon sets stay in memory while their
+// icons are cached.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,9 @@
 // pixels between two source pixels taking the palette colour nearest their
 // average from a 64 KB colour-pair table. The colour between a and b is
 // entry b x 256 + a.
+// Asks of its caller: the palette to build the table from
+// (InterpolationPalette); tables are read and written through
+// library/readfile.h.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,9 @@
 // The keyboard queue: every key and mouse-button message becomes a 16-bit
 // event in one ring, which the gadgets, the tactical display and the shell
 // read back. A mouse event is followed in the ring by the pointer's x and y.
+// Asks of its caller: a keyboard made (it becomes TheKeyboard; without one
+// the readers answer 0) and the window messages pumped
+// (Pump_Window_Messages), which bring the keys.
 #pragma once
 
 #include <cstdint>

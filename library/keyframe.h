@@ -10,6 +10,8 @@
 //   a delta frame's chain starts from)
 //
 // Offsets count as if there were no palette.
+// Asks of its caller: nothing; the files decoded stay in memory while their
+// frames are cached.
 #pragma once
 
 #include <cstddef>

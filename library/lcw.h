@@ -12,6 +12,8 @@
 //
 // Copies run forward a byte at a time, so a source that overlaps the
 // destination repeats what was just written.
+// Asks of its caller: nothing but destinations large enough, as each routine
+// says.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // The LCW straw: compresses what it draws in blocks (mode 0) or expands a
 // stream of blocks (mode 1), with the block framing of blockcodec.h.
+// Asks of its caller: nothing (the framing of blockcodec.h).
 #pragma once
 
 #include "library/blockcodec.h"

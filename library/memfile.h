@@ -1,6 +1,8 @@
 // The file interface over a block of memory, so that whatever reads or
 // writes a FileClass (straws, pipes, the INI classes) can work on text held
 // in memory, such as the built-in key text.
+// Asks of its caller: nothing; the block is the caller's and must outlive the
+// file.
 #pragma once
 
 #include "library/file.h"

@@ -4,9 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include <unistd.h>
-
 #include "library/hooks.h"
+#include "platform/terminal.h"
 
 bool DebugScreenOn = false;
 
@@ -463,7 +462,7 @@ bool Debug_Screen_Dump(const char* filename)
 
 bool Debug_Screen_Present(int fd)
 {
-    if (!DebugScreenOn || fd < 0 || isatty(fd) != 1) return false;
+    if (!DebugScreenOn || !platform::Is_Terminal(fd)) return false;
     static std::string shown;
     std::string text = Debug_Screen_Text(0);
     if (text == shown) return true;
@@ -480,11 +479,5 @@ bool Debug_Screen_Present(int fd)
         out += "\x1b[K\r\n";
         start = end + 1;
     }
-    size_t written = 0;
-    while (written < out.size()) {
-        ssize_t n = write(fd, out.data() + written, out.size() - written);
-        if (n <= 0) return false;
-        written += size_t(n);
-    }
-    return true;
+    return platform::Write_To_Terminal(fd, out.data(), out.size());
 }

@@ -6,6 +6,7 @@
 // Pointer arguments must not be null and precisions must be 1..64: those
 // are callers' bugs and fail an assertion. Results may share memory with the
 // arguments unless a routine says otherwise.
+// Asks of its caller: nothing beyond those rules for the arguments.
 #pragma once
 
 #include <array>

@@ -1,6 +1,9 @@
 // Palettes: 256 colours of three 6-bit components (0..63), 768 bytes, the
 // form of the palette files. Fades, nearest-colour searches, fade tables and
 // the conversions between RGB and HSV.
+// Asks of its caller: a display mode set (ddraw.h) for a palette to be seen;
+// the system timer (library/timer.h) to pace the timed fades, which without
+// it finish at once. Palette files are read through library/readfile.h.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,8 @@
 // Push streams. A pipe takes bytes through Put, transforms them and puts the
 // result into the next pipe of its chain; the last pipe stores them. Pipes
 // never report errors: one that cannot go on accepts fewer bytes.
+// Asks of its caller: nothing; the chain's pipes are the caller's, linked and
+// unlinked by it.
 #pragma once
 
 class PipeClass {

@@ -10,6 +10,7 @@
 //
 // A modulus below 2^9 leaves no room for a block: such a key refuses every
 // block operation.
+// Asks of its caller: nothing; source and destination as each routine says.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,8 @@
 //
 // Without an RSA key data pass through untouched. A key too small for a
 // block, or a key block that does not open, makes the pipe pass nothing.
+// Asks of its caller: the random straw and the key, which it does not own
+// (below).
 #pragma once
 
 #include "library/blowpipe.h"

@@ -8,6 +8,8 @@
 // Without an RSA key the straw passes data through untouched. A key whose
 // modulus is too small for a block, or a key block that does not open,
 // makes the straw deliver nothing.
+// Asks of its caller: the random straw and the key, which it does not own
+// (below).
 #pragma once
 
 #include "library/blwstraw.h"

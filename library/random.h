@@ -1,6 +1,7 @@
 // The game's random numbers: a linear congruential generator. The scenario
 // owns the synchronised instance, so every machine of a multiplayer game
 // draws the same sequence from the same seed.
+// Asks of its caller: nothing.
 #pragma once
 
 #include <cstdint>

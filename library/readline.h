@@ -1,4 +1,5 @@
 // The text-line helpers under every INI reader.
+// Asks of its caller: nothing.
 #pragma once
 
 #include "library/straw.h"

@@ -4,6 +4,8 @@
 // the generators in turn. Seed bits flip pool bits; the 1024th seed bit stirs
 // the pool with SHA-1 once, so that every generator depends on every bit.
 // The same seed bits always give the same bytes.
+// Asks of its caller: seed bits enough for its bytes to be unguessable: the
+// caller seeds it.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // Scaled rectangle copies between view ports, the trigonometric tables of
 // the rotations, and a small rectangle record.
+// Asks of its caller: locked views to copy between.
 #pragma once
 
 #include <cstdint>

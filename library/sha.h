@@ -1,5 +1,6 @@
 // SHA-1 (FIPS 180-1): proves data intact (saved games, archives, scenario
 // files) and stirs the random pool.
+// Asks of its caller: nothing.
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 //   length of the uncompressed pixel data
 //   pixel data: a non-zero byte is a pixel; 0 and a count c are c
 //   transparent pixels
+// Asks of its caller: nothing (reads the caller's sets in place).
 #pragma once
 
 #include <cstddef>

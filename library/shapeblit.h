@@ -4,6 +4,8 @@
 // count times, and a shimmer that draws nearby pixels of what the view
 // already shows. Frames of the keyframe cache carry one class byte a line
 // that lets unclipped draws pick the cheapest routine per line.
+// Asks of its caller: a view locked by the caller and the tables its flags
+// name.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 // A straw that digests what passes through it, unchanged.
+// Asks of its caller: nothing.
 #pragma once
 
 #include "library/sha.h"

@@ -5,6 +5,9 @@
 // refill; the game's per-frame Service_Sound runs it too and reads the
 // streams' files. One recursive lock, the sound lock, guards every channel
 // field the refill reads.
+// Asks of its caller: Service_Sound once a frame (it reads the streams' files
+// through library/soundfile.h); a sample in memory kept while a channel plays
+// it.
 #pragma once
 
 #include <cstdint>

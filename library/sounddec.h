@@ -7,6 +7,8 @@
 // one queued behind it), so that a file stream's blocks join up seamlessly.
 // Nothing here allocates: compressed payloads go through one scratch buffer
 // the caller owns.
+// Asks of its caller: the scratch buffer for compressed payloads, owned by
+// the caller.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,8 @@
 // straw it draws from and transforming them on the way; the first straw of a
 // chain reads a file or memory. A result below the length asked for means
 // the source is exhausted; straws never report errors.
+// Asks of its caller: nothing; the chain's straws are the caller's, linked
+// and unlinked by it.
 #pragma once
 
 class StrawClass {

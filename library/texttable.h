@@ -2,6 +2,8 @@
 // A table is a data file loaded whole: N little-endian 16-bit offsets (the
 // first offset, 2 x N, marks where the offsets end) followed by the texts,
 // each NUL-terminated.
+// Asks of its caller: the table loaded by the caller and only the game's own
+// text numbers.
 #pragma once
 
 // The first built-in text number; the internet dialogs' few texts are not in

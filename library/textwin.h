@@ -2,6 +2,8 @@
 // text cursor each. The drawing code uses them as clip rectangles (window 0
 // is the whole play view); the text routines read x and width in columns of
 // 8 pixels and y and height in pixels.
+// Asks of its caller: DrawPage (buffer.h) to print into, and a keyboard queue
+// for the continuation prompt to wait on.
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,11 @@
 // The program's two clocks and the timers over them. The system timer counts
 // ticks of a periodic timer (nominally 60 a second; the period is 1000 / rate
 // ms with integer division, so 16 ms at 60); the game counts frames in Frame.
-// The game's frame count comes from the FrameCount hook (library/hooks.h).
 // Over them: the game's countdown and stopwatch templates (over either
 // clock), the library's tick stopwatch and tick countdown (system ticks
 // only), a wait of whole ticks and a processor-cycle stopwatch.
+// Asks of its caller (library/hooks.h): the game's frame count (FrameCount),
+// which the frame countdowns and stopwatches run on.
 #pragma once
 
 #include <atomic>

@@ -7,6 +7,7 @@
 //   0x80 w (u16)      w = 0: end; 1..0x7FFF: skip w bytes;
 //                     0x8000-0xBFFF: XOR run of w & 0x3FFF bytes that follow;
 //                     0xC000-0xFFFF: then a value: XOR fill of w & 0x3FFF
+// Asks of its caller: nothing but a destination as large as the frame.
 #pragma once
 
 // Applies a delta of delta_size bytes to a buffer of size bytes, up to the end

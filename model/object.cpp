@@ -203,6 +203,17 @@ RadioMessageType ObjectClass::Receive_Message(RadioClass*, RadioMessageType mess
 
 bool ObjectClass::Revealed_To(HouseClass* house) { return house != nullptr; }
 
+bool Is_Network_Game()
+{
+    return Session.Type == GAME_MODEM || Session.Type == GAME_NULL_MODEM || Session.Type == GAME_IPX ||
+           Session.Type == GAME_INTERNET;
+}
+
+bool ObjectClass::Seen_On_Map(HouseClass* house)
+{
+    return Is_Network_Game() ? Shown_To_View(house) : Revealed_To(house);
+}
+
 // Life on the map -------------------------------------------------------------
 
 bool ObjectClass::Unlimbo(COORDINATE coord, int /*facing*/)

@@ -92,6 +92,10 @@ constexpr int FLIGHT_LEVEL_TOP = 170;
 // The animation type of the parachute.
 constexpr int ANIM_PARACHUTE = 54;
 
+// A game of machines in lockstep: every machine's state the same, only what
+// each local player sees differs.
+bool Is_Network_Game();
+
 class ObjectClass : public AbstractClass {
 public:
     ~ObjectClass() override { Next = nullptr; }
@@ -187,7 +191,15 @@ public:
     virtual BuildingClass* Find_Factory(bool busy_too = false, bool check = true) const;
     // The radio protocol's base answer.
     virtual RadioMessageType Receive_Message(RadioClass* from, RadioMessageType message, int32_t& param);
+    // The logic reveals the object to a house: the house knows of it now.
     virtual bool Revealed_To(HouseClass* house);
+    // This machine's map has come to show the object to the house (the
+    // local player, or a house whose sight it shares). In a game on one
+    // machine that map's sight is the logic's own and the house learns of
+    // it (Revealed_To); in a network game each machine's map is its own and
+    // only what this one draws changes (Shown_To_View).
+    bool Seen_On_Map(HouseClass* house);
+    virtual bool Shown_To_View(HouseClass* house) { return house != nullptr; }
     // Control: -1 toggle, 0 stop, 1 start.
     virtual void Repair(int /*control*/) {}
     virtual void Sell_Back(int /*control*/) {}

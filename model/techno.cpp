@@ -114,7 +114,7 @@ void StageCounter::Walk(RecordWalker& w, const char* step, const char* timer, co
 TechnoClass::TechnoClass(RTTIType rtti, int32_t id, int house)
     : RadioClass(rtti, id), TargetBonus(0), IsSurplus(0), IsProvoked(0), CanCloak(0), IsPrimary(0), IsOnLoan(0),
       HasEnteredMap(0), IsRecoiling(0), IsTethered(0), IsOwnedByPlayer(0), IsDiscoveredByPlayer(0),
-      IsDiscoveredByComputer(0), IsOutOfOre(0), IsRightBarrel(1), ArmorBias(FULL), FirepowerBias(FULL), IdleTimer(0),
+      IsOutOfOre(0), IsRightBarrel(1), ArmorBias(FULL), FirepowerBias(FULL), IdleTimer(0),
       InvulnerabilityTimer(0), SpiedByMask(0), ArchiveTarget(TARGET_NONE), House(HouseClass::Find_By_Type(house)),
       CloakState(UNCLOAKED), CloakDelayTimer(0), Target(TARGET_NONE), SuspendedTarget(TARGET_NONE), ArmTimer(0),
       Ammo(-1), PurchasePrice(0)
@@ -1190,7 +1190,7 @@ uint32_t TechnoClass::Flag_Word() const
     return uint32_t(IsSurplus) | uint32_t(IsProvoked) << 1 | uint32_t(CanCloak) << 2 | uint32_t(IsPrimary) << 3 |
            uint32_t(IsOnLoan) << 4 | uint32_t(HasEnteredMap) << 5 | uint32_t(IsRecoiling) << 6 |
            uint32_t(IsTethered) << 7 | uint32_t(IsOwnedByPlayer) << 8 | uint32_t(IsDiscoveredByPlayer) << 9 |
-           uint32_t(IsDiscoveredByComputer) << 10 | uint32_t(IsOutOfOre) << 11 | uint32_t(IsRightBarrel) << 12;
+           uint32_t(IsOutOfOre) << 11 | uint32_t(IsRightBarrel) << 12;
 }
 
 void TechnoClass::Set_Flag_Word(uint32_t flags)
@@ -1205,10 +1205,11 @@ void TechnoClass::Set_Flag_Word(uint32_t flags)
     IsTethered = (flags >> 7) & 1;
     IsOwnedByPlayer = (flags >> 8) & 1;
     IsDiscoveredByPlayer = (flags >> 9) & 1;
-    IsDiscoveredByComputer = (flags >> 10) & 1;
     IsOutOfOre = (flags >> 11) & 1;
     IsRightBarrel = (flags >> 12) & 1;
 }
+
+static_assert(sizeof(TechnoClass::DiscoveredBy) == 4, "the saved mask is a word");
 
 void TechnoClass::Walk(RecordWalker& w)
 {
@@ -1225,6 +1226,7 @@ void TechnoClass::Walk(RecordWalker& w)
     Walk_Door(w, Door);
     w.Int("TargetBonus", TargetBonus, 2);
     w.Bits("Flags", [&] { return Flag_Word(); }, [&](uint32_t v) { Set_Flag_Word(v); }, 4);
+    w.Bits("DiscoveredBy", [&] { return DiscoveredBy; }, [&](uint32_t v) { DiscoveredBy = v; }, 4);
     Walk_Fixed(w, "ArmorBias", ArmorBias);
     Walk_Fixed(w, "FirepowerBias", FirepowerBias);
     Walk_Countdown(w, "IdleTimer", IdleTimer);

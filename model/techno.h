@@ -124,6 +124,9 @@ public:
     void Cell_Entry_Process(int stage) override;
     RadioMessageType Receive_Message(RadioClass* from, RadioMessageType message, int32_t& param) override;
     bool Revealed_To(HouseClass* house) override;
+    bool Shown_To_View(HouseClass* house) override;
+    // Whether the logic revealed it to the house.
+    bool Is_Discovered_By(const HouseClass* house) const;
     void Code_Pointers() override;
     void Decode_Pointers() override;
     void Override_Mission(MissionType mission, TARGET target, TARGET destination) override;
@@ -253,7 +256,7 @@ public:
 
     // The record behind the radio part, in saved order.
     void Walk(RecordWalker& w);
-    static constexpr int RecordSize = RadioClass::RecordSize + 140;
+    static constexpr int RecordSize = RadioClass::RecordSize + 144;
 
     FlasherClass Flasher;
     StageCounter FiringStage;
@@ -270,13 +273,18 @@ public:
     uint32_t IsRecoiling : 1;
     uint32_t IsTethered : 1;
     uint32_t IsOwnedByPlayer : 1;
+    // Shown to this machine's player: what its map draws and lets select.
+    // In a network game each machine's player is another, so the logic
+    // never reads it there; DiscoveredBy is the logic's record.
     uint32_t IsDiscoveredByPlayer : 1;
-    uint32_t IsDiscoveredByComputer : 1;
     // A harvester found no ore within its search; a building read from a
     // scenario starts with it clear.
     uint32_t IsOutOfOre : 1;
     uint32_t IsRightBarrel : 1;
 
+    // The houses it was revealed to, a bit for each house type. Saved
+    // after the flags.
+    uint32_t DiscoveredBy = 0;
     FixedClass ArmorBias;
     FixedClass FirepowerBias;
     CountdownClass<FrameTickSource> IdleTimer;

@@ -28,14 +28,6 @@ constexpr FixedClass FULL_HEALTH = FixedClass::From_Raw(256);
 // A time the rules give in minutes (8.8 fixed point), in frames.
 int Minutes_To_Frames(FixedClass minutes) { return int((uint32_t(minutes.Raw()) * 900u + 128u) >> 8); }
 
-// Network games keep every machine's state the same; what differs between
-// them there is only what each local player sees.
-bool Is_Network_Game()
-{
-    return Session.Type == GAME_MODEM || Session.Type == GAME_NULL_MODEM || Session.Type == GAME_IPX ||
-           Session.Type == GAME_INTERNET;
-}
-
 }  // namespace
 
 // --- cloaking ---
@@ -242,7 +234,7 @@ void TechnoClass::Cell_Entry_Process(int stage)
     CELL cell = Cell_Of_Coord(Center_Coord());
     if (!HasEnteredMap) HasEnteredMap = Map.In_Playfield(cell);
     if (!IsDiscoveredByPlayer && PlayerPtr != nullptr && Map.Is_Valid_Cell(cell) && Map[cell].IsRevealed) {
-        Revealed_To(PlayerPtr);
+        Seen_On_Map(PlayerPtr);
     }
 }
 
@@ -305,40 +297,63 @@ bool TechnoClass::Revealed_To(HouseClass* house)
 {
     GAME_ASSERT(IsActive);
     if (house == nullptr) return false;
-    bool to_player = house == PlayerPtr;
-    if (to_player) {
-        if (IsDiscoveredByPlayer) return false;
-    } else {
-        if (IsDiscoveredByComputer) return false;
-        IsDiscoveredByComputer = 1;
+    const bool to_player = house == PlayerPtr;
+    const int type = house->Type_Number();
+    static_assert(HOUSE_COUNT <= 32, "a house's discovery is a bit of a word");
+    const uint32_t bit = type >= 0 && type < HOUSE_COUNT ? 1u << type : 0;
+    if (bit == 0) return false;
+    if ((DiscoveredBy & bit) != 0) {
+        // Whatever the house knew, this machine's map shows what its
+        // player learns of.
+        if (to_player) Shown_To_View(house);
+        return false;
     }
+    DiscoveredBy |= bit;
 
     if (!RadioClass::Revealed_To(house)) return false;
 
     // An ambush springs once a computer house sees it.
     if (!house->IsHuman && Mission == MISSION_AMBUSH) Assign_Mission(MISSION_HUNT);
+    if (to_player) Shown_To_View(house);
 
-    if (!to_player) return true;
-
-    IsDiscoveredByPlayer = 1;
-    if (IsOwnedByPlayer) {
-        Look_Around(false);
-        return true;
-    }
     // Discovery by "the player" is the local player's: in a network game
     // each machine has another, so nothing shared may follow from it there.
-    if (ScenarioInitDepth == 0 && !Is_Network_Game()) {
+    if (to_player && !IsOwnedByPlayer && ScenarioInitDepth == 0 && !Is_Network_Game()) {
         if (Trigger.Is_Valid()) Trigger->Check_And_Fire(EVENT_DISCOVERED_BY_PLAYER, this);
         if (House.Is_Valid()) House->IsDiscovered = 1;
     }
     return true;
 }
 
+bool TechnoClass::Shown_To_View(HouseClass* house)
+{
+    GAME_ASSERT(IsActive);
+    if (house == nullptr || house != PlayerPtr || IsDiscoveredByPlayer) return false;
+    IsDiscoveredByPlayer = 1;
+    // The player's own look around as they appear.
+    if (IsOwnedByPlayer) Look_Around(false);
+    return true;
+}
+
+bool TechnoClass::Is_Discovered_By(const HouseClass* house) const
+{
+    if (house == nullptr) return false;
+    const int type = house->Type_Number();
+    return type >= 0 && type < HOUSE_COUNT && (DiscoveredBy & (1u << type)) != 0;
+}
+
 void TechnoClass::Hidden_From_View()
 {
     GAME_ASSERT(IsActive);
     RadioClass::Hidden_From_View();
-    if (IsDiscoveredByPlayer && House.Is_Valid() && !House->IsHuman) IsDiscoveredByPlayer = 0;
+    if (!IsDiscoveredByPlayer || !House.Is_Valid() || House->IsHuman) return;
+    IsDiscoveredByPlayer = 0;
+    // On one machine the map's sight is the logic's: the player may come
+    // upon it again. A network game's map is this machine's alone.
+    if (!Is_Network_Game() && PlayerPtr != nullptr) {
+        const int type = PlayerPtr->Type_Number();
+        if (type >= 0 && type < HOUSE_COUNT) DiscoveredBy &= ~(1u << type);
+    }
 }
 
 // --- radio ---

@@ -17,6 +17,8 @@
 #include "net/chatstart.h"
 #include "net/debuglog.h"
 #include "net/internet.h"
+#include "net/internetdlg.h"
+#include "net/netsetup.h"
 #include "net/session.h"
 #include "platform/chatlink.h"
 #include "platform/registry.h"
@@ -142,14 +144,37 @@ bool Start_Internet_Game()
         ready = InternetTransport.Status != InternetTransportClass::STATUS_SOCKET_FAILED;
     }
     if (ready) {
+        // Whatever the peer sent before this machine listened belongs to no
+        // game yet.
+        Debug_Log("KV95 - About to flush packet queue.\n");
+        uint8_t scrap[InternetTransportClass::DATAGRAM_SIZE];
+        Debug_Log("KV95 - Entering read loop.\n");
+        for (int count = 0; count < InternetTransportClass::RING_SIZE &&
+                            InternetTransport.Read(scrap, int(sizeof scrap)) > 0;
+             ++count) {
+            Debug_Log("KV95 - Discarding a packet.\n");
+            TickCountdownClass pause;
+            pause.Set(30);
+            while (pause.Remaining() > 0) platform::Sleep_Milliseconds(5);
+            Debug_Log("KV95 - Ready to check for more packets.\n");
+        }
+        Debug_Log("KV95 - About to call Init_Network.\n");
+        ready = Init_Network();
+    }
+    if (ready) {
         Debug_Log("KV95 - About to call Read_Game_Options.\n");
         ready = Read_Game_Options(text, length);
     }
-    // The host and join over the transport are not part of the program
-    // yet: the start ends here as a failed connect does.
     if (ready) {
-        Debug_Log("KV95 - Remote connect is not available.\n");
-        ready = false;
+        if (InternetServer != 0) {
+            Debug_Log("KV95 - About to call Server_Remote_Connect.\n");
+            ready = Server_Remote_Connect();
+            if (ready) Debug_Log("KV95 - Server_Remote_Connect returned success.\n");
+        } else {
+            Debug_Log("KV95 - About to call Client_Remote_Connect.\n");
+            ready = Client_Remote_Connect();
+            if (ready) Debug_Log("KV95 - Client_Remote_Connect returned success.\n");
+        }
     }
     if (!ready) {
         InternetTransport.Close();
@@ -158,4 +183,13 @@ bool Start_Internet_Game()
         ChatLink.Free_Start_Packet();
     }
     return ready;
+}
+
+void End_Internet_Game()
+{
+    InternetTransport.Close();
+    ChatStarted = 0;
+    ChatLink.Free_Start_Packet();
+    Session.Type = GAME_NORMAL;
+    Spawn_Parlo();
 }

@@ -18,7 +18,12 @@ constexpr int CHAT_REACH_TICKS = 180;
 bool Spawn_Parlo();
 // The internet start from the chat program's start text: the text copied
 // to "FROMCHAT.TXT" and read, the UDP transport opened as host or client,
-// the options taken. True when the two machines are connected and the game
-// can start; false leaves the transport closed, the start text freed and
-// the session a single player's again.
+// the options taken, then the host's or the client's connect. True when the
+// two machines are connected and the game can start; false leaves the
+// transport closed, the start text freed and the session a single player's
+// again.
 bool Start_Internet_Game();
+// After a game the chat program started: the transport closed, the start
+// text freed, the session a single player's, and the chat program brought
+// back (started again when it is gone).
+void End_Internet_Game();

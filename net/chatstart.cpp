@@ -22,12 +22,18 @@ constexpr uint32_t SPECIAL_ORE_GROWS = 0x40;
 constexpr uint32_t SPECIAL_ORE_SPREADS = 0x80;
 
 // The text in a zeroed buffer of its own, so that the INI reader never runs
-// past it; null when it is missing or over the limit.
+// past it; null when it is missing or over the limit. The INI reader takes a
+// value only from a line that ends in a carriage return: a line ended by a
+// bare line feed (a text written on this system) gets one.
 char* Copy_Start_Text(const char* text, int length)
 {
     if (text == nullptr || length < 0 || length > ChatLinkClass::START_TEXT_MAX) return nullptr;
-    char* copy = new char[ChatLinkClass::START_TEXT_MAX + 1]();
-    std::memcpy(copy, text, size_t(length));
+    char* copy = new char[2 * size_t(length) + 1]();
+    size_t at = 0;
+    for (int i = 0; i < length; ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) copy[at++] = '\r';
+        copy[at++] = text[i];
+    }
     return copy;
 }
 

@@ -96,7 +96,6 @@ void InternetTransportClass::Start_Server()
     Start_Client();
     Empty_Rings();
     IsServer = 1;
-    PeerKnown = 0;
     UseUdp = 1;
     Status = STATUS_SERVER_NAMED;
 }
@@ -172,10 +171,9 @@ void InternetTransportClass::Take_Datagrams()
             if (platform::Net_Last_Error() == platform::NET_ERROR_WOULD_BLOCK) return;
             continue;  // an empty datagram carries nothing
         }
-        if (!PeerKnown) {
-            Destination = from;
-            PeerKnown = 1;
-        } else if (from != Destination) {
+        // Only the peer the start settings named is heard, on the agreed
+        // port its socket is bound to; on either side, whoever sends first.
+        if (!PeerKnown || from != Destination || port != InternetPort) {
             ++StrangerDatagrams;
             continue;
         }
@@ -203,7 +201,7 @@ void InternetTransportClass::Message_Handler(uint32_t message, uint32_t wparam, 
             platform::Net_Dotted(address, ServerAddressText);
             Status = STATUS_CONNECTED;
             Connected = 1;
-            PeerKnown = IsServer ? 0 : 1;
+            PeerKnown = 1;
         } else {
             ServerName[0] = '\0';
             Copy_Text(ServerAddressText, sizeof(ServerAddressText), "????");

@@ -86,9 +86,10 @@ public:
     // The address the socket binds to (the settings', so that several
     // instances on one machine can play).
     uint32_t BindAddress = 0;
-    // The one peer: the client's server from the start, the server's client
-    // from its first datagram on. Datagrams from any other address are
-    // dropped and counted.
+    // The one peer, named by the start settings on both sides (its address
+    // known, dotted or looked up). Datagrams from any other address or port,
+    // or before the address is known, are dropped and counted; replies never
+    // follow a sender.
     int32_t PeerKnown = 0;
     int32_t StrangerDatagrams = 0;
 

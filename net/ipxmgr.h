@@ -14,7 +14,9 @@
 
 class IPXManagerClass : public ConnectionManagerClass {
 public:
-    static constexpr int MAX_CONNECTIONS = 5;
+    // One for every other player of a game of eight, the most a session
+    // holds.
+    static constexpr int MAX_CONNECTIONS = 7;
 
     // The socket in host order (0x8813); it is kept in network order.
     IPXManagerClass(int global_max_length, int private_max_length, int global_entries, int private_entries,

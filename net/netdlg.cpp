@@ -86,6 +86,8 @@ int Held_Color(int color) { return std::clamp(color, 0, 7); }
 
 const char* Side_Name(int side) { return Text_String(side == HOUSE_GOODGUY ? 473 : 474); }
 
+}  // namespace
+
 void Copy_Name(char* to, const char* from)
 {
     std::memset(to, 0, MPLAYER_NAME_MAX);
@@ -148,6 +150,8 @@ void Game_Timing()
     uint32_t rt = IpxManager.Global_Response_Time();
     IpxManager.Set_Timing(std::max<uint32_t>(rt + 2, 4), 0xFFFFFFFFu, std::max<uint32_t>(4 * rt, 600));
 }
+
+namespace {
 
 // A list box's rows made from a list of nodes: the texts stay in the rows,
 // and the box is filled again only when they change.
@@ -243,7 +247,6 @@ private:
     void Age_Lists();
     void Fill_Games();
     void Fill_Players();
-    bool Meet_All_Players();
     void Start();
 
     int Result = -2;
@@ -743,76 +746,9 @@ void JoinDialog::Age_Lists()
     }
 }
 
-// Until every player the host named is known here (each answers the
-// queries), answering the others' queries meanwhile; false when some stay
-// unknown.
-bool JoinDialog::Meet_All_Players()
-{
-    const int32_t give_up = Now() + 600;
-    int32_t next_query = Now();
-    int state = State;
-    while (Session.Players.Count() < AnnouncedPlayers && Now() - give_up < 0) {
-        if (Now() - next_query >= 0) {
-            Poll_Network_Games(Viewed, 2, false, true, false, Name, false);
-            next_query = Now() + 20;
-        }
-        IpxManager.Service();
-        SetupPacketClass packet;
-        if (Get_Setup_Packet(packet)) {
-            const uint16_t command = packet.Command();
-            if (command == NET_PLAYER_ANSWER || command == NET_PLAYER_QUERY || command == NET_GAME_QUERY) {
-                Handle_Join_Packet(packet, Session.SetupSender, state, Viewed, Name, Reason);
-            }
-        } else {
-            platform::Sleep_Milliseconds(2);
-        }
-        state = 2;
-    }
-    return Session.Players.Count() >= AnnouncedPlayers;
-}
-
 void JoinDialog::Start()
 {
-    // The host's seed makes every machine's map and forces the same.
-    Seed = AnnouncedSeed;
-    const bool met = Meet_All_Players();
-    const bool found = met && Find_Local_Scenario();
-    if (found) {
-        SetupPacketClass ok;
-        ok.Set_Command(NET_SCENARIO_OK);
-        Send_Setup_Packet(ok, &Session.HostAddress);
-        Flush_Global();
-        return;
-    }
-    if (met) {
-        // The host sends its scenario; the game begins with the file as it
-        // was stored here.
-        IPXTransferCarrier carrier(IpxManager, Session.HostAddress, Session.Type == GAME_INTERNET);
-        char name[16] = {};
-        if (Get_Remote_File(name, Session.ScenarioDigest, carrier)) {
-            // The scenario's number comes from the host's name for it, as on
-            // the host, even when the file is stored here under another.
-            CurrentScenario.Set_Scenario_Name(Session.ScenarioFileName);
-            const int number = ScenarioNumber;
-            CurrentScenario.Set_Scenario_Name(name);
-            ScenarioNumber = number;
-            return;
-        }
-    }
-    // The scenario cannot be had: this player signs off from the game.
-    Hide_Mouse_Cursor();
-    Load_Title_Screen(true);
-    Show_Mouse_Cursor();
-    int caption = 0;
-    Message_Box_Text_Number(caption, met ? 207 : 206, 23);
-    SetupPacketClass off;
-    off.Set_Command(NET_SIGN_OFF);
-    off.Set_Name(Name);
-    for (int i = 1; i < Session.Players.Count(); ++i) Send_Setup_Packet(off, &Session.Players[i]->Address);
-    Send_Setup_Packet(off, nullptr, true);
-    Send_Setup_Packet(off, nullptr, true);
-    Flush_Global();
-    Result = -1;
+    if (!Start_Joined_Game(Viewed, Name, Reason)) Result = -1;
 }
 
 int JoinDialog::Run()
@@ -1071,27 +1007,7 @@ void HostDialog::Send_Options()
 {
     if (!OptionsChanged) return;
     OptionsChanged = false;
-    if (unsigned(Session.ScenarioSlot) >= unsigned(Session.ScenarioList.Count())) return;
-    const ScenarioDescription& scenario = *Session.ScenarioList[Session.ScenarioSlot];
-    SetupPacketClass packet;
-    packet.Set_Command(NET_GAME_OPTIONS);
-    packet.Put_Text(setup::DESCRIPTION, 44, scenario.Description);
-    packet.Put32(setup::CREDITS, uint32_t(Session.Credits));
-    uint32_t bits = (Session.Bases ? 1u : 0u) | (Session.Gravlite ? 2u : 0u) | (Session.Goodies ? 4u : 0u);
-    packet.Put32(setup::OPTION_BITS, bits);
-    packet.Put8(setup::BUILD_LEVEL, uint8_t(BuildLevel));
-    packet.Put8(setup::UNIT_COUNT, uint8_t(Session.UnitCount));
-    packet.Put8(setup::COMPUTERS, uint8_t(Session.AIPlayers));
-    packet.Put32(setup::SEED, uint32_t(Seed));
-    packet.Put32(setup::SPECIAL, SpecialFlags);
-    packet.Put32(setup::GAME_SPEED, uint32_t(PlayerOptions.GameSpeed));
-    packet.Put32(setup::VERSION, VersionInfo.Highest_Accepted());
-    QVFileClass file(scenario.FileName);
-    packet.Put32(setup::FILE_LENGTH, file.Exists() ? uint32_t(file.Size()) : 0u);
-    packet.Put_Text(setup::FILE_NAME, SETUP_NAME_SIZE, scenario.FileName);
-    std::memcpy(packet.Bytes + setup::DIGEST, scenario.Digest, sizeof scenario.Digest);
-    for (int i = 1; i < Session.Players.Count(); ++i) Send_Setup_Packet(packet, &Session.Players[i]->Address);
-    if (Session.Players.Count() > 1) Bleep("BLEEP17");
+    Send_Game_Options(false);
 }
 
 void HostDialog::Handle(int key)
@@ -1099,14 +1015,7 @@ void HostDialog::Handle(int key)
     switch (key) {
     case KEY_ESCAPE:
     case CONTROL_KEY_BIT | H_CANCEL: {
-        SetupPacketClass off;
-        off.Set_Command(NET_SIGN_OFF);
-        off.Set_Name(Session.Handle);
-        Send_Setup_Packet(off, nullptr, true);
-        Send_Setup_Packet(off, nullptr, true);
-        Flush_Global();
-        for (int i = 1; i < Session.Players.Count(); ++i) Send_Setup_Packet(off, &Session.Players[i]->Address);
-        Flush_Global();
+        Host_Sign_Off();
         Session.GameTitle[0] = '\0';
         Done = true;
         return;
@@ -1205,9 +1114,171 @@ void HostDialog::Handle(int key)
     Level = std::max(Level, int(REDRAW_VALUES));
 }
 
+bool HostDialog::Start_Game() { return Start_Hosted_Game(Resume); }
+
+bool HostDialog::Run()
+{
+    Open();
+    Set_Draw_Page(&VisibleView);
+    Flush_Key_Events();
+    Level = REDRAW_ALL;
+    while (!Done) {
+        if (TheSurfaceList.SurfacesRestored != 0) {
+            TheSurfaceList.SurfacesRestored = 0;
+            Level = REDRAW_ALL;
+        }
+        Draw(Level);
+        Level = REDRAW_NONE;
+        Handle(List->Input());
+        if (Done) break;
+        if (MessageList.Expire()) Level = std::max(Level, int(REDRAW_CHAT));
+        switch (Process_Host_Packet(Used)) {
+        case 3:
+            LastJoin = Now();
+            Cap_AI();
+            OptionsChanged = true;
+            Level = std::max(Level, int(REDRAW_VALUES));
+            break;
+        case 7:
+            Level = std::max(Level, int(REDRAW_CHAT));
+            break;
+        default:
+            break;
+        }
+        Send_Options();
+        Ping_Players(LastPing);
+        IpxManager.Service();
+        Rows wanted;
+        Player_Rows(Session.Players, wanted, true);
+        Fill_Color_List(Players, PlayerRowsShown, wanted);
+        Background_Service();
+        platform::Sleep_Milliseconds(1);
+    }
+    if (Started) Start_Game();
+    Game_Timing();
+    while (Scenarios.Count() > 0) Scenarios.Remove_Item(0);
+    Hide_Mouse_Cursor();
+    Load_Title_Screen(true);
+    Show_Mouse_Cursor();
+    if (Started && Resume) {
+        std::string why;
+        if (!Load_Game(-1, &why)) {
+            int caption = 0;
+            Message_Box_Text_Number(caption, 180, 23);
+            Started = false;
+        }
+        ++Frame;
+    }
+    if (!Started) Session.Players.Free();
+    return Started;
+}
+
+}  // namespace
+
+namespace {
+
+// Until every player the host named is known here (each answers the
+// queries), answering the others' queries meanwhile; false when some stay
+// unknown.
+bool Meet_All_Players(int viewed, const char* name, int& reason)
+{
+    const int32_t give_up = Now() + 600;
+    int32_t next_query = Now();
+    int state = 2;
+    while (Session.Players.Count() < AnnouncedPlayers && Now() - give_up < 0) {
+        if (Now() - next_query >= 0) {
+            Poll_Network_Games(viewed, 2, false, true, false, name, false);
+            next_query = Now() + 20;
+        }
+        IpxManager.Service();
+        SetupPacketClass packet;
+        if (Get_Setup_Packet(packet)) {
+            const uint16_t command = packet.Command();
+            if (command == NET_PLAYER_ANSWER || command == NET_PLAYER_QUERY || command == NET_GAME_QUERY) {
+                Handle_Join_Packet(packet, Session.SetupSender, state, viewed, name, reason);
+            }
+        } else {
+            platform::Sleep_Milliseconds(2);
+        }
+    }
+    return Session.Players.Count() >= AnnouncedPlayers;
+}
+
+}  // namespace
+
+bool Start_Joined_Game(int viewed, const char* name, int& reason)
+{
+    // The host's seed makes every machine's map and forces the same.
+    Seed = AnnouncedSeed;
+    const bool met = Meet_All_Players(viewed, name, reason);
+    const bool found = met && Find_Local_Scenario();
+    if (found) {
+        SetupPacketClass ok;
+        ok.Set_Command(NET_SCENARIO_OK);
+        Send_Setup_Packet(ok, &Session.HostAddress);
+        Flush_Global();
+        return true;
+    }
+    if (met) {
+        // The host sends its scenario; the game begins with the file as it
+        // was stored here.
+        IPXTransferCarrier carrier(IpxManager, Session.HostAddress, Session.Type == GAME_INTERNET);
+        char file[16] = {};
+        if (Get_Remote_File(file, Session.ScenarioDigest, carrier)) {
+            // The scenario's number comes from the host's name for it, as on
+            // the host, even when the file is stored here under another.
+            CurrentScenario.Set_Scenario_Name(Session.ScenarioFileName);
+            const int number = ScenarioNumber;
+            CurrentScenario.Set_Scenario_Name(file);
+            ScenarioNumber = number;
+            return true;
+        }
+    }
+    // The scenario cannot be had: this player signs off from the game.
+    Hide_Mouse_Cursor();
+    Load_Title_Screen(true);
+    Show_Mouse_Cursor();
+    int caption = 0;
+    Message_Box_Text_Number(caption, met ? 207 : 206, 23);
+    SetupPacketClass off;
+    off.Set_Command(NET_SIGN_OFF);
+    off.Set_Name(name);
+    for (int i = 1; i < Session.Players.Count(); ++i) Send_Setup_Packet(off, &Session.Players[i]->Address);
+    Send_Setup_Packet(off, nullptr, true);
+    Send_Setup_Packet(off, nullptr, true);
+    Flush_Global();
+    return false;
+}
+
+void Send_Game_Options(bool with_ai)
+{
+    if (unsigned(Session.ScenarioSlot) >= unsigned(Session.ScenarioList.Count())) return;
+    const ScenarioDescription& scenario = *Session.ScenarioList[Session.ScenarioSlot];
+    SetupPacketClass packet;
+    packet.Set_Command(NET_GAME_OPTIONS);
+    packet.Put_Text(setup::DESCRIPTION, 44, scenario.Description);
+    packet.Put32(setup::CREDITS, uint32_t(Session.Credits));
+    uint32_t bits = (Session.Bases ? 1u : 0u) | (Session.Gravlite ? 2u : 0u) | (Session.Goodies ? 4u : 0u);
+    if (with_ai && Session.AIEnabled) bits |= 8u;
+    packet.Put32(setup::OPTION_BITS, bits);
+    packet.Put8(setup::BUILD_LEVEL, uint8_t(BuildLevel));
+    packet.Put8(setup::UNIT_COUNT, uint8_t(Session.UnitCount));
+    packet.Put8(setup::COMPUTERS, uint8_t(Session.AIPlayers));
+    packet.Put32(setup::SEED, uint32_t(Seed));
+    packet.Put32(setup::SPECIAL, SpecialFlags);
+    packet.Put32(setup::GAME_SPEED, uint32_t(PlayerOptions.GameSpeed));
+    packet.Put32(setup::VERSION, VersionInfo.Highest_Accepted());
+    QVFileClass file(scenario.FileName);
+    packet.Put32(setup::FILE_LENGTH, file.Exists() ? uint32_t(file.Size()) : 0u);
+    packet.Put_Text(setup::FILE_NAME, SETUP_NAME_SIZE, scenario.FileName);
+    std::memcpy(packet.Bytes + setup::DIGEST, scenario.Digest, sizeof scenario.Digest);
+    for (int i = 1; i < Session.Players.Count(); ++i) Send_Setup_Packet(packet, &Session.Players[i]->Address);
+    if (Session.Players.Count() > 1) Bleep("BLEEP17");
+}
+
 // GO (or LOADGAME) to every player and their answers: each player's first
 // packet after it, which tells whether it has the scenario.
-bool HostDialog::Start_Game()
+bool Start_Hosted_Game(bool resume)
 {
     const ScenarioDescription& scenario = *Session.ScenarioList[Session.ScenarioSlot];
     Session.NumPlayers = Session.Players.Count();
@@ -1222,7 +1293,7 @@ bool HostDialog::Start_Game()
         Session.MaxAhead = std::max(2, int(rt / 8));
     }
     SetupPacketClass go;
-    go.Set_Command(Resume ? NET_LOADGAME : NET_GO);
+    go.Set_Command(resume ? NET_LOADGAME : NET_GO);
     go.Put32(setup::MAX_AHEAD, uint32_t(Session.MaxAhead));
     // Every machine must know every player before the houses are given
     // out: a joiner learns of the others from their answers, and one that
@@ -1280,69 +1351,26 @@ bool HostDialog::Start_Game()
     return true;
 }
 
-bool HostDialog::Run()
+void Ping_Players(int32_t& last_ping)
 {
-    Open();
-    Set_Draw_Page(&VisibleView);
-    Flush_Key_Events();
-    Level = REDRAW_ALL;
-    while (!Done) {
-        if (TheSurfaceList.SurfacesRestored != 0) {
-            TheSurfaceList.SurfacesRestored = 0;
-            Level = REDRAW_ALL;
-        }
-        Draw(Level);
-        Level = REDRAW_NONE;
-        Handle(List->Input());
-        if (Done) break;
-        if (MessageList.Expire()) Level = std::max(Level, int(REDRAW_CHAT));
-        switch (Process_Host_Packet(Used)) {
-        case 3:
-            LastJoin = Now();
-            Cap_AI();
-            OptionsChanged = true;
-            Level = std::max(Level, int(REDRAW_VALUES));
-            break;
-        case 7:
-            Level = std::max(Level, int(REDRAW_CHAT));
-            break;
-        default:
-            break;
-        }
-        Send_Options();
-        if (Now() - LastPing > 15) {
-            LastPing = Now();
-            SetupPacketClass ping;
-            ping.Set_Command(NET_PING);
-            for (int i = 1; i < Session.Players.Count(); ++i) Send_Setup_Packet(ping, &Session.Players[i]->Address);
-        }
-        IpxManager.Service();
-        Rows wanted;
-        Player_Rows(Session.Players, wanted, true);
-        Fill_Color_List(Players, PlayerRowsShown, wanted);
-        Background_Service();
-        platform::Sleep_Milliseconds(1);
-    }
-    if (Started) Start_Game();
-    Game_Timing();
-    while (Scenarios.Count() > 0) Scenarios.Remove_Item(0);
-    Hide_Mouse_Cursor();
-    Load_Title_Screen(true);
-    Show_Mouse_Cursor();
-    if (Started && Resume) {
-        std::string why;
-        if (!Load_Game(-1, &why)) {
-            int caption = 0;
-            Message_Box_Text_Number(caption, 180, 23);
-            Started = false;
-        }
-        ++Frame;
-    }
-    if (!Started) Session.Players.Free();
-    return Started;
+    if (Now() - last_ping <= 15) return;
+    last_ping = Now();
+    SetupPacketClass ping;
+    ping.Set_Command(NET_PING);
+    for (int i = 1; i < Session.Players.Count(); ++i) Send_Setup_Packet(ping, &Session.Players[i]->Address);
 }
 
-}  // namespace
+void Host_Sign_Off()
+{
+    SetupPacketClass off;
+    off.Set_Command(NET_SIGN_OFF);
+    off.Set_Name(Session.Handle);
+    Send_Setup_Packet(off, nullptr, true);
+    Send_Setup_Packet(off, nullptr, true);
+    Flush_Global();
+    for (int i = 1; i < Session.Players.Count(); ++i) Send_Setup_Packet(off, &Session.Players[i]->Address);
+    Flush_Global();
+}
 
 bool Find_Local_Scenario()
 {

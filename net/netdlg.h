@@ -3,6 +3,10 @@
 // game's options are set and the game is started for everyone.
 #pragma once
 
+#include <cstdint>
+
+struct NetNode;
+
 // The whole set-up: true when a game was joined or hosted and starts.
 bool Network_Game_Setup();
 // -1 cancelled, 0 a joined game starts, 1 the player hosts a game.
@@ -13,3 +17,24 @@ bool Net_Host_Dialog();
 // A joiner's look-up of the scenario the host announced among its own
 // (description, plain file name, length and digest); true when found.
 bool Find_Local_Scenario();
+
+// The steps the LAN and internet set-up screens share.
+// A player entry of the name, side and colour.
+NetNode* Make_Node(const char* name, uint8_t side, uint8_t color);
+// The global channel's queued packets go out.
+void Flush_Global();
+// Services the IPX manager for the ticks given.
+void Service_For(int ticks);
+// The IPX timing of a game that starts, from the measured response time.
+void Game_Timing();
+// The host's options to every player (the AI flag in bit 3 with with_ai).
+void Send_Game_Options(bool with_ai);
+// The host's PING to every player, more than 15 ticks after the last.
+void Ping_Players(int32_t& last_ping);
+// A host that backs out: SIGN_OFF broadcast twice, then to every player.
+void Host_Sign_Off();
+// GO (or LOADGAME) to every player, then their answers; true.
+bool Start_Hosted_Game(bool resume);
+// A joiner's start after GO: every player met, the scenario found and the
+// host told; false (the player signed off) when that fails.
+bool Start_Joined_Game(int viewed, const char* name, int& reason);

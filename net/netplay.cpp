@@ -128,6 +128,9 @@ namespace {
 int ChatTarget = -1;
 
 constexpr int KEY_F1 = 0x1070;
+// F1 to F5 start a line to one player; F6 is the map's key. Players
+// beyond the fifth hear lines to all.
+constexpr int CHAT_KEYS = 5;
 
 }  // namespace
 
@@ -155,7 +158,7 @@ bool Game_Chat_Input(int& key)
     if (key == 0x100D) {
         ChatTarget = -1;
         std::snprintf(prefix, sizeof prefix, "To All:");
-    } else if (key >= KEY_F1 && key < KEY_F1 + IPXManagerClass::MAX_CONNECTIONS &&
+    } else if (key >= KEY_F1 && key < KEY_F1 + CHAT_KEYS &&
                key - KEY_F1 < IpxManager.Num_Connections()) {
         ChatTarget = IpxManager.Connection_ID(key - KEY_F1);
         const char* name = IpxManager.Connection_Name(ChatTarget);

@@ -23,6 +23,8 @@ std::array<std::atomic<uint16_t>, 256> AsyncKeys{};
 // The pointer in view coordinates, packed as y << 32 | x so that a reader on
 // another thread never sees half a move.
 std::atomic<uint64_t> Pointer{0};
+// Cleared when the pointer leaves the window, set again by its next move.
+std::atomic<bool> PointerInside{true};
 
 std::mutex InjectLock;  // one event at a time through the translation below
 bool ClipOn = false;
@@ -357,7 +359,11 @@ void Inject_Input_Event(const InputEvent& event)
         break;
     case InputEvent::POINTER_MOVE:
         Move_Pointer(event.X, event.Y);
+        PointerInside.store(true);
         Post_Window_Message(WM_MOUSEMOVE, Button_Bits(), Pointer_Param());
+        break;
+    case InputEvent::POINTER_LEAVE:
+        if (PointerInside.exchange(false)) Post_Window_Message(WM_MOUSELEAVE, 0, 0);
         break;
     case InputEvent::BUTTON_DOWN:
     case InputEvent::BUTTON_UP:
@@ -387,9 +393,12 @@ void Reset_Input_State()
     for (auto& entry : SyncKeys) entry.store(0);
     for (auto& entry : AsyncKeys) entry.store(0);
     Pointer.store(0);
+    PointerInside.store(true);
     ClipOn = false;
     LastClick = Click{};
 }
+
+bool Pointer_In_Window() { return PointerInside.load(); }
 
 WindowProcedure Set_Window_Procedure(WindowProcedure procedure)
 {

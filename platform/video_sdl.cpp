@@ -174,6 +174,12 @@ public:
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     Post_Window_Message(WM_ACTIVATEAPP, 0, 0);
                     break;
+                case SDL_WINDOWEVENT_LEAVE: {
+                    InputEvent input;
+                    input.Kind = InputEvent::POINTER_LEAVE;
+                    Inject_Input_Event(input);
+                    break;
+                }
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     redraw = true;
@@ -246,6 +252,11 @@ public:
             event.key.state = input.Kind == InputEvent::KEY_DOWN ? SDL_PRESSED : SDL_RELEASED;
             event.key.keysym.scancode = static_cast<SDL_Scancode>(input.Scancode);
             event.key.keysym.mod = static_cast<Uint16>(SDL_GetModState());
+            break;
+        case InputEvent::POINTER_LEAVE:
+            event.type = SDL_WINDOWEVENT;
+            event.window.windowID = window;
+            event.window.event = SDL_WINDOWEVENT_LEAVE;
             break;
         case InputEvent::POINTER_MOVE:
             event.type = SDL_MOUSEMOTION;

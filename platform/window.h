@@ -97,6 +97,8 @@ constexpr uint32_t WM_RBUTTONDBLCLK = 0x0206;
 constexpr uint32_t WM_MBUTTONDOWN = 0x0207;
 constexpr uint32_t WM_MBUTTONUP = 0x0208;
 constexpr uint32_t WM_MBUTTONDBLCLK = 0x0209;
+// The pointer left the window (no parameters); the next move brings it back.
+constexpr uint32_t WM_MOUSELEAVE = 0x02A3;
 
 // The button and modifier bits of a mouse message's wParam.
 constexpr uint32_t MK_LBUTTON = 0x01;
@@ -153,13 +155,17 @@ void Clip_Pointer(int left, int top, int right, int bottom);
 void Release_Pointer_Clip();
 // Whether the window system draws its own pointer over the window.
 void Show_System_Pointer(bool show);
+// Whether the pointer is over the window: false from its leaving the window
+// (POINTER_LEAVE) until it moves in it again. The last position stays.
+bool Pointer_In_Window();
 
 // What a window system reports. Scancode is the key's USB keyboard usage
 // number (4 = A ... 0xE7 = right GUI); Button counts 1 left, 2 middle,
 // 3 right; X and Y are pixels of the shown picture (before the view offset);
 // Time is in milliseconds (0: the clock's now).
 struct InputEvent {
-    enum Type : uint8_t { KEY_DOWN, KEY_UP, POINTER_MOVE, BUTTON_DOWN, BUTTON_UP };
+    // POINTER_LEAVE: the pointer left the window (no place, no button).
+    enum Type : uint8_t { KEY_DOWN, KEY_UP, POINTER_MOVE, BUTTON_DOWN, BUTTON_UP, POINTER_LEAVE };
     Type Kind = POINTER_MOVE;
     uint16_t Scancode = 0;  // a press of a key already down is a repeat
     uint8_t Button = 0;

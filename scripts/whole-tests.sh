@@ -18,37 +18,20 @@ cd "$build"
 export VANTREL_VIDEO=headless VANTREL_AUDIO=headless VANTREL_DATA=$build/data
 
 # Tests that still lean on what others leave behind, each an open fault to
-# mend (then its entry goes): they run in the one-test-a-process pass but
-# are left out of this one until then.
+# mend (then its entry goes), as [program]="Suite.Test:Suite.Other*": they
+# run in the one-test-a-process pass but are left out of this one until
+# then. Leaving one out reshuffles the rest: check the fixed seed again.
 #   test_shell: the debug status pages print their templates once a run and
-#     other tests' debug screens write over them; a frame on a screen without
-#     a map after another test's map draws that map's leftovers (the frame
-#     capture, the expired message).
-#   test_display: the sidebar keeps the strip shapes of an archive a
-#     terrain test has freed.
-#   test_ui: the in-window box cannot read its page after some tests, and
-#     the headless page cannot be read after it.
-#   test_platform: with the other programs' windows on the same X server,
-#     the search for a window by its title to close it from outside has
-#     come back empty.
-#   test_shell: a damaged recording's playback waits in the skirmish
-#     dialog after some other tests; the start-up entry test waits after
-#     some others.
-#   test_display: the tab row's credit counter starts from what an earlier
-#     test's counter left.
-#   test_model: a vehicle blocked on its first cell turns otherwise after
-#     some other tests.
-#   test_net: the host's answer to a game query is not heard after some
-#     other set-up tests.
+#     another test's debug screen writes over them; the frame capture, on a
+#     screen without a map, after some other tests draws more than the frame
+#     it was given.
 declare -A open_faults=(
-  [test_shell]="DebugPages.*:DebugStatus.*:FrameCapture.*:GameFrame.AnExpiredMessage*:Recording.ACutOrDamagedRecordingEndsItsPlaybackCleanly:StartUp.TheEntryRunsInOrderAndFreesWhatItMade"
-  [test_display]="HelpScreen.*:TabRow.TheCounterRunsUpEachFrameAndDownEveryThirdWithinItsLimits"
-  [test_ui]="GameBoxes.InAWindow*"
-  [test_platform]="RealWindow.AWindowDestroyedFromOutside*"
-  [test_model]="Driving.ABlockedFirstCell"
-  [test_net]="SetupTest.TheHostAnswersAGameQueryUnlessStealthy"
+  [test_shell]="DebugPages.*:DebugStatus.*:FrameCapture.*"
 )
 
+# A program's whole run holds its games of several copies one after another
+# (the network program's take minutes each): half an hour before a hang is
+# called one.
 programs=()
 for program in tests/test_*; do
   [ -f "$program" ] && [ -x "$program" ] && programs+=("$program")
@@ -59,7 +42,7 @@ for program in "${programs[@]}"; do
   name=$(basename "$program")
   filter=()
   [ -n "${open_faults[$name]:-}" ] && filter=(--gtest_filter="-${open_faults[$name]}")
-  ( timeout 900 "$program" --gtest_shuffle --gtest_random_seed="$seed" "${filter[@]}" > "$logs/$name.log" 2>&1
+  ( timeout 1800 "$program" --gtest_shuffle --gtest_random_seed="$seed" "${filter[@]}" > "$logs/$name.log" 2>&1
     echo $? > "$logs/$name.rc" ) &
   pids+=($!)
 done

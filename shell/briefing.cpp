@@ -30,6 +30,7 @@
 #include "ui/dialog.h"
 #include "ui/options.h"
 #include "ui/scheme.h"
+#include "shell/soundfx.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ bool Screen_Answerable()
 
 void Play_Typing_Sound()
 {
-    const void* sample = MixArchiveClass::Retrieve("BRIEFING.AUD");
+    const void* sample = Find_Sample("BRIEFING.AUD");
     if (sample != nullptr) Play_Sample(sample, TYPING_PRIORITY, PlayerOptions.Normalize_Volume(TYPING_VOLUME), 0);
 }
 

@@ -80,8 +80,6 @@ HouseClass* Event_House(int id)
     return house->IsActive ? house : nullptr;
 }
 
-bool Is_Network_Game() { return Session.Type >= GAME_MODEM && Session.Type <= GAME_INTERNET; }
-
 // Whether the sender may command the object: its own, and in a game on
 // one machine also those of the houses the player commands.
 bool Obeys(const TechnoClass* object, const HouseClass* sender)

@@ -20,7 +20,9 @@
 #include "model/logic.h"
 #include "library/file.h"
 #include "net/netplay.h"
+#include "net/chatconnect.h"
 #include "net/chatlink.h"
+#include "net/chatstart.h"
 #include "net/netsetup.h"
 #include "net/results.h"
 #include "net/nullmgr.h"
@@ -253,6 +255,7 @@ bool Run_Game(int argc, char* argv[])
             Session.Type = GAME_NORMAL;
             Session.Play = false;
         }
+        if (Session.Type == GAME_INTERNET && ChatStarted) End_Internet_Game();
     }
     Session.Free_Lists();
     return true;
@@ -364,6 +367,8 @@ void Background_Service()
     if (Session.Type == GAME_NULL_MODEM || (Session.Type == GAME_MODEM && Session.ModemServiceOn)) {
         NullModemManager.Service();
     }
+    // The chat program's heart beats come while an internet game runs.
+    if (Session.Type == GAME_INTERNET) ChatLink.Service();
 }
 
 void Cycle_Palette()

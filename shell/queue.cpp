@@ -402,6 +402,16 @@ bool Update_Wait_Box(ConnectionManagerClass& manager, const CountdownClass<Syste
     return false;
 }
 
+// The other player of a two-player internet game is given up: the chat
+// program hears that the connection was lost.
+void Report_Connection_Lost()
+{
+    if (Session.Type != GAME_INTERNET || Session.NumPlayers != 2 || ResultsSent) return;
+    Stop_Game_Timer();
+    ConnectionLost = 1;
+    Send_Statistics_Packet();
+}
+
 // A LAN or internet peer has been silent past the time-out: the one
 // furthest behind is taken out of the game.
 bool Resolve_Stall(ConnectionManagerClass& manager)
@@ -420,10 +430,7 @@ bool Resolve_Stall(ConnectionManagerClass& manager)
     }
     int index = Slowest_Peer(manager);
     int id = manager.Connection_ID(index);
-    if (Session.Type == GAME_INTERNET && Session.NumPlayers == 2 && !ResultsSent) {
-        Stop_Game_Timer();
-        Send_Statistics_Packet();
-    }
+    Report_Connection_Lost();
     Take_Out(manager, id, 1);
     return true;
 }
@@ -455,6 +462,9 @@ int Await_Peers(ConnectionManagerClass& manager, bool start_mode, uint32_t resen
             box_shown = true;
         }
         if (timeout.Value() == 0) {
+            // A peer gone before the first frame was agreed is given up
+            // too: the game ends.
+            if (start_mode) Report_Connection_Lost();
             if (start_mode || !Resolve_Stall(manager)) {
                 result = AWAIT_LOST;
                 break;

@@ -79,19 +79,26 @@ bool Sound_Effect_File_Name(int effect, int variation, char* buffer, int size)
     return true;
 }
 
+const void* Find_Sample(const char* name)
+{
+    void* sample = nullptr;
+    int32_t size = 0;
+    if (!MixArchiveClass::Locate(name, &sample, nullptr, nullptr, &size) || sample == nullptr) return nullptr;
+    // The player trusts the header's size: a file whose header claims more
+    // than its archive entry holds would be read past its end.
+    SampleHeader header{};
+    if (!Read_Sample_Header(sample, size, header) || header.Size > uint32_t(size - SAMPLE_HEADER_SIZE)) return nullptr;
+    return sample;
+}
+
 int Play_Sound_Effect(int effect, FixedClass volume, int variation, int pan)
 {
     if (QuietMode || PlayerOptions.Volume.Raw() == 0 || DigitalSoundAvailable == 0) return -1;
     char name[32];
     if (!Sound_Effect_File_Name(effect, variation, name, sizeof name)) return -1;
 
-    void* sample = nullptr;
-    int32_t size = 0;
-    if (!MixArchiveClass::Locate(name, &sample, nullptr, nullptr, &size) || sample == nullptr) return -1;
-    // The player trusts the header's size: a file whose header claims more
-    // than its archive entry holds would be read past its end.
-    SampleHeader header{};
-    if (!Read_Sample_Header(sample, size, header) || header.Size > uint32_t(size - SAMPLE_HEADER_SIZE)) return -1;
+    const void* sample = Find_Sample(name);
+    if (sample == nullptr) return -1;
 
     int level = (int(volume.Raw()) * int(PlayerOptions.Volume.Raw())) >> 8;
     if (level > 255) level = 255;

@@ -36,6 +36,10 @@ bool Sound_Effect_File_Name(int effect, int variation, char* buffer, int size);
 // table or when the archives hold no whole file for it. Returns the sound's
 // handle from the sound system, or -1.
 int Play_Sound_Effect(int effect, FixedClass volume = FixedClass(1, 1), int variation = 1, int pan = 0);
+// A sound file of the cached archives whose header and samples lie within
+// its entry, for the sound system to play in place; null when none is
+// there whole.
+const void* Find_Sample(const char* name);
 
 // The volume and pan of an effect at a place: full and centred inside the
 // tactical view, for no place and without a map; outside the view quieter

@@ -173,10 +173,9 @@ void OverlayTypeClass::Draw_Frame(int x, int y, int frame) const
 void OverlayTypeClass::Draw_Icon(int x, int y, int window, HousesType) const
 {
     if (ImageData == nullptr) return;
-    int frame = Type >= 9 && Type <= 12 ? 2 : IsOre ? 7 : 0;
     bool saved = UseTemporaryKeyframes;
     UseTemporaryKeyframes = IsTheaterShape;
-    Draw_Shape_Frame(ImageData, frame, x, y, window, SHAPE_CENTER | 0x10);
+    Draw_Shape_Frame(ImageData, Icon_Frame(), x, y, window, SHAPE_CENTER | 0x10);
     UseTemporaryKeyframes = saved;
 }
 

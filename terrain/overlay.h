@@ -88,6 +88,9 @@ public:
     // Draws a frame centred on the cell whose top-left is (x, y) of the
     // tactical view, through the theater's shadow table, clipped to the view.
     void Draw_Frame(int x, int y, int frame) const;
+    // The frame the editor shows of the type: a wall's middle stage, ore
+    // at its fullest, else the first.
+    int Icon_Frame() const { return Type >= 9 && Type <= 12 ? 2 : IsOre ? 7 : 0; }
     // The 3 x 3 radar pixels of a frame; null without radar icons or for a
     // frame the icons do not hold.
     const uint8_t* Radar_Icon(int frame) const;

@@ -3,6 +3,7 @@
 #include "library/iconset.h"
 #include "library/keyframe.h"
 #include "library/mix.h"
+#include "library/shape.h"
 
 const TheaterDataType Theaters[THEATER_COUNT] = {
     {"TEMPERATE", "TEMPERAT", "TEM"},
@@ -58,6 +59,14 @@ const void* Find_Icon_Set(const char* name)
     int32_t size = 0;
     const void* set = Locate_Cached(name, size);
     if (set == nullptr || !Icon_Set_Check(set, size_t(size))) return nullptr;
+    return set;
+}
+
+const void* Find_Shape_Set(const char* name)
+{
+    int32_t size = 0;
+    const void* set = Locate_Cached(name, size);
+    if (set == nullptr || !Shape_Set_Check(set, size_t(size))) return nullptr;
     return set;
 }
 

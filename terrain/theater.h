@@ -33,5 +33,7 @@ extern int LastTheater;
 // table or frames do not, counts as missing (null).
 const void* Find_Icon_Set(const char* name);
 const void* Find_Keyframe_Shape(const char* name);
+// The same for a set of plain shapes (the flag's): every shape within it.
+const void* Find_Shape_Set(const char* name);
 // The same check on a block of memory of the given size.
 bool Keyframe_Shape_Check(const void* shape, size_t size);

@@ -4,12 +4,29 @@
 set_tests_properties(
   "LanProgram.ThreeCopiesMeetInTheLobbyJoinTheHostAndPlayTheSameMap"
   "LanProgram.TwoPlayersResignAndEveryCopyShowsTheScoreOfTheSameGame"
+  "LanRelay.ALongGameAgreesOnEveryFrameOnEveryMachineAndInItsPlayback"
+  "LanRelay.DatagramsDroppedDuplicatedAndReorderedLeaveTheGameInStepToItsEnd"
   "LanProgram.ASavedNetworkGameResumesOnEveryCopy"
   "LanProgram.JoinersWithoutTheHostsMapReceiveItAndPlay"
   PROPERTIES PROCESSORS 6)
 set_tests_properties(
+  "InternetProgram.TwoCopiesTheChatProgramStartsPlayInStepToTheEndAndReportTheSameGame"
+  "InternetProgram.ACopyWhosePeerDiesReportsTheConnectionLost"
   "SerialProgram.TwoCopiesOverACableChatPlayInStepAndPlayOnWhenTheCableIsPulled"
-  PROPERTIES PROCESSORS 4)
-set_tests_properties(
   "SerialModemProgram.OneAnswersTheOtherDialsFromThePhoneBookAndTheyPlay"
   PROPERTIES PROCESSORS 4)
+# The longest ones start first, so they do not run on alone at the end (a
+# fresh machine has no record of how long each test took): the copies-at-once
+# tests, then the longest single-copy ones.
+set_tests_properties(
+  "InternetProgram.TwoCopiesTheChatProgramStartsPlayInStepToTheEndAndReportTheSameGame"
+  "LanRelay.ALongGameAgreesOnEveryFrameOnEveryMachineAndInItsPlayback"
+  PROPERTIES COST 1000)
+set_tests_properties(
+  "LanProgram.ThreeCopiesMeetInTheLobbyJoinTheHostAndPlayTheSameMap"
+  "LanProgram.TwoPlayersResignAndEveryCopyShowsTheScoreOfTheSameGame"
+  "LanProgram.ASavedNetworkGameResumesOnEveryCopy"
+  "LanProgram.JoinersWithoutTheHostsMapReceiveItAndPlay"
+  "InternetProgram.ACopyWhosePeerDiesReportsTheConnectionLost"
+  "EditorProgram.ATeamAndTwoTriggersMadeInTheDialogsFormAndFireInPlay"
+  PROPERTIES COST 500)

@@ -155,7 +155,12 @@ void ShapeButtonClass::Set_Shape(const void* shape)
 
 bool ShapeButtonClass::Draw_Self(bool forced)
 {
-    if (Shape == nullptr) return false;
+    if (Shape == nullptr) {
+        // Nothing to draw, but the request is answered: a button left
+        // asking would have the screen drawn whole every frame.
+        ControlClass::Draw_Self(forced);
+        return false;
+    }
     if (!ControlClass::Draw_Self(forced)) return false;
     GadgetCursorHide off(X, Y, X + Width - 1, Y + Height - 1);
     int frame = 0;

@@ -15,6 +15,7 @@
 #include "shell/settings.h"
 #include "shell/shapedraw.h"
 #include "shell/textstring.h"
+#include "terrain/theater.h"
 
 namespace {
 
@@ -292,35 +293,35 @@ void Draw_Dialog_Frame(int x, int y, int width, int height)
     auto draw = [](const void* shape, int frame, int px, int py) {
         Draw_Shape_Frame(shape, frame, px, py, DIALOG_WINDOW, 0);
     };
-    if (const void* shape = MixArchiveClass::Retrieve("DD-BKGND.SHP")) {
+    if (const void* shape = Find_Keyframe_Shape("DD-BKGND.SHP")) {
         draw(shape, 0, cx - 312, cy - 192);
         draw(shape, 1, cx, cy - 192);
         draw(shape, 2, cx - 312, cy);
         draw(shape, 3, cx, cy);
     }
-    if (const void* shape = MixArchiveClass::Retrieve("DD-EDGE.SHP")) {
+    if (const void* shape = Find_Keyframe_Shape("DD-EDGE.SHP")) {
         for (int row = 0; row < height; row += 6) {
             draw(shape, 0, 14, row);
             draw(shape, 1, width - 30, row);
         }
     }
-    if (const void* shape = MixArchiveClass::Retrieve("DD-LEFT.SHP")) {
+    if (const void* shape = Find_Keyframe_Shape("DD-LEFT.SHP")) {
         draw(shape, 0, 0, cy - 200);
         draw(shape, 0, 0, cy);
     }
-    if (const void* shape = MixArchiveClass::Retrieve("DD-RIGHT.SHP")) {
+    if (const void* shape = Find_Keyframe_Shape("DD-RIGHT.SHP")) {
         draw(shape, 0, width - 14, cy - 200);
         draw(shape, 0, width - 14, cy);
     }
-    if (const void* shape = MixArchiveClass::Retrieve("DD-BOTM.SHP")) {
+    if (const void* shape = Find_Keyframe_Shape("DD-BOTM.SHP")) {
         draw(shape, 0, cx - 320, height - 16);
         draw(shape, 0, cx, height - 16);
     }
-    if (const void* shape = MixArchiveClass::Retrieve("DD-TOP.SHP")) {
+    if (const void* shape = Find_Keyframe_Shape("DD-TOP.SHP")) {
         draw(shape, 0, cx - 320, 0);
         draw(shape, 0, cx, 0);
     }
-    if (const void* shape = MixArchiveClass::Retrieve("DD-CRNR.SHP")) {
+    if (const void* shape = Find_Keyframe_Shape("DD-CRNR.SHP")) {
         draw(shape, 0, 0, 0);
         draw(shape, 1, width - 23, 0);
         draw(shape, 2, 0, height - 24);

@@ -49,6 +49,10 @@ GadgetClass::~GadgetClass()
 LinkClass* GadgetClass::Remove()
 {
     Clear_Focus();
+    // Taken off its list, it takes the held press with it too: a sticky
+    // gadget no longer in the list would go on taking every input (a
+    // sidebar hidden while its radar was held down).
+    if (StickyGadget == this) StickyGadget = nullptr;
     return LinkClass::Remove();
 }
 

@@ -25,6 +25,7 @@
 #include "ui/mapregions.h"
 #include "ui/options.h"
 #include "ui/score.h"
+#include "shell/soundfx.h"
 
 namespace {
 
@@ -112,13 +113,13 @@ const char* Map_Selection_Screen()
 
     if (CursorTimer == nullptr) CursorTimer = new CountdownClass<SystemTickSource>(0);
     if (PulseTimer == nullptr) PulseTimer = new CountdownClass<SystemTickSource>(0);
-    const void* wipe2 = MixArchiveClass::Retrieve("MAPWIPE2.AUD");
-    const void* bleep11 = MixArchiveClass::Retrieve("BLEEP11.AUD");
-    const void* wipe5 = MixArchiveClass::Retrieve("MAPWIPE5.AUD");
-    const void* toney7 = MixArchiveClass::Retrieve("TONEY7.AUD");
-    const void* bleep17 = MixArchiveClass::Retrieve("BLEEP17.AUD");
-    const void* toney10 = MixArchiveClass::Retrieve("TONEY10.AUD");
-    const void* toney4 = MixArchiveClass::Retrieve("TONEY4.AUD");
+    const void* wipe2 = Find_Sample("MAPWIPE2.AUD");
+    const void* bleep11 = Find_Sample("BLEEP11.AUD");
+    const void* wipe5 = Find_Sample("MAPWIPE5.AUD");
+    const void* toney7 = Find_Sample("TONEY7.AUD");
+    const void* bleep17 = Find_Sample("BLEEP17.AUD");
+    const void* toney10 = Find_Sample("TONEY10.AUD");
+    const void* toney4 = Find_Sample("TONEY4.AUD");
     PixelBufferClass picture(320, 200, nullptr);
     ThemePlayer.Queue_Theme(19);
 

@@ -40,6 +40,8 @@
 #include "shell/textstring.h"
 #include "shell/theme.h"
 #include "ui/options.h"
+#include "terrain/theater.h"
+#include "shell/soundfx.h"
 
 ScoreClass Score;
 
@@ -217,7 +219,7 @@ void ScoreLoopClass::Update()
 }
 
 ScoreTickerClass::ScoreTickerClass(int x, int y, const void* shapes, int frames, int delay)
-    : ScoreLoopClass(x, y, shapes, frames, delay), ClickSample(MixArchiveClass::Retrieve("CLOCK1.AUD"))
+    : ScoreLoopClass(x, y, shapes, frames, delay), ClickSample(Find_Sample("CLOCK1.AUD"))
 {
 }
 
@@ -465,7 +467,7 @@ void Draw_Bar(const void* shape, int frames, int value, int scale, int x, int y,
         }
         Print_Score_Number("%d", value * i / scale, value, 297, number_y);
         if (Peek_Key_Event() == 0) {
-            Play(MixArchiveClass::Retrieve("BEEPY6.AUD"), 60);
+            Play(Find_Sample("BEEPY6.AUD"), 60);
             Score_Wait(2);
         }
     }
@@ -508,7 +510,7 @@ void Count_Up_Money(bool soviet, const uint8_t* colours)
     Add_Score_Element(new ScoreTypewriterClass(281, 182, heading_y, colours));
     Score_Wait(15);
     int ticker = Add_Score_Element(
-        new ScoreTickerClass(276, anim_y, MixArchiveClass::Retrieve(soviet ? "CREDSUHR.SHP" : "CREDSAHR.SHP"), 32, 2));
+        new ScoreTickerClass(276, anim_y, Find_Keyframe_Shape(soviet ? "CREDSUHR.SHP" : "CREDSAHR.SHP"), 32, 2));
     int money = PlayerPtr != nullptr ? PlayerPtr->Available_Money() : 0;
     int shown = -50;
     const int least = money / 100;
@@ -700,7 +702,7 @@ void Enter_Hall_Name(char* name, int x, int y, const uint8_t* colours)
 {
     constexpr uint16_t KEY_BACKSPACE = KN_VK_BIT | 0x08;
     constexpr uint16_t KEY_RETURN = KN_VK_BIT | 0x0D;
-    const void* keystroke = MixArchiveClass::Retrieve("KEYSTROK.AUD");
+    const void* keystroke = Find_Sample("KEYSTROK.AUD");
     Copy_Rect(VisibleView, HiddenView, 0, 0, 0, 0, VisibleView.Get_Width(), VisibleView.Get_Height());
     Copy_Rect(HiddenView, HiddenView, 0, NAME_BACKUP_OFFSET, 0, 0, 200, 200);
     int n = 0;
@@ -761,11 +763,11 @@ void ScoreClass::Show_Score_Screen()
     Clear_View_Locked(HiddenView, 0);
     Set_Palette(BlackPalette);
 
-    const void* country = MixArchiveClass::Retrieve("COUNTRY4.AUD");
-    const void* section = MixArchiveClass::Retrieve("SFX4.AUD");
-    const void* beep = MixArchiveClass::Retrieve("BEEPY6.AUD");
-    const void* allied_bar = MixArchiveClass::Retrieve("BAR3BHR.SHP");
-    const void* soviet_bar = MixArchiveClass::Retrieve("BAR3RHR.SHP");
+    const void* country = Find_Sample("COUNTRY4.AUD");
+    const void* section = Find_Sample("SFX4.AUD");
+    const void* beep = Find_Sample("BEEPY6.AUD");
+    const void* allied_bar = Find_Keyframe_Shape("BAR3BHR.SHP");
+    const void* soviet_bar = Find_Keyframe_Shape("BAR3RHR.SHP");
     const int minutes = int(GameTime / 3600) + 1;
     const void* old_font = Set_Font(GameFonts[FONT_SCORE]);
     Background_Service();
@@ -778,9 +780,9 @@ void ScoreClass::Show_Score_Screen()
     ScorePalette.Set_Gradually(7, Background_Service);
     Play(country, 60);
 
-    ScoreElements[0] = new ScoreLoopClass(238, 2, MixArchiveClass::Retrieve("TIMEHR.SHP"), 30, 4);
-    ScoreElements[1] = new ScoreLoopClass(4, 89, MixArchiveClass::Retrieve("HISC1-HR.SHP"), 10, 4);
-    ScoreElements[2] = new ScoreLoopClass(4, 180, MixArchiveClass::Retrieve("HISC2-HR.SHP"), 10, 4);
+    ScoreElements[0] = new ScoreLoopClass(238, 2, Find_Keyframe_Shape("TIMEHR.SHP"), 30, 4);
+    ScoreElements[1] = new ScoreLoopClass(4, 89, Find_Keyframe_Shape("HISC1-HR.SHP"), 10, 4);
+    ScoreElements[2] = new ScoreLoopClass(4, 180, Find_Keyframe_Shape("HISC2-HR.SHP"), 10, 4);
     Set_Draw_Page(&VisibleView);
 
     Add_Score_Element(new ScoreTypewriterClass(271, 204, 9, ScoreGreen));

@@ -9,6 +9,7 @@
 #include "library/fixed.h"
 #include "library/mix.h"
 #include "ui/scheme.h"
+#include "terrain/theater.h"
 
 namespace {
 
@@ -190,13 +191,13 @@ SliderClass::SliderClass(int id, int x, int y, int width, int height, bool list_
 {
     if (!list_part) {
         // A button that cannot be made leaves that end of the slider bare.
-        PlusButton = new (std::nothrow) ShapeButtonClass(id, MixArchiveClass::Retrieve("BTN-PLUS.SHP"), X + Width + 2, Y);
+        PlusButton = new (std::nothrow) ShapeButtonClass(id, Find_Keyframe_Shape("BTN-PLUS.SHP"), X + Width + 2, Y);
         if (PlusButton != nullptr) {
             PlusButton->Peer = this;
             PlusButton->Add(*this);
             PlusButton->Mark_For_Redraw();
         }
-        MinusButton = new (std::nothrow) ShapeButtonClass(id, MixArchiveClass::Retrieve("BTN-MINS.SHP"), X - 6, Y);
+        MinusButton = new (std::nothrow) ShapeButtonClass(id, Find_Keyframe_Shape("BTN-MINS.SHP"), X - 6, Y);
         if (MinusButton != nullptr) {
             MinusButton->Peer = this;
             MinusButton->Add(*this);

@@ -16,6 +16,7 @@
 #include "ui/listbox.h"
 #include "ui/options.h"
 #include "ui/slider.h"
+#include "terrain/theater.h"
 
 namespace {
 
@@ -76,10 +77,10 @@ void Sound_Controls_Dialog()
     const bool single = Session.Type == GAME_NORMAL;
 
     TextButtonClass ok(OK_ID, TXT_DONE, BUTTON_STYLE, 414, 310, 164);
-    MusicListClass list(0, 62, 162, 516, 144, LIST_STYLE, MixArchiveClass::Retrieve("BTN-UP.SHP"),
-                        MixArchiveClass::Retrieve("BTN-DN.SHP"));
-    ShapeButtonClass stop(STOP_ID, MixArchiveClass::Retrieve("BTN-ST.SHP"), 62, 310);
-    ShapeButtonClass play(PLAY_ID, MixArchiveClass::Retrieve("BTN-PL.SHP"), 98, 310);
+    MusicListClass list(0, 62, 162, 516, 144, LIST_STYLE, Find_Keyframe_Shape("BTN-UP.SHP"),
+                        Find_Keyframe_Shape("BTN-DN.SHP"));
+    ShapeButtonClass stop(STOP_ID, Find_Keyframe_Shape("BTN-ST.SHP"), 62, 310);
+    ShapeButtonClass play(PLAY_ID, Find_Keyframe_Shape("BTN-PL.SHP"), 98, 310);
     TextButtonClass shuffle(SHUFFLE_ID, TXT_OFF, BUTTON_STYLE, 222, 310, 25);
     TextButtonClass repeat(REPEAT_ID, TXT_OFF, BUTTON_STYLE, 356, 310, 50);
     for (TextButtonClass* button : {&shuffle, &repeat}) {

@@ -172,10 +172,17 @@ int UnitClass::Mission_Harvest()
     if (!Class->IsHarvester) return 450;
     if (!House.Is_Valid() || House->Building_Count(BUILDING_PROC) == 0) Assign_Mission(MISSION_GUARD);
 
+    // Ore found again: the house's no-ore flag tells what is so now, so a
+    // computer house replaces a lost harvester first again.
+    auto found_ore = [this] {
+        IsOutOfOre = 0;
+        if (House.Is_Valid()) House->IsOreExhausted = 0;
+    };
     switch (MissionStatus) {
     case HARVEST_FIND_ORE:
         IsHarvesting = 0;
         if (Find_Ore(Rules.OreFarScan / 256)) {
+            if (House.Is_Valid()) House->IsOreExhausted = 0;
             IsHarvesting = 1;
             Restart_Stage(FiringStage, 2, 2);
             MissionStatus = HARVEST_DIGGING;
@@ -183,12 +190,24 @@ int UnitClass::Mission_Harvest()
         }
         if (!IsActive) return 1;
         if (Destination != TARGET_NONE) {
-            IsOutOfOre = 0;
+            found_ore();
             return 15;
         }
         if (ArchiveTarget != TARGET_NONE) {
             Assign_Destination(ArchiveTarget);
             return 15;
+        }
+        // A computer house's harvester looks over the whole map before it
+        // gives up: once the fields near its refinery are mined out, gold
+        // grows back only where some is left, often beyond the far scan,
+        // and a house that stops harvesting there never earns again.
+        if (House.Is_Valid() && !House->IsHuman) {
+            Find_Ore(MAP_CELL_W);
+            if (!IsActive) return 1;
+            if (Destination != TARGET_NONE) {
+                found_ore();
+                return 15;
+            }
         }
         MissionStatus = HARVEST_NO_ORE;
         IsOutOfOre = 1;

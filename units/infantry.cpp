@@ -27,6 +27,7 @@
 #include "shell/scenario.h"
 #include "shell/soundfx.h"
 #include "ui/options.h"
+#include "terrain/theater.h"
 
 namespace {
 
@@ -193,7 +194,7 @@ const void* InfantryClass::Image_Data() const
     // Looked up each time: a shape kept from an earlier start would lie in
     // an archive closed since.
     if (Class.Is_Valid() && Class->ID == INFANTRY_SPY && !IsOwnedByPlayer) {
-        if (const void* rifle = MixArchiveClass::Retrieve("E1.SHP")) return rifle;
+        if (const void* rifle = Find_Keyframe_Shape("E1.SHP")) return rifle;
     }
     return ObjectClass::Image_Data();
 }

@@ -38,6 +38,7 @@
 #include "terrain/overlay.h"
 #include "units/infantry.h"
 #include "units/scenfield.h"
+#include "terrain/theater.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -182,10 +183,10 @@ void UnitTypeClass::Init_Once()
         }
         type->ImageSize = size;
     }
-    if (WakeShape == nullptr) WakeShape = MixArchiveClass::Retrieve("WAKE.SHP");
-    if (TurretShape == nullptr) TurretShape = MixArchiveClass::Retrieve("TURR.SHP");
-    if (SamShape == nullptr) SamShape = MixArchiveClass::Retrieve("SSAM.SHP");
-    if (GunShape == nullptr) GunShape = MixArchiveClass::Retrieve("MGUN.SHP");
+    if (WakeShape == nullptr) WakeShape = Find_Keyframe_Shape("WAKE.SHP");
+    if (TurretShape == nullptr) TurretShape = Find_Keyframe_Shape("TURR.SHP");
+    if (SamShape == nullptr) SamShape = Find_Keyframe_Shape("SSAM.SHP");
+    if (GunShape == nullptr) GunShape = Find_Keyframe_Shape("MGUN.SHP");
 }
 
 void UnitTypeClass::Add_All_To_Choice_List()

@@ -232,7 +232,7 @@ TEST_F(Buildings_, DiscoveryOnPlacementBySession)
     BuildingClass* seen = Place(POWR, Enemy, 60, 50);
     EXPECT_TRUE(seen->IsDiscoveredByPlayer);
     // A computer house always sees its own.
-    EXPECT_TRUE(hidden->IsDiscoveredByComputer);
+    EXPECT_TRUE(hidden->Is_Discovered_By(Enemy));
 
     Session.Type = GAME_SKIRMISH;
     BuildingClass* anywhere = Place(POWR, Enemy, 55, 55);
@@ -307,7 +307,7 @@ TEST_F(Buildings_, RevealingAComputerBuildingToThePlayerDoesNotActivateIt)
     EXPECT_EQ(Enemy->StorageCapacity, 1500);
 
     silo->HasBegunOperation = 0;
-    silo->IsDiscoveredByComputer = 0;
+    silo->DiscoveredBy = 0;
     Enemy->StorageCapacity = 0;
     EXPECT_TRUE(silo->Revealed_To(Player));
     EXPECT_FALSE(silo->HasBegunOperation);

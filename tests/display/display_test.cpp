@@ -458,6 +458,72 @@ TEST_F(DrawnMap, TheTheaterMakesEveryColourTableFromItsPalette)
     EXPECT_EQ(std::vector<uint8_t>(ShadowTable, ShadowTable + 512), temperate);
 }
 
+// A pending tile is drawn in place of the placement square, each cell of the
+// footprint with the tile's icon that falls on it; a pending smudge or
+// overlay alike with its own picture. Outside the editor the square stays.
+TEST_F(DrawnMap, TheEditorsCursorShowsThePendingTileSmudgeOrOverlay)
+{
+    ASSERT_TRUE(Loaded);
+    ASSERT_NE(TransIcons, nullptr);
+    const TemplateTypeClass* lake = TemplateTypeClass::From_Index(2);
+    ASSERT_NE(lake, nullptr);
+    ASSERT_NE(lake->ImageData, nullptr);
+    ASSERT_GE(lake->Columns, 2);
+    const CELL corner = CELL(50 * 128 + 52);
+    const CELL right = CELL(corner + 1);
+    const CELL below = CELL(corner + 128);
+    Map.PendingObject = lake;
+    Map.CursorCell = corner;
+    Map.CursorOffset = 0;
+    Map.IsProximate = 1;
+    for (CELL c : {corner, right, below}) Map[c].HasPlacementCursor = 1;
+    EditorMode = true;
+    Map[corner].Draw_Placement_Cursor(0, 0);
+    Map[right].Draw_Placement_Cursor(24, 0);
+    Map[below].Draw_Placement_Cursor(0, 24);
+    EXPECT_EQ(Block(0, 0), Icon(lake->ImageData, 0));
+    EXPECT_EQ(Block(24, 0), Icon(lake->ImageData, 1));
+    EXPECT_EQ(Block(0, 24), Icon(lake->ImageData, lake->Columns));
+    // The cursor's centre cell stands in the tile's middle: the corner is
+    // counted from the footprint's top left, not from the pointed cell.
+    Map.CursorCell = right;
+    Map.CursorOffset = -1;
+    Map[right].Draw_Placement_Cursor(24, 0);
+    EXPECT_EQ(Block(24, 0), Icon(lake->ImageData, 1));
+
+    struct Case {
+        const char* What;
+        const ObjectTypeClass* Type;
+    };
+    const SmudgeTypeClass* crater = SmudgeTypeClass::From_Index(0);
+    const OverlayTypeClass* ore = nullptr;
+    for (int o = 0; o < 40 && ore == nullptr; ++o) {
+        const OverlayTypeClass* type = OverlayTypeClass::From_Index(o);
+        if (type != nullptr && type->IsOre && type->ImageData != nullptr) ore = type;
+    }
+    for (const Case& c : {Case{"smudge", crater}, Case{"overlay", ore}}) {
+        SCOPED_TRACE(c.What);
+        ASSERT_NE(c.Type, nullptr);
+        Map.CursorCell = corner;
+        Map.CursorOffset = 0;
+        Map.PendingObject = c.Type;
+        Map[corner].Draw_It(0, 0);
+        const std::vector<uint8_t> ground = Block(0, 0);
+        Map[corner].Draw_Placement_Cursor(0, 0);
+        EXPECT_NE(Block(0, 0), ground);
+        EXPECT_NE(Block(0, 0)[0], Icon(TransIcons, 0)[0]) << "no square";
+    }
+
+    // Outside the editor the square, whatever is pending.
+    EditorMode = false;
+    Map.PendingObject = lake;
+    Map[corner].Draw_Placement_Cursor(0, 0);
+    EXPECT_EQ(Block(0, 0)[0], Icon(TransIcons, 0)[0]);
+    Map.PendingObject = nullptr;
+    for (CELL c : {corner, right, below}) Map[c].HasPlacementCursor = 0;
+    Map.CursorCell = -1;
+}
+
 TEST_F(DrawnMap, TheEditorDrawsItsPendingObjectUnderTheCursor)
 {
     ASSERT_TRUE(Loaded);

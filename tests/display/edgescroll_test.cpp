@@ -203,6 +203,28 @@ TEST_F(EdgeScroll, LeavingTheEdgeCoastsToAStopTheSameWay)
     EXPECT_EQ(Map.Inertia, 0);
 }
 
+// A pointer that leaves the window rests at the edge it crossed: the view
+// coasts to a stop as if it had left the edge, and scrolls again once the
+// pointer is back.
+TEST_F(EdgeScroll, APointerThatLeftTheWindowDoesNotScroll)
+{
+    PlayerOptions.ScrollRate = 0;
+    Place(XY_Coord(40 * 256, 40 * 256));
+    Distances(320, 399, 5);
+    platform::InputEvent leave;
+    leave.Kind = platform::InputEvent::POINTER_LEAVE;
+    platform::Inject_Input_Event(leave);
+    std::vector<int> coast;
+    for (int i = 0; i < 8; i++) coast.push_back(Frame(320, 399).Dy);
+    EXPECT_EQ(coast, (std::vector<int>{256, 192, 128, 64, 32, 0, 0, 0}));
+    platform::InputEvent back;
+    back.X = 320;
+    back.Y = 399;
+    platform::Inject_Input_Event(back);
+    EXPECT_GT(Frame(320, 399).Dy, 0);
+    platform::Clear_Window_Messages();
+}
+
 TEST_F(EdgeScroll, AtTheMapsEdgeTheArrowIsBarredAndNothingMoves)
 {
     // The view at the playfield's top-left corner.

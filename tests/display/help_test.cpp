@@ -200,6 +200,44 @@ TEST_F(HelpScreen, AMapTextGoesWhenTheMouseLeavesTheMap)
     EXPECT_EQ(Map.HelpText, ORE);
 }
 
+// Any text goes when the pointer leaves the window, which leaves its last
+// place in the window behind: a map text at that place, a sidebar text.
+TEST_F(HelpScreen, ATextGoesWhenThePointerLeavesTheWindow)
+{
+    platform::InputEvent leave;
+    leave.Kind = platform::InputEvent::POINTER_LEAVE;
+    for (bool sidebar : {false, true}) {
+        SCOPED_TRACE(sidebar);
+        const int x = sidebar ? 560 : 200;
+        Map.Help_Text(0);
+        Frame_At(x, 100);
+        if (sidebar) {
+            Map.Help_Text(ORE, x, 100, 14, true);
+        } else {
+            Map.Help_Text(SOLDIER, x, 100, 6);
+        }
+        Rest(60);
+        Frame_At(x, 100);
+        ASSERT_TRUE(Shown());
+        platform::Clear_Window_Messages();
+        platform::Inject_Input_Event(leave);
+        EXPECT_FALSE(platform::Pointer_In_Window());
+        platform::WindowMessage message{};
+        ASSERT_TRUE(platform::Peek_Window_Message(message, true));
+        EXPECT_EQ(message.Message, platform::WM_MOUSELEAVE);
+        int key = 0;
+        Map.HelpClass::Update(key, x, 100);
+        EXPECT_EQ(Map.HelpText, 0);
+        // Back in the window, a text may come again.
+        platform::InputEvent move;
+        move.X = x;
+        move.Y = 100;
+        platform::Inject_Input_Event(move);
+        EXPECT_TRUE(platform::Pointer_In_Window());
+        platform::Clear_Window_Messages();
+    }
+}
+
 // The box over the map: its text and frame, printed the way the game
 // prints them, read as light on the dark background in every theater's
 // palette.

@@ -27,6 +27,9 @@ protected:
         Map.Clear_State();
         Map.Init_Buttons();
         Map.Activate(1);
+        // The counter as constructed: no new scenario resets it, so one
+        // test's countdown would hold back the next one's first step.
+        Map.CreditCounter = CreditCounterClass();
         OutList.Clear();
         testsupport::BusyAnnouncer::Take();
     }

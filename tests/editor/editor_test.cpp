@@ -35,6 +35,10 @@
 #include "shell/scenfile.h"
 #include "shell/select.h"
 #include "support/kitgame.h"
+#include "support/scripted.h"
+#include "terrain/template.h"
+#include "terrain/terrain.h"
+#include "terrain/theater.h"
 #include "editor/typedlists.h"
 #include "houses/teamtype.h"
 #include "ui/dial.h"
@@ -724,4 +728,98 @@ TEST_F(Editor, WaypointNamesAndKeysMarkCellsAndALoadThatFailsKeepsTheMap)
     ASSERT_FALSE(Asked.empty());
     EXPECT_NE(Asked.back().find("[Map] Width"), std::string::npos);
     std::remove("SCG09EA.INI");
+}
+
+// Another theater for the map: the tiles and terrain objects it has no type
+// of go, the rest stay, and the new theater's images are loaded.
+TEST_F(Editor, ATheaterChangeRemovesWhatTheNewTheaterLacks)
+{
+    Enter();
+    ASSERT_EQ(CurrentScenario.Theater, THEATER_TEMPERATE);
+    auto lacks = [](int type, int theater) {
+        const TemplateTypeClass* t = TemplateTypeClass::From_Index(type);
+        return t != nullptr && (t->TheaterMask & (1 << theater)) == 0;
+    };
+    int tiles_lacking = 0;
+    int tiles_kept = 0;
+    for (CELL cell = 0; cell < MAP_CELL_TOTAL; ++cell) {
+        const int type = Map[cell].TemplateType;
+        if (type == TEMPLATE_NONE || type == 0 || type == 255) continue;
+        (lacks(type, THEATER_INTERIOR) ? tiles_lacking : tiles_kept) += 1;
+    }
+    const int trees = Terrains.Count();
+    ASSERT_GT(tiles_lacking, 0) << "the mission has no tile the interior lacks";
+    ASSERT_GT(trees, 0);
+
+    // Back to the same theater changes nothing.
+    Change_Editor_Theater(THEATER_TEMPERATE);
+    EXPECT_EQ(Terrains.Count(), trees);
+
+    Change_Editor_Theater(THEATER_INTERIOR);
+    EXPECT_EQ(CurrentScenario.Theater, THEATER_INTERIOR);
+    int left_lacking = 0;
+    int left = 0;
+    for (CELL cell = 0; cell < MAP_CELL_TOTAL; ++cell) {
+        const int type = Map[cell].TemplateType;
+        if (type == TEMPLATE_NONE || type == 0 || type == 255) continue;
+        ++left;
+        left_lacking += lacks(type, THEATER_INTERIOR) ? 1 : 0;
+    }
+    EXPECT_EQ(left_lacking, 0);
+    EXPECT_EQ(left, tiles_kept);
+    for (int i = 0; i < Terrains.Count(); ++i) {
+        const auto& type = static_cast<const TerrainTypeClass&>(Terrains.Active_Ptr(i)->Type_Class());
+        EXPECT_NE(type.TheaterMask & (1 << THEATER_INTERIOR), 0);
+    }
+    EXPECT_LT(Terrains.Count(), trees);
+    // The clear tile of the interior is drawn from the interior's images.
+    const TemplateTypeClass* clear = TemplateTypeClass::From_Index(0);
+    ASSERT_NE(clear, nullptr);
+    EXPECT_NE(clear->ImageData, nullptr);
+    EXPECT_EQ(LastTheater, THEATER_INTERIOR);
+}
+
+// The options dialog over the shown house: a press on the credits slider's
+// track right of its thumb pages it up a step of 100; the theater list
+// opened and its last row, the interior, chosen. Accepted, the credits are
+// the house's and the map is the interior's; cancelled, nothing changes.
+TEST_F(Editor, TheOptionsDialogWritesCreditsAndTheaterOnlyOnOk)
+{
+    Enter();
+    ASSERT_NE(PlayerPtr, nullptr);
+    const int32_t before = PlayerPtr->Settings.InitialCredits / 100 * 100;
+    const int tech = PlayerPtr->Settings.TechLevel;
+    constexpr int SCAN_RETURN = 0x28;
+    constexpr int SCAN_ESCAPE = 0x29;
+    auto click = [](int x, int y) {
+        // The slider reads where the pointer is when its press comes, the
+        // pointer's last place: its presses come last. Presses far apart in
+        // time make no double click.
+        platform::Manual_Clock_Advance(600);
+        Move_Pointer(x, y);
+        Background_Service();
+        Button(true, x, y);
+        Button(false, x, y);
+    };
+    auto page_up = [&] { click(199, 129); };
+    auto interior = [&] {
+        click(98, 33);
+        click(50, 60);
+    };
+    interior();
+    page_up();
+    testsupport::Inject_Key(SCAN_ESCAPE);
+    EXPECT_EQ(Scenario_Options_Dialog(), -1);
+    EXPECT_EQ(PlayerPtr->Settings.InitialCredits / 100 * 100, before) << "cancelled";
+    EXPECT_EQ(CurrentScenario.Theater, THEATER_TEMPERATE);
+
+    interior();
+    page_up();
+    page_up();
+    testsupport::Inject_Key(SCAN_RETURN);
+    EXPECT_EQ(Scenario_Options_Dialog(), 0);
+    EXPECT_EQ(PlayerPtr->Settings.InitialCredits, before + 200);
+    EXPECT_EQ(PlayerPtr->Settings.TechLevel, tech) << "the other values as they were";
+    EXPECT_EQ(CurrentScenario.Theater, THEATER_INTERIOR);
+    EXPECT_EQ(LastTheater, THEATER_INTERIOR);
 }

@@ -688,6 +688,14 @@ TEST_F(Projectiles, FullHeapsDropTheEffectButNotTheAtomBlast)
     ASSERT_EQ(Anims.Count(), 1);
     EXPECT_EQ(Anims.Active_Ptr(0)->Class->Type, ANIM_ATOM_BLAST);
     EXPECT_EQ(Anims.Active_Ptr(0)->OwnerHouse, 2);
+    // A firer that dies in flight leaves its house with the shot.
+    Clear_Anims();
+    BulletClass* orphan = Launch(from, mark.Target, 40, 30, 1, silo);
+    orphan->Detach(As_Target(static_cast<ObjectClass*>(silo)));
+    ASSERT_EQ(orphan->Payback, nullptr);
+    Fly(orphan);
+    ASSERT_EQ(Anims.Count(), 1);
+    EXPECT_EQ(Anims.Active_Ptr(0)->OwnerHouse, 2);
 
     // A full projectile heap fires nothing, without error.
     while (new BulletClass(TYPE, mark.Target, nullptr, 1, 1, 40) != nullptr) {

@@ -15,6 +15,7 @@
 #include "buildings/buildingtype.h"
 #include "display/sidebar.h"
 #include "houses/house.h"
+#include "houses/factory.h"
 #include "houses/team.h"
 #include "houses/teamtype.h"
 #include "model/logic.h"
@@ -262,10 +263,12 @@ TEST_F(KitGame, TheSkirmishSumsAlikeWhicheverHouseIsTheLocalOne)
 // building, harvesting and attacking until one house is left, which wins.
 TEST_F(KitGame, FourComputerHousesWithBasesPlayTheSkirmishToAWinner)
 {
-    // Not every start plays to its end yet: once the map's ore is mined out the
-    // last houses can stand broke for ever (seeds 777, 3 and 4 still stand at
-    // frame 80,000); this start ends.
-    ASSERT_TRUE(Start_Skirmish(true, 1));
+    // Every start tried ends (seeds 1 to 6 and 777, by frame 51,000): the
+    // map has gold in reach of every base, a computer harvester looks past
+    // its far scan once the near fields are mined out, and a house broke
+    // with no harvester out sells to pay for one. Before, this start stood
+    // broke for ever at frame 80,000.
+    ASSERT_TRUE(Start_Skirmish(true, 777));
     std::vector<HouseClass*> houses = Skirmish_Houses();
     ASSERT_EQ(houses.size(), 4u);
     auto standing = [&houses] {
@@ -277,10 +280,12 @@ TEST_F(KitGame, FourComputerHousesWithBasesPlayTheSkirmishToAWinner)
     // when the country houses a skirmish also has fall (they own nothing),
     // nor at the first player house to fall.
     int frame = 0;
-    for (; frame < 40000 && standing() > 1; ++frame) {
+    for (; frame < 60000 && standing() > 1; ++frame) {
         Logic.Process();
         ++Frame;
-        if (standing() > 1) ASSERT_FALSE(PlayerWins || PlayerLoses) << "the game ended at frame " << frame;
+        if (standing() > 1) {
+            ASSERT_FALSE(PlayerWins || PlayerLoses) << "the game ended at frame " << frame;
+        }
     }
     ASSERT_EQ(standing(), 1) << "still fighting at frame " << frame;
     const HouseClass* winner = nullptr;

@@ -580,19 +580,36 @@ TEST_F(SpecialAI, TheComputerFiresAtTheMostValuableBuildingOfAnotherSide)
     EXPECT_FALSE(Enemy->SpecialWeapons[SPC_PARATROOPERS].Is_Ready());
 }
 
-TEST_F(SpecialAI, TheFallingNukeStrikesItsCell)
+// The one-time nuke has no firer: its blast's kills go to the house that
+// dropped it.
+TEST_F(SpecialAI, TheFallingNukeStrikesItsCellForItsHouse)
 {
     BuildingClass* target = Place(POWR, Player, 70, 60);
+    UnitClass* tank = Place_Unit(TANK, Player->Type_Number(), 75, 60);
+    Place(POWR, Enemy, 20, 20);
     const CELL at = CELL(Cell_Of(target));
     Arm(Enemy, SPC_NUKE, true);
     Enemy->Place_Special_Blast(SPC_NUKE, at);
-    ASSERT_EQ(Bullets.Count(), 1);
     for (int frame = 0; frame < 600 && Bullets.Count() > 0; ++frame) {
         ++Frame;
         Logic.Process();
     }
     EXPECT_EQ(Bullets.Count(), 0) << "the missile came down";
     EXPECT_TRUE(!target->IsActive || target->Strength < 400) << "and hit what stood there";
+
+    // The next one comes down on the tank.
+    Enemy->SpecialWeapons[SPC_NUKE] = SpecialWeaponClass::Of_Type(SPC_NUKE);
+    Arm(Enemy, SPC_NUKE, true);
+    Player->LastDamagedBy = 255;
+    Enemy->Place_Special_Blast(SPC_NUKE, CELL(Cell_Of(tank)));
+    ASSERT_EQ(Bullets.Count(), 1);
+    EXPECT_EQ(Bullets.Active_Ptr(0)->FiringHouse, Enemy->Type_Number());
+    for (int frame = 0; frame < 600 && Bullets.Count() > 0; ++frame) {
+        ++Frame;
+        Logic.Process();
+    }
+    EXPECT_FALSE(tank->IsActive) << "the bomb destroyed the tank";
+    EXPECT_EQ(Player->LastDamagedBy, Enemy->Type_Number()) << "the kill is the dropping house's";
 }
 
 }  // namespace

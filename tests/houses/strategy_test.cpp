@@ -83,6 +83,7 @@ TEST_F(StrategyPass, RatesAndActs)
         bool attack_due;
         std::vector<int> sold;  // types
         Draws draws;
+        bool harvester = false;  // one of the computer's out on the map
     } rows[] = {
         {"a yard with money and power: nothing", {FACT, POWR, SILO}, 5000, 100, 100, false, false, {}, {{1, 7}}},
         {"no factory left: the base is sold off", {POWR, SILO}, 5000, 100, 100, false, false, {POWR, SILO}, {{1, 7}}},
@@ -93,6 +94,11 @@ TEST_F(StrategyPass, RatesAndActs)
         {"poor: urgency 1 keeps a tesla coil", {FACT, TSLA}, 150, 100, 100, false, false, {}, {{1, 7}}},
         {"poor: urgency 1 sells a service depot", {FACT, TSLA, FIX}, 150, 100, 100, false, false, {FIX}, {{1, 7}}},
         {"poor with a refinery: nothing", {FACT, PROC, SILO}, 200, 100, 100, false, false, {}, {{1, 7}}},
+        // A refinery earns only with a harvester out: a house broke without
+        // one (the one it pays for stuck at its factory) sells as if it had
+        // no refinery.
+        {"broke with a refinery and no harvester", {FACT, PROC, TSLA}, 50, 100, 100, false, false, {TSLA}, {{1, 7}}},
+        {"broke with a refinery and a harvester out", {FACT, PROC, TSLA}, 50, 100, 100, false, false, {}, {{1, 7}}, true},
         {"short of power: the radar dome first", {FACT, TSLA, DOME}, 5000, 100, 1000, false, false, {DOME}, {{1, 7}}},
         {"short of power, the yard copes", {FACT, DOME}, 5000, 100, 400, false, false, {}, {{1, 7}}},
         {"short of power and of money", {FACT, DOME}, 150, 100, 400, false, false, {DOME}, {{1, 7}}},
@@ -106,6 +112,7 @@ TEST_F(StrategyPass, RatesAndActs)
         SCOPED_TRACE(row.name);
         while (Buildings.Count() > 0) delete Buildings.Active_Ptr(Buildings.Count() - 1);
         std::vector<BuildingClass*> made = Build(row.types);
+        UnitClass* harvester = row.harvester ? Place_Unit(HARV, Computer->Type_Number(), 42, 40) : nullptr;
         Computer->Credits = row.money;
         Computer->StoredOre = 0;
         Computer->PowerOutput = row.output;
@@ -128,6 +135,10 @@ TEST_F(StrategyPass, RatesAndActs)
             EXPECT_TRUE(Computer->AttackTimer.Value() == 900 || Computer->AttackTimer.Value() == 1800);
         } else {
             EXPECT_EQ(Computer->AttackTimer.Value(), 500u);
+        }
+        if (harvester != nullptr) {
+            harvester->Limbo();
+            delete harvester;
         }
     }
 }

@@ -125,6 +125,29 @@ TEST_F(MixArchive, TheArchiveOpenedFirstWins)
     EXPECT_EQ(Read_Member("SAME.TXT"), "second");
 }
 
+TEST_F(MixArchive, AFileObjectReopenedAfterAMemberReadsThePlainFileWhole)
+{
+    // A member served through a window of its archive, then the archive gone
+    // and a plain file of the same name written: the same object, opened
+    // again by its name alone, reads the plain file from its start.
+    Write_Mix("DEMO.MIX", {{"PAD.BIN", Text_Bytes(std::string(64, 'p'))}, {"RECORD.BIN", Text_Bytes("member")}},
+              false);
+    Open_Archive("DEMO.MIX");
+    ArchiveFileClass file("RECORD.BIN");
+    char got[16] = {};
+    ASSERT_TRUE(file.Open(READ));
+    ASSERT_EQ(file.Read(got, 6), 6);
+    EXPECT_EQ(std::string(got, 6), "member");
+    file.Close();
+    Open.clear();
+    Write("RECORD.BIN", Text_Bytes("plain file, longer than the member"));
+    ASSERT_TRUE(file.Open(READ));
+    EXPECT_EQ(file.Size(), 34);
+    ASSERT_EQ(file.Read(got, 10), 10);
+    EXPECT_EQ(std::string(got, 10), "plain file");
+    file.Close();
+}
+
 TEST_F(MixArchive, AlteredBodyIsNotCachedButStillRead)
 {
     Write_Mix("SIGNED.MIX", {{"A.TXT", Text_Bytes("alpha")}, {"B.TXT", Text_Bytes("bravo")}}, true);

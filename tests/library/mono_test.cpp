@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
+#include <string>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -181,6 +188,65 @@ TEST_F(DebugScreen, ShowSwapsPagesAndGlobalFormsUseTheShownPage)
     Debug_Screen_Set_Cursor(0, 3);
     EXPECT_EQ(second.Get_Y(), 3);
     EXPECT_EQ(Debug_Screen_Hardware_Cursor(), 3 * 80);
+}
+
+// What the terminal shows of the program's writes, read from the far side
+// of a pseudo-terminal (raw: the line ends as written).
+struct Terminal {
+    Terminal()
+    {
+        EXPECT_EQ(openpty(&Master, &Slave, nullptr, nullptr, nullptr), 0);
+        termios raw{};
+        tcgetattr(Slave, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(Slave, TCSANOW, &raw);
+        ::fcntl(Master, F_SETFL, ::fcntl(Master, F_GETFL) | O_NONBLOCK);
+    }
+    ~Terminal()
+    {
+        ::close(Slave);
+        ::close(Master);
+    }
+    std::string Shown() const
+    {
+        std::string text;
+        char chunk[4096];
+        ssize_t got = 0;
+        while ((got = ::read(Master, chunk, sizeof(chunk))) > 0) text.append(chunk, size_t(got));
+        return text;
+    }
+    int Master = -1;
+    int Slave = -1;
+};
+
+TEST_F(DebugScreen, TheShownPageGoesToATerminalRedrawnInPlaceOnlyWhenItChanged)
+{
+    DebugScreenClass screen;
+    ASSERT_EQ(screen.Get_Page(), 0);
+    // A text no earlier showing had, so that this one is a change.
+    const std::string mark = "page " + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    screen.Print(mark.c_str());
+    Terminal terminal;
+    ASSERT_TRUE(Debug_Screen_Present(terminal.Slave));
+    const std::string shown = terminal.Shown();
+    EXPECT_NE(shown.find("\x1b[H" + mark + "\x1b[K\r\n"), std::string::npos);
+    EXPECT_NE(shown.find("\x1b[K\r\n\x1b[K\r\n"), std::string::npos) << "the blank rows are wiped too";
+
+    EXPECT_TRUE(Debug_Screen_Present(terminal.Slave));
+    EXPECT_EQ(terminal.Shown(), "") << "an unchanged page is not written again";
+
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    screen.Print("!");
+    EXPECT_FALSE(Debug_Screen_Present(ends[1])) << "a pipe is no terminal";
+    DebugScreenOn = false;
+    EXPECT_FALSE(Debug_Screen_Present(terminal.Slave)) << "output is off";
+    char byte = 0;
+    ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    EXPECT_LE(::read(ends[0], &byte, 1), 0);
+    EXPECT_EQ(terminal.Shown(), "");
+    ::close(ends[0]);
+    ::close(ends[1]);
 }
 
 TEST_F(DebugScreen, PrintfCutsAt255AndTextNumbersFormat)

@@ -90,6 +90,10 @@ protected:
         ScenarioInitDepth = 0;
         SavedLand = LandTable[LAND_CLEAR];
         SavedVoice = SelectionVoiceOn;
+        // Scattering draws its first direction from the scenario's randoms:
+        // each test starts them where a fresh game does.
+        SavedSeed = CurrentScenario.SyncRandom.Seed;
+        CurrentScenario.SyncRandom.Seed = 0;
         Entries.clear();
         UnitTypeClass* type = UnitTypeClass::Type_By_Index(0);
         type->MaxSpeed = 100;
@@ -103,6 +107,7 @@ protected:
         GameRunning = false;
         LandTable[LAND_CLEAR] = SavedLand;
         SelectionVoiceOn = SavedVoice;
+        CurrentScenario.SyncRandom.Seed = SavedSeed;
     }
 
     // A test vehicle placed at the centre of a cell with a body facing.
@@ -133,6 +138,7 @@ protected:
     HouseClass* Player = Moves.World.Player;
     LandRowClass SavedLand;
     bool SavedVoice = false;
+    uint32_t SavedSeed = 0;
 };
 
 }  // namespace

@@ -271,7 +271,7 @@ TEST_F(Technos, RecordSizesFollowTheLayers)
     EXPECT_EQ(Record_Size(*building), BuildingClass::RecordSize);
     EXPECT_EQ(MissionClass::RecordSize - ObjectClass::RecordSize, 16);
     EXPECT_EQ(RadioClass::RecordSize - MissionClass::RecordSize, 7);
-    EXPECT_EQ(TechnoClass::RecordSize - RadioClass::RecordSize, 140);
+    EXPECT_EQ(TechnoClass::RecordSize - RadioClass::RecordSize, 144);
     EXPECT_EQ(FootClass::RecordSize - TechnoClass::RecordSize, 114);
     EXPECT_EQ(DriveClass::RecordSize - FootClass::RecordSize, 26);
 }
@@ -288,6 +288,7 @@ TEST_F(Technos, RecordRoundTrips)
     ASSERT_EQ(unit->Transmit_Message(RADIO_HELLO, other), RADIO_ROGER);
     unit->IsTethered = 1;
     unit->IsPrimary = 1;
+    unit->DiscoveredBy = 1u << 2 | 1u << 19;
     unit->CloakState = UNCLOAKING;
     unit->ArmTimer = 17;
     unit->Ammo = 3;
@@ -321,6 +322,7 @@ TEST_F(Technos, RecordRoundTrips)
     EXPECT_EQ(back->House, World.Enemy);
     EXPECT_EQ(&back->Type_Class(), UnitTypeClass::Type_By_Index(4));
     EXPECT_EQ(back->Door.Current_Stage(), unit->Door.Current_Stage());
+    EXPECT_EQ(back->DiscoveredBy, unit->DiscoveredBy);
 
 }
 
@@ -341,8 +343,8 @@ TEST_F(Technos, DamagedRecordFieldsAreRefused)
         {"queued mission 200", mission + 2, 200},
         {"last message 32", radio, 32},
         {"door state 4", techno + 4 + 17 + 5 + 18, 4},
-        {"house 21", techno + 86 - 4, 21},
-        {"cloak state 4", techno + 86, 4},
+        {"house 21", techno + 90 - 4, 21},
+        {"cloak state 4", techno + 90, 4},
         {"track 14", DriveClass::RecordSize - 8, 14},
         {"vehicle type 14", DriveClass::RecordSize, 14},
     };

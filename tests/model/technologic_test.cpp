@@ -319,7 +319,9 @@ TEST_F(TechnoLogic, DiscoveryOfTheOwnObjectsAndByComputers)
     UnitTypeClass::Type_By_Index(0)->Sight = 0;
     UnitClass* own = Placed_Unit(0, 1, Cell_At(40, 40));
     EXPECT_TRUE(own->IsDiscoveredByPlayer);
+    EXPECT_TRUE(own->Is_Discovered_By(World.Player));
     own->IsDiscoveredByPlayer = 0;
+    own->DiscoveredBy = 0;
     UnitTypeClass::Type_By_Index(0)->Sight = 2;
     ASSERT_FALSE(Map[Cell_At(42, 40)].IsRevealed);
     own->Mission = MISSION_AMBUSH;
@@ -331,7 +333,7 @@ TEST_F(TechnoLogic, DiscoveryOfTheOwnObjectsAndByComputers)
 
     // A computer house springs the ambush.
     EXPECT_TRUE(own->Revealed_To(World.Enemy));
-    EXPECT_TRUE(own->IsDiscoveredByComputer);
+    EXPECT_TRUE(own->Is_Discovered_By(World.Enemy));
     EXPECT_EQ(own->MissionQueue, MISSION_HUNT);
     EXPECT_FALSE(own->Revealed_To(World.Enemy));
 
@@ -351,6 +353,44 @@ TEST_F(TechnoLogic, InANetworkGameDiscoveryByTheLocalPlayerChangesNothingShared)
     UnitClass* other = Placed_Unit(0, 2, Cell_At(44, 40));
     EXPECT_TRUE(other->Revealed_To(World.Player));
     EXPECT_TRUE(World.Enemy->IsDiscovered);
+}
+
+TEST_F(TechnoLogic, InANetworkGameEachHouseDiscoversAloneWhoeverThePlayerIs)
+{
+    // Each machine of a network game has another player; the map's sight
+    // is each machine's own. What the logic keeps of discovery, and what
+    // follows from it, must come out alike on all of them.
+    Session.Type = GAME_IPX;
+    HouseClass* third = new HouseClass(3);
+    struct Run {
+        uint32_t Discovered = 0;
+        int Mission = 0;
+        std::vector<bool> Answers;
+    } runs[3];
+    HouseClass* locals[3] = {World.Player, World.Enemy, third};
+    for (int run = 0; run < 3; ++run) {
+        PlayerPtr = locals[run];
+        UnitClass* ambusher = Placed_Unit(0, 1, Cell_At(30 + 5 * run, 30));
+        ambusher->Mission = MISSION_AMBUSH;
+        // This machine's map comes upon it: only what it draws changes.
+        ambusher->Seen_On_Map(PlayerPtr);
+        EXPECT_TRUE(ambusher->IsDiscoveredByPlayer);
+        // The logic reveals it to each house in turn, twice.
+        for (HouseClass* house : {third, World.Enemy, World.Player, World.Enemy}) {
+            runs[run].Answers.push_back(ambusher->Revealed_To(house));
+        }
+        runs[run].Discovered = ambusher->DiscoveredBy;
+        runs[run].Mission = ambusher->MissionQueue;
+    }
+    PlayerPtr = World.Player;
+    Session.Type = GAME_NORMAL;
+    const std::vector<bool> answers = {true, true, false, false};  // the owner knew its own at once
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(runs[run].Answers, answers);
+        EXPECT_EQ(runs[run].Discovered, 1u << 1 | 1u << 2 | 1u << 3);
+        EXPECT_EQ(runs[run].Mission, MISSION_HUNT);  // a computer house saw it
+    }
 }
 
 TEST_F(TechnoLogic, SelectingNeedsDiscoveryOrControl)

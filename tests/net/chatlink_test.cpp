@@ -238,6 +238,11 @@ TEST_F(StartText, TheTransportChainTakesOnlySoundValues)
         EXPECT_EQ(InternetPort, c.Port) << c.What;
         EXPECT_EQ(InternetServer, c.Server) << c.What;
         EXPECT_EQ(ChatStarted, c.Started) << c.What;
+        // Written on this system, with bare line feeds: read the same.
+        SetUp();
+        EXPECT_EQ(Read_Internet_Start_Settings(c.Text, int(std::strlen(c.Text))), c.Sound) << c.What;
+        EXPECT_STREQ(InternetHost, c.Host) << c.What;
+        EXPECT_EQ(InternetServer, c.Server) << c.What;
     }
 }
 

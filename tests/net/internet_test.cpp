@@ -38,6 +38,7 @@ protected:
         platform::Clear_Window_Messages();
         Peer = &PeerTransport;
         InternetPort = nettest::Test_Port();
+        InternetTransport.StrangerDatagrams = 0;
     }
     void TearDown() override
     {
@@ -82,8 +83,8 @@ TEST_F(InternetTest, ADottedHostConnectsAtOnceAndDatagramsGoBothWays)
     Start(InternetTransport, 2, 3, false);
     EXPECT_EQ(InternetTransport.Connected, 1);
     EXPECT_EQ(InternetTransport.Status, InternetTransportClass::STATUS_CONNECTED);
-    // The server side names no peer yet: its first datagram tells it.
-    Start(PeerTransport, 3, 9, true);
+    // The server's peer is named by its start settings too.
+    Start(PeerTransport, 3, 2, true);
     EXPECT_EQ(PeerTransport.Status, InternetTransportClass::STATUS_SERVER_NAMED);
     EXPECT_EQ(PeerTransport.IsServer, 1);
 
@@ -104,35 +105,41 @@ TEST_F(InternetTest, ADottedHostConnectsAtOnceAndDatagramsGoBothWays)
     EXPECT_EQ(PeerTransport.Read(rest, sizeof(rest)), 0) << "the rest of that datagram is gone";
 }
 
-TEST_F(InternetTest, DatagramsFromAThirdMachineAreDroppedOnBothSides)
+TEST_F(InternetTest, OnlyThePeerTheStartNamedIsHeardOnEitherSide)
 {
     Start(InternetTransport, 2, 3, false);
-    Start(PeerTransport, 3, 9, true);
+    Start(PeerTransport, 3, 2, true);
     platform::NetSocket stranger = platform::Net_Open_Datagram(Local_Address(5), InternetPort, false);
     ASSERT_NE(stranger, platform::NO_NET_SOCKET);
-    auto from_stranger = [&](int host) {
-        platform::Net_Send_To(stranger, "evil", 4, Local_Address(host), InternetPort);
+    // The peer's own machine, from another port than the agreed one.
+    platform::NetSocket other_port = platform::Net_Open_Datagram(Local_Address(2), uint16_t(InternetPort + 1), false);
+    ASSERT_NE(other_port, platform::NO_NET_SOCKET);
+    auto from = [&](platform::NetSocket socket, int host) {
+        platform::Net_Send_To(socket, "evil", 4, Local_Address(host), InternetPort);
     };
 
-    // The server takes its client from the first datagram; a third machine
-    // can then neither feed it nor take its replies.
+    // A stranger who writes to the server before its client does is not
+    // taken for the client, nor is the client's machine on another port.
+    from(stranger, 3);
+    from(other_port, 3);
     InternetTransport.Write("hello", 5);
     EXPECT_EQ(Read_One(PeerTransport), "hello");
-    from_stranger(3);
+    from(stranger, 3);
     InternetTransport.Write("again", 5);
     EXPECT_EQ(Read_One(PeerTransport), "again");
     char buffer[16];
     EXPECT_EQ(PeerTransport.Read(buffer, sizeof(buffer)), 0);
-    EXPECT_EQ(PeerTransport.StrangerDatagrams, 1);
-    EXPECT_EQ(PeerTransport.Destination, Local_Address(2)) << "replies still go to the client";
+    EXPECT_EQ(PeerTransport.StrangerDatagrams, 3);
+    EXPECT_EQ(PeerTransport.Destination, Local_Address(2)) << "replies go to the named client only";
 
     // The client hears only its server.
-    from_stranger(2);
+    from(stranger, 2);
     PeerTransport.Write("back", 4);
     EXPECT_EQ(Read_One(InternetTransport), "back");
     EXPECT_EQ(InternetTransport.Read(buffer, sizeof(buffer)), 0);
     EXPECT_EQ(InternetTransport.StrangerDatagrams, 1);
     platform::Net_Close(stranger);
+    platform::Net_Close(other_port);
 }
 
 TEST_F(InternetTest, TheRingsHoldSixteenDatagrams)

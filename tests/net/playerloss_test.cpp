@@ -52,7 +52,10 @@ protected:
     void TearDown() override
     {
         while (IpxManager.Num_Connections() > 0) IpxManager.Delete_Connection(IpxManager.Connection_ID(0));
+        // The game's manager lets its address go and takes the settings'
+        // again, as the set-up tests bind it there.
         IpxManager.Endpoint().Shut_Down();
+        IpxManager.Set_Network_Address(0, 0);
         MessageList.Init(0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
         Session.Free_Lists();
         Session.Type = GAME_NORMAL;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "houses/housetype.h"
 #include "net/ipxmgr.h"
 #include "net/netsetup.h"
 #include "net/nettest.h"
@@ -94,6 +95,18 @@ protected:
         });
         return result;
     }
+    // Waits for the joiner's next packet from the host.
+    bool Joiner_Hears(SetupPacketClass& answer)
+    {
+        return Wait_Until([&] {
+            Joiner->Service();
+            IpxManager.Service();
+            int length = 0;
+            IPXAddressClass from;
+            uint16_t product = 0;
+            return Joiner->Get_Global_Message(answer.Bytes, &length, &from, &product);
+        });
+    }
     static SetupPacketClass Join_Request(const char* name, uint8_t color)
     {
         SetupPacketClass packet;
@@ -144,14 +157,7 @@ TEST_F(SetupTest, AJoinerGetsTheLowestFreeColourAndARepeatIsIgnored)
     ASSERT_EQ(Session.Players.Count(), 2);
     EXPECT_EQ(Session.Players[1]->Color, 1) << "colour 0 is the host's";
     EXPECT_TRUE(Used[1]);
-    ASSERT_TRUE(Wait_Until([&] {
-        Joiner->Service();
-        IpxManager.Service();
-        int length = 0;
-        IPXAddressClass from;
-        uint16_t product = 0;
-        return Joiner->Get_Global_Message(answer.Bytes, &length, &from, &product);
-    }));
+    ASSERT_TRUE(Joiner_Hears(answer));
     EXPECT_EQ(answer.Command(), NET_JOIN_ACCEPT);
     EXPECT_EQ(answer.Get8(setup::COLOR), 1);
     EXPECT_EQ(answer.Get8(setup::SIDE), 9);
@@ -176,6 +182,33 @@ TEST_F(SetupTest, AJoinerGetsTheLowestFreeColourAndARepeatIsIgnored)
     EXPECT_EQ(refusal.Command(), NET_JOIN_REFUSE);
     EXPECT_EQ(refusal.Get32(setup::REASON), uint32_t(REFUSE_NAME_TAKEN));
     EXPECT_EQ(Session.Players.Count(), 2);
+}
+
+TEST_F(SetupTest, SevenJoinersFillAGameOfEightAndTheNextIsRefused)
+{
+    const char* names[] = {"Bea", "Cal", "Dan", "Eve", "Fay", "Gus", "Hal"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        Joiner_Sends(Join_Request(name, 0), true);
+        EXPECT_EQ(Host_Handles(nullptr), 3);
+        SetupPacketClass answer;
+        ASSERT_TRUE(Joiner_Hears(answer));
+        EXPECT_EQ(answer.Command(), NET_JOIN_ACCEPT);
+    }
+    EXPECT_EQ(Session.Players.Count(), 8);
+    Joiner_Sends(Join_Request("Ivy", 0), true);
+    SetupPacketClass refusal;
+    EXPECT_EQ(Host_Handles(&refusal), 0);
+    EXPECT_EQ(refusal.Command(), NET_JOIN_REFUSE);
+    EXPECT_EQ(refusal.Get32(setup::REASON), uint32_t(REFUSE_GAME_FULL));
+    EXPECT_EQ(Session.Players.Count(), 8);
+    // Every other player gets a connection of the game's manager.
+    for (int i = 1; i < 8; ++i) {
+        EXPECT_TRUE(
+            IpxManager.Create_Connection(HOUSE_MULTI1 + i, Session.Players[i]->Name, Session.Players[i]->Address));
+    }
+    EXPECT_FALSE(IpxManager.Create_Connection(HOUSE_MULTI1 + 8, "Ivy", Session.Players[1]->Address));
+    while (IpxManager.Num_Connections() > 0) IpxManager.Delete_Connection(IpxManager.Connection_ID(0));
 }
 
 TEST_F(SetupTest, SigningOffTellsEveryoneAndEmptiesTheTitle)

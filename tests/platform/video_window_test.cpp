@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/platform.h"
 #include "platform/video.h"
 #include "platform/window.h"
+#include "support/program.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -75,6 +77,17 @@ protected:
     void SetUp() override
     {
         Video_Stop();
+        // An X server of these tests' own: beside other programs' windows on
+        // the shared one, the search for this window by its title from
+        // outside has come back empty.
+        if (Display_Present()) {
+            Server = std::make_unique<program::PrivateXServer>();
+            if (!Server->Display.empty()) {
+                const char* shared = std::getenv("DISPLAY");
+                SharedDisplay = shared != nullptr ? shared : "";
+                setenv("DISPLAY", Server->Display.c_str(), 1);
+            }
+        }
         if (!Display_Present()) {
             if (testsupport::Display_Required()) FAIL() << "VANTREL_REQUIRE_DISPLAY is set but there is no display";
             GTEST_SKIP() << "no display";
@@ -95,8 +108,12 @@ protected:
     {
         if (Started) Platform_Stop();
         setenv("VANTREL_VIDEO", "headless", 1);
+        if (!SharedDisplay.empty()) setenv("DISPLAY", SharedDisplay.c_str(), 1);
+        Server.reset();
     }
     bool Started = false;
+    std::unique_ptr<program::PrivateXServer> Server;
+    std::string SharedDisplay;
 };
 
 // Resizes the client area and waits (boundedly) for the window system.
@@ -184,6 +201,21 @@ TEST_F(RealWindow, InputComesOutAsWindowsMessages)
     EXPECT_EQ(got[1].LParam, (50 << 16) | 100);
     EXPECT_EQ(got.back().Message, WM_KEYDOWN);
     EXPECT_EQ(got.back().WParam, static_cast<uint32_t>('A'));
+
+    // The pointer leaving the window comes out once; a move brings it back.
+    EXPECT_TRUE(Pointer_In_Window());
+    e.Kind = InputEvent::POINTER_LEAVE;
+    ASSERT_TRUE(Push_Window_System_Event(e));
+    ASSERT_TRUE(Push_Window_System_Event(e));
+    Pump_Window_Events();
+    int leaves = 0;
+    while (Peek_Window_Message(m, true)) leaves += m.Message == WM_MOUSELEAVE ? 1 : 0;
+    EXPECT_EQ(leaves, 1);
+    EXPECT_FALSE(Pointer_In_Window());
+    e.Kind = InputEvent::POINTER_MOVE;
+    ASSERT_TRUE(Push_Window_System_Event(e));
+    Pump_Window_Events();
+    EXPECT_TRUE(Pointer_In_Window());
     Video_Release_Surface(primary);
     Reset_Input_State();
 }

@@ -221,6 +221,10 @@ public:
     {
         Peer.reset();
         while (IpxManager.Num_Connections() > 0) IpxManager.Delete_Connection(IpxManager.Connection_ID(0));
+        // The game's manager lets its address go and takes the settings'
+        // again for the next test.
+        IpxManager.Endpoint().Shut_Down();
+        IpxManager.Set_Network_Address(0, 0);
         Session.Type = GAME_NORMAL;
         Session.Protocol = COMM_PROTOCOL_SINGLE_NO_COMP;
         Session.MaxAhead = 5;
@@ -491,6 +495,8 @@ TEST(LockstepStart, APeerThatNeverAnswersTheStartEndsTheGame)
     EXPECT_GE(took, 3600u);
     EXPECT_LT(took, 3660u);
     while (IpxManager.Num_Connections() > 0) IpxManager.Delete_Connection(IpxManager.Connection_ID(0));
+    IpxManager.Endpoint().Shut_Down();
+    IpxManager.Set_Network_Address(0, 0);
     Session.Type = GAME_NORMAL;
     Session.Protocol = COMM_PROTOCOL_SINGLE_NO_COMP;
 }

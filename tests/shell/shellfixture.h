@@ -23,8 +23,10 @@
 #include "platform/window.h"
 #include "shell/init.h"
 #include "shell/scenario.h"
+#include "shell/special.h"
 #include "shell/startup.h"
 #include "support/testsupport.h"
+#include "ui/msglist.h"
 
 // What a started game leaves behind that the next one would trip on, put
 // back as the test found it: the scenario played last (it decides where a
@@ -32,7 +34,7 @@
 // printed its texts with.
 class KeptShellState {
 public:
-    KeptShellState() : Number(ScenarioNumber), Gaps{CharGap, LineGap}
+    KeptShellState() : Number(ScenarioNumber), Gaps{CharGap, LineGap}, Special(SpecialFlags)
     {
         std::memcpy(Name, CurrentScenario.ScenarioFileName, sizeof Name);
     }
@@ -42,6 +44,10 @@ public:
         ScenarioNumber = Number;
         CharGap = Gaps[0];
         LineGap = Gaps[1];
+        // The skirmish set-up takes the game's options (the shroud that
+        // grows back among them) into the flags: a later frame on a screen
+        // without a map would regrow its shroud and redraw it whole.
+        SpecialFlags = Special;
     }
     KeptShellState(const KeptShellState&) = delete;
     KeptShellState& operator=(const KeptShellState&) = delete;
@@ -50,6 +56,7 @@ private:
     char Name[sizeof CurrentScenario.ScenarioFileName];
     int Number;
     int32_t Gaps[2];
+    uint32_t Special;
 };
 
 class GameScreen {
@@ -85,8 +92,14 @@ public:
     ~GameScreen()
     {
         // The gadgets a game put on the screen (its scenario builds them)
-        // leave with it: the next screen starts with none, as a new run does.
+        // leave with it: the next screen starts with none, as a new run does,
+        // and with the sidebar hidden, so that its first frame shows it and
+        // puts its buttons back (a sidebar left shown has no buttons).
+        Map.Activate(0);
         ScreenGadgets = nullptr;
+        // Nor does a message of this screen's expire during the next one's
+        // frames and ask for its whole redraw.
+        MessageList.Clear();
         Free_Game_Data();
         Release_System_Objects();
         delete TheKeyboard;
@@ -96,8 +109,10 @@ public:
         platform::Set_Window_Procedure(nullptr);
         platform::Platform_Stop();
         // A key a test pressed and released without a pass taking the
-        // release would stay held for the next screen.
+        // release would stay held for the next screen, and input injected
+        // that no pass took would reach it.
         platform::Reset_Input_State();
+        platform::Clear_Window_Messages();
         platform::Manual_Clock_Enable(false);
         std::filesystem::current_path(Old);
     }

@@ -66,6 +66,9 @@ protected:
         ASSERT_TRUE(Init_Sound(nullptr, 16, false, 22050, 0));
         SavedOptions = PlayerOptions;
         PlayerOptions = PlayerOptionsClass();
+        // The buffer an earlier test's heaps made stays theirs, and comes
+        // back afterwards.
+        SavedSpeechBuffer = SpeechBuffer;
         SpeechBuffer = new uint8_t[SPEECH_BUFFER_SIZE];
         QueuedSpeech = PlayingSpeech = BufferedSpeech = VOX_NONE;
         QuietMode = false;
@@ -75,7 +78,7 @@ protected:
         Silence_Speech();
         Shutdown_Sound();
         delete[] SpeechBuffer;
-        SpeechBuffer = nullptr;
+        SpeechBuffer = SavedSpeechBuffer;
         QueuedSpeech = PlayingSpeech = BufferedSpeech = VOX_NONE;
         PlayerOptions = SavedOptions;
         QuietMode = false;
@@ -97,6 +100,7 @@ protected:
     std::filesystem::path Old;
     std::unique_ptr<MixArchiveClass> Effects;
     PlayerOptionsClass SavedOptions;
+    uint8_t* SavedSpeechBuffer = nullptr;
 };
 
 TEST_F(Sounds, EffectsPlayTheirRowsFileByVariation)
@@ -126,6 +130,18 @@ TEST_F(Sounds, EffectsPlayTheirRowsFileByVariation)
     EXPECT_EQ(Sound_Effect_By_Name("ackno"), 5);
     EXPECT_EQ(Sound_Effect_By_Name(nullptr), -1);
     EXPECT_STREQ(Sound_Effect_Name(-1), "none");
+}
+
+// Every sound the screens take from the archives to play in place (the map
+// screen's wipes, the score screen's ticks, the briefing's) is checked
+// against its entry first.
+TEST_F(Sounds, ASoundTakenFromTheArchivesIsWholeOrNone)
+{
+    EXPECT_EQ(Find_Sample("KVBEEP1.AUD"), MixArchiveClass::Retrieve("KVBEEP1.AUD"));
+    EXPECT_NE(Find_Sample("KVBEEP1.AUD"), nullptr);
+    EXPECT_EQ(Find_Sample("GUN5.AUD"), nullptr) << "its header claims more than the entry holds";
+    EXPECT_NE(MixArchiveClass::Retrieve("GUN5.AUD"), nullptr);
+    EXPECT_EQ(Find_Sample("MAPWIPE2.AUD"), nullptr) << "not in the archive";
 }
 
 TEST_F(Sounds, NothingSoundsWhenQuietAtVolumeZeroOrWithoutASoundSystem)

@@ -194,6 +194,18 @@ protected:
         platform::Manual_Clock_Enable(true);
         platform::Platform_Start();
         platform::Video_Reset_Faults();
+        // The entry starts as a fresh program does, with no game type chosen
+        // and nothing recorded or played back: after a test that left its
+        // skirmish, the game selection opened the multiplayer choice where
+        // the player's clicks expect the main menu.
+        Session.Type = GAME_NORMAL;
+        Session.Record = Session.Play = false;
+        // Nor is there input waiting that no one typed for it, nor the
+        // 480-line mode an earlier start's settings or switch asked for
+        // (the picture would lie 40 lines down, under the player's clicks).
+        platform::Clear_Window_Messages();
+        platform::Reset_Input_State();
+        ScreenHeight = 400;
     }
     void TearDown() override
     {

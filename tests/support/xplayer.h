@@ -22,7 +22,7 @@
 #include "support/program.h"
 #include "support/testsupport.h"
 #include "tools/datakit/scenarios.h"
-#include "tools/datakit/shapewriter.h"
+#include "tools/datakit/shapeart.h"
 
 namespace program {
 
@@ -75,6 +75,9 @@ public:
     // Why the game could not be started; empty once it runs. Skipped()
     // tells a machine without the tools from a failure.
     std::string Why;
+    // Called with the game's directory once the data set is there, before
+    // the program starts: a player's own settings go in here.
+    std::function<void(const std::string&)> Prepare;
 
     // Starts the X server and the program, and waits for its window.
     // Extra variables go to the program (see Child).
@@ -88,6 +91,7 @@ public:
         Server = std::make_unique<PrivateXServer>();
         if (Server->Display.empty()) return Fail("Xvfb did not start");
         Copy_Data_Set(Dir.Path());
+        if (Prepare) Prepare(Dir.Path());
         Game = std::make_unique<Child>(Dir.Path(), false, Server->Display, extra, arguments);
         if (Game->Pid <= 0) return Fail("the program did not start");
         if (!Until([&] { return Find_Game_Window(Server->Display, Shown); })) return Fail("no window");
@@ -257,6 +261,13 @@ public:
                                     " mousemove --window " + Shown.Id + At_Pixel((x0 + x1) / 2, (y0 + y1) / 2) +
                                     " sleep 0.2 mousemove --window " + Shown.Id + At_Pixel(x1, y1) +
                                     " sleep 0.3 mouseup 1");
+    }
+    // The button held down at the pixel for the time, then let go.
+    void Hold(int x, int y, int button, double seconds)
+    {
+        Run_On(Server->Display, "xdotool mousemove --window " + Shown.Id + At_Pixel(x, y) + " mousedown " +
+                                    std::to_string(button) + " sleep " + std::to_string(seconds) + " mouseup " +
+                                    std::to_string(button));
     }
     // Scrolls a sidebar strip (column 0 at x 496, column 1 at 566) down
     // from the top row shown until its entry shows, a click on its down

@@ -251,6 +251,12 @@ TEST(TheaterFiles, DamagedFilesCountAsMissing)
     EXPECT_EQ(Find_Icon_Set("NOSUCH.TEM"), nullptr);
     EXPECT_NE(Find_Icon_Set("CLEAR1.TEM"), nullptr);
     EXPECT_EQ(Find_Keyframe_Shape("CLEAR1.TEM"), nullptr);
+    // A set of plain shapes gets its own check: the kit's flag passes it,
+    // an icon set or a keyframe shape does not.
+    EXPECT_NE(Find_Shape_Set("FLAGFLY.SHP"), nullptr);
+    EXPECT_EQ(Find_Keyframe_Shape("FLAGFLY.SHP"), nullptr);
+    EXPECT_EQ(Find_Shape_Set("CLEAR1.TEM"), nullptr);
+    EXPECT_EQ(Find_Shape_Set("T01.TEM"), nullptr);
 }
 
 }  // namespace

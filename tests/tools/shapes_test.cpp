@@ -20,7 +20,7 @@
 #include "tools/datakit/dialogart.h"
 #include "tools/datakit/fontwriter.h"
 #include "tools/datakit/mapwriter.h"
-#include "tools/datakit/shapewriter.h"
+#include "tools/datakit/shapeart.h"
 #include "tools/datakit/terrainart.h"
 
 namespace {

@@ -132,6 +132,15 @@ TEST_F(Gadgets, AStickyGadgetTakesEveryEventUntilTheReleaseAndOthersAreNotDrawn)
     // Now the other gadget is reached again (and drawn, being marked).
     EXPECT_EQ(Click_Down(sticky, 110, 110), 0x8002);
     EXPECT_GE(other.Draws, 1);
+    EXPECT_EQ(Click_Up(sticky, 110, 110), 0x8002);
+
+    // Held, then taken off the list: the press goes with it, and the list
+    // left takes the next click itself.
+    EXPECT_EQ(Click_Down(sticky, 15, 15), 0x8001);
+    EXPECT_EQ(GadgetClass::StickyGadget, &sticky);
+    sticky.Remove();
+    EXPECT_EQ(GadgetClass::StickyGadget, nullptr);
+    EXPECT_EQ(Click_Down(other, 110, 110), 0x8002);
 }
 
 TEST_F(Gadgets, KeysGoToTheFocusedGadgetElseToTheFirstThatTakesKeys)
@@ -299,6 +308,12 @@ TEST_F(Gadgets, TextButtonsSizeThemselvesAndDrawByTheirState)
 
     ShapeButtonClass shapeless(5, nullptr, 0, 0);
     EXPECT_FALSE(shapeless.Draw_Self(true));
+    // Asked to redraw, it draws nothing and asks no more: a list holding it
+    // would otherwise have the whole screen drawn every frame.
+    shapeless.Disable();
+    EXPECT_TRUE(shapeless.List_Needs_Redraw());
+    EXPECT_FALSE(shapeless.Draw_Self(false));
+    EXPECT_FALSE(shapeless.List_Needs_Redraw());
 }
 
 TEST_F(Gadgets, TheScreenshotKeyWritesTheFirstFreeFileInDeveloperMode)

@@ -15,7 +15,7 @@
 #include "support/chatside.h"
 #include "support/program.h"
 #include "support/testsupport.h"
-#include "tools/datakit/shapewriter.h"
+#include "tools/datakit/shapeart.h"
 
 namespace {
 
@@ -243,8 +243,14 @@ TEST_F(MainMenuProgram, AStartTextFromTheChatProgramIsTakenAtTheMenu)
         },
         10000);
     EXPECT_EQ(copied, text);
-    // The game cannot meet its peer yet: the menu returns.
-    ASSERT_TRUE(Wait_For_Menu(30));
+    // The host waits on its connect screen for a peer that never comes;
+    // the player backs out of it and the menu returns.
+    bool back = false;
+    for (int i = 0; i < 20 && !back; ++i) {
+        Keys("Escape");
+        back = Wait_For_Menu(3);
+    }
+    ASSERT_TRUE(back);
     EXPECT_TRUE(Game->Running());
 }
 

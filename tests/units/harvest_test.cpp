@@ -252,3 +252,40 @@ TEST_F(Harvest, AHarvesterWaitsBesideABusyRefineryAndDocksWhenItIsFree)
     second->Mission_Harvest();
     EXPECT_EQ(second->MissionQueue, MISSION_GUARD);
 }
+
+// Ore beyond the far scan: a computer house's harvester looks over the
+// whole map and drives there (its house's no-ore flag cleared, so it
+// replaces a lost harvester first again); the player's gives up and stands
+// guard, its house told there is no ore.
+TEST_F(Harvest, AComputerHarvesterFindsOreBeyondItsFarScanThePlayersGivesUp)
+{
+    Ore(118, 40, OVERLAY_GOLD1, 5);  // 46 cells east
+    Player->IsHuman = 1;
+    Enemy->IsHuman = 0;
+    struct Case {
+        HouseClass* Owner;
+        bool Goes;
+    } cases[] = {{Enemy, true}, {Player, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Owner->Type_Number());
+        BuildingClass* proc = Place(PROC, c.Owner, 60, 30);
+        ASSERT_NE(proc, nullptr);
+        UnitClass* harv = Harvester(72, 40, c.Owner);
+        ASSERT_NE(harv, nullptr);
+        c.Owner->IsOreExhausted = c.Goes ? 1 : 0;
+        harv->Set_Mission(MISSION_HARVEST);
+        harv->MissionStatus = 0;
+        harv->Mission_Harvest();
+        if (c.Goes) {
+            EXPECT_EQ(harv->Destination, Cell_As_Target(FightWorld::Cell(118, 40)));
+            EXPECT_EQ(harv->MissionStatus, 0);
+            EXPECT_FALSE(c.Owner->IsOreExhausted);
+        } else {
+            EXPECT_EQ(harv->Destination, TARGET_NONE);
+            EXPECT_EQ(harv->MissionStatus, 4);
+            EXPECT_TRUE(c.Owner->IsOreExhausted);
+        }
+        Remove(harv);
+        Remove(proc);
+    }
+}

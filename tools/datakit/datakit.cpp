@@ -18,7 +18,7 @@
 #include "tools/datakit/radarart.h"
 #include "tools/datakit/scoreart.h"
 #include "tools/datakit/settings.h"
-#include "tools/datakit/shapewriter.h"
+#include "tools/datakit/shapeart.h"
 #include "tools/datakit/sidebarart.h"
 #include "tools/datakit/sounds.h"
 #include "tools/datakit/terrainart.h"

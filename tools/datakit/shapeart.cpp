@@ -10,7 +10,7 @@
 #include "tools/datakit/dataset.h"
 #include "tools/datakit/fontwriter.h"
 #include "tools/datakit/glyphs5x7.h"
-#include "tools/datakit/shapewriter.h"
+#include "tools/datakit/shapeart.h"
 
 namespace datakit {
 

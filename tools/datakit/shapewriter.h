@@ -1,14 +1,13 @@
 // Writers for the picture formats of shapes, keyframe shapes, icon sets,
-// animation files and PCX pictures, and the data set's own cursors, title
-// picture and theater tiles drawn with them.
+// animation files and PCX pictures: they stand on the support library alone
+// (the data set's own cursors, title picture and theater tiles drawn with
+// them are in shapeart.h).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "display/mouse.h"
 
 namespace datakit {
 
@@ -74,15 +73,5 @@ std::vector<uint8_t> Write_Animation(const std::vector<Picture>& frames, int x, 
 
 // A PCX picture with a 6-bit palette.
 std::vector<uint8_t> Write_PCX(const Picture& picture, const uint8_t* palette);
-
-// The cursor shapes are drawn for the mouse layer's own table of the 41
-// cursors: first frame, frame count, rate, small variant, hot spot.
-using CursorDesign = MouseShapeRow;
-inline const MouseShapeRow (&CursorTable)[MOUSE_COUNT] = MouseControl;
-constexpr int MOUSE_FRAME_COUNT = 214;
-
-// Writes "MOUSE.SHP", "TITLE.PCX" and the first theater tiles into the
-// directory.
-bool Write_Shape_Data(const std::string& directory);
 
 }  // namespace datakit

@@ -80,6 +80,16 @@ std::string Skirmish_Scenario_Text()
         int fy = y + (y < middle - 8 ? 8 : y > middle + 8 ? -12 : -2);
         Field(overlays, fx, fy, 6, 4, GOLD);
     }
+    // More gold along the sides between the starts and on the diagonals
+    // towards the middle: gold grows back only where some is left, and a
+    // harvester looks no further than its far scan (32 cells), so each base
+    // needs several fields in reach, some that its neighbours reach later,
+    // for its economy to outlast a long game. Each lies 12 cells or more
+    // from every start, out of the bases' way; the map stays symmetric.
+    const int along[][4] = {{45, 34, 8, 5}, {75, 34, 8, 5}, {45, 89, 8, 5}, {75, 89, 8, 5},
+                            {34, 45, 5, 8}, {34, 75, 5, 8}, {89, 45, 5, 8}, {89, 75, 5, 8},
+                            {49, 49, 8, 5}, {71, 49, 8, 5}, {49, 74, 8, 5}, {71, 74, 8, 5}};
+    for (const auto& f : along) Field(overlays, f[0], f[1], f[2], f[3], GOLD);
     Field(overlays, middle - 4, middle - 2, 8, 4, GEMS);
     Put_Overlay_Pack(ini, overlays);
     Put_Terrain(ini, {{Cell(50, 40), "T01"},

@@ -194,6 +194,8 @@ const NumberedText MainTexts[] = {
     {410, "Para-Saboteur"},
     {411, "Naval Yard"},
     {412, "Submarine Pen"},
+    // The scenario editor's options dialog.
+    {413, "Scenario Options"},
     {414, "Recon Plane"},
     {415, "Spy Plane"},
     // The radar's page on a house whose radar a spy has entered.
@@ -231,6 +233,8 @@ const NumberedText MainTexts[] = {
     {452, "Terminus"},
     {453, "Twin Rivers"},
     {454, "Vector"},
+    // The scenario editor's member grid of a team type.
+    {455, "Team Members"},
     {457, "Explosive Barrel"},
     {458, "Allied Command"},
     {459, "Soviet Command"},
@@ -433,6 +437,15 @@ const NumberedText MainTexts[] = {
 // the logic page of the debug screen.
 const NumberedText DebugTexts[] = {
     {0, ""},
+    // The scenario editor's trigger list and editor (its event and action
+    // controls), and its team list and editor.
+    {21, "Triggers"},
+    {22, "Only"},
+    {23, "And"},
+    {24, "Or"},
+    {25, "Linked"},
+    {26, "Only one action"},
+    {27, "Teams"},
     // The scenario editor's building flags.
     {28, "Sellable"},
     {29, "Rebuild"},
