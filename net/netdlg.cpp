@@ -788,18 +788,7 @@ int JoinDialog::Run()
         Service_For(std::max<int>(60, int(2 * IpxManager.Global_Response_Time())));
     }
     Game_Timing();
-    Hide_Mouse_Cursor();
-    Load_Title_Screen(true);
-    Show_Mouse_Cursor();
-    if (Result == 0 && State == 4) {
-        std::string why;
-        if (!Load_Game(-1, &why)) {
-            int caption = 0;
-            Message_Box_Text_Number(caption, 180, 23);
-            Result = -1;
-        }
-        ++Frame;
-    }
+    if (!Close_Setup_Screen(Result == 0 && State == 4)) Result = -1;
     if (Result != 0) {
         Session.GameList.Free();
         if (Result != 1) Session.Players.Free();
@@ -1157,18 +1146,7 @@ bool HostDialog::Run()
     if (Started) Start_Game();
     Game_Timing();
     while (Scenarios.Count() > 0) Scenarios.Remove_Item(0);
-    Hide_Mouse_Cursor();
-    Load_Title_Screen(true);
-    Show_Mouse_Cursor();
-    if (Started && Resume) {
-        std::string why;
-        if (!Load_Game(-1, &why)) {
-            int caption = 0;
-            Message_Box_Text_Number(caption, 180, 23);
-            Started = false;
-        }
-        ++Frame;
-    }
+    if (!Close_Setup_Screen(Started && Resume)) Started = false;
     if (!Started) Session.Players.Free();
     return Started;
 }
@@ -1358,6 +1336,23 @@ void Ping_Players(int32_t& last_ping)
     SetupPacketClass ping;
     ping.Set_Command(NET_PING);
     for (int i = 1; i < Session.Players.Count(); ++i) Send_Setup_Packet(ping, &Session.Players[i]->Address);
+}
+
+bool Close_Setup_Screen(bool resume, bool lockstep)
+{
+    Hide_Mouse_Cursor();
+    Load_Title_Screen(true);
+    Show_Mouse_Cursor();
+    if (!resume) return true;
+    std::string why;
+    if (!Load_Game(NET_SAVE_SLOT, &why)) {
+        platform::Debug_Printf("The saved game was refused: %s\n", why.c_str());
+        int caption = 0;
+        Message_Box_Text_Number(caption, 180, 23);
+        return false;
+    }
+    if (lockstep) ++Frame;
+    return true;
 }
 
 void Host_Sign_Off()

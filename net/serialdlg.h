@@ -21,6 +21,11 @@ bool Serial_Join_Dialog();
 int Serial_Max_Ahead(uint32_t response_time);
 // The two players of the game: this one, then the other.
 void Make_Serial_Players();
+// After a saved serial game is loaded: this machine's player keeps the
+// house its own file was saved from, the other player takes the other human
+// house. The load pairs players with houses by name, which cannot tell two
+// players of one name apart (both still "Noname", say).
+void Take_Loaded_Serial_Houses();
 // Services the link until the send queue is empty or max_ticks passed, and
 // at least 60 ticks.
 void Flush_Serial_Sends(int max_ticks);

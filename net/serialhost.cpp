@@ -13,6 +13,7 @@
 #include "library/mix.h"
 #include "model/qvfile.h"
 #include "model/version.h"
+#include "net/netdlg.h"
 #include "net/nullmgr.h"
 #include "net/transfer.h"
 #include "net/scenitem.h"
@@ -341,6 +342,8 @@ void HostDialog::Draw_Colors()
 void HostDialog::Draw(int level)
 {
     if (level <= REDRAW_NONE) return;
+    // Shown once when drawn, not after each line (see the join dialog).
+    const bool held = VisibleView.Lock();
     Hide_Mouse_Cursor();
     if (level >= REDRAW_ALL) {
         Load_Title_Screen(true);
@@ -365,6 +368,7 @@ void HostDialog::Draw(int level)
     }
     if (level >= REDRAW_VALUES) Show_Values();
     Show_Mouse_Cursor();
+    if (held) VisibleView.Unlock();
 }
 
 void HostDialog::Take_Name()
@@ -692,20 +696,12 @@ bool HostDialog::Run()
     } else if (!Skirmish) {
         Leave_Serial_Dialog(SignOff);
     }
-    Hide_Mouse_Cursor();
-    Load_Title_Screen(true);
-    Show_Mouse_Cursor();
     if (SettingsEdited) Session.Write_Settings();
-    if (Started && Resume) {
-        std::string why;
-        if (!Load_Game(NET_SAVE_SLOT, &why)) {
-            platform::Debug_Printf("The saved game was refused: %s\n", why.c_str());
-            int caption = 0;
-            Message_Box_Text_Number(caption, TXT_LOAD_FAILED, TXT_OK);
-            Session.Players.Free();
-            Started = false;
-        }
-        if (!Skirmish) ++Frame;
+    if (!Close_Setup_Screen(Started && Resume, !Skirmish)) {
+        Session.Players.Free();
+        Started = false;
+    } else if (Started && Resume && !Skirmish) {
+        Take_Loaded_Serial_Houses();
     }
     return Started;
 }

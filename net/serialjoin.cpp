@@ -10,6 +10,7 @@
 #include "library/ddraw.h"
 #include "library/keyboard.h"
 #include "library/mix.h"
+#include "houses/house.h"
 #include "model/version.h"
 #include "model/qvfile.h"
 #include "net/netdlg.h"
@@ -151,6 +152,10 @@ JoinDialog::~JoinDialog()
 
 void JoinDialog::Draw(bool all)
 {
+    // Shown once when drawn: each line drawn on the shown page alone would
+    // show the whole window again, and a key typed into the chat took a
+    // third of a second to appear.
+    const bool held = VisibleView.Lock();
     Hide_Mouse_Cursor();
     if (all) {
         Load_Title_Screen(true);
@@ -198,6 +203,7 @@ void JoinDialog::Draw(bool all)
     Draw_Box(10, 306, 620, 18, 0, true);
     MessageList.Draw();
     Show_Mouse_Cursor();
+    if (held) VisibleView.Unlock();
 }
 
 void JoinDialog::Take_Name()
@@ -478,20 +484,12 @@ bool JoinDialog::Run()
     } else {
         Leave_Serial_Dialog(SignOff);
     }
-    Hide_Mouse_Cursor();
-    Load_Title_Screen(true);
-    Show_Mouse_Cursor();
     if (SettingsEdited) Session.Write_Settings();
-    if (Started && Loading) {
-        std::string why;
-        if (!Load_Game(NET_SAVE_SLOT, &why)) {
-            platform::Debug_Printf("The saved game was refused: %s\n", why.c_str());
-            Show_Text(180);
-            Session.Players.Free();
-            return false;
-        }
-        ++Frame;
+    if (!Close_Setup_Screen(Started && Loading)) {
+        Session.Players.Free();
+        return false;
     }
+    if (Started && Loading) Take_Loaded_Serial_Houses();
     return Started;
 }
 
@@ -522,6 +520,20 @@ void Make_Serial_Players()
     other->Color = RemotePlayer.Color;
     other->LastHeard = -1;
     Session.Players.Add(other);
+}
+
+void Take_Loaded_Serial_Houses()
+{
+    if (Session.Players.Count() < 2 || PlayerPtr == nullptr) return;
+    Session.Players[0]->HouseID = int8_t(PlayerPtr->Type_Number());
+    const int last = std::min(int(HOUSE_COUNT), HOUSE_MULTI1 + Session.PlayerSlots);
+    for (int type = HOUSE_MULTI1; type < last; ++type) {
+        HouseClass* house = HouseClass::Find_By_Type(type);
+        if (house != nullptr && house->IsHuman && house != PlayerPtr) {
+            Session.Players[1]->HouseID = int8_t(type);
+            return;
+        }
+    }
 }
 
 void Flush_Serial_Sends(int max_ticks)
