@@ -37,20 +37,6 @@ using testsupport::UdpRelay;
 
 constexpr int PORT_OFFSET = 9;
 
-// Every player's game as fast as it goes: the host's speed is the game's.
-void Fastest_Game(const std::string& directory)
-{
-    const std::string path = directory + "/VANTREL.INI";
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    in.close();
-    std::string ini = text.str();
-    const size_t at = ini.find("GameSpeed=");
-    if (at != std::string::npos) ini.replace(at, ini.find('\n', at) - at, "GameSpeed=0");
-    std::ofstream(path, std::ios::trunc) << ini;
-}
-
 class LanRelay : public lanplay::ThreeCopies {
 protected:
     // The copies on 127.0.0.11-13, the relay on 127.0.0.21-23 standing in
@@ -61,7 +47,7 @@ protected:
                                            std::vector<std::string>{"127.0.0.21", "127.0.0.22", "127.0.0.23"},
                                            uint16_t(nettest::Test_Port() + PORT_OFFSET), faults, 4711);
         ASSERT_TRUE(Relay->Ready()) << "the relay cannot listen";
-        Start_Copies(11, "127.0.0.21-23", PORT_OFFSET, {"-XX"}, Fastest_Game);
+        Start_Copies(11, "127.0.0.21-23", PORT_OFFSET, {"-XX"}, lanplay::Fastest_Game);
     }
 
     // Every copy's game until the relay has seen each one's sum of the

@@ -1,7 +1,8 @@
 // A null-modem cable between two pseudo-terminals: each end is a device
 // path a serial port opens; a thread copies the bytes written to one end to
 // the other. Pulling the cable (Stop) closes both masters, so the ends see
-// the line hang up and nothing more arrives.
+// the line hang up and nothing more arrives. A watcher, if given, sees the
+// bytes each way as they pass (on the relay's thread).
 #pragma once
 
 #include <fcntl.h>
@@ -11,14 +12,19 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace ptyrelay {
 
 class Cable {
 public:
-    Cable()
+    using Watcher = std::function<void(int from, const uint8_t* bytes, size_t count)>;
+
+    explicit Cable(Watcher watch = {}) : Watch(std::move(watch))
     {
         for (int i = 0; i < 2; ++i) {
             int slave = -1;
@@ -69,6 +75,7 @@ private:
                 if ((ready[i].revents & POLLIN) == 0) continue;
                 ssize_t got = read(Master[i], buffer, sizeof buffer);
                 if (got <= 0) continue;
+                if (Watch) Watch(i, reinterpret_cast<const uint8_t*>(buffer), size_t(got));
                 ssize_t done = 0;
                 while (done < got && Running) {
                     ssize_t put = write(Master[1 - i], buffer + done, size_t(got - done));
@@ -83,6 +90,7 @@ private:
         }
     }
 
+    Watcher Watch;
     int Master[2] = {-1, -1};
     int Slave[2] = {-1, -1};
     std::string Path[2];
