@@ -639,24 +639,10 @@ void JoinDialog::Handle(int key)
         break;
     }
     if (key == 0 || NameEdit.Has_Focus()) return;
-    switch (MessageList.Input(key)) {
-    case MessageListClass::INPUT_ADDED:
-    case MessageListClass::INPUT_REMOVED:
+    if (Chat_Key(key, Held_Color(Session.Color), EDIT_STYLE, [&](const char* text) {
+            Send_Chat(State == 2 ? Session.Players : Session.ChatList, Name, text);
+        })) {
         Level = std::max(Level, int(REDRAW_CHAT));
-        break;
-    case MessageListClass::INPUT_ENDED:
-    case MessageListClass::INPUT_OVERFLOWED: {
-        char* overflow = MessageList.Get_Overflow_Text();
-        bool ended = overflow[0] == '\0';
-        const char* text = ended ? MessageList.Get_Edit_Text() : overflow;
-        Send_Chat(State == 2 ? Session.Players : Session.ChatList, Name, text);
-        overflow[0] = '\0';
-        if (!MessageList.Is_Editing()) MessageList.Start_Edit(Held_Color(Session.Color), EDIT_STYLE, nullptr, '_');
-        Level = std::max(Level, int(REDRAW_CHAT));
-        break;
-    }
-    default:
-        break;
     }
 }
 
@@ -1077,25 +1063,9 @@ void HostDialog::Handle(int key)
     }
     default:
         if (key == 0) return;
-        switch (MessageList.Input(key)) {
-        case MessageListClass::INPUT_ADDED:
-        case MessageListClass::INPUT_REMOVED:
+        if (Chat_Key(key, Held_Color(Session.Color), EDIT_STYLE,
+                     [](const char* text) { Send_Chat(Session.Players, Session.Handle, text); })) {
             Level = std::max(Level, int(REDRAW_CHAT));
-            break;
-        case MessageListClass::INPUT_ENDED:
-        case MessageListClass::INPUT_OVERFLOWED: {
-            char* overflow = MessageList.Get_Overflow_Text();
-            const char* text = overflow[0] == '\0' ? MessageList.Get_Edit_Text() : overflow;
-            Send_Chat(Session.Players, Session.Handle, text);
-            overflow[0] = '\0';
-            if (!MessageList.Is_Editing()) {
-                MessageList.Start_Edit(Held_Color(Session.Color), EDIT_STYLE, nullptr, '_');
-            }
-            Level = std::max(Level, int(REDRAW_CHAT));
-            break;
-        }
-        default:
-            break;
         }
         return;
     }
@@ -1353,6 +1323,23 @@ bool Close_Setup_Screen(bool resume, bool lockstep)
     }
     if (lockstep) ++Frame;
     return true;
+}
+
+bool Chat_Key(int key, int color, int style, const std::function<void(const char*)>& send)
+{
+    switch (MessageList.Input(key)) {
+    case MessageListClass::INPUT_ADDED:
+    case MessageListClass::INPUT_REMOVED: return true;
+    case MessageListClass::INPUT_ENDED:
+    case MessageListClass::INPUT_OVERFLOWED: {
+        char* overflow = MessageList.Get_Overflow_Text();
+        send(overflow[0] == '\0' ? MessageList.Get_Edit_Text() : overflow);
+        overflow[0] = '\0';
+        if (!MessageList.Is_Editing()) MessageList.Start_Edit(color, TextPrintStyle(style), nullptr, '_');
+        return true;
+    }
+    default: return false;
+    }
 }
 
 void Host_Sign_Off()

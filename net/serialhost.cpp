@@ -482,23 +482,8 @@ void HostDialog::Handle(int key)
 void HostDialog::Chat(int key)
 {
     if (key == 0 || NameEdit.Has_Focus()) return;
-    switch (MessageList.Input(key)) {
-    case MessageListClass::INPUT_ADDED:
-    case MessageListClass::INPUT_REMOVED:
+    if (Chat_Key(key, Held_Color(Session.Color), TEXT_STYLE, Send_Serial_Chat)) {
         Level = std::max(Level, int(REDRAW_CHAT));
-        break;
-    case MessageListClass::INPUT_ENDED:
-    case MessageListClass::INPUT_OVERFLOWED: {
-        char* overflow = MessageList.Get_Overflow_Text();
-        const char* text = overflow[0] == '\0' ? MessageList.Get_Edit_Text() : overflow;
-        Send_Serial_Chat(text);
-        overflow[0] = '\0';
-        if (!MessageList.Is_Editing()) MessageList.Start_Edit(Held_Color(Session.Color), TEXT_STYLE, nullptr, '_');
-        Level = std::max(Level, int(REDRAW_CHAT));
-        break;
-    }
-    default:
-        break;
     }
 }
 

@@ -290,21 +290,7 @@ void JoinDialog::Handle(int key)
         break;
     default:
         if (key == 0 || NameEdit.Has_Focus()) break;
-        switch (MessageList.Input(key)) {
-        case MessageListClass::INPUT_ADDED:
-        case MessageListClass::INPUT_REMOVED: Redraw = true; break;
-        case MessageListClass::INPUT_ENDED:
-        case MessageListClass::INPUT_OVERFLOWED: {
-            char* overflow = MessageList.Get_Overflow_Text();
-            const char* text = overflow[0] == '\0' ? MessageList.Get_Edit_Text() : overflow;
-            Send_Serial_Chat(text);
-            overflow[0] = '\0';
-            if (!MessageList.Is_Editing()) MessageList.Start_Edit(Held_Color(Session.Color), EDIT_STYLE, nullptr, '_');
-            Redraw = true;
-            break;
-        }
-        default: break;
-        }
+        if (Chat_Key(key, Held_Color(Session.Color), EDIT_STYLE, Send_Serial_Chat)) Redraw = true;
         break;
     }
     Take_Name();

@@ -74,34 +74,13 @@ protected:
     // Cid resigns, then Bob, then Ann (the computer's house plays on
     // alone); every copy shows the score, none wrote the out-of-sync
     // report, and closed from its score screen each ends well.
-    // A player resigns until done() shows it took. On a loaded machine the
-    // menu can stand later than the clicks that work it; a try that did not
-    // take is backed out of with Escape and made again.
-    static bool Resign_Until(XPlayer& game, const std::function<bool()>& done)
-    {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            if (lanplay::Open_Options_Menu(game)) {
-                std::this_thread::sleep_for(std::chrono::seconds(3));
-                game.Click(320, 190);
-                std::this_thread::sleep_for(std::chrono::seconds(3));
-                game.Click(265, 234);
-            }
-            if (game.Until_Shown(done, 30)) return true;
-            game.Keys("Escape");
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-            game.Keys("Escape");
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-        }
-        return false;
-    }
-
     void Resign_And_End()
     {
         for (int i = 2; i > 0; --i) {
-            ASSERT_TRUE(Resign_Until(Game(i), [&] { return !Player_Row_Shown(Game(0), i); }))
+            ASSERT_TRUE(lanplay::Resign_Until(Game(i), [&] { return !Player_Row_Shown(Game(0), i); }))
                 << Copies[i]->Name << " is still listed";
         }
-        ASSERT_TRUE(Resign_Until(Game(0), [&] { return Score_Shown(Game(0)); })) << "Ann has no score";
+        ASSERT_TRUE(lanplay::Resign_Until(Game(0), [&] { return Score_Shown(Game(0)); })) << "Ann has no score";
         for (int i = 0; i < 3; ++i) {
             ASSERT_TRUE(Game(i).Until_Shown([&] { return Score_Shown(Game(i)); }, 90))
                 << Copies[i]->Name << " has no score";

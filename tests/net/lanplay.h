@@ -211,6 +211,27 @@ inline void Resign(XPlayer& game)
     game.Click(265, 234);
 }
 
+// Resigns until done() shows it took. On a loaded machine the menu can
+// stand later than the clicks that work it; a try that did not take is
+// backed out of with Escape and made again.
+inline bool Resign_Until(XPlayer& game, const std::function<bool()>& done)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (Open_Options_Menu(game)) {
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            game.Click(320, 190);
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            game.Click(265, 234);
+        }
+        if (game.Until_Shown(done, 30)) return true;
+        game.Keys("Escape");
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        game.Keys("Escape");
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    return false;
+}
+
 // Saves the network game through the options menu's save button, the one
 // above resign.
 inline void Save(XPlayer& game)

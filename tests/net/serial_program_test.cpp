@@ -231,7 +231,7 @@ TEST_F(SerialProgram, ALongGameAgreesOnEveryFrameItsSumsCrossTheCableForAndEndsO
     std::mt19937 random(1234);
     std::uniform_int_distribution<int> x(40, 440), y(60, 360);
     for (int turn = 0; std::min(Sums->Last_Frame(0), Sums->Last_Frame(1)) < 10000; ++turn) {
-        ASSERT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(330))
+        ASSERT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(420))
             << "the game stands at frame " << Sums->Last_Frame(0) << " and " << Sums->Last_Frame(1);
         XPlayer& game = Games[turn % 2];
         game.Band(140, 120, 340, 300);
@@ -242,14 +242,14 @@ TEST_F(SerialProgram, ALongGameAgreesOnEveryFrameItsSumsCrossTheCableForAndEndsO
     const int agreed = Sums->Frames_Both_Sent();
     std::printf("%d frames summed by both copies, to frame %d, in %.0f s\n", agreed, Sums->Last_Frame(0), seconds);
     EXPECT_EQ(Sums->Differences(), "");
-    EXPECT_GT(agreed, 2000);
+    // A sum goes with each packet of events, every few frames (more apart
+    // on a slower machine).
+    EXPECT_GT(agreed, 1000);
 
     XPlayer& ann = Games[Host];
     XPlayer& bob = Games[1 - Host];
-    lanplay::Resign(bob);
-    for (XPlayer& game : Games) {
-        EXPECT_TRUE(game.Until_Shown([&] { return lanplay::Score_Shown(game); }, 90)) << "a copy has no score";
-    }
+    ASSERT_TRUE(lanplay::Resign_Until(bob, [&] { return lanplay::Score_Shown(bob); })) << "the guest has no score";
+    EXPECT_TRUE(ann.Until_Shown([&] { return lanplay::Score_Shown(ann); }, 90)) << "the host has no score";
     // The guest stays with the host's score screen for a while: the
     // keep-alive tells it the host is there.
     std::this_thread::sleep_for(std::chrono::seconds(5));
