@@ -640,24 +640,10 @@ void JoinDialog::Handle(int key)
         break;
     }
     if (key == 0 || NameEdit.Has_Focus()) return;
-    switch (MessageList.Input(key)) {
-    case MessageListClass::INPUT_ADDED:
-    case MessageListClass::INPUT_REMOVED:
+    if (Chat_Key(key, Held_Color(Session.Color), EDIT_STYLE, [&](const char* text) {
+            Send_Chat(State == 2 ? Session.Players : Session.ChatList, Name, text);
+        })) {
         Level = std::max(Level, int(REDRAW_CHAT));
-        break;
-    case MessageListClass::INPUT_ENDED:
-    case MessageListClass::INPUT_OVERFLOWED: {
-        char* overflow = MessageList.Get_Overflow_Text();
-        bool ended = overflow[0] == '\0';
-        const char* text = ended ? MessageList.Get_Edit_Text() : overflow;
-        Send_Chat(State == 2 ? Session.Players : Session.ChatList, Name, text);
-        overflow[0] = '\0';
-        if (!MessageList.Is_Editing()) MessageList.Start_Edit(Held_Color(Session.Color), EDIT_STYLE, nullptr, '_');
-        Level = std::max(Level, int(REDRAW_CHAT));
-        break;
-    }
-    default:
-        break;
     }
 }
 
@@ -789,18 +775,7 @@ int JoinDialog::Run()
         Service_For(std::max<int>(60, int(2 * IpxManager.Global_Response_Time())));
     }
     Game_Timing();
-    Hide_Mouse_Cursor();
-    Load_Title_Screen(true);
-    Show_Mouse_Cursor();
-    if (Result == 0 && State == 4) {
-        std::string why;
-        if (!Load_Game(-1, &why)) {
-            int caption = 0;
-            Message_Box_Text_Number(caption, 180, 23);
-            Result = -1;
-        }
-        ++Frame;
-    }
+    if (!Close_Setup_Screen(Result == 0 && State == 4)) Result = -1;
     if (Result != 0) {
         Session.GameList.Free();
         if (Result != 1) Session.Players.Free();
@@ -1089,25 +1064,9 @@ void HostDialog::Handle(int key)
     }
     default:
         if (key == 0) return;
-        switch (MessageList.Input(key)) {
-        case MessageListClass::INPUT_ADDED:
-        case MessageListClass::INPUT_REMOVED:
+        if (Chat_Key(key, Held_Color(Session.Color), EDIT_STYLE,
+                     [](const char* text) { Send_Chat(Session.Players, Session.Handle, text); })) {
             Level = std::max(Level, int(REDRAW_CHAT));
-            break;
-        case MessageListClass::INPUT_ENDED:
-        case MessageListClass::INPUT_OVERFLOWED: {
-            char* overflow = MessageList.Get_Overflow_Text();
-            const char* text = overflow[0] == '\0' ? MessageList.Get_Edit_Text() : overflow;
-            Send_Chat(Session.Players, Session.Handle, text);
-            overflow[0] = '\0';
-            if (!MessageList.Is_Editing()) {
-                MessageList.Start_Edit(Held_Color(Session.Color), EDIT_STYLE, nullptr, '_');
-            }
-            Level = std::max(Level, int(REDRAW_CHAT));
-            break;
-        }
-        default:
-            break;
         }
         return;
     }
@@ -1158,18 +1117,7 @@ bool HostDialog::Run()
     if (Started) Start_Game();
     Game_Timing();
     while (Scenarios.Count() > 0) Scenarios.Remove_Item(0);
-    Hide_Mouse_Cursor();
-    Load_Title_Screen(true);
-    Show_Mouse_Cursor();
-    if (Started && Resume) {
-        std::string why;
-        if (!Load_Game(-1, &why)) {
-            int caption = 0;
-            Message_Box_Text_Number(caption, 180, 23);
-            Started = false;
-        }
-        ++Frame;
-    }
+    if (!Close_Setup_Screen(Started && Resume)) Started = false;
     if (!Started) Session.Players.Free();
     return Started;
 }
@@ -1359,6 +1307,40 @@ void Ping_Players(int32_t& last_ping)
     SetupPacketClass ping;
     ping.Set_Command(NET_PING);
     for (int i = 1; i < Session.Players.Count(); ++i) Send_Setup_Packet(ping, &Session.Players[i]->Address);
+}
+
+bool Close_Setup_Screen(bool resume, bool lockstep)
+{
+    Hide_Mouse_Cursor();
+    Load_Title_Screen(true);
+    Show_Mouse_Cursor();
+    if (!resume) return true;
+    std::string why;
+    if (!Load_Game(NET_SAVE_SLOT, &why)) {
+        platform::Debug_Printf("The saved game was refused: %s\n", why.c_str());
+        int caption = 0;
+        Message_Box_Text_Number(caption, 180, 23);
+        return false;
+    }
+    if (lockstep) ++Frame;
+    return true;
+}
+
+bool Chat_Key(int key, int color, int style, const std::function<void(const char*)>& send)
+{
+    switch (MessageList.Input(key)) {
+    case MessageListClass::INPUT_ADDED:
+    case MessageListClass::INPUT_REMOVED: return true;
+    case MessageListClass::INPUT_ENDED:
+    case MessageListClass::INPUT_OVERFLOWED: {
+        char* overflow = MessageList.Get_Overflow_Text();
+        send(overflow[0] == '\0' ? MessageList.Get_Edit_Text() : overflow);
+        overflow[0] = '\0';
+        if (!MessageList.Is_Editing()) MessageList.Start_Edit(color, TextPrintStyle(style), nullptr, '_');
+        return true;
+    }
+    default: return false;
+    }
 }
 
 void Host_Sign_Off()

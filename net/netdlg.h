@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 struct NetNode;
 
@@ -33,6 +34,14 @@ void Send_Game_Options(bool with_ai);
 void Ping_Players(int32_t& last_ping);
 // A host that backs out: SIGN_OFF broadcast twice, then to every player.
 void Host_Sign_Off();
+// The end of every set-up dialog: the title picture back and, to resume,
+// the saved network game loaded (with lockstep its next frame is the first
+// played). False when the saved game was refused (told of in a box).
+bool Close_Setup_Screen(bool resume, bool lockstep = true);
+// A key for a set-up screen's chat edit line: a line ended (or run over
+// the edge) goes to send and the edit line starts again in the colour and
+// style given. True when the chat area must be drawn again.
+bool Chat_Key(int key, int color, int style, const std::function<void(const char*)>& send);
 // GO (or LOADGAME) to every player, then their answers; true.
 bool Start_Hosted_Game(bool resume);
 // A joiner's start after GO: every player met, the scenario found and the

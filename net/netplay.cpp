@@ -14,6 +14,7 @@
 #include "library/timer.h"
 #include "net/ipxmgr.h"
 #include "net/netsetup.h"
+#include "net/serialsetup.h"
 #include "net/session.h"
 #include "shell/globals.h"
 #include "shell/rules.h"
@@ -96,6 +97,7 @@ void Delete_Game_Connections()
 bool Send_Game_Message(const char* text, int house_id)
 {
     if (text == nullptr || Session.Players.Count() == 0) return false;
+    if (Session.Type == GAME_MODEM || Session.Type == GAME_NULL_MODEM) return Send_Serial_Game_Message(text);
     SetupPacketClass packet;
     packet.Set_Command(NET_MESSAGE);
     packet.Set_Name(Session.Players[0]->Name);
@@ -116,6 +118,10 @@ bool Send_Game_Message(const char* text, int house_id)
 
 const char* Last_Game_Message() { return LastMessage; }
 
+void Keep_Game_Message(const char* text) { std::snprintf(LastMessage, sizeof LastMessage, "%s", text); }
+
+int32_t Game_Message_Ticks() { return Message_Ticks(); }
+
 namespace {
 
 // The house a chat line being typed goes to; -1 every other player.
@@ -130,7 +136,7 @@ constexpr int CHAT_KEYS = 5;
 
 bool Game_Chat_Input(int& key)
 {
-    if (key == 0 || (Session.Type != GAME_IPX && Session.Type != GAME_INTERNET) || Session.Players.Count() == 0) {
+    if (key == 0 || Session.Type < GAME_MODEM || Session.Type > GAME_INTERNET || Session.Players.Count() == 0) {
         return false;
     }
     const int color = Session.Color & 7;

@@ -31,3 +31,7 @@ bool Game_Chat_Input(int& key);
 
 // The text of the last chat line that arrived in the game.
 const char* Last_Game_Message();
+void Keep_Game_Message(const char* text);
+// How long a chat line or notice of the game stays: the rules' message
+// time in frames.
+int32_t Game_Message_Ticks();

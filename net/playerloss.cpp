@@ -76,7 +76,10 @@ void Draw_Waiting_Box(bool one_player, bool first, int connection_index, int sec
     char line2[64];
     const char* line3 = Text_String(320);
     if (one_player) {
-        const char* name = IpxManager.Connection_Name(IpxManager.Connection_ID(connection_index));
+        // A serial game's one other player is the second of the list.
+        const bool serial = Session.Type == GAME_MODEM || Session.Type == GAME_NULL_MODEM;
+        const char* name = serial ? (Session.Players.Count() > 1 ? Session.Players[1]->Name : nullptr)
+                                  : IpxManager.Connection_Name(IpxManager.Connection_ID(connection_index));
         Format_Text_Into(line1, sizeof line1, Text_String(317), name != nullptr ? name : "");
     } else {
         std::snprintf(line1, sizeof line1, "%s", Text_String(318));

@@ -12,11 +12,20 @@
 #include "library/keyboard.h"
 #include "library/mix.h"
 #include "model/qvfile.h"
+#include "model/version.h"
+#include "net/netdlg.h"
+#include "net/nullmgr.h"
+#include "net/transfer.h"
 #include "net/scenitem.h"
+#include "net/serialdlg.h"
 #include "net/session.h"
 #include "platform/debug.h"
 #include "platform/timer.h"
 #include "shell/choose.h"
+#include "shell/globals.h"
+#include "shell/saveload.h"
+#include "shell/soundfx.h"
+#include "shell/textstring.h"
 #include "shell/init.h"
 #include "shell/loop.h"
 #include "shell/rules.h"
@@ -29,6 +38,7 @@
 #include "ui/dialog.h"
 #include "ui/label.h"
 #include "ui/msgbox.h"
+#include "ui/msglist.h"
 #include "ui/mptype.h"
 #include "ui/scheme.h"
 #include "ui/slider.h"
@@ -113,6 +123,8 @@ void Set_Special(uint32_t bit, bool on)
     SpecialFlags = on ? (SpecialFlags | bit) : (SpecialFlags & ~bit);
 }
 
+uint32_t Link_Time() { return ConnectionClass::Time(); }
+
 int Held_Color(int color)
 {
     return std::clamp(color, 0, COLOR_BOXES - 1);
@@ -138,12 +150,28 @@ private:
     void Take_Options();
     void Color_Follows();
     void Start_Game();
+    // The link to the guest (not in a skirmish).
+    void Send_Link();
+    void Receive();
+    void Chat(int key);
+    void Show_Players();
+    bool Go();
 
     bool Skirmish;
     bool Done = false;
     bool Started = false;
     bool SettingsEdited = false;
     int Level = REDRAW_ALL;
+    bool GuestPresent = false;
+    bool OptionsDue = true;
+    bool SignOff = true;
+    uint32_t LastOptions = 0;
+    uint32_t LastTiming = 0;
+    uint32_t LastReceive = 0;
+    uint32_t LastTransferNotice = 0;
+    uint32_t SilenceLimit = 1200;
+    uint32_t GuestResponse = 10000;
+    char Lines[2][64] = {};
 
     char Name[MPLAYER_NAME_MAX] = {};
     char UnitText[16] = {};
@@ -198,7 +226,10 @@ HostDialog::HostDialog(bool skirmish)
 {
     GoodGuy.IsToggle = true;
     BadGuy.IsToggle = true;
-    // A skirmish saves into the network game's file too, and resumes from it.
+    static const int tabs[] = {120};
+    Players.Set_Tabs(tabs);
+    // A skirmish saves into the network game's file too, and resumes from
+    // it; a serial game lost with its link was kept there by both machines.
     HasLoad = QVFileClass("SAVEGAME.NET").Exists();
 }
 
@@ -261,12 +292,21 @@ void HostDialog::Open()
     if (HasLoad) Load.Add_Tail(*List);
     Color_Follows();
     Show_Values();
+    if (!Skirmish) {
+        NullModemManager.Reset_Response_Time();
+        VersionInfo.Init_Clipping();
+        MessageList.Init(31, 221, 8, 40, 14, 31, 339, 1, 20, 35);
+        MessageList.Start_Edit(Held_Color(Session.Color), TEXT_STYLE, nullptr, '_');
+        Show_Connect_Notice();
+        LastReceive = Link_Time();
+    }
 }
 
 void HostDialog::Color_Follows()
 {
     NameEdit.Scheme = &ColorSchemes[Held_Color(Session.Color)];
     NameEdit.Mark_For_Redraw();
+    if (!Skirmish) MessageList.Set_Edit_Color(Held_Color(Session.Color));
 }
 
 void HostDialog::Show_Values()
@@ -303,6 +343,8 @@ void HostDialog::Draw_Colors()
 void HostDialog::Draw(int level)
 {
     if (level <= REDRAW_NONE) return;
+    // Shown once when drawn, not after each line (see the join dialog).
+    const bool held = VisibleView.Lock();
     Hide_Mouse_Cursor();
     if (level >= REDRAW_ALL) {
         Load_Title_Screen(true);
@@ -323,9 +365,11 @@ void HostDialog::Draw(int level)
         // The chat area: the message lines and the edit line.
         Draw_Box(30, 220, 580, 118, 0, true);
         Draw_Box(30, 338, 580, 18, 0, true);
+        MessageList.Draw();
     }
     if (level >= REDRAW_VALUES) Show_Values();
     Show_Mouse_Cursor();
+    if (held) VisibleView.Unlock();
 }
 
 void HostDialog::Take_Name()
@@ -407,10 +451,19 @@ void HostDialog::Handle(int key)
     case CONTROL_KEY_BIT | LOAD_ID:
         // Without a scenario there is nothing to start.
         if (unsigned(Session.ScenarioSlot) >= unsigned(Session.ScenarioList.Count())) break;
-        if (Skirmish) {
+        if (std::string why; key == (CONTROL_KEY_BIT | LOAD_ID) && !Check_Saved_Game(NET_SAVE_SLOT, why)) {
+            // A file that cannot load is told of before the guest is sent
+            // to load its own.
+            platform::Debug_Printf("The saved game was refused: %s\n", why.c_str());
+            int caption = 0;
+            Message_Box_Text_Number(caption, TXT_LOAD_FAILED, TXT_OK);
+            Level = REDRAW_ALL;
+        } else if (Skirmish || GuestPresent) {
             Started = true;
             Done = true;
             Resume = key == (CONTROL_KEY_BIT | LOAD_ID);
+            OptionsDue = true;
+            LastOptions = 0;
         } else {
             // The guest's options have not arrived: there is no one to
             // play against yet.
@@ -420,9 +473,158 @@ void HostDialog::Handle(int key)
         }
         break;
     default:
+        if (!Skirmish) Chat(key);
         break;
     }
+    if ((key & CONTROL_KEY_BIT) != 0 || key == KEY_LEFT_PRESS) OptionsDue = true;
     Take_Name();
+}
+
+void HostDialog::Chat(int key)
+{
+    if (key == 0 || NameEdit.Has_Focus()) return;
+    if (Chat_Key(key, Held_Color(Session.Color), TEXT_STYLE, Send_Serial_Chat)) {
+        Level = std::max(Level, int(REDRAW_CHAT));
+    }
+}
+
+void HostDialog::Show_Players()
+{
+    std::snprintf(Lines[0], sizeof Lines[0], "%s\t%s", Session.Handle,
+                  Text_String(Session.PlayerHouse == HOUSE_GOODGUY ? TXT_ALLIES : TXT_SOVIET));
+    std::snprintf(Lines[1], sizeof Lines[1], "%s\t%s", RemotePlayer.Name,
+                  Text_String(RemotePlayer.House == HOUSE_GOODGUY ? TXT_ALLIES : TXT_SOVIET));
+    // The list's texts are its own, freed with it.
+    Delete_List_Items(Players);
+    for (int i = 0; i < 2; ++i) {
+        char* line = new char[sizeof Lines[i]];
+        std::memcpy(line, Lines[i], sizeof Lines[i]);
+        Players.Add_Item(line, &ColorSchemes[Held_Color(i == 0 ? Session.Color : RemotePlayer.Color)]);
+    }
+    Players.Mark_For_Redraw();
+}
+
+void HostDialog::Send_Link()
+{
+    if (OptionsDue && Link_Time() - LastOptions > 30) {
+        OptionsDue = false;
+        LastOptions = Link_Time();
+        SerialPacketType packet{};
+        Fill_Host_Options(packet);
+        Send_Serial_Packet(packet, true);
+        if (GuestPresent) Show_Players();
+        Play_Sound_Effect(Sound_Effect_By_Name("BLEEP17"));
+    }
+    if (Link_Time() - LastTiming > 40) {
+        LastTiming = Link_Time();
+        SerialPacketType timing{};
+        timing.Command = SERIAL_TIMING;
+        timing.ResponseTime = NullModemManager.Response_Time();
+        timing.ID = Session.SerialRole;
+        Send_Serial_Packet(timing, false);
+    }
+}
+
+void HostDialog::Receive()
+{
+    SerialPacketType packet{};
+    bool heard = false;
+    bool setup = Receive_Serial_Packet(packet, heard);
+    if (!heard) return;
+    LastReceive = Link_Time();
+    SilenceLimit = 600;
+    if (!setup) return;
+    int caption = 0;
+    if (Carries_Role(packet.Command) && packet.ID == Session.SerialRole) {
+        Message_Box_Text_Number(caption, 266, TXT_OK);
+        Done = true;
+        SignOff = false;
+        return;
+    }
+    switch (packet.Command) {
+    case SERIAL_GAME_OPTIONS: {
+        GuestPresent = true;
+        std::memset(RemotePlayer.Name, 0, sizeof RemotePlayer.Name);
+        std::memcpy(RemotePlayer.Name, packet.Name, sizeof RemotePlayer.Name - 1);
+        RemotePlayer.Color = uint8_t(packet.Color & 7);
+        RemotePlayer.House = packet.House == HOUSE_BADGUY ? HOUSE_BADGUY : HOUSE_GOODGUY;
+        uint32_t clipped = VersionInfo.Clip_Version(packet.MinVersion, packet.MaxVersion);
+        if (clipped == 0xFFFFFFFFu || clipped == 0) {
+            Message_Box_Text_Number(caption, clipped == 0 ? 212 : 211, TXT_OK);
+            Done = true;
+            return;
+        }
+        Session.Protocol = VersionClass::Version_Protocol(clipped);
+        Show_Players();
+        Play_Sound_Effect(Sound_Effect_By_Name("BLEEP17"));
+        break;
+    }
+    case SERIAL_SIGN_OFF:
+        Service_Serial_For(60);
+        Message_Box_Text_Number(caption, 250, TXT_OK);
+        Done = true;
+        SignOff = false;
+        break;
+    case SERIAL_MESSAGE:
+        Show_Serial_Chat(packet);
+        Level = std::max(Level, int(REDRAW_CHAT));
+        break;
+    case SERIAL_TIMING:
+        GuestResponse = packet.ResponseTime;
+        if (!GuestPresent) OptionsDue = true;
+        break;
+    case SERIAL_SCORE_SCREEN:
+        Level = std::max(Level, int(REDRAW_CHAT));
+        break;
+    default:
+        if (int8_t(packet.Command & 0xFF) <= 25 && Link_Time() - LastTransferNotice > 60) {
+            LastTransferNotice = Link_Time();
+            Level = std::max(Level, int(REDRAW_CHAT));
+        }
+        break;
+    }
+}
+
+bool HostDialog::Go()
+{
+    uint32_t response = NullModemManager.Response_Time();
+    if (GuestResponse != 10000 && GuestResponse > response) response = GuestResponse;
+    SerialPacketType go{};
+    go.Command = Resume ? SERIAL_LOADGAME : SERIAL_GO;
+    go.ResponseTime = response;
+    go.ID = Session.SerialRole;
+    Session.MaxAhead = Serial_Max_Ahead(response);
+    Send_Serial_Packet(go, true);
+    Flush_Serial_Sends(1800);
+    platform::Debug_Printf("KV95 - About to wait for 'GO' response.\n");
+    // The guest answers that it holds the scenario; a key ends the wait.
+    Flush_Key_Events();
+    uint32_t start = Link_Time();
+    for (;;) {
+        NullModemManager.Service();
+        Background_Service();
+        uint8_t buffer[256];
+        int length = 0;
+        SerialPacketType answer{};
+        if (NullModemManager.Get(buffer, &length) && Read_Serial_Packet(buffer, length, answer)) {
+            if (answer.Command == SERIAL_SCENARIO_OK) break;
+            if (answer.Command == TRANSFER_SCENARIO_REQUEST) {
+                platform::Debug_Printf("KV95 - About to call 'Send_Remote_File'.\n");
+                ManagerTransferCarrier carrier(NullModemManager);
+                if (!Send_Remote_File(Session.ScenarioList[Session.ScenarioSlot]->FileName, carrier)) {
+                    platform::Debug_Printf("The scenario did not reach the other player.\n");
+                }
+                break;
+            }
+        }
+        if (TheKeyboard != nullptr && TheKeyboard->Peek_Event() != 0) break;
+        // A guest that never answers is not waited for past the link's
+        // time-out.
+        if (Link_Time() - start > 1200) break;
+        platform::Sleep_Milliseconds(1);
+    }
+    NullModemManager.Reset_Send_Queue();
+    return true;
 }
 
 void HostDialog::Start_Game()
@@ -434,6 +636,7 @@ void HostDialog::Start_Game()
     me->Color = Session.Color;
     me->Side = Session.PlayerHouse;
     Session.Players.Add(me);
+    if (!Skirmish) Make_Serial_Players();
     // A skirmish has one human; its opponents are the computer players.
     Session.NumPlayers = Humans();
     CurrentScenario.Set_Scenario_Name(scenario.FileName);
@@ -455,23 +658,36 @@ bool HostDialog::Run()
         Draw(Level);
         Level = REDRAW_NONE;
         Handle(List->Input());
+        if (!Skirmish) {
+            if (MessageList.Expire()) Level = std::max(Level, int(REDRAW_CHAT));
+            Send_Link();
+            if (!Done) {
+                Receive();
+                if (!Done && Link_Time() - LastReceive > SilenceLimit) {
+                    int caption = 0;
+                    Message_Box_Text_Number(caption, 266, TXT_OK);
+                    Done = true;
+                    SignOff = false;
+                    Started = false;
+                }
+            }
+            NullModemManager.Service();
+        }
         // The dialog waits for the player without taking the whole processor.
         platform::Sleep_Milliseconds(1);
     }
-    if (Started) Start_Game();
-    Hide_Mouse_Cursor();
-    Load_Title_Screen(true);
-    Show_Mouse_Cursor();
+    if (Started) {
+        Start_Game();
+        if (!Skirmish) Go();
+    } else if (!Skirmish) {
+        Leave_Serial_Dialog(SignOff);
+    }
     if (SettingsEdited) Session.Write_Settings();
-    if (Started && Resume) {
-        std::string why;
-        if (!Load_Game(NET_SAVE_SLOT, &why)) {
-            platform::Debug_Printf("The saved game was refused: %s\n", why.c_str());
-            int caption = 0;
-            Message_Box_Text_Number(caption, TXT_LOAD_FAILED, TXT_OK);
-            Session.Players.Free();
-            Started = false;
-        }
+    if (!Close_Setup_Screen(Started && Resume, !Skirmish)) {
+        Session.Players.Free();
+        Started = false;
+    } else if (Started && Resume && !Skirmish) {
+        Take_Loaded_Serial_Houses();
     }
     return Started;
 }

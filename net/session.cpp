@@ -21,6 +21,7 @@
 #include "model/ini.h"
 #include "model/qvfile.h"
 #include "net/ipxmgr.h"
+#include "net/nullmgr.h"
 #include "platform/files.h"
 #include "platform/net.h"
 #include "shell/queue.h"
@@ -410,6 +411,13 @@ void SessionClass::Clear_Scores()
 
 bool SessionClass::Connect_Players()
 {
+    if (Type == GAME_MODEM || Type == GAME_NULL_MODEM) {
+        // The serial link's one connection is the other player's.
+        if (Players.Count() < 2) return false;
+        NullModemManager.PeerID = Players[1]->HouseID;
+        Players[1]->LastHeard = -1;
+        return true;
+    }
     if (Type != GAME_IPX && Type != GAME_INTERNET) return false;
     for (int i = 1; i < Players.Count(); ++i) {
         NetNode& player = *Players[i];

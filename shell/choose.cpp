@@ -29,7 +29,9 @@
 #include "shell/special.h"
 #include "shell/theme.h"
 #include "shell/utility.h"
+#include "net/serialdlg.h"
 #include "net/serialhost.h"
+#include "net/serialmenu.h"
 #include "ui/difficulty.h"
 #include "ui/menus.h"
 #include "ui/mptype.h"
@@ -181,6 +183,15 @@ bool Multiplayer_Setup()
 {
     if (Session.Type == GAME_SKIRMISH) {
         if (!Serial_Host_Dialog(true)) Session.Type = GameType(Select_Multiplayer_Type());
+    } else if (Session.Type == GAME_MODEM || Session.Type == GAME_NULL_MODEM) {
+        // After a serial game both players meet again over the same link:
+        // the host in its set-up, the guest in its own; a player who leaves
+        // it comes to the serial menu, then to the choice of game types.
+        const bool host = Session.SerialRole == ROLE_NULL_HOST || Session.SerialRole == ROLE_DIALLED;
+        if (!(host ? Serial_Host_Dialog(false) : Serial_Join_Dialog())) {
+            Session.Type = GameType(Serial_Menu());
+            if (Session.Type == GAME_NORMAL) Session.Type = GameType(Select_Multiplayer_Type());
+        }
     } else if (Session.Type != GAME_IPX) {
         Session.Type = GameType(Select_Multiplayer_Type());
     }

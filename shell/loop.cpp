@@ -25,6 +25,8 @@
 #include "net/chatstart.h"
 #include "net/netsetup.h"
 #include "net/results.h"
+#include "net/nullmgr.h"
+#include "net/serialsetup.h"
 #include "net/session.h"
 #include "platform/window.h"
 #include "shell/choose.h"
@@ -244,6 +246,7 @@ bool Run_Game(int argc, char* argv[])
         }
         if (Session.Type == GAME_INTERNET) Send_Held_Results();
         if (Session.Type == GAME_IPX || Session.Type == GAME_INTERNET) Send_Sign_Off();
+        if ((Session.Type == GAME_MODEM || Session.Type == GAME_NULL_MODEM) && !Session.Play) Serial_Sign_Off();
         BlackPalette.Set_Gradually(30, Background_Service);
         Clear_View_Locked(VisiblePage, 0);
         if ((Session.Record || Session.Play) && Session.RecordFile != nullptr) Session.RecordFile->Close();
@@ -361,6 +364,9 @@ void Background_Service()
         Speech_Service();
     }
     if (Session.Type == GAME_IPX || Session.Type == GAME_INTERNET) Service_IPX_Messages();
+    if (Session.Type == GAME_NULL_MODEM || (Session.Type == GAME_MODEM && Session.ModemServiceOn)) {
+        NullModemManager.Service();
+    }
     // The chat program's heart beats come while an internet game runs.
     if (Session.Type == GAME_INTERNET) ChatLink.Service();
 }

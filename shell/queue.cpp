@@ -15,12 +15,16 @@
 #include "model/logic.h"
 #include "library/timer.h"
 #include "net/ipxmgr.h"
+#include "net/nullmgr.h"
+#include "net/serialsetup.h"
 #include "net/playerloss.h"
 #include "net/results.h"
 #include "net/session.h"
 #include "platform/debug.h"
 #include "platform/timer.h"
 #include "shell/lifecycle.h"
+#include "shell/saveload.h"
+#include "shell/textstring.h"
 #include "shell/loop.h"
 #include "shell/queuepacket.h"
 #include "shell/scenario.h"
@@ -40,6 +44,8 @@ namespace {
 constexpr uint32_t FRAME_MASK = EventClass::FRAME_MASK;
 
 bool Is_Network_Type(GameType type) { return type >= GAME_MODEM && type <= GAME_INTERNET; }
+
+bool Is_Serial_Type(GameType type) { return type == GAME_MODEM || type == GAME_NULL_MODEM; }
 
 uint32_t Frame_Now() { return uint32_t(Frame) & FRAME_MASK; }
 
@@ -132,6 +138,10 @@ void Take_Out(ConnectionManagerClass& manager, int id, int reason)
 // goes on alone after an out-of-sync report.
 void Leave_All_Peers(ConnectionManagerClass& manager)
 {
+    if (Is_Serial_Type(Session.Type)) {
+        Drop_Player_Connection(NullModemManager.PeerID, -1);
+        return;
+    }
     int ids[MAX_PEERS];
     int count = 0;
     for (int i = 0; i < manager.Num_Connections() && count < MAX_PEERS; ++i) ids[count++] = manager.Connection_ID(i);
@@ -211,6 +221,8 @@ bool Execute_Due_Events(int count, int first, ConnectionManagerClass* manager, b
             case EventClass::EXIT:
                 if (house == PlayerPtr) {
                     event.Execute();
+                } else if (network && Is_Serial_Type(Session.Type)) {
+                    Drop_Player_Connection(type, 0);
                 } else if (network && manager != nullptr && manager->Connection_Index(type) >= 0) {
                     // Another player quits: its house goes to the computer.
                     Take_Out(*manager, type, 0);
@@ -404,8 +416,18 @@ void Report_Connection_Lost()
 // furthest behind is taken out of the game.
 bool Resolve_Stall(ConnectionManagerClass& manager)
 {
-    if (Session.Type == GAME_MODEM || Session.Type == GAME_NULL_MODEM) return true;
     if (manager.Num_Connections() == 0) return true;
+    if (Is_Serial_Type(Session.Type)) {
+        if (Serial_Reconnect()) return true;
+        // The link stays lost: the game is kept in the network slot, so that
+        // both players can resume it, and this machine plays on alone.
+        Session.SavingOnLoss = true;
+        Save_Game(-1, Text_String(154));
+        Session.SavingOnLoss = false;
+        Drop_Player_Connection(NullModemManager.PeerID, 1);
+        NullModemManager.Delete_Connection();
+        return true;
+    }
     int index = Slowest_Peer(manager);
     int id = manager.Connection_ID(index);
     Report_Connection_Lost();
@@ -461,6 +483,25 @@ int Await_Peers(ConnectionManagerClass& manager, bool start_mode, uint32_t resen
         for (int i = 0; i < 5; ++i) {
             length = int(sizeof Session.EventPacket);
             if (!manager.Get_Message(packet, &length, &sender)) break;
+            if (Is_Serial_Type(Session.Type)) {
+                int sorted = Sort_Serial_Message(packet, length, start_mode, Local_ID());
+                if (sorted == SERIAL_HANDLED) {
+                    manager.Service();
+                    resend.Set(resend_delay);
+                    box.Set(box_delay);
+                    timeout.Set(timeout_delay);
+                    continue;
+                }
+                if (sorted == SERIAL_LEFT) {
+                    if (start_mode) ++heard;
+                    break;
+                }
+                if (sorted == SERIAL_ECHO) {
+                    result = AWAIT_LOST;
+                    failed = true;
+                    break;
+                }
+            }
             int absorbed = Absorb_Packet(manager, packet, length, sender);
             if (absorbed == AWAIT_FIRST) ++heard;
             if (absorbed == AWAIT_START_CRC || absorbed == AWAIT_BAD) {
@@ -569,7 +610,9 @@ void Transmit_Events(ConnectionManagerClass& manager)
     header.Data[5] = uint8_t(SentEventCount >> 8);
     header.Data[6] = Lead_Byte();
 
-    const int size = std::clamp(Session.EventPacketSize, FRAME_SYNC_SIZE, int(sizeof Session.EventPacket));
+    int size = std::clamp(Session.EventPacketSize, FRAME_SYNC_SIZE, int(sizeof Session.EventPacket));
+    // A serial frame holds less than a datagram.
+    if (Is_Serial_Type(Session.Type)) size = std::min(size, NullModemManager.MaxLength - COMM_HEADER_SIZE);
     int sent = 0;
     for (;;) {
         EventClass events[OUT_LIST_SIZE];
@@ -608,10 +651,11 @@ void Abandon_Wait(int result)
 }
 
 // The manager a network game's packets go through; null when the session
-// has none (the serial links play as a game on one machine does).
+// has none.
 ConnectionManagerClass* Lockstep_Manager()
 {
     if (Session.Type == GAME_IPX || Session.Type == GAME_INTERNET) return &IpxManager;
+    if (Is_Serial_Type(Session.Type)) return &NullModemManager;
     return nullptr;
 }
 

@@ -28,6 +28,7 @@
 #include "model/profile.h"
 #include "net/internet.h"
 #include "net/netsetup.h"
+#include "net/serialsetup.h"
 #include "net/session.h"
 #include "platform/debug.h"
 #include "platform/exit.h"
@@ -178,6 +179,10 @@ void Handle_Destroy()
     }
     // The window went from outside (the player closed it): sign off and end.
     if (Session.Type == GAME_IPX || Session.Type == GAME_INTERNET) Send_Sign_Off();
+    if (Session.Type == GAME_MODEM || Session.Type == GAME_NULL_MODEM) {
+        Serial_Sign_Off();
+        Shutdown_Serial_Port();
+    }
     InternetTransport.Close();
     delete TheKeyboard;
     platform::Release_Single_Instance();

@@ -12,6 +12,11 @@ set_tests_properties(
 set_tests_properties(
   "InternetProgram.TwoCopiesTheChatProgramStartsPlayInStepToTheEndAndReportTheSameGame"
   "InternetProgram.ACopyWhosePeerDiesReportsTheConnectionLost"
+  "SerialProgram.TwoCopiesOverACableChatPlayInStepAndPlayOnWhenTheCableIsPulled"
+  "SerialModemProgram.OneAnswersTheOtherDialsFromThePhoneBookAndTheyPlay"
+  "SerialProgram.ALongGameAgreesOnEveryFrameItsSumsCrossTheCableForAndEndsOnTheScore"
+  "SerialProgram.ASavedSerialGameResumesOnBothCopies"
+  "SerialModemProgram.AGuestWithoutTheHostsMapFetchesItOverTheLineAndTheyPlayIt"
   PROPERTIES PROCESSORS 4)
 # The longest ones start first, so they do not run on alone at the end (a
 # fresh machine has no record of how long each test took): the copies-at-once
@@ -19,6 +24,7 @@ set_tests_properties(
 set_tests_properties(
   "InternetProgram.TwoCopiesTheChatProgramStartsPlayInStepToTheEndAndReportTheSameGame"
   "LanRelay.ALongGameAgreesOnEveryFrameOnEveryMachineAndInItsPlayback"
+  "SerialProgram.ALongGameAgreesOnEveryFrameItsSumsCrossTheCableForAndEndsOnTheScore"
   PROPERTIES COST 1000)
 set_tests_properties(
   "LanProgram.ThreeCopiesMeetInTheLobbyJoinTheHostAndPlayTheSameMap"

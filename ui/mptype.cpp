@@ -8,6 +8,7 @@
 #include "library/palette.h"
 #include "net/ipxmgr.h"
 #include "net/serialhost.h"
+#include "net/serialmenu.h"
 #include "platform/timer.h"
 #include "net/session.h"
 #include "shell/init.h"
@@ -39,12 +40,11 @@ bool IPX_Available()
     return IpxManager.Is_IPX();
 }
 
-// The serial and modem set-up: the serial menu (dial, answer, cable link)
-// belongs here; until it is part of the program the choice comes straight
-// back, as when the player backs out of it.
+// The serial and modem set-up: the serial menu (dial, answer, cable link);
+// the game type it set up, or none when the player backed out.
 uint8_t Serial_Game_Setup()
 {
-    return GAME_NORMAL;
+    return uint8_t(Serial_Menu());
 }
 
 }  // namespace

@@ -26,6 +26,8 @@
 #include "model/object.h"
 #include "model/qvfile.h"
 #include "model/saveload.h"
+#include "net/serialsetup.h"
+#include "net/session.h"
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "shell/format.h"
@@ -350,8 +352,12 @@ void Score_Wait(int ticks)
 void Score_Wait_For_Input()
 {
     Flush_Waiting_Keys();
+    uint32_t last_sent = Serial_Time();
     for (int pass = 0;; ++pass) {
         if (pass >= 20 && (Peek_Key_Event() != 0 || ScoreSkip != 0)) break;
+        // The other machine of a serial game hears that this one looks at
+        // the score.
+        if (Session.Type == GAME_MODEM || Session.Type == GAME_NULL_MODEM) Serial_Score_Keep_Alive(last_sent);
         Score_Wait(1);
         if (pass < 20) Flush_Waiting_Keys();
         if ((pass + 1) % 8 == 0 && PlayerOptions.PaletteScroll) {

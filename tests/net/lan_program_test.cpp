@@ -158,32 +158,13 @@ TEST_F(LanProgram, ASavedNetworkGameResumesOnEveryCopy)
     }
 }
 
-// A map of Ann's own that the others lack: the kit's skirmish map under
-// another name and title, sealed with its digest.
-std::string Write_Own_Map(const std::string& path)
-{
-    const std::string text = datakit::Skirmish_Scenario_Text();
-    QVINIClass ini;
-    BufferStrawClass straw(text.data(), int(text.size()));
-    ini.Load_Checked(straw, false);
-    ini.Put_String("Basic", "Name", "Ann's Corners");
-    std::vector<char> buffer(text.size() * 2 + 4096);
-    MemoryFileClass file(buffer.data(), int(buffer.size()));
-    file.Open(WRITE);
-    const int length = ini.Save(file, true);
-    std::string sealed(buffer.data(), size_t(std::max(length, 0)));
-    std::ofstream out(path, std::ios::binary);
-    out << sealed;
-    return sealed;
-}
-
 // Ann hosts on a map she made; Bob and Cid ask for it, receive it, store
 // it, and all three play it.
 TEST_F(LanProgram, JoinersWithoutTheHostsMapReceiveItAndPlay)
 {
     kill(Game(0).Program().Pid, SIGTERM);
     ASSERT_EQ(Game(0).Program().Wait(60, false), 0);
-    const std::string map = Write_Own_Map(Game(0).Directory() + "/ANNMAP.MPR");
+    const std::string map = lanplay::Write_Own_Map(Game(0).Directory() + "/ANNMAP.MPR");
     ASSERT_GT(map.size(), size_t(2 * 192));
     const std::string again = Start_Again(0, 0);
     ASSERT_TRUE(again.empty()) << again;

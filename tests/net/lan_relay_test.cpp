@@ -37,20 +37,6 @@ using testsupport::UdpRelay;
 
 constexpr int PORT_OFFSET = 9;
 
-// Every player's game as fast as it goes: the host's speed is the game's.
-void Fastest_Game(const std::string& directory)
-{
-    const std::string path = directory + "/VANTREL.INI";
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    in.close();
-    std::string ini = text.str();
-    const size_t at = ini.find("GameSpeed=");
-    if (at != std::string::npos) ini.replace(at, ini.find('\n', at) - at, "GameSpeed=0");
-    std::ofstream(path, std::ios::trunc) << ini;
-}
-
 class LanRelay : public lanplay::ThreeCopies {
 protected:
     // The copies on 127.0.0.11-13, the relay on 127.0.0.21-23 standing in
@@ -61,7 +47,7 @@ protected:
                                            std::vector<std::string>{"127.0.0.21", "127.0.0.22", "127.0.0.23"},
                                            uint16_t(nettest::Test_Port() + PORT_OFFSET), faults, 4711);
         ASSERT_TRUE(Relay->Ready()) << "the relay cannot listen";
-        Start_Copies(11, "127.0.0.21-23", PORT_OFFSET, {"-XX"}, Fastest_Game);
+        Start_Copies(11, "127.0.0.21-23", PORT_OFFSET, {"-XX"}, lanplay::Fastest_Game);
     }
 
     // Every copy's game until the relay has seen each one's sum of the
@@ -88,34 +74,13 @@ protected:
     // Cid resigns, then Bob, then Ann (the computer's house plays on
     // alone); every copy shows the score, none wrote the out-of-sync
     // report, and closed from its score screen each ends well.
-    // A player resigns until done() shows it took. On a loaded machine the
-    // menu can stand later than the clicks that work it; a try that did not
-    // take is backed out of with Escape and made again.
-    static bool Resign_Until(XPlayer& game, const std::function<bool()>& done)
-    {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            if (lanplay::Open_Options_Menu(game)) {
-                std::this_thread::sleep_for(std::chrono::seconds(3));
-                game.Click(320, 190);
-                std::this_thread::sleep_for(std::chrono::seconds(3));
-                game.Click(265, 234);
-            }
-            if (game.Until_Shown(done, 30)) return true;
-            game.Keys("Escape");
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-            game.Keys("Escape");
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-        }
-        return false;
-    }
-
     void Resign_And_End()
     {
         for (int i = 2; i > 0; --i) {
-            ASSERT_TRUE(Resign_Until(Game(i), [&] { return !Player_Row_Shown(Game(0), i); }))
+            ASSERT_TRUE(lanplay::Resign_Until(Game(i), [&] { return !Player_Row_Shown(Game(0), i); }))
                 << Copies[i]->Name << " is still listed";
         }
-        ASSERT_TRUE(Resign_Until(Game(0), [&] { return Score_Shown(Game(0)); })) << "Ann has no score";
+        ASSERT_TRUE(lanplay::Resign_Until(Game(0), [&] { return Score_Shown(Game(0)); })) << "Ann has no score";
         for (int i = 0; i < 3; ++i) {
             ASSERT_TRUE(Game(i).Until_Shown([&] { return Score_Shown(Game(i)); }, 90))
                 << Copies[i]->Name << " has no score";

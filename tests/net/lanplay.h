@@ -9,14 +9,20 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "library/buffstraw.h"
+#include "library/memfile.h"
+#include "model/qvini.h"
 #include "net/nettest.h"
 #include "support/xplayer.h"
+#include "tools/datakit/skirmish.h"
 
 namespace lanplay {
 
@@ -205,6 +211,27 @@ inline void Resign(XPlayer& game)
     game.Click(265, 234);
 }
 
+// Resigns until done() shows it took. On a loaded machine the menu can
+// stand later than the clicks that work it; a try that did not take is
+// backed out of with Escape and made again.
+inline bool Resign_Until(XPlayer& game, const std::function<bool()>& done)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (Open_Options_Menu(game)) {
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            game.Click(320, 190);
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            game.Click(265, 234);
+        }
+        if (game.Until_Shown(done, 30)) return true;
+        game.Keys("Escape");
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        game.Keys("Escape");
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    return false;
+}
+
 // Saves the network game through the options menu's save button, the one
 // above resign.
 inline void Save(XPlayer& game)
@@ -220,6 +247,39 @@ inline bool Score_Shown(XPlayer& game)
 {
     return game.Count_In(0, 70, 470, 390, [](const Colour& c) { return c.Ground(); }) < 300 &&
            game.Count_In(25, 85, 70, 145, Lit) > 20;
+}
+
+// Every player's game as fast as it goes: the host's speed is the game's.
+inline void Fastest_Game(const std::string& directory)
+{
+    const std::string path = directory + "/VANTREL.INI";
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    in.close();
+    std::string ini = text.str();
+    const size_t at = ini.find("GameSpeed=");
+    if (at != std::string::npos) ini.replace(at, ini.find('\n', at) - at, "GameSpeed=0");
+    std::ofstream(path, std::ios::trunc) << ini;
+}
+
+// A map of the host's own that the others lack: the kit's skirmish map under
+// another name and title, sealed with its digest.
+inline std::string Write_Own_Map(const std::string& path)
+{
+    const std::string text = datakit::Skirmish_Scenario_Text();
+    QVINIClass ini;
+    BufferStrawClass straw(text.data(), int(text.size()));
+    ini.Load_Checked(straw, false);
+    ini.Put_String("Basic", "Name", "Ann's Corners");
+    std::vector<char> buffer(text.size() * 2 + 4096);
+    MemoryFileClass file(buffer.data(), int(buffer.size()));
+    file.Open(WRITE);
+    const int length = ini.Save(file, true);
+    std::string sealed(buffer.data(), size_t(std::max(length, 0)));
+    std::ofstream out(path, std::ios::binary);
+    out << sealed;
+    return sealed;
 }
 
 }  // namespace lanplay

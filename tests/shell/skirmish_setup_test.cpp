@@ -219,10 +219,11 @@ TEST_F(SkirmishSetup, GameTypesAnswerByKeyAndACancelledSkirmishLeavesNoGameType)
     } cases[] = {
         {"Escape", {K(USB_ESCAPE)}, GAME_NORMAL},
         {"Up from the first goes to Cancel", {K(USB_UP), K(USB_RETURN)}, GAME_NORMAL},
-        // Serial, skirmish, network, Cancel and round to serial, which
-        // comes back at once (no serial link in this program), then Escape.
+        // Serial, skirmish, network, Cancel and round to serial, whose menu
+        // Escape closes, then Escape.
         {"Down from Cancel goes to the first",
-         {K(USB_DOWN), K(USB_DOWN), K(USB_DOWN), K(USB_DOWN), K(USB_RETURN), K(USB_ESCAPE)}, GAME_NORMAL},
+         {K(USB_DOWN), K(USB_DOWN), K(USB_DOWN), K(USB_DOWN), K(USB_RETURN), K(USB_ESCAPE), K(USB_ESCAPE)},
+         GAME_NORMAL},
         {"a skirmish set-up cancelled", TYPES_TO_SKIRMISH + std::vector<Step>{K(USB_ESCAPE), K(USB_ESCAPE)},
          GAME_NORMAL},
         // Backing out keeps the skirmish button highlighted: Return opens

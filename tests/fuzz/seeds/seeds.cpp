@@ -41,6 +41,8 @@
 #include "tools/datakit/cpswriter.h"
 #include "tools/datakit/deltawriter.h"
 #include "tools/datakit/fontwriter.h"
+#include "net/nullmgr.h"
+#include "net/serialsetup.h"
 #include "tools/datakit/iniwriter.h"
 #include "tools/datakit/mixwriter.h"
 #include "tools/datakit/moviewriter.h"
@@ -734,6 +736,57 @@ void Lockstep_Packets()
     Add("lockstep", sync);
 }
 
+// A serial line: framed set-up packets (a host's options, timing, a chat
+// line), a game packet, noise and a damaged frame, in chunks of a few
+// sizes.
+void Serial_Line()
+{
+    auto frame = [](const Bytes& data, uint32_t id) {
+        Bytes packet(COMM_HEADER_SIZE);
+        Put_Comm_Header(packet.data(), 0x1234, PACKET_DATA_ACK, id);
+        packet.insert(packet.end(), data.begin(), data.end());
+        Bytes out = {0xBD, 0xDA, uint8_t(packet.size()), uint8_t(packet.size() >> 8), 0xAF, 0xDE};
+        out.insert(out.end(), packet.begin(), packet.end());
+        uint32_t sum = Serial_Checksum(packet.data(), int(packet.size()));
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(sum >> (8 * i)));
+        out.push_back(13);
+        return out;
+    };
+    auto setup = [](uint16_t command) {
+        SerialPacketType packet{};
+        packet.Command = command;
+        std::strcpy(packet.Name, "Ann");
+        std::strcpy(packet.Description, "Four Corners");
+        std::memcpy(packet.FileName, "SCM01EA.INI", 11);
+        packet.UnitCount = 6;
+        packet.BuildLevel = 3;
+        packet.Credits = 3000;
+        packet.Options = 7;
+        packet.ID = 0;
+        Bytes bytes(sizeof packet);
+        std::memcpy(bytes.data(), &packet, sizeof packet);
+        return bytes;
+    };
+    auto chunked = [](const Bytes& line, size_t piece) {
+        Bytes out;
+        for (size_t at = 0; at < line.size(); at += piece) {
+            size_t n = std::min(piece, line.size() - at);
+            out.push_back(uint8_t(n));
+            out.insert(out.end(), line.begin() + long(at), line.begin() + long(at + n));
+        }
+        return out;
+    };
+    Bytes line = {1, 2, 0xBD};
+    for (const Bytes& part : {frame(setup(SERIAL_GAME_OPTIONS), 0), frame(setup(SERIAL_TIMING), 1),
+                              frame(setup(SERIAL_SIGN_OFF), 2), frame(Bytes{25, 40, 0, 0, 0x68, 1, 2, 3, 4, 0, 0, 6}, 3)}) {
+        line.insert(line.end(), part.begin(), part.end());
+    }
+    Bytes damaged = frame(setup(SERIAL_GO), 4);
+    damaged[20] ^= 1;
+    line.insert(line.end(), damaged.begin(), damaged.end());
+    for (size_t piece : {255u, 64u, 7u}) Add("serial", chunked(line, piece));
+}
+
 // The saved game of the kit's first mission, which the target makes
 // itself: untouched, with small changes at the scenario record, the map,
 // the heaps and the end, cut short, and a file of bytes of its own.
@@ -768,6 +821,7 @@ int main(int argc, char** argv)
     Scenarios();
     Events();
     Packets();
+    Serial_Line();
     Lockstep_Packets();
     Chat_Texts();
     Saved_Games();
