@@ -37,6 +37,7 @@
 #include "platform/video.h"
 #include "shell/cmdline.h"
 #include "shell/init.h"
+#include "shell/queue.h"
 #include "shell/globals.h"
 #include "shell/loop.h"
 #include "shell/movies.h"
@@ -177,7 +178,10 @@ void Handle_Destroy()
         return;
     }
     // The window went from outside (the player closed it): sign off and end.
-    if (Session.Type == GAME_IPX || Session.Type == GAME_INTERNET) Send_Sign_Off();
+    if (Session.Type == GAME_IPX || Session.Type == GAME_INTERNET) {
+        Leave_Network_Game();
+        Send_Sign_Off();
+    }
     InternetTransport.Close();
     delete TheKeyboard;
     platform::Release_Single_Instance();

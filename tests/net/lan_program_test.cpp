@@ -68,6 +68,9 @@ TEST_F(LanProgram, ThreeCopiesMeetInTheLobbyJoinTheHostAndPlayTheSameMap)
             << Copies[i]->Name << " still lists the player who left";
         EXPECT_TRUE(game.Running());
     }
+    // Both took his house over on the same frame: they play on in step.
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    for (int i = 0; i < 2; ++i) EXPECT_FALSE(Out_Of_Step(i)) << Copies[i]->Name << " is out of step";
 
     // Bob's machine dies: Ann waits for him, then takes him out and plays on.
     kill(Game(1).Program().Pid, SIGKILL);
