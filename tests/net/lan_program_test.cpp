@@ -82,9 +82,7 @@ TEST_F(LanProgram, ThreeCopiesMeetInTheLobbyJoinTheHostAndPlayTheSameMap)
     EXPECT_EQ(Game(0).Program().Wait(60, false), 0);
 }
 
-// Disabled while the third player's options menu sometimes does not open
-// right after the start (no click is taken on that copy): an open fault.
-TEST_F(LanProgram, DISABLED_TwoPlayersResignAndEveryCopyShowsTheScoreOfTheSameGame)
+TEST_F(LanProgram, TwoPlayersResignAndEveryCopyShowsTheScoreOfTheSameGame)
 {
     const std::string failed = Meet_And_Start();
     ASSERT_TRUE(failed.empty()) << failed;
