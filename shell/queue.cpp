@@ -271,8 +271,6 @@ int Send_Rate() { return Session.SendRate > 0 ? Session.SendRate : 1; }
 
 bool Sends_This_Frame() { return Session.Protocol != COMM_PROTOCOL_MULTI_E_COMP || Frame % Send_Rate() == 0; }
 
-// The frame this machine's events are stamped for: a lead ahead, in
-// protocol 2 rounded up to the next send frame.
 // Whether the house's player has an exit event waiting in DoList: it left
 // the game through the lockstep.
 bool Exit_Waits(int house_type)
@@ -286,6 +284,8 @@ bool Exit_Waits(int house_type)
     return false;
 }
 
+// The frame this machine's events are stamped for: a lead ahead, in
+// protocol 2 rounded up to the next send frame.
 uint32_t Stamp_Frame()
 {
     int frame = Frame + std::max(Session.MaxAhead, 0);
@@ -793,7 +793,9 @@ void Leave_Network_Game()
     if (manager == nullptr || !GameRunning || Session.Play || Frame == 0 || manager->Num_Connections() == 0) return;
     auto waiting = [&] {
         int count = 0;
-        for (int i = 0; i < manager->Num_Connections(); ++i) count += manager->Private_Send_Count(manager->Connection_ID(i));
+        for (int i = 0; i < manager->Num_Connections(); ++i) {
+            count += manager->Private_Send_Count(manager->Connection_ID(i));
+        }
         return count;
     };
     // A second at most for room in the send queues, then for every peer to

@@ -26,6 +26,20 @@ using nettest::Wait_Until;
 constexpr int HOST = 12;
 constexpr int JOINER = 13;
 
+// A host's options that every joiner takes, with that many computers.
+SetupPacketClass Host_Options(int computers)
+{
+    SetupPacketClass options;
+    options.Set_Command(NET_GAME_OPTIONS);
+    options.Put32(setup::CREDITS, 5000);
+    options.Put8(setup::BUILD_LEVEL, 10);
+    options.Put8(setup::UNIT_COUNT, 10);
+    options.Put8(setup::COMPUTERS, uint8_t(computers));
+    options.Put32(setup::GAME_SPEED, 3);
+    options.Put_Text(setup::FILE_NAME, SETUP_NAME_SIZE, "SCM01EA.INI");
+    return options;
+}
+
 class SetupTest : public nettest::ClockTest {
 protected:
     void SetUp() override
@@ -364,14 +378,7 @@ TEST_F(SetupTest, AJoinerHearsOnlyItsHostAndOnlyValuesInRange)
     EXPECT_EQ(handle(), 1);
     EXPECT_EQ(state, 2);
 
-    SetupPacketClass options;
-    options.Set_Command(NET_GAME_OPTIONS);
-    options.Put32(setup::CREDITS, 5000);
-    options.Put8(setup::BUILD_LEVEL, 10);
-    options.Put8(setup::UNIT_COUNT, 10);
-    options.Put8(setup::COMPUTERS, 2);
-    options.Put32(setup::GAME_SPEED, 3);
-    options.Put_Text(setup::FILE_NAME, SETUP_NAME_SIZE, "SCM01EA.INI");
+    SetupPacketClass options = Host_Options(2);
     struct {
         const char* why;
         int at;
@@ -489,16 +496,8 @@ TEST_F(SetupTest, AJoinerKeepsTheHostsNewestOptionsWhenOlderOnesComeAgain)
     handle_all();
     ASSERT_EQ(state, 2);
 
-    SetupPacketClass options;
-    options.Set_Command(NET_GAME_OPTIONS);
-    options.Put32(setup::CREDITS, 5000);
-    options.Put8(setup::BUILD_LEVEL, 10);
-    options.Put8(setup::UNIT_COUNT, 10);
-    options.Put8(setup::COMPUTERS, 0);
-    options.Put32(setup::GAME_SPEED, 3);
-    options.Put_Text(setup::FILE_NAME, SETUP_NAME_SIZE, "SCM01EA.INI");
-    SetupPacketClass newer = options;
-    newer.Put8(setup::COMPUTERS, 1);
+    const SetupPacketClass options = Host_Options(0);
+    const SetupPacketClass newer = Host_Options(1);
     host_sends(options, 3);
     host_sends(newer, 4);
     // Four more packets between (lines of chat), then the first options
