@@ -259,7 +259,8 @@ bool IPXGlobalConnectionClass::Receive_Packet(const void* packet, int length, co
     }
 }
 
-bool IPXGlobalConnectionClass::Get_Packet(void* buffer, int* length, IPXAddressClass* address, uint16_t* product_id)
+bool IPXGlobalConnectionClass::Get_Packet(void* buffer, int* length, IPXAddressClass* address, uint16_t* product_id,
+                                          uint32_t* packet_id)
 {
     ReceiveQueueEntry* entry = Queue->Get_Receive(0);
     if (entry == nullptr || entry->Read) return false;
@@ -268,6 +269,7 @@ bool IPXGlobalConnectionClass::Get_Packet(void* buffer, int* length, IPXAddressC
     if (buffer != nullptr && data_length > 0) std::memcpy(buffer, entry->Data + GLOBAL_HEADER_SIZE, size_t(data_length));
     if (length != nullptr) *length = data_length;
     if (product_id != nullptr) *product_id = Global_Product(entry->Data);
+    if (packet_id != nullptr) *packet_id = Get_Comm_Header(entry->Data).PacketID;
     if (address != nullptr) {
         if (entry->ExtraLength == int(sizeof(IPXAddressClass))) {
             std::memcpy(static_cast<void*>(address), entry->ExtraData, sizeof(IPXAddressClass));

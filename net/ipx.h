@@ -61,8 +61,10 @@ public:
     // To an address (null: broadcast); only a directed packet is acknowledged.
     bool Send_Packet(const void* data, int length, const IPXAddressClass* address, bool wants_ack);
     bool Receive_Packet(const void* packet, int length, const IPXAddressClass& sender);
-    // The oldest unread packet without its header, its sender and product id.
-    bool Get_Packet(void* buffer, int* length, IPXAddressClass* address, uint16_t* product_id);
+    // The oldest unread packet without its header, its sender and product
+    // id, and the id its sender gave it (each sender counts its packets up).
+    bool Get_Packet(void* buffer, int* length, IPXAddressClass* address, uint16_t* product_id,
+                    uint32_t* packet_id = nullptr);
     // A private connection's forms do not apply here: every global packet
     // has an address and a 9-byte header. They refuse.
     bool Send_Packet(const void*, int, bool) override { return false; }

@@ -173,10 +173,11 @@ bool IPXManagerClass::Send_Global_Message(const void* data, int length, bool wan
     return queued;
 }
 
-bool IPXManagerClass::Get_Global_Message(void* buffer, int* length, IPXAddressClass* address, uint16_t* product_id)
+bool IPXManagerClass::Get_Global_Message(void* buffer, int* length, IPXAddressClass* address, uint16_t* product_id,
+                                         uint32_t* packet_id)
 {
     if (!IPXPresent || !Listening || GlobalConnection == nullptr) return false;
-    return GlobalConnection->Get_Packet(buffer, length, address, product_id);
+    return GlobalConnection->Get_Packet(buffer, length, address, product_id, packet_id);
 }
 
 uint32_t IPXManagerClass::Global_Response_Time()

@@ -35,7 +35,8 @@ public:
     const IPXAddressClass* Connection_Address(int id);
 
     bool Send_Global_Message(const void* data, int length, bool wants_ack, const IPXAddressClass* address);
-    bool Get_Global_Message(void* buffer, int* length, IPXAddressClass* address, uint16_t* product_id);
+    bool Get_Global_Message(void* buffer, int* length, IPXAddressClass* address, uint16_t* product_id,
+                            uint32_t* packet_id = nullptr);
     uint32_t Global_Response_Time();
     // The socket number in host order (the "-SOCKET" option, the settings).
     void Set_Socket(uint16_t socket);

@@ -18,6 +18,7 @@
 #include "net/session.h"
 #include "shell/globals.h"
 #include "shell/rules.h"
+#include "shell/queue.h"
 #include "shell/soundfx.h"
 #include "shell/textstring.h"
 #include "ui/dialog.h"
@@ -54,7 +55,9 @@ void Handle_Game_Packet(const SetupPacketClass& packet, const IPXAddressClass& s
         for (int i = IpxManager.Num_Connections() - 1; i >= 0; --i) {
             const int id = IpxManager.Connection_ID(i);
             const IPXAddressClass* address = IpxManager.Connection_Address(id);
-            if (address != nullptr && *address == sender) Player_Left(id, 0);
+            // A player that left through its exit event is taken out by it,
+            // on the same frame on every machine, not here and now.
+            if (address != nullptr && *address == sender && !Leaves_By_Exit_Event(id)) Player_Left(id, 0);
         }
         break;
     case NET_MESSAGE: {

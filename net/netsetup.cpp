@@ -22,6 +22,16 @@ int32_t AnnouncedSeed = 0;
 int32_t AnnouncedPlayers = 0;
 int32_t RejectedSetupPackets = 0;
 
+namespace {
+
+// The id its sender gave the last set-up packet taken, and that of the
+// newest options taken from the host joined (none yet: a fresh join).
+uint32_t SetupPacketID = 0;
+uint32_t HostOptionsID = 0;
+bool HostOptionsTaken = false;
+
+}  // namespace
+
 bool Is_Plain_File_Name(const char* name)
 {
     if (name == nullptr || name[0] == '\0' || name[0] == '.') return false;
@@ -115,7 +125,7 @@ bool Get_Setup_Packet(SetupPacketClass& packet)
     IPXAddressClass sender;
     uint16_t product = 0;
     uint8_t buffer[256];
-    if (!IpxManager.Get_Global_Message(buffer, &length, &sender, &product)) return false;
+    if (!IpxManager.Get_Global_Message(buffer, &length, &sender, &product, &SetupPacketID)) return false;
     // A packet of another length or program is no set-up packet of ours.
     if (product != 0xAA00 || length != int(sizeof(packet.Bytes))) return false;
     std::memcpy(packet.Bytes, buffer, sizeof(packet.Bytes));
@@ -390,6 +400,7 @@ bool Ask_To_Join(const char* name, int game_index, uint8_t side, uint8_t color)
     packet.Put32(setup::MAX_VERSION, VersionInfo.Highest_Accepted());
     // The game's host is the one machine whose answers count from now on.
     Session.HostAddress = game.Address;
+    HostOptionsTaken = false;
     return Send_Setup_Packet(packet, &game.Address);
 }
 
@@ -408,7 +419,19 @@ int Process_Join_Packet(int& join_state, int game_index, const char* own_name, i
 {
     SetupPacketClass packet;
     if (!Get_Setup_Packet(packet)) return 0;
-    return Handle_Join_Packet(packet, Session.SetupSender, join_state, game_index, own_name, reason);
+    // A host's options are sent again until acknowledged, and a resend
+    // whose first copy is no longer remembered as seen comes in as new,
+    // after newer options maybe: the host numbers its packets upwards, so
+    // options numbered below the newest taken are old and stay unused.
+    const bool options = packet.Command() == NET_GAME_OPTIONS && Session.SetupSender == Session.HostAddress;
+    const uint32_t id = SetupPacketID;
+    if (options && HostOptionsTaken && int32_t(id - HostOptionsID) < 0) return 0;
+    const int result = Handle_Join_Packet(packet, Session.SetupSender, join_state, game_index, own_name, reason);
+    if (options && result == 6) {
+        HostOptionsID = id;
+        HostOptionsTaken = true;
+    }
+    return result;
 }
 
 int Handle_Join_Packet(const SetupPacketClass& packet, const IPXAddressClass& sender, int& join_state,

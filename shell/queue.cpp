@@ -49,11 +49,15 @@ bool Is_Serial_Type(GameType type) { return type == GAME_MODEM || type == GAME_N
 
 uint32_t Frame_Now() { return uint32_t(Frame) & FRAME_MASK; }
 
+// The frame StateCRC was last summed on.
+int32_t SummedFrame = -1;
+
 // The frame's state sum, kept for the comparisons of later frames.
 void Sum_And_Keep()
 {
     Sum_Game_State();
     StateCRCRing[Frame & 31] = StateCRC;
+    SummedFrame = Frame;
 }
 
 // Reads exactly count bytes; false on a short read.
@@ -279,6 +283,19 @@ int Send_Rate() { return Session.SendRate > 0 ? Session.SendRate : 1; }
 
 bool Sends_This_Frame() { return Session.Protocol != COMM_PROTOCOL_MULTI_E_COMP || Frame % Send_Rate() == 0; }
 
+// Whether the house's player has an exit event waiting in DoList: it left
+// the game through the lockstep.
+bool Exit_Waits(int house_type)
+{
+    const HouseClass* house = HouseClass::Find_By_Type(house_type);
+    if (house == nullptr) return false;
+    for (int i = 0; i < DoList.Count; ++i) {
+        const EventClass& event = DoList[i];
+        if (event.Type == EventClass::EXIT && !event.IsExecuted && event.ID == uint32_t(house->ID)) return true;
+    }
+    return false;
+}
+
 // The frame this machine's events are stamped for: a lead ahead, in
 // protocol 2 rounded up to the next send frame.
 uint32_t Stamp_Frame()
@@ -332,6 +349,9 @@ bool Peers_Ready(ConnectionManagerClass& manager)
     int32_t lowest = Frame + 1000;
     for (int i = 0; i < std::min(manager.Num_Connections(), MAX_PEERS); ++i) {
         if (PeerGotCount[i] < PeerSentCount[i]) return false;
+        // A peer that left through its exit event sends nothing more: its
+        // events up to the exit are all here, and the exit takes it out.
+        if (Exit_Waits(manager.Connection_ID(i))) continue;
         lowest = std::min(lowest, PeerFrame[i]);
     }
     return lowest + Session.MaxAhead > Frame;
@@ -608,7 +628,9 @@ void Transmit_Events(ConnectionManagerClass& manager)
     header.Data[3] = uint8_t(StateCRC >> 24);
     header.Data[4] = uint8_t(SentEventCount);
     header.Data[5] = uint8_t(SentEventCount >> 8);
-    header.Data[6] = Lead_Byte();
+    // The sum goes with the frame it is of: a machine leaving the game
+    // sends its last packet between two frames' sums.
+    header.Data[6] = uint8_t(std::clamp(int(header.Frame) - SummedFrame, 0, 255));
 
     int size = std::clamp(Session.EventPacketSize, FRAME_SYNC_SIZE, int(sizeof Session.EventPacket));
     // A serial frame holds less than a datagram.
@@ -807,4 +829,45 @@ void Replay_Frame_Events()
 void Abort_Game()
 {
     GameRunning = false;
+}
+
+void Leave_Network_Game()
+{
+    ConnectionManagerClass* manager = Lockstep_Manager();
+    if (manager == nullptr || !GameRunning || Session.Play || Frame == 0 || manager->Num_Connections() == 0) return;
+    auto waiting = [&] {
+        int count = 0;
+        for (int i = 0; i < manager->Num_Connections(); ++i) {
+            count += manager->Private_Send_Count(manager->Connection_ID(i));
+        }
+        return count;
+    };
+    // A second at most for room in the send queues, then for every peer to
+    // have the packet: a machine that does not answer is not waited for.
+    for (int pass = 0; pass < 1000 && waiting() >= 2; ++pass) {
+        manager->Service();
+        platform::Sleep_Milliseconds(1);
+    }
+    if (!Queue_Exit_Event()) return;
+    Transmit_Events(*manager);
+    for (int pass = 0; pass < 1000 && waiting() > 0; ++pass) {
+        manager->Service();
+        platform::Sleep_Milliseconds(1);
+    }
+}
+
+bool Leaves_By_Exit_Event(int house_type)
+{
+    ConnectionManagerClass* manager = Lockstep_Manager();
+    if (manager == nullptr || !GameRunning || Session.Play || manager->Connection_Index(house_type) < 0) return false;
+    // The peer sent its exit before it signed off: its packets still
+    // waiting here are taken in first.
+    uint8_t packet[sizeof Session.EventPacket];
+    for (int i = 0; i < 64 && manager->Private_Receive_Count(house_type) > 0; ++i) {
+        int length = int(sizeof packet);
+        int sender = -1;
+        if (!manager->Get_Message(packet, &length, &sender)) break;
+        Absorb_Packet(*manager, packet, length, sender);
+    }
+    return Exit_Waits(house_type);
 }

@@ -58,3 +58,13 @@ void Replay_Frame_Events();
 
 // Stops the game at once.
 void Abort_Game();
+
+// This machine leaves a running network game at once (its window was
+// closed): its exit event goes to the others in the lockstep, so that
+// every one of them takes its house over on the same frame. Waits a second
+// at most for the peers to have it.
+void Leave_Network_Game();
+// In a running network game, whether the house's player left through its
+// exit event (it waits in DoList; the peers' packets waiting here are taken
+// in first): its sign-off then takes nothing out, the exit does.
+bool Leaves_By_Exit_Event(int house_type);

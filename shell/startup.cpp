@@ -38,6 +38,7 @@
 #include "platform/video.h"
 #include "shell/cmdline.h"
 #include "shell/init.h"
+#include "shell/queue.h"
 #include "shell/globals.h"
 #include "shell/loop.h"
 #include "shell/movies.h"
@@ -178,7 +179,10 @@ void Handle_Destroy()
         return;
     }
     // The window went from outside (the player closed it): sign off and end.
-    if (Session.Type == GAME_IPX || Session.Type == GAME_INTERNET) Send_Sign_Off();
+    if (Session.Type == GAME_IPX || Session.Type == GAME_INTERNET) {
+        Leave_Network_Game();
+        Send_Sign_Off();
+    }
     if (Session.Type == GAME_MODEM || Session.Type == GAME_NULL_MODEM) {
         Serial_Sign_Off();
         Shutdown_Serial_Port();

@@ -68,6 +68,9 @@ TEST_F(LanProgram, ThreeCopiesMeetInTheLobbyJoinTheHostAndPlayTheSameMap)
             << Copies[i]->Name << " still lists the player who left";
         EXPECT_TRUE(game.Running());
     }
+    // Both took his house over on the same frame: they play on in step.
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    for (int i = 0; i < 2; ++i) EXPECT_FALSE(Out_Of_Step(i)) << Copies[i]->Name << " is out of step";
 
     // Bob's machine dies: Ann waits for him, then takes him out and plays on.
     kill(Game(1).Program().Pid, SIGKILL);
@@ -79,9 +82,7 @@ TEST_F(LanProgram, ThreeCopiesMeetInTheLobbyJoinTheHostAndPlayTheSameMap)
     EXPECT_EQ(Game(0).Program().Wait(60, false), 0);
 }
 
-// Disabled while the third player's options menu sometimes does not open
-// right after the start (no click is taken on that copy): an open fault.
-TEST_F(LanProgram, DISABLED_TwoPlayersResignAndEveryCopyShowsTheScoreOfTheSameGame)
+TEST_F(LanProgram, TwoPlayersResignAndEveryCopyShowsTheScoreOfTheSameGame)
 {
     const std::string failed = Meet_And_Start();
     ASSERT_TRUE(failed.empty()) << failed;

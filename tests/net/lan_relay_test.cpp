@@ -110,9 +110,11 @@ protected:
     std::unique_ptr<UdpRelay> Relay;
 };
 
-// Disabled while, after a long game, one copy sometimes takes no click on its
-// options tab, so its player never resigns and the game cannot end (an open
-// fault); the agreement itself held in every run.
+// Disabled while, after a long game, a player who surrenders is not always
+// defeated: the surrender runs on every machine on the same frame, but the
+// house stays in the game (an open fault; it may be something of the house's
+// in limbo, which the surrender's destruction passes over), so the game
+// cannot end. The agreement itself held in every run.
 TEST_F(LanRelay, DISABLED_ALongGameAgreesOnEveryFrameOnEveryMachineAndInItsPlayback)
 {
     Start({});
@@ -163,9 +165,11 @@ TEST_F(LanRelay, DISABLED_ALongGameAgreesOnEveryFrameOnEveryMachineAndInItsPlayb
     EXPECT_GT(compared, 2000);
 }
 
-// Disabled until a joiner keeps the last game options the host sent: a late
-// resend of older options can still overwrite newer ones on one machine
-// (seen as a joiner starting without the computer player the host added).
+// Disabled for the same open fault as the long game's: after 1,500 frames
+// under loss Cid's surrender runs on every machine but his house stays in
+// the game. The joiners now keep the host's newest options; in the runs
+// that played their 1,500 frames every frame summed agreed, and two runs
+// stood still early on (at frames 33 and 276: an open fault too).
 TEST_F(LanRelay, DISABLED_DatagramsDroppedDuplicatedAndReorderedLeaveTheGameInStepToItsEnd)
 {
     Start({10, 5, 10});

@@ -184,19 +184,22 @@ protected:
     int PortOffset = 0;
 };
 
-// Opens the options menu over the running game: its light buttons stand
-// where the map was. One pixel alone does not tell: where the view shows
-// unrevealed ground the menu's dark face looks like the map it covers.
+// The options menu over the running game: its light frame's top and
+// bottom bars across the middle of the view, which no map shows. What the
+// menu covers tells nothing: its dark green face is within a few shades of
+// some ground, and lit ground counts more light pixels than its buttons.
+inline bool Options_Menu_Shown(XPlayer& game)
+{
+    auto light = [](const Colour& c) { return c.R > 120 && c.G > 120 && c.B > 120; };
+    return game.Count_In(110, 100, 530, 106, light) > 2000 && game.Count_In(110, 294, 530, 300, light) > 2000;
+}
+
+// Opens the options menu with a click on its tab. A click given again while
+// the menu stands would close it (a click outside the menu resumes), so the
+// menu is looked for in every reading before the tab is clicked again.
 inline bool Open_Options_Menu(XPlayer& game)
 {
-    const Colour tab = game.At(240, 200);
-    const int lit = game.Count_In(260, 120, 380, 260, Lit);
-    return game.Until_Done([&] { game.Click(80, 5); },
-                           [&] {
-                               return !game.At(240, 200).Near(tab, 24) ||
-                                      game.Count_In(260, 120, 380, 260, Lit) > lit + 300;
-                           },
-                           30);
+    return game.Until_Done([&] { game.Click(80, 5); }, [&] { return Options_Menu_Shown(game); }, 40, 10);
 }
 
 // Resigns from the game through the options menu's resign button and its

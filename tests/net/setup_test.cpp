@@ -26,6 +26,20 @@ using nettest::Wait_Until;
 constexpr int HOST = 12;
 constexpr int JOINER = 13;
 
+// A host's options that every joiner takes, with that many computers.
+SetupPacketClass Host_Options(int computers)
+{
+    SetupPacketClass options;
+    options.Set_Command(NET_GAME_OPTIONS);
+    options.Put32(setup::CREDITS, 5000);
+    options.Put8(setup::BUILD_LEVEL, 10);
+    options.Put8(setup::UNIT_COUNT, 10);
+    options.Put8(setup::COMPUTERS, uint8_t(computers));
+    options.Put32(setup::GAME_SPEED, 3);
+    options.Put_Text(setup::FILE_NAME, SETUP_NAME_SIZE, "SCM01EA.INI");
+    return options;
+}
+
 class SetupTest : public nettest::ClockTest {
 protected:
     void SetUp() override
@@ -364,14 +378,7 @@ TEST_F(SetupTest, AJoinerHearsOnlyItsHostAndOnlyValuesInRange)
     EXPECT_EQ(handle(), 1);
     EXPECT_EQ(state, 2);
 
-    SetupPacketClass options;
-    options.Set_Command(NET_GAME_OPTIONS);
-    options.Put32(setup::CREDITS, 5000);
-    options.Put8(setup::BUILD_LEVEL, 10);
-    options.Put8(setup::UNIT_COUNT, 10);
-    options.Put8(setup::COMPUTERS, 2);
-    options.Put32(setup::GAME_SPEED, 3);
-    options.Put_Text(setup::FILE_NAME, SETUP_NAME_SIZE, "SCM01EA.INI");
+    SetupPacketClass options = Host_Options(2);
     struct {
         const char* why;
         int at;
@@ -436,6 +443,89 @@ TEST_F(SetupTest, AJoinerHearsOnlyItsHostAndOnlyValuesInRange)
     EXPECT_EQ(handle(), 1);
     EXPECT_EQ(state, 3);
     EXPECT_EQ(Session.MaxAhead, 8);
+}
+
+// A host's acknowledged packet comes again when its acknowledgement was
+// lost; once more packets came in between than the transport remembers, it
+// comes in as new. Older options coming again after newer ones leave the
+// newer in force; a new join takes the options of the host as they come.
+TEST_F(SetupTest, AJoinerKeepsTheHostsNewestOptionsWhenOlderOnesComeAgain)
+{
+    Session.GameTitle[0] = '\0';
+    Session.GameOpen = 0;
+    uint8_t network[4];
+    uint8_t node[6];
+    IpxManager.Endpoint().Local_Address(network, node);
+    // The host's packets with the ids it gave them, as they come off the
+    // wire (a resend is the same packet with the same id).
+    auto host_sends = [&](SetupPacketClass packet, uint32_t id) {
+        packet.Set_Name("Remote");
+        uint8_t bytes[9 + sizeof packet.Bytes];
+        const uint8_t header[9] = {0x35, 0x12, 0, uint8_t(id), uint8_t(id >> 8), uint8_t(id >> 16),
+                                   uint8_t(id >> 24), 0x00, 0xAA};
+        std::memcpy(bytes, header, 9);
+        std::memcpy(bytes + 9, packet.Bytes, sizeof packet.Bytes);
+        ASSERT_NE(Joiner->Endpoint().Send_Packet(node, bytes, int(sizeof bytes), network, node), 0);
+    };
+    int state = 0;
+    int reason = -1;
+    int last = 0;
+    // Everything that came is handled.
+    auto handle_all = [&] {
+        Wait_Until([&] {
+            Joiner->Service();
+            IpxManager.Service();
+            const int result = Process_Join_Packet(state, 1, "Me", reason);
+            if (result != 0) last = result;
+            return false;
+        });
+    };
+    SetupPacketClass answer;
+    answer.Set_Command(NET_GAME_ANSWER);
+    answer.Put32(setup::FLAGS, 1);
+    host_sends(answer, 1);
+    handle_all();
+    ASSERT_EQ(Session.GameList.Count(), 2);
+    ASSERT_TRUE(Ask_To_Join("Me", 1, 8, 2));
+    state = 1;
+    SetupPacketClass accept;
+    accept.Set_Command(NET_JOIN_ACCEPT);
+    accept.Put8(setup::SIDE, 9);
+    accept.Put8(setup::COLOR, 4);
+    host_sends(accept, 2);
+    handle_all();
+    ASSERT_EQ(state, 2);
+
+    const SetupPacketClass options = Host_Options(0);
+    const SetupPacketClass newer = Host_Options(1);
+    host_sends(options, 3);
+    host_sends(newer, 4);
+    // Four more packets between (lines of chat), then the first options
+    // again.
+    SetupPacketClass line;
+    line.Set_Command(NET_MESSAGE);
+    line.Put_Text(setup::MESSAGE_TEXT, setup::MESSAGE_TEXT_SIZE, "hi");
+    line.Put32(setup::MESSAGE_CRC, Compute_Name_CRC("Remote"));
+    for (uint32_t id = 5; id < 9; ++id) host_sends(line, id);
+    host_sends(options, 3);
+    handle_all();
+    EXPECT_EQ(Session.AIPlayers, 1) << "the older options were taken over the newer";
+
+    // The host started again counts its packets from the start: a new
+    // join takes its options.
+    state = 0;
+    host_sends(answer, 0);
+    handle_all();
+    ASSERT_TRUE(Ask_To_Join("Me", 1, 8, 2));
+    state = 1;
+    host_sends(accept, 1);
+    handle_all();
+    ASSERT_EQ(state, 2);
+    host_sends(options, 2);
+    last = 0;
+    handle_all();
+    EXPECT_EQ(last, 6);
+    EXPECT_EQ(Session.AIPlayers, 0);
 }
 
 TEST(SetupNames, TheNameCrcIgnoresCase)
