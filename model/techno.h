@@ -108,6 +108,10 @@ public:
     COORDINATE Fire_Coord(int which) const override;
     bool Unlimbo(COORDINATE coord, int facing = 0) override;
     void Detach(TARGET target, bool everything = true) override;
+    bool May_Hold(TARGET target) const
+    {
+        return ObjectClass::May_Hold(target) || target == Target || target == SuspendedTarget || Radio != nullptr;
+    }
     void Record_Kill(TechnoClass* source) override;
     void Force_Uncloak() override;
     ExitResult Exit_Object(TechnoClass* object) override;
