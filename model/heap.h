@@ -53,6 +53,9 @@ public:
     }
     int Count() const { return ActiveCount; }
     int Element_Size() const { return ElementSize; }
+    // Raised by every allocation and freeing: what was found over the
+    // elements in use holds while it stays the same.
+    uint32_t Changes() const { return ChangeCount; }
 
 protected:
     // The lowest slot whose bit is clear, -1 when there is none.
@@ -62,6 +65,7 @@ protected:
     int ElementSize;
     int SlotCount = 0;
     int ActiveCount = 0;
+    uint32_t ChangeCount = 0;
     char* Slots = nullptr;
     BitVectorClass UsedSlots;
 };
