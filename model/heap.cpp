@@ -187,7 +187,3 @@ void* IndexedHeapClass::Active_At(int position) const
     return ActiveList[position];
 }
 
-void* IndexedHeapClass::Active_Ptr(int position) const
-{
-    return ActiveList[position];
-}

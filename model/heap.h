@@ -96,8 +96,9 @@ public:
     // range-checked): oldest allocation first.
     virtual void* Active_At(int position) const;
     // The same element. Not virtual: the typed heaps give it their element
-    // type under the same name.
-    void* Active_Ptr(int position) const;
+    // type under the same name; inline, as the walks over every object
+    // call it for each.
+    void* Active_Ptr(int position) const { return ActiveList[position]; }
 
 protected:
     DynamicVectorClass<void*> ActiveList;
