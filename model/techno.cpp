@@ -806,6 +806,19 @@ uint32_t Threat_Kind_Set(ThreatType threat)
     return kinds;
 }
 
+namespace {
+
+// The house's Which_Zone is not -1 there (the base or a zone around it),
+// without the facing that tells the zones apart.
+bool In_Base_Zones(const HouseClass& house, COORDINATE coord)
+{
+    if (coord == 0) return false;
+    const int64_t distance = Distance_Between(house.BaseCenter, coord);
+    return distance <= house.BaseRadius || distance <= 4 * int64_t(house.BaseRadius);
+}
+
+}  // namespace
+
 TechnoClass::SearchFacts TechnoClass::Search_Facts() const
 {
     GAME_ASSERT(IsActive);
@@ -844,7 +857,8 @@ bool TechnoClass::Evaluate_Object(const SearchFacts& facts, ThreatType threat, u
     if ((kinds & Kind_Bit(kind)) == 0) return false;
 
     HouseClass* const house = facts.Owner;
-    if (house != nullptr && house->Is_Ally(object)) {
+    const HousesType owner = object->Owner();
+    if (house != nullptr && house->Is_Ally(owner)) {
         if (facts.Damage >= 0 || object->Health_Ratio() >= FixedClass(1, 1)) return false;
     }
 
@@ -869,7 +883,7 @@ bool TechnoClass::Evaluate_Object(const SearchFacts& facts, ThreatType threat, u
     if (kind == RTTI_INFANTRY && type.ID == INFANTRY_SPY && !facts.Dog) return false;
     if (kind == RTTI_AIRCRAFT && object->Height == 0 && facts.Sam) return false;
 
-    if ((threat & THREAT_NEUTRAL) != 0 && object->Owner() != HOUSE_NEUTRAL) return false;
+    if ((threat & THREAT_NEUTRAL) != 0 && owner != HOUSE_NEUTRAL) return false;
     if ((threat & THREAT_CAPTURABLE) != 0) {
         if (kind != RTTI_BUILDING || !static_cast<const BuildingTypeClass&>(type).IsCapturable) return false;
     }
@@ -890,7 +904,7 @@ bool TechnoClass::Evaluate_Object(const SearchFacts& facts, ThreatType threat, u
     // Rules values and bonuses may be large: the worth is kept in 64 bits
     // and held to what an int holds.
     int64_t worth = int64_t(object->Target_Value()) + object->TargetBonus;
-    if (house != nullptr && house->Enemy != 255 && object->Owner() == house->Enemy) worth = (worth + 500) * 3;
+    if (house != nullptr && house->Enemy != 255 && owner == house->Enemy) worth = (worth + 500) * 3;
     if (kind == RTTI_BUILDING) {
         const BuildingTypeClass& building = static_cast<const BuildingTypeClass&>(type);
         if ((threat & THREAT_FAKES) != 0 && !Is_Decoy_Type(building.ID)) {
@@ -908,7 +922,7 @@ bool TechnoClass::Evaluate_Object(const SearchFacts& facts, ThreatType threat, u
         FixedClass factor = Friendly_Fire_Factor(cell);
         if (factor != FixedClass(1, 1)) worth = Scale_By(int(worth), factor);
     }
-    if (house != nullptr && house->Which_Zone(centre) != -1) worth = Scale_By(int(worth), Rules.BaseBias);
+    if (house != nullptr && In_Base_Zones(*house, centre)) worth = Scale_By(int(worth), Rules.BaseBias);
     if (worth == 0) return false;
 
     int cells = Distance_Between(facts.Centre, centre) / 256;
