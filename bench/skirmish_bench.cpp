@@ -151,6 +151,20 @@ const char* Set_Up_Battle(bool people)
     return nullptr;
 }
 
+// Each of the next frames' logic pass timed, in milliseconds, in order.
+std::vector<double> Timed_Frames(int frames)
+{
+    std::vector<double> times;
+    for (int f = 0; f < frames; ++f) {
+        const auto start = std::chrono::steady_clock::now();
+        Logic.Process();
+        const auto stop = std::chrono::steady_clock::now();
+        ++Frame;
+        times.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+    }
+    return times;
+}
+
 // The frames' times in milliseconds, sorted; empty, with why, when the
 // battle could not be set up.
 std::vector<double> Frame_Times(bool people, const char*& failure)
@@ -158,13 +172,7 @@ std::vector<double> Frame_Times(bool people, const char*& failure)
     std::vector<double> times;
     failure = Set_Up_Battle(people);
     if (failure != nullptr) return times;
-    for (int f = 0; f < FRAMES; ++f) {
-        const auto start = std::chrono::steady_clock::now();
-        Logic.Process();
-        const auto stop = std::chrono::steady_clock::now();
-        ++Frame;
-        times.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
-    }
+    times = Timed_Frames(FRAMES);
     std::sort(times.begin(), times.end());
     return times;
 }
@@ -222,14 +230,7 @@ std::vector<double> Maxima_Ticks(bool people, const char*& failure)
     failure = testsupport::Start_Battle(testsupport::MAXIMA_BATTLE, people);
     if (failure != nullptr) return ticks;
     MaximaObjects = Units.Count() + Infantry.Count() + Buildings.Count() + Aircraft.Count();
-    for (int f = 0; f < MAXIMA_FRAMES; ++f) {
-        const auto start = std::chrono::steady_clock::now();
-        Logic.Process();
-        const auto stop = std::chrono::steady_clock::now();
-        ++Frame;
-        ticks.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
-    }
-    return ticks;
+    return Timed_Frames(MAXIMA_FRAMES);
 }
 
 void BM_Maxima_Battle_Logic_Tick(benchmark::State& state)
