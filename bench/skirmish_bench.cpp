@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "buildings/building.h"
@@ -34,6 +35,7 @@
 #include "shell/choose.h"
 #include "shell/init.h"
 #include "shell/lifecycle.h"
+#include "tests/support/battle.h"
 #include "tests/support/session.h"
 #include "shell/loop.h"
 #include "shell/rules.h"
@@ -149,6 +151,20 @@ const char* Set_Up_Battle(bool people)
     return nullptr;
 }
 
+// Each of the next frames' logic pass timed, in milliseconds, in order.
+std::vector<double> Timed_Frames(int frames)
+{
+    std::vector<double> times;
+    for (int f = 0; f < frames; ++f) {
+        const auto start = std::chrono::steady_clock::now();
+        Logic.Process();
+        const auto stop = std::chrono::steady_clock::now();
+        ++Frame;
+        times.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
+    }
+    return times;
+}
+
 // The frames' times in milliseconds, sorted; empty, with why, when the
 // battle could not be set up.
 std::vector<double> Frame_Times(bool people, const char*& failure)
@@ -156,13 +172,7 @@ std::vector<double> Frame_Times(bool people, const char*& failure)
     std::vector<double> times;
     failure = Set_Up_Battle(people);
     if (failure != nullptr) return times;
-    for (int f = 0; f < FRAMES; ++f) {
-        const auto start = std::chrono::steady_clock::now();
-        Logic.Process();
-        const auto stop = std::chrono::steady_clock::now();
-        ++Frame;
-        times.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
-    }
+    times = Timed_Frames(FRAMES);
     std::sort(times.begin(), times.end());
     return times;
 }
@@ -197,5 +207,68 @@ void BM_Skirmish_Logic_Frame(benchmark::State& state)
     state.SetLabel(computers.back() <= BUDGET_MS ? "within the frame budget" : "OVER the frame budget");
 }
 BENCHMARK(BM_Skirmish_Logic_Frame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A logic tick of a four-house battle at the rules' maxima (500 buildings,
+// 500 vehicles, 500 soldiers, 100 helicopters, every combat object
+// hunting), played by the computer and, as "people_", by persons (no
+// production or base building): the median and the worst tick and the
+// first tick apart, where every hunter looks for a target at once. The
+// battle is run REPEATS times from the same start; it plays the same each
+// time, so each tick is taken at its fastest of the runs, which leaves out
+// what the machine's other load adds. There is no reference: the figures
+// are set against the goals of 1 ms a tick and 10 ms at most.
+constexpr int MAXIMA_FRAMES = 150;
+constexpr int MAXIMA_REPEATS = 3;
+// The combat objects the battle starts with.
+int MaximaObjects = 0;
+
+// Each tick's time in milliseconds, in tick order; empty, with why, when
+// the battle could not be set up.
+std::vector<double> Maxima_Ticks(bool people, const char*& failure)
+{
+    std::vector<double> ticks;
+    failure = testsupport::Start_Battle(testsupport::MAXIMA_BATTLE, people);
+    if (failure != nullptr) return ticks;
+    MaximaObjects = Units.Count() + Infantry.Count() + Buildings.Count() + Aircraft.Count();
+    return Timed_Frames(MAXIMA_FRAMES);
+}
+
+void BM_Maxima_Battle_Logic_Tick(benchmark::State& state)
+{
+    Start_Game();
+    std::vector<double> fastest[2];
+    const char* failure = nullptr;
+    for (auto _ : state) {
+        for (int run = 0; run < MAXIMA_REPEATS && failure == nullptr; ++run) {
+            for (int people = 0; people < 2 && failure == nullptr; ++people) {
+                std::vector<double> ticks = Maxima_Ticks(people != 0, failure);
+                if (failure != nullptr) break;
+                if (fastest[people].empty()) fastest[people] = ticks;
+                for (size_t t = 0; t < ticks.size(); ++t) fastest[people][t] = std::min(fastest[people][t], ticks[t]);
+            }
+        }
+    }
+    Clear_Scenario();
+    Session.Type = GAME_NORMAL;
+    if (failure != nullptr) {
+        state.SkipWithError(failure);
+        return;
+    }
+    const char* const prefix[2] = {"", "people_"};
+    for (int people = 0; people < 2; ++people) {
+        std::vector<double> sorted = fastest[people];
+        std::sort(sorted.begin(), sorted.end());
+        const std::string p = prefix[people];
+        state.counters[p + "first_ms"] = fastest[people].front();
+        state.counters[p + "median_ms"] = sorted[sorted.size() / 2];
+        state.counters[p + "worst_ms"] = sorted.back();
+        // The worst tick after the first.
+        state.counters[p + "later_worst_ms"] =
+            *std::max_element(fastest[people].begin() + 1, fastest[people].end());
+    }
+    state.counters["objects"] = MaximaObjects;
+    state.SetLabel("goals: median <= 1 ms, every tick <= 10 ms");
+}
+BENCHMARK(BM_Maxima_Battle_Logic_Tick)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -43,6 +43,10 @@ public:
     // Off the map: its factory count, power and storage leave its house.
     bool Limbo() override;
     void Detach(TARGET target, bool everything = true) override;
+    bool May_Hold(TARGET target) const
+    {
+        return TechnoClass::May_Hold(target) || target == SaboteurTarget || target == TrackedAnim;
+    }
     // Abandons its own production, and its house's of its kind when no
     // other factory of the house could carry it on.
     void Detach_All(bool everything = true) override;

@@ -248,7 +248,10 @@ void DisplayClass::Refresh_Cells(CELL cell, const int16_t* list)
         int target = cell + offsets[i];
         // A screen whose map's cells are gone (between maps) has nothing
         // standing to draw, whatever the playfield last was.
-        if (In_Playfield(target) && target < Cells.Length()) Cells[CELL(target)].Redraw_Objects();
+        // A cell out of the view draws nothing: it is not read at all.
+        if (In_Playfield(target) && target < Cells.Length() && Map.In_View(CELL(target))) {
+            Cells[CELL(target)].Redraw_Objects();
+        }
     }
 }
 

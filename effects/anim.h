@@ -120,6 +120,7 @@ public:
     COORDINATE Sort_Coord() const override;
     // The object it rides on leaving the game dooms the animation.
     void Detach(uint32_t target, bool everything = true) override;
+    bool May_Hold(uint32_t target) const { return ObjectClass::May_Hold(target) || target == Object; }
     bool Render(bool forced) override;
     // Animations occupy no cells.
     const int16_t* Occupy_List(bool placement = false) const override;

@@ -128,6 +128,10 @@ public:
     // Forgets a firer that leaves the game (a dog that leapt stays with its
     // shot), and a target that does: the shot flies on to its aim point.
     void Detach(TARGET target, bool everything = true) override;
+    bool May_Hold(TARGET target) const
+    {
+        return ObjectClass::May_Hold(target) || target == Target || Payback != nullptr;
+    }
     // The cells its picture touches (REFRESH_EOL ended), in one buffer that
     // the next call overwrites; the placement argument is ignored.
     const int16_t* Occupy_List(bool placement = false) const override;

@@ -23,10 +23,16 @@ template <class T>
 void Detach_Heap(TypedHeapClass<T>& heap, uint32_t target, bool everything)
 {
     // In allocation order; a Detach never frees an element at once (an
-    // animation that loses its object ends on its next logic pass).
+    // animation that loses its object ends on its next logic pass). An
+    // element holding nothing of the target is passed over: its Detach
+    // would change nothing.
     for (int position = 0; position < heap.Count(); ++position) {
         T* element = heap.Active_Ptr(position);
-        if (element->IsActive) element->Detach(target, everything);
+        if (!element->IsActive) continue;
+        if constexpr (requires { element->T::May_Hold(target); }) {
+            if (!element->T::May_Hold(target)) continue;
+        }
+        element->Detach(target, everything);
     }
 }
 

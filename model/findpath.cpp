@@ -330,7 +330,8 @@ PathRecord* FootClass::Search_Path_Within(CELL goal, uint8_t* buffer, int size, 
     // The end mark needs a byte of its own.
     if (buffer == nullptr || size < 1) return nullptr;
     ++PathSearchCount;
-    if (CycleTimers != nullptr) CycleTimers[CYCLE_TIMER_PATH].Start();
+    CycleStopwatchClass* const timers = Shown_Cycle_Timers();
+    if (timers != nullptr) timers[CYCLE_TIMER_PATH].Start();
 
     CELL start = Cell_Of_Coord(Center_Coord());
     if (goal < 0 || goal >= MAP_CELL_TOTAL) goal = start;
@@ -456,7 +457,7 @@ PathRecord* FootClass::Search_Path_Within(CELL goal, uint8_t* buffer, int size, 
 
     if (path.Length < limit) path.Moves[path.Length++] = PATH_MOVE_END;
     Smooth_Path(&path, threshold);
-    if (CycleTimers != nullptr) CycleTimers[CYCLE_TIMER_PATH].Stop();
+    if (timers != nullptr) timers[CYCLE_TIMER_PATH].Stop();
     SearchGoal = -1;
     return &path;
 }

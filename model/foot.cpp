@@ -814,6 +814,30 @@ ResultType FootClass::Take_Damage(int& damage, int distance, int warhead, Techno
     return result;
 }
 
+namespace {
+
+// Whether any building of the heap is a gap generator: looked for again
+// only when a building was made or freed since (a building's type never
+// changes), so that a cell entry need not read every building.
+bool Gap_Generator_Built()
+{
+    static bool known = false;
+    static uint32_t changes = 0;
+    static bool built = false;
+    if (!known || changes != Buildings.Changes()) {
+        known = true;
+        changes = Buildings.Changes();
+        built = false;
+        for (int i = 0; i < Buildings.Count() && !built; ++i) {
+            const BuildingClass* building = Buildings.Active_Ptr(i);
+            built = building != nullptr && building->Class.Is_Valid() && building->Class->ID == BUILDING_GAP;
+        }
+    }
+    return built;
+}
+
+}  // namespace
+
 void FootClass::Cell_Entry_Process(int stage)
 {
     GAME_ASSERT(IsActive);
@@ -856,17 +880,19 @@ void FootClass::Cell_Entry_Process(int stage)
                 Map[cell].CellTrigger->Check_And_Fire(EVENT_ENTERED_BY, this, cell);
                 if (!IsActive) return;
             }
-            // The lines across the playfield through the cell.
+            // The lines across the playfield through the cell (none to
+            // look for while no trigger exists).
             int row = (cell >> 7) & 127;
             int column = cell & 127;
-            for (int x = Map.PlayfieldX; x < Map.PlayfieldX + Map.PlayfieldWidth; ++x) {
+            const bool crossings = Triggers.Count() != 0;
+            for (int x = Map.PlayfieldX; crossings && x < Map.PlayfieldX + Map.PlayfieldWidth; ++x) {
                 CELL at = CELL(x + MAP_CELL_W * row);
                 if (!Map[at].CellTrigger.Is_Valid()) continue;
                 if (!Map[at].CellTrigger->Has_Event(EVENT_CROSSES_HORIZONTAL_LINE)) continue;
                 Map[at].CellTrigger->Check_And_Fire(EVENT_CROSSES_HORIZONTAL_LINE, this, at);
                 if (!IsActive) return;
             }
-            for (int y = Map.PlayfieldY; y < Map.PlayfieldY + Map.PlayfieldHeight; ++y) {
+            for (int y = Map.PlayfieldY; crossings && y < Map.PlayfieldY + Map.PlayfieldHeight; ++y) {
                 CELL at = CELL(column + MAP_CELL_W * y);
                 if (!Map[at].CellTrigger.Is_Valid()) continue;
                 if (!Map[at].CellTrigger->Has_Event(EVENT_CROSSES_VERTICAL_LINE)) continue;
@@ -895,10 +921,11 @@ void FootClass::Cell_Entry_Process(int stage)
         // shroud again on its next pass, so that what it hides stays
         // hidden from the newcomer.
         COORDINATE centre = Center_Coord();
-        for (int i = 0; i < Buildings.Count(); ++i) {
+        for (int i = 0; Gap_Generator_Built() && i < Buildings.Count(); ++i) {
             BuildingClass* building = Buildings.Active_Ptr(i);
-            if (building == nullptr || building->IsInLimbo || !building->Class.Is_Valid()) continue;
-            if (building->Class->ID != BUILDING_GAP || building->House.ID == House.ID) continue;
+            // The house first: it is read without going through the heaps.
+            if (building == nullptr || building->House.ID == House.ID || building->IsInLimbo) continue;
+            if (!building->Class.Is_Valid() || building->Class->ID != BUILDING_GAP) continue;
             if (Distance_Between(centre, building->Center_Coord()) / 256 < Rules.GapRadius + 6) {
                 building->IsJamming = false;
             }

@@ -111,6 +111,17 @@ public:
     // Also forgets the target as its destination, a destination put aside,
     // a queued destination and a target kept for later.
     void Detach(TARGET target, bool everything = true) override;
+    bool May_Hold(TARGET target) const
+    {
+        if (TechnoClass::May_Hold(target) || target == ArchiveTarget || target == Destination ||
+            target == SuspendedDestination) {
+            return true;
+        }
+        for (TARGET queued : NavQueue) {
+            if (queued == target) return true;
+        }
+        return false;
+    }
     // The destination is put aside with the mission, and restored with it.
     void Override_Mission(MissionType mission, TARGET target, TARGET destination) override;
     bool Restore_Mission() override;

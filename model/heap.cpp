@@ -70,6 +70,7 @@ void* HeapClass::Allocate()
     if (slot < 0) return nullptr;
     UsedSlots.Set_Bit(static_cast<unsigned>(slot), true);
     ++ActiveCount;
+    ++ChangeCount;
     return Slots + static_cast<size_t>(slot) * static_cast<size_t>(ElementSize);
 }
 
@@ -78,6 +79,7 @@ void HeapClass::Clear()
     if (OwnsSlots) Free_Memory(Slots);
     Slots = nullptr;
     ActiveCount = 0;
+    ++ChangeCount;
     SlotCount = 0;
     OwnsSlots = 0;
     UsedSlots.Empty();
@@ -97,12 +99,14 @@ bool HeapClass::Free(void* pointer)
     if (!UsedSlots.Is_True(static_cast<unsigned>(slot))) return false;
     UsedSlots.Set_Bit(static_cast<unsigned>(slot), false);
     --ActiveCount;
+    ++ChangeCount;
     return true;
 }
 
 bool HeapClass::Release_All()
 {
     ActiveCount = 0;
+    ++ChangeCount;
     UsedSlots.Clear();
     return true;
 }
@@ -155,6 +159,7 @@ void* IndexedHeapClass::Allocate_Slot(int slot)
     if (!Is_Allocated(slot) && static_cast<unsigned>(slot) < static_cast<unsigned>(SlotCount)) {
         UsedSlots.Set_Bit(static_cast<unsigned>(slot), true);
         ++ActiveCount;
+        ++ChangeCount;
         void* element = Slots + static_cast<size_t>(slot) * static_cast<size_t>(ElementSize);
         ActiveList.Add(element);
         std::memset(element, 0, static_cast<size_t>(ElementSize));
@@ -182,7 +187,3 @@ void* IndexedHeapClass::Active_At(int position) const
     return ActiveList[position];
 }
 
-void* IndexedHeapClass::Active_Ptr(int position) const
-{
-    return ActiveList[position];
-}

@@ -53,6 +53,9 @@ public:
     }
     int Count() const { return ActiveCount; }
     int Element_Size() const { return ElementSize; }
+    // Raised by every allocation and freeing: what was found over the
+    // elements in use holds while it stays the same.
+    uint32_t Changes() const { return ChangeCount; }
 
 protected:
     // The lowest slot whose bit is clear, -1 when there is none.
@@ -62,6 +65,7 @@ protected:
     int ElementSize;
     int SlotCount = 0;
     int ActiveCount = 0;
+    uint32_t ChangeCount = 0;
     char* Slots = nullptr;
     BitVectorClass UsedSlots;
 };
@@ -92,8 +96,9 @@ public:
     // range-checked): oldest allocation first.
     virtual void* Active_At(int position) const;
     // The same element. Not virtual: the typed heaps give it their element
-    // type under the same name.
-    void* Active_Ptr(int position) const;
+    // type under the same name; inline, as the walks over every object
+    // call it for each.
+    void* Active_Ptr(int position) const { return ActiveList[position]; }
 
 protected:
     DynamicVectorClass<void*> ActiveList;

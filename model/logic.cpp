@@ -31,6 +31,7 @@ int32_t LogicFrames = 0;
 int32_t LogicTriggerIndex = 0;
 int32_t PendingQuake = 0;
 CycleStopwatchClass* CycleTimers = nullptr;
+bool CycleTimersShown = false;
 int32_t PathSearchCount = 0;
 int32_t CellDrawCount = 0;
 int32_t TargetSearchCount = 0;
@@ -135,11 +136,12 @@ void LogicClass::Process()
 
     Vortex.Per_Tick_Logic();
 
+    CycleStopwatchClass* const timers = Shown_Cycle_Timers();
     for (int index = 0; index < Count(); ++index) {
         ObjectClass* object = (*this)[index];
-        if (CycleTimers != nullptr) CycleTimers[CYCLE_TIMER_LOGIC].Start();
+        if (timers != nullptr) timers[CYCLE_TIMER_LOGIC].Start();
         object->Per_Tick_Logic();
-        if (CycleTimers != nullptr) CycleTimers[CYCLE_TIMER_LOGIC].Stop();
+        if (timers != nullptr) timers[CYCLE_TIMER_LOGIC].Stop();
         // The object's slot stays readable after it died in its turn; its
         // active flag tells.
         if (PendingQuake && object->IsActive && !object->IsInLimbo && object->Strength != 0) {

@@ -53,6 +53,12 @@ constexpr int CYCLE_TIMER_PATH = 1;  // times every path search
 constexpr int CYCLE_TIMER_RENDER = 18;     // the screen's render
 constexpr int CYCLE_TIMER_SHOW_PAGE = 19;  // showing the hidden page
 extern CycleStopwatchClass* CycleTimers;
+// Whether the debug screen shows the stopwatches' page. The stopwatches of
+// the per-object logic calls and of the path searches, which run thousands
+// of times a frame, time only while it does: elsewhere their readings of
+// the cycle counter would cost more than the sums they keep.
+extern bool CycleTimersShown;
+inline CycleStopwatchClass* Shown_Cycle_Timers() { return CycleTimersShown ? CycleTimers : nullptr; }
 
 // Per-frame counters that the debug page shows and resets: each owner
 // raises its counter by one per path search, cell drawn, target search and

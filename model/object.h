@@ -11,6 +11,7 @@
 #include "model/missiontype.h"
 #include "model/qvptr.h"
 #include "model/saveload.h"
+#include "model/target.h"
 
 class BuildingClass;
 class HouseClass;
@@ -144,6 +145,11 @@ public:
     virtual bool Unlimbo(COORDINATE coord, int facing = 0);
     // Forgets a target that leaves the game (here: the attached trigger).
     virtual void Detach(uint32_t target, bool everything = true);
+    // False when Detach of the target would change nothing here: every
+    // class whose Detach looks at a field of its own also hides this with
+    // a test of that field, so the walk of everything that leaves the game
+    // (Detach_From_All) skips what holds nothing of it without a call.
+    bool May_Hold(uint32_t target) const { return Target_Kind(target) == RTTI_TRIGGER; }
     // This object leaves the game: everything forgets it.
     virtual void Detach_All(bool everything = true);
     virtual void Record_Kill(TechnoClass* /*source*/) {}

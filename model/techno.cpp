@@ -583,6 +583,7 @@ TARGET TechnoClass::Find_Best_Target(ThreatType threat) const
 
     TechnoClass* best = nullptr;
     int best_value = 0;
+    const SearchFacts facts = Search_Facts();
 
     if ((threat & THREAT_RANGE_BITS) != 0) {
         int range = Threat_Range((threat & THREAT_AREA) != 0 ? 1 : 0);
@@ -599,7 +600,7 @@ TARGET TechnoClass::Find_Best_Target(ThreatType threat) const
             for (int position = 0; position < Aircraft.Count(); ++position) {
                 TechnoClass* aircraft = Aircraft.Active_Ptr(position);
                 int value = 0;
-                if (aircraft != this && Evaluate_Object(threat, kinds, range, aircraft, value, -1) && value > best_value) {
+                if (aircraft != this && Evaluate_Object(facts, threat, kinds, range, aircraft, value, -1) && value > best_value) {
                     best = aircraft;
                     best_value = value;
                 }
@@ -613,7 +614,7 @@ TARGET TechnoClass::Find_Best_Target(ThreatType threat) const
             if (cell < 0 || !Map.In_Playfield(cell)) return;
             TechnoClass* candidate = nullptr;
             int value = 0;
-            if (Evaluate_Cell(threat, kinds, cell, range, candidate, value, zone) && value > best_value) {
+            if (Evaluate_Cell(facts, threat, kinds, cell, range, candidate, value, zone) && value > best_value) {
                 best = candidate;
                 best_value = value;
             }
@@ -646,7 +647,7 @@ TARGET TechnoClass::Find_Best_Target(ThreatType threat) const
         for (int position = 0; position < Aircraft.Count(); ++position) {
             TechnoClass* aircraft = Aircraft.Active_Ptr(position);
             int value = 0;
-            if (aircraft != this && Evaluate_Object(threat, kinds, -1, aircraft, value, -1) && value > best_value) {
+            if (aircraft != this && Evaluate_Object(facts, threat, kinds, -1, aircraft, value, -1) && value > best_value) {
                 best = aircraft;
                 best_value = value;
             }
@@ -658,7 +659,7 @@ TARGET TechnoClass::Find_Best_Target(ThreatType threat) const
         if (object == nullptr || object == this || !Is_Combat_Kind(object->What_Am_I())) continue;
         TechnoClass* candidate = static_cast<TechnoClass*>(object);
         int value = 0;
-        if (Evaluate_Object(threat, kinds, -1, candidate, value, zone) && value > best_value) {
+        if (Evaluate_Object(facts, threat, kinds, -1, candidate, value, zone) && value > best_value) {
             best = candidate;
             best_value = value;
         }
@@ -805,28 +806,72 @@ uint32_t Threat_Kind_Set(ThreatType threat)
     return kinds;
 }
 
+namespace {
+
+// The house's Which_Zone is not -1 there (the base or a zone around it),
+// without the facing that tells the zones apart.
+bool In_Base_Zones(const HouseClass& house, COORDINATE coord)
+{
+    if (coord == 0) return false;
+    const int64_t distance = Distance_Between(house.BaseCenter, coord);
+    return distance <= house.BaseRadius || distance <= 4 * int64_t(house.BaseRadius);
+}
+
+}  // namespace
+
+TechnoClass::SearchFacts TechnoClass::Search_Facts() const
+{
+    GAME_ASSERT(IsActive);
+    SearchFacts facts{};
+    facts.Centre = Center_Coord();
+    facts.Owner = House.Is_Valid() ? static_cast<HouseClass*>(House) : nullptr;
+    facts.Damage = Average_Damage(-1);
+    facts.Kind = What_Am_I();
+    facts.Type = &Techno_Type_Class();
+    facts.Dog = facts.Kind == RTTI_INFANTRY && static_cast<const InfantryTypeClass*>(facts.Type)->IsCanine;
+    facts.Sam = facts.Kind == RTTI_BUILDING && facts.Type->ID == BUILDING_SAM;
+    facts.ShipyardsOnly = facts.Kind == RTTI_VESSEL && facts.Type->ID == 0;
+    const bool serves_base = facts.Kind == RTTI_BUILDING ||
+                             (Is_Foot_Kind(facts.Kind) && static_cast<const FootClass*>(this)->Team.Is_Valid());
+    facts.PersonsBase = serves_base && facts.Owner != nullptr && facts.Owner->IsHuman;
+    facts.Suppressing = facts.Type->Primary != nullptr && facts.Type->Primary->IsSuppressing;
+    return facts;
+}
+
 bool TechnoClass::Evaluate_Object(ThreatType threat, uint32_t kinds, int range, const TechnoClass* object,
                                   int& value, int zone) const
+{
+    return Evaluate_Object(Search_Facts(), threat, kinds, range, object, value, zone);
+}
+
+// Every test that turns the candidate down is free of effects, so they are
+// taken cheapest first; the rating itself is the same whatever their order.
+bool TechnoClass::Evaluate_Object(const SearchFacts& facts, ThreatType threat, uint32_t kinds, int range,
+                                  const TechnoClass* object, int& value, int zone) const
 {
     GAME_ASSERT(IsActive);
     value = 0;
     if (object == nullptr || !object->IsActive || object->IsInLimbo) return false;
     if (object->CloakState == CLOAKED || object->Mission == MISSION_HARMLESS) return false;
+    const RTTIType kind = object->What_Am_I();
+    if ((kinds & Kind_Bit(kind)) == 0) return false;
 
-    CELL cell = Cell_Of_Coord(object->Center_Coord());
-    if (zone > 0 && Map.Is_Valid_Cell(cell) && Map[cell].ZoneNumber != zone) return false;
-
-    if (House.Is_Valid() && House->Is_Ally(object)) {
-        if (Average_Damage(-1) >= 0 || object->Health_Ratio() >= FixedClass(1, 1)) return false;
+    HouseClass* const house = facts.Owner;
+    const HousesType owner = object->Owner();
+    if (house != nullptr && house->Is_Ally(owner)) {
+        if (facts.Damage >= 0 || object->Health_Ratio() >= FixedClass(1, 1)) return false;
     }
 
+    const COORDINATE centre = object->Center_Coord();
+    const CELL cell = Cell_Of_Coord(centre);
+    if (zone > 0 && Map.Is_Valid_Cell(cell) && Map[cell].ZoneNumber != zone) return false;
+
     if (range > 0) {
-        if (Distance_Between(Center_Coord(), object->Target_Coord()) > range) return false;
+        if (Distance_Between(facts.Centre, object->Target_Coord()) > range) return false;
     } else if (range == 0) {
         if (!In_Range_Of_Object(object, 0) && !In_Range_Of_Object(object, 1)) return false;
     }
 
-    RTTIType kind = object->What_Am_I();
     if (Session.Type == GAME_NORMAL) {
         bool known = (PlayerPtr != nullptr && object->House == PlayerPtr) || object->IsDiscoveredByPlayer ||
                      kind == RTTI_AIRCRAFT;
@@ -834,27 +879,18 @@ bool TechnoClass::Evaluate_Object(ThreatType threat, uint32_t kinds, int range, 
     }
 
     const TechnoTypeClass& type = object->Techno_Type_Class();
-    if ((kinds & Kind_Bit(kind)) == 0 || !type.IsTargetable) return false;
+    if (!type.IsTargetable) return false;
+    if (kind == RTTI_INFANTRY && type.ID == INFANTRY_SPY && !facts.Dog) return false;
+    if (kind == RTTI_AIRCRAFT && object->Height == 0 && facts.Sam) return false;
 
-    RTTIType own = What_Am_I();
-    const TechnoTypeClass& mine = Techno_Type_Class();
-    if (kind == RTTI_INFANTRY && type.ID == INFANTRY_SPY) {
-        bool dog = own == RTTI_INFANTRY && static_cast<const InfantryTypeClass&>(mine).IsCanine;
-        if (!dog) return false;
-    }
-    if (kind == RTTI_AIRCRAFT && object->Height == 0 && own == RTTI_BUILDING && mine.ID == BUILDING_SAM) return false;
-
-    if ((threat & THREAT_NEUTRAL) != 0 && object->Owner() != HOUSE_NEUTRAL) return false;
+    if ((threat & THREAT_NEUTRAL) != 0 && owner != HOUSE_NEUTRAL) return false;
     if ((threat & THREAT_CAPTURABLE) != 0) {
         if (kind != RTTI_BUILDING || !static_cast<const BuildingTypeClass&>(type).IsCapturable) return false;
     }
-    if (own == RTTI_VESSEL && mine.ID == 0) {
+    if (facts.ShipyardsOnly) {
         if (kind != RTTI_BUILDING || (type.ID != BUILDING_SYRD && type.ID != BUILDING_SPEN)) return false;
     }
-    bool serves_base = own == RTTI_BUILDING || (Is_Foot_Kind(What_Am_I()) && static_cast<const FootClass*>(this)->Team.Is_Valid());
-    if (serves_base && House.Is_Valid() && House->IsHuman && kind == RTTI_BUILDING && type.Primary == nullptr) {
-        return false;
-    }
+    if (facts.PersonsBase && kind == RTTI_BUILDING && type.Primary == nullptr) return false;
     if ((threat & THREAT_ORE_TARGETS) != 0) {
         if (kind == RTTI_BUILDING) {
             if (static_cast<const BuildingTypeClass&>(type).Storage <= 0) return false;
@@ -868,7 +904,7 @@ bool TechnoClass::Evaluate_Object(ThreatType threat, uint32_t kinds, int range, 
     // Rules values and bonuses may be large: the worth is kept in 64 bits
     // and held to what an int holds.
     int64_t worth = int64_t(object->Target_Value()) + object->TargetBonus;
-    if (House.Is_Valid() && House->Enemy != 255 && object->Owner() == House->Enemy) worth = (worth + 500) * 3;
+    if (house != nullptr && house->Enemy != 255 && owner == house->Enemy) worth = (worth + 500) * 3;
     if (kind == RTTI_BUILDING) {
         const BuildingTypeClass& building = static_cast<const BuildingTypeClass&>(type);
         if ((threat & THREAT_FAKES) != 0 && !Is_Decoy_Type(building.ID)) {
@@ -882,12 +918,14 @@ bool TechnoClass::Evaluate_Object(ThreatType threat, uint32_t kinds, int range, 
     if ((threat & THREAT_DEFENSES) != 0 && type.Primary == nullptr) worth = 0;
     worth = Clamp_Int(worth);
 
-    FixedClass factor = Friendly_Fire_Factor(cell);
-    if (factor != FixedClass(1, 1)) worth = Scale_By(int(worth), factor);
-    if (House.Is_Valid() && House->Which_Zone(object) != -1) worth = Scale_By(int(worth), Rules.BaseBias);
+    if (facts.Suppressing) {
+        FixedClass factor = Friendly_Fire_Factor(cell);
+        if (factor != FixedClass(1, 1)) worth = Scale_By(int(worth), factor);
+    }
+    if (house != nullptr && In_Base_Zones(*house, centre)) worth = Scale_By(int(worth), Rules.BaseBias);
     if (worth == 0) return false;
 
-    int cells = Distance_Between(Center_Coord(), object->Center_Coord()) / 256;
+    int cells = Distance_Between(facts.Centre, centre) / 256;
     worth = worth * 32000 / (cells + 1);
     value = worth < 1 ? 1 : Clamp_Int(worth);
     return true;
@@ -896,6 +934,12 @@ bool TechnoClass::Evaluate_Object(ThreatType threat, uint32_t kinds, int range, 
 bool TechnoClass::Evaluate_Cell(ThreatType threat, uint32_t kinds, CELL cell, int range, TechnoClass*& object,
                                 int& value, int zone) const
 {
+    return Evaluate_Cell(Search_Facts(), threat, kinds, cell, range, object, value, zone);
+}
+
+bool TechnoClass::Evaluate_Cell(const SearchFacts& facts, ThreatType threat, uint32_t kinds, CELL cell, int range,
+                                TechnoClass*& object, int& value, int zone) const
+{
     GAME_ASSERT(IsActive);
     object = nullptr;
     value = 0;
@@ -903,14 +947,14 @@ bool TechnoClass::Evaluate_Cell(ThreatType threat, uint32_t kinds, CELL cell, in
     const CellClass& place = Map[cell];
     if (zone != 0 && place.ZoneNumber != zone) return false;
 
-    int damage = Average_Damage(-1);
+    const int damage = facts.Damage;
     for (ObjectClass* occupier = place.OccupierPtr; occupier != nullptr; occupier = occupier->Next) {
         if (occupier == this || !Is_Combat_Kind(occupier->What_Am_I())) continue;
         TechnoClass* techno = static_cast<TechnoClass*>(occupier);
-        bool ally = House.Is_Valid() && House->Is_Ally(techno);
+        bool ally = facts.Owner != nullptr && facts.Owner->Is_Ally(techno);
         if ((damage > 0 && !ally) || (damage < 0 && ally && techno->Health_Ratio() < FixedClass(1, 1))) {
             object = techno;
-            return Evaluate_Object(threat, kinds, range, techno, value, -1);
+            return Evaluate_Object(facts, threat, kinds, range, techno, value, -1);
         }
     }
     return false;

@@ -108,6 +108,10 @@ public:
     COORDINATE Fire_Coord(int which) const override;
     bool Unlimbo(COORDINATE coord, int facing = 0) override;
     void Detach(TARGET target, bool everything = true) override;
+    bool May_Hold(TARGET target) const
+    {
+        return ObjectClass::May_Hold(target) || target == Target || target == SuspendedTarget || Radio != nullptr;
+    }
     void Record_Kill(TechnoClass* source) override;
     void Force_Uncloak() override;
     ExitResult Exit_Object(TechnoClass* object) override;
@@ -205,6 +209,25 @@ public:
     // first damaged friend for a healer) and its rating.
     bool Evaluate_Cell(ThreatType threat, uint32_t kinds, CELL cell, int range, TechnoClass*& object, int& value,
                        int zone) const;
+    // What the ratings of one search ask of the searcher, found once for
+    // all its candidates; the two above with them.
+    struct SearchFacts {
+        COORDINATE Centre;
+        HouseClass* Owner;     // null for none
+        int Damage;            // the average damage: below 0 for a healer
+        RTTIType Kind;
+        const TechnoTypeClass* Type;
+        bool Dog;              // a dog: the only one that goes for spies
+        bool Sam;              // a SAM site: ignores aircraft on the ground
+        bool ShipyardsOnly;    // a ship of type 0: shipyards and sub pens only
+        bool PersonsBase;      // serves a person's base: ignores unarmed buildings
+        bool Suppressing;      // its weapon holds its fire near friends' buildings
+    };
+    SearchFacts Search_Facts() const;
+    bool Evaluate_Object(const SearchFacts& facts, ThreatType threat, uint32_t kinds, int range,
+                         const TechnoClass* object, int& value, int zone) const;
+    bool Evaluate_Cell(const SearchFacts& facts, ThreatType threat, uint32_t kinds, CELL cell, int range,
+                       TechnoClass*& object, int& value, int zone) const;
     // A computer house's worth of shooting the wall in the cell; 0 none.
     int Evaluate_Wall_Cell(CELL cell) const;
     // How much a target in the cell is worth with allied buildings near:

@@ -146,10 +146,14 @@ public:
         CurrentBit = index;
     }
 
-    bool Is_True(unsigned index)
+    // The bit's value, without selecting it: the cached bit is read where
+    // it is cached, any other from the store (which holds every bit but
+    // the cached one), so that a test changes no memory.
+    bool Is_True(unsigned index) const
     {
-        Select_Bit(static_cast<int>(index));
-        return CurrentBit != -1 && CurrentValue != 0;
+        if (index >= BitCount) return false;
+        if (static_cast<int>(index) == CurrentBit) return CurrentValue != 0;
+        return ((Bytes[static_cast<int>(index >> 3)] >> (index & 7)) & 1) != 0;
     }
     void Set_Bit(unsigned index, bool value)
     {

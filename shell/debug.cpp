@@ -283,6 +283,7 @@ void Update_Debug_Status()
     static bool cleared = false;
     if (DebugStatusTimer.Remaining() > 0) return;
     DebugStatusTimer.Set(STATUS_TICKS);
+    CycleTimersShown = MonoOutputEnabled && DebugPageNumber % DEBUG_STATUS_PAGES == 3;
     if (!MonoOutputEnabled) return;
     if (!cleared) {
         cleared = true;
