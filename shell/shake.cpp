@@ -21,8 +21,12 @@ void Shake_Screen(int count)
             Blit_View_To_View(HiddenView, VisibleView, 0, 2, 0, 0, 640, 398, false);
         }
         // A tick each, without taking messages; nothing to wait for without
-        // a running system timer.
-        while (TickClock.Time() == start && TheSystemTimer != nullptr && TheSystemTimer->Is_Running()) {
+        // a running system timer. A tick clock that does not move (stopped,
+        // or a clock nobody advances) is waited for no longer than three
+        // ticks' worth, so a shake can never hold the game.
+        const uint32_t began = platform::Clock_Milliseconds();
+        while (TickClock.Time() == start && TheSystemTimer != nullptr && TheSystemTimer->Is_Running() &&
+               platform::Clock_Milliseconds() - began < 50) {
             platform::Sleep_Milliseconds(1);
         }
     }

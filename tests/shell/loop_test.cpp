@@ -259,4 +259,19 @@ TEST(ScreenShake, DrawsFromTheSynchronisedGeneratorAndPutsThePictureBack)
     for (int y : {0, 1, 2, 200, 397, 399}) EXPECT_EQ(Get_View_Pixel(VisibleView, 10, y), y & 0xFF) << y;
 }
 
+// A system timer on the manual clock that nobody advances any more (the
+// clock turned back to real time under it) stands still: the shake still
+// ends, and puts the picture back.
+TEST(ScreenShake, EndsWhenTheTickClockStandsStill)
+{
+    GameScreen screen(false);
+    ASSERT_NE(TheSystemTimer, nullptr);
+    ASSERT_TRUE(platform::Manual_Clock_Enabled());
+    for (int y = 0; y < 400; ++y) Fill_View_Rect(VisibleView, 0, y, 639, y, y & 0xFF);
+    platform::Manual_Clock_Enable(false);
+    Shake_Screen(2);
+    platform::Manual_Clock_Enable(true);
+    for (int y : {0, 200, 399}) EXPECT_EQ(Get_View_Pixel(VisibleView, 10, y), y & 0xFF) << y;
+}
+
 }  // namespace
