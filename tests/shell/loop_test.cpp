@@ -216,6 +216,10 @@ TEST(FrameCapture, KeepsMovieTimeOfFramesThenWritesThemAndTurnsOff)
     CaptureFrames = true;
     for (int frame = 0; frame < 4; ++frame) {
         Fill_View_Rect(VisibleView, 0, 0, 639, 399, 10 + frame);
+        // And the page the screen is drawn from: a gadget an earlier game
+        // left animating may ask for the whole screen again (the page's
+        // memory holds whatever it held).
+        Fill_View_Rect(HiddenView, 0, 0, 639, 399, 10 + frame);
         // Nothing asks the screen to be drawn: what is shown stays.
         Map.RedrawAll = Map.RedrawChanged = 0;
         EXPECT_FALSE(Main_Loop());

@@ -75,6 +75,9 @@ public:
             Map.DesiredTacticalCoord = Map.TacticalCoord;
             CellRedraw.Resize(0);
         }
+        // A message another game left (one that never ran this screen's
+        // teardown) would expire during this screen's frames and redraw it.
+        MessageList.Clear();
         platform::Manual_Clock_Enable(true);
         platform::Platform_Start();
         new SystemTimerClass(60);
