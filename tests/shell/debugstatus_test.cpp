@@ -197,3 +197,24 @@ TEST_F(DebugPages, TheLogicPageShowsWhatTheGameCountedAndStartsAgain)
     }
     EXPECT_EQ(PathSearchCount + CellDrawCount + TargetSearchCount + StripDrawCount, 0);
 }
+
+// The sync report, a failed check or a movie's name write on the displayed
+// page, the status page shown then: at its next refresh that page is
+// framed again, its template back, and so is the timing page.
+TEST_F(DebugPages, APageAnotherReportWroteOverIsFramedAgain)
+{
+    for (int number : {2, 3}) {
+        SCOPED_TRACE(number);
+        const char* frame = number == 2 ? "Live objects" : "Share of the frame";
+        DebugPageNumber = uint8_t(number);
+        DebugStatusTimer.Set(0);
+        ASSERT_NE(Refresh().find(frame), std::string::npos);
+        Debug_Screen_Clear();
+        Debug_Screen_Printf("Out of sync");
+        ASSERT_EQ(Debug_Screen_Text(0).find(frame), std::string::npos);
+        DebugStatusTimer.Set(0);
+        const std::string shown = Refresh();
+        EXPECT_NE(shown.find(frame), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("Out of sync"), std::string::npos) << shown;
+    }
+}

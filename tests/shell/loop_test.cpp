@@ -197,6 +197,28 @@ TEST(EditorMode, TogglingClearsTheHiddenPageAndDrawsTheWholeScreen)
     Toggle_Editor_Mode(false);
 }
 
+// Before any map is read a view that scrolls has no cells to draw again:
+// the frames go on.
+TEST(FramePacing, AViewScrollingBeforeAnyMapMarksNoCells)
+{
+    GameScreen screen(false);
+    ASSERT_EQ(Map.Cells.Length(), 0);
+    GameRunning = true;
+    // A view as an earlier game left it, on its way somewhere.
+    Map.Set_View_Dimensions(0, 16, 20, 16);
+    Map.TacticalCoord = XY_Coord(40 * 256, 40 * 256);
+    for (int frame = 0; frame < 5; ++frame) {
+        // A few pixels on each frame: only the strips the move uncovered
+        // are marked.
+        Map.DesiredTacticalCoord = XY_Coord(40 * 256 + 64 * (frame + 1), 40 * 256);
+        Map.IsDisplayRedraw = 1;
+        Map.Mark_For_Redraw(false);
+        Map.Render();
+    }
+    Map.DesiredTacticalCoord = Map.TacticalCoord;
+    GameRunning = false;
+}
+
 TEST(FrameCapture, KeepsMovieTimeOfFramesThenWritesThemAndTurnsOff)
 {
     GameScreen screen(false);
