@@ -103,12 +103,7 @@ int Message_Box(int& caption, const char* message, const char* button1, const ch
         text_style = MESSAGE_STYLE | STYLE_CENTER;
     }
 
-    // The box draws on the visible page and leaves the page drawn on as
-    // it found it.
-    struct DrawPageKept {
-        ViewPortClass* Old = Set_Draw_Page(&VisibleView);
-        ~DrawPageKept() { Set_Draw_Page(Old); }
-    } kept;
+    Set_Draw_Page(&VisibleView);
     Blit_View_To_View(VisiblePage, backup, 0, 0, 0, 0, backup.Get_Width(), backup.Get_Height(), false);
 
     int button_y = box_y + box_height - (row_height + 30);

@@ -34,7 +34,8 @@
 // printed its texts with.
 class KeptShellState {
 public:
-    KeptShellState() : Number(ScenarioNumber), Gaps{CharGap, LineGap}, Special(SpecialFlags)
+    KeptShellState()
+        : Number(ScenarioNumber), Gaps{CharGap, LineGap}, Special(SpecialFlags), OldDrawPage(DrawPage)
     {
         std::memcpy(Name, CurrentScenario.ScenarioFileName, sizeof Name);
     }
@@ -48,6 +49,9 @@ public:
         // grows back among them) into the flags: a later frame on a screen
         // without a map would regrow its shroud and redraw it whole.
         SpecialFlags = Special;
+        // A message box leaves the visible view the page drawn on (its
+        // callers redraw their screens): the next game would draw there.
+        Set_Draw_Page(OldDrawPage);
     }
     KeptShellState(const KeptShellState&) = delete;
     KeptShellState& operator=(const KeptShellState&) = delete;
@@ -57,6 +61,7 @@ private:
     int Number;
     int32_t Gaps[2];
     uint32_t Special;
+    ViewPortClass* OldDrawPage;
 };
 
 class GameScreen {

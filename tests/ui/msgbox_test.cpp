@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <cstdlib>
 #include <functional>
 #include <cstring>
@@ -13,9 +15,13 @@
 
 #include "library/keyboard.h"
 #include "platform/exit.h"
+#include "platform/files.h"
 #include "platform/video.h"
 #include "editor/editdlg.h"
+#include "shell/disc.h"
 #include "shell/gameassert.h"
+#include "shell/globals.h"
+#include "shell/init.h"
 #include "shell/lifecycle.h"
 #include "shell/startup.h"
 #include "shell/loop.h"
@@ -23,6 +29,7 @@
 #include "shell/textstring.h"
 #include "ui/button.h"
 #include "uifixture.h"
+#include "support/scripted.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -292,6 +299,28 @@ TEST(GameBoxes, OnTheHeadlessDisplayTheGamesOwnBoxesAskAndKeysAnswerThem)
              return Message_Box(caption, "Map Error!", "Stop", "Continue");
          },
          1},
+        {"the data disc asked for: Cancel", 0,
+         [] {
+             // A drive whose disc is another one; the question flushes
+             // the keyboard first: the player answers once it is there.
+             testsupport::TempDir dir;
+             std::filesystem::create_directories(dir.File("OTHER"));
+             std::ofstream(dir.File("OTHER") + "/MAIN.MIX") << "mix";
+             platform::Clear_Drives();
+             platform::Set_Drive(3, platform::DriveKind::CDROM, dir.File("OTHER").c_str());
+             CDDriveList = CDDriveListClass();
+             DiscDrive = PreviousDiscDrive = 0;
+             CurrentDisc = -1;
+             GamePalette = InterfacePalette;
+             testsupport::ScriptedPlayer player({[] { testsupport::Inject_Key(testsupport::USB_ESCAPE); }});
+             const bool had = Require_Disc(-1);
+             platform::Clear_Drives();
+             CDDriveList = CDDriveListClass();
+             DiscDrive = PreviousDiscDrive = 0;
+             CurrentDisc = -1;
+             return had ? 0 : 1;
+         },
+         1},
         {"the editor's question: no", uint16_t(SCAN_A + 13), [] { return Editor_Ask_Yes("Save Changes?") ? 0 : 1; }, 1},
         {"out of memory ends the program", SCAN_RETURN, [&] { return ends([] { Memory_Error_Exit(); }); }, 255},
         {"a failed check ends the program", SCAN_RETURN, [&] { return ends([] { Game_Assert("x", 7, "unit"); }); },
@@ -307,7 +336,7 @@ TEST(GameBoxes, OnTheHeadlessDisplayTheGamesOwnBoxesAskAndKeysAnswerThem)
         ASSERT_TRUE(Game_Boxes_Ready());
         Clear_View_Locked(VisiblePage, 0);
         Flush_Key_Events();
-        Press_Key(c.Key);
+        if (c.Key != 0) Press_Key(c.Key);
         EXPECT_EQ(c.Ask(), c.Answer);
         EXPECT_EQ(PlatformBoxes, 0);
         // (The end of the program has let the pages go.)
