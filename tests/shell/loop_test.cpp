@@ -202,7 +202,9 @@ TEST(EditorMode, TogglingClearsTheHiddenPageAndDrawsTheWholeScreen)
 TEST(FramePacing, AViewScrollingBeforeAnyMapMarksNoCells)
 {
     GameScreen screen(false);
-    ASSERT_EQ(Map.Cells.Length(), 0);
+    // No map read yet (an earlier test may have left one's cells).
+    Map.Free_Cells();
+    CellRedraw.Resize(0);
     GameRunning = true;
     // A view as an earlier game left it, on its way somewhere.
     Map.Set_View_Dimensions(0, 16, 20, 16);

@@ -22,6 +22,7 @@
 #include "platform/video.h"
 #include "platform/window.h"
 #include "shell/init.h"
+#include "shell/loop.h"
 #include "shell/scenario.h"
 #include "shell/special.h"
 #include "shell/startup.h"
@@ -83,6 +84,9 @@ public:
         // A message another game left (one that never ran this screen's
         // teardown) would expire during this screen's frames and redraw it.
         MessageList.Clear();
+        // As in a program just started: nothing drawn on yet, frame 0.
+        Set_Draw_Page(static_cast<ViewPortClass*>(nullptr));
+        Frame = 0;
         platform::Manual_Clock_Enable(true);
         platform::Platform_Start();
         new SystemTimerClass(60);
