@@ -626,7 +626,9 @@ void DisplayClass::Mark_View_Rect(int left, int top, int right, int bottom)
             int x = ox + column;
             int y = oy + row;
             if (column < 0 || row < 0 || x > 127 || y > 127) continue;
-            // The objects on the cell are drawn again over it.
+            // The objects on the cell are drawn again over it (a view that
+            // scrolls before any map was read has no cells).
+            if (y * 128 + x >= Cells.Length()) continue;
             Cells[CELL(y * 128 + x)].Redraw_Objects();
         }
     }

@@ -185,11 +185,9 @@ void LogicClass::Detach_Trigger(TARGET target)
     }
 }
 
-void LogicClass::Debug_Page(DebugScreenClass& page)
+void LogicClass::Debug_Page(DebugScreenClass& page, bool frame)
 {
-    static bool template_shown = false;
-    if (!template_shown) {
-        template_shown = true;
+    if (frame) {
         page.Set_Cursor(0, 0);
         const char* text = Text_String(LOGIC_PAGE_TEXT);
         if (text != nullptr) page.Print(text);

@@ -29,7 +29,8 @@ public:
     // Fills the logic page of the debug screen: elapsed time, the live
     // counts of the heaps, the scrolling history of the frame load and the
     // per-frame counters, and the load bar.
-    void Debug_Page(DebugScreenClass& page);
+    // The frame (its template text) first when asked: a fresh page.
+    void Debug_Page(DebugScreenClass& page, bool frame = true);
 };
 
 extern LogicClass Logic;

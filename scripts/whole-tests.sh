@@ -21,13 +21,8 @@ export VANTREL_VIDEO=headless VANTREL_AUDIO=headless VANTREL_DATA=$build/data
 # mend (then its entry goes), as [program]="Suite.Test:Suite.Other*": they
 # run in the one-test-a-process pass but are left out of this one until
 # then. Leaving one out reshuffles the rest: check the fixed seed again.
-#   test_shell: the debug status pages print their templates once a run and
-#     another test's debug screen writes over them; the frame capture, on a
-#     screen without a map, after some other tests draws more than the frame
-#     it was given.
-declare -A open_faults=(
-  [test_shell]="DebugPages.*:DebugStatus.*:FrameCapture.*"
-)
+# None is left out now.
+declare -A open_faults=()
 
 # A program's whole run holds its games of several copies one after another
 # (the network program's take minutes each): half an hour before a hang is

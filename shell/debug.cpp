@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "buildings/building.h"
 #include "display/display.h"
@@ -224,6 +225,50 @@ DebugScreenClass& Debug_Page(int page)
     return pages[std::clamp(page, 0, DEBUG_STATUS_PAGES - 1)];
 }
 
+namespace {
+
+// What each status page held when the status last left it. Whatever else
+// writes on the displayed page (the sync report, a failed check, a movie's
+// name) writes over the status page shown then: a page that no longer
+// holds what was left on it is cleared and framed again.
+struct LeftPage {
+    bool Kept = false;
+    uint8_t Bytes[DEBUG_PAGE_BYTES];
+};
+
+LeftPage& Left_On(int number)
+{
+    static LeftPage left[DEBUG_STATUS_PAGES];
+    return left[number];
+}
+
+const uint8_t* Page_Bytes(const DebugScreenClass& page)
+{
+    return Debug_Screen_Memory() + page.Get_Page() * DEBUG_PAGE_BYTES;
+}
+
+// Clears the page when it needs its frame again; true when it does.
+bool Needs_Frame(int number)
+{
+    DebugScreenClass& page = Debug_Page(number);
+    const LeftPage& left = Left_On(number);
+    if (page.Get_Page() < 0) return false;
+    if (left.Kept && std::memcmp(Page_Bytes(page), left.Bytes, DEBUG_PAGE_BYTES) == 0) return false;
+    page.Clear();
+    return true;
+}
+
+void Keep_Page(int number)
+{
+    DebugScreenClass& page = Debug_Page(number);
+    if (page.Get_Page() < 0) return;
+    LeftPage& left = Left_On(number);
+    std::memcpy(left.Bytes, Page_Bytes(page), DEBUG_PAGE_BYTES);
+    left.Kept = true;
+}
+
+}  // namespace
+
 void Handle_Debug_Key(int key)
 {
     if (!DebugEnabled || key == 0 || (key & KN_RLSE_BIT) != 0 || (key & 0x8000) != 0) return;
@@ -280,16 +325,11 @@ void Handle_Debug_Key(int key)
 
 void Update_Debug_Status()
 {
-    static bool cleared = false;
     if (DebugStatusTimer.Remaining() > 0) return;
     DebugStatusTimer.Set(STATUS_TICKS);
     CycleTimersShown = MonoOutputEnabled && DebugPageNumber % DEBUG_STATUS_PAGES == 3;
     if (!MonoOutputEnabled) return;
-    if (!cleared) {
-        cleared = true;
-        for (int i = 0; i < DEBUG_STATUS_PAGES; ++i) Debug_Page(i).Clear();
-    }
-    Logic.Debug_Page(Debug_Page(2));
+    Logic.Debug_Page(Debug_Page(2), Needs_Frame(2));
     const int number = DebugPageNumber % DEBUG_STATUS_PAGES;
     DebugScreenClass& page = Debug_Page(number);
     page.Set_Attribute(2);
@@ -308,19 +348,19 @@ void Update_Debug_Status()
             if (techno->House.Is_Valid()) techno->House->Debug_Dump(&page);
         }
         break;
-    case 3: Draw_Benchmark_Page(page); break;
+    case 3: Draw_Benchmark_Page(page, Needs_Frame(3)); break;
     default: break;
     }
     page.Set_Cursor(0, 0);
+    Keep_Page(2);
+    Keep_Page(number);
     // The player sees the page on the terminal the game was started from.
     if (!Debug_Screen_Present(STDOUT_FILENO)) Debug_Screen_Present(STDERR_FILENO);
 }
 
-void Draw_Benchmark_Page(DebugScreenClass& page)
+void Draw_Benchmark_Page(DebugScreenClass& page, bool frame)
 {
-    static bool framed = false;
-    if (!framed) {
-        framed = true;
+    if (frame) {
         page.Clear();
         page.Set_Cursor(0, 0);
         if (const char* text = Text_String(TEXT_BENCHMARK_PAGE)) page.Print(text);

@@ -46,8 +46,8 @@ void Handle_Debug_Key(int key);
 // Once a frame: while the timer has time left nothing; else it restarts
 // with 60 ticks and, while the debug screen is on, the status is printed.
 void Update_Debug_Status();
-// The timing page onto the page; its frame once, at the first drawing.
-void Draw_Benchmark_Page(DebugScreenClass& page);
+// The timing page onto the page; its frame first when asked (a fresh page).
+void Draw_Benchmark_Page(DebugScreenClass& page, bool frame = false);
 // One stopwatch's share of the frame and its average cycles, as the page
 // prints them ("%-2d%% %7d"), in a buffer of its own.
 const char* Benchmark_Text(int stopwatch);

@@ -47,8 +47,8 @@ void Parse_Scenario_Name(const char* name, int& scenario, int& player, int& dire
 
 // A message box of the scenario's texts with up to two buttons (text
 // numbers, 0 none); the button chosen, 0 the first. Before the game's own
-// boxes can be drawn (and on the headless display) the platform's box
-// asks instead; a box without buttons is then only logged.
+// boxes can be drawn the platform's box asks instead; a box without buttons
+// is then only logged.
 int Scenario_Message(int text, int button1, int button2 = 0);
 
 // An infantry "E7" was lost during this scenario, and whether one was lost

@@ -13,6 +13,7 @@
 #include "library/font.h"
 #include "library/keyboard.h"
 #include "library/palette.h"
+#include "platform/timer.h"
 #include "platform/video.h"
 #include "platform/window.h"
 #include "shell/init.h"
@@ -165,6 +166,9 @@ int Message_Box(int& caption, const char* message, const char* button1, const ch
                 Show_Mouse_Cursor();
             }
             Background_Service();
+            // The player takes a while to choose: the box gives the time
+            // back meanwhile.
+            platform::Sleep_Milliseconds(1);
             int key = first.Input();
             switch (key) {
             case CONTROL_KEY_BIT | 1:
@@ -220,7 +224,7 @@ int Message_Box(int& caption, const char* message, const char* button1, const ch
 
 bool Game_Boxes_Ready()
 {
-    if (!platform::Main_Window_Exists() || std::strcmp(platform::Video_Backend_Name(), "headless") == 0) return false;
+    if (!platform::Main_Window_Exists()) return false;
     if (VisibleView.Get_Width() < 640 || VisibleView.Get_Height() < 400) return false;
     if (GameFonts[3] == nullptr || GadgetScheme == nullptr) return false;
     bool schemes = false;

@@ -20,8 +20,9 @@ int Message_Box_Text_Number(int& caption, int message, int button1, int button2 
                             bool preserve = false);
 
 // The game's own boxes need the window, the pages, the fonts, the colour
-// schemes and a palette that shows them; until those exist, and on the
-// headless display (where nobody can answer), the platform's boxes stand in.
+// schemes and a palette that shows them, on a window or on the headless
+// display alike (tests answer them with input); until those exist the
+// platform's boxes stand in.
 bool Game_Boxes_Ready();
 
 // Asks text 312 with the buttons of texts 23 and 19 while the game runs on

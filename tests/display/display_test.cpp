@@ -6,6 +6,7 @@
 #include <string>
 
 #include "display/mapfixture.h"
+#include "display/sidebar.h"
 #include "houses/house.h"
 #include "houses/trigger.h"
 #include "model/logic.h"
@@ -291,6 +292,10 @@ protected:
     {
         Set_Draw_Page(Old);
         delete Vantrel;
+        // The shapes the map's layers loaded once lay in that archive: they
+        // are looked up again without it.
+        Map.Init_Once();
+        StripShapes = nullptr;
     }
 
     // The 24 x 24 pixels at (x, y) of the view.

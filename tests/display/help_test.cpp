@@ -34,6 +34,9 @@ protected:
         // The sidebar's pieces come from this data set's archives.
         for (const void*& piece : SidePieces) piece = nullptr;
         Map.SidebarClass::Init_Once();
+        // The strips it draws too (another test's archive may have held
+        // the ones loaded before).
+        for (StripClass& column : Map.Column) column.Reload_Shapes();
         Map.Set_Map_Dimensions(1, 1, 126, 126);
         Map.Activate(1);
         Map.Set_Tactical_Position(Cell_Center_Coord(CELL(10 * 128 + 10)));

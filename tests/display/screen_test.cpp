@@ -43,6 +43,9 @@ public:
 struct Screen : ::testing::Test {
     Screen()
     {
+        // The screen's own gadgets only: a list another test left would ask
+        // for its redraw.
+        ScreenGadgets = nullptr;
         platform::Manual_Clock_Enable(true);
         new SystemTimerClass(60);
         Keys = new KeyboardClass();

@@ -22,9 +22,9 @@ class EditorProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!platform::Display_Present()) GTEST_SKIP() << "no X server";
+        VANTREL_SKIP_UNLESS(platform::Display_Present(), "no X server");
         if (!Game.Start({}, {"-MapEdit"})) {
-            if (Game.Skipped()) GTEST_SKIP() << Game.Why;
+            VANTREL_SKIP_UNLESS(!Game.Skipped(), Game.Why);
             FAIL() << Game.Why;
         }
     }

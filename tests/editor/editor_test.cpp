@@ -34,6 +34,7 @@
 #include "shell/scenario.h"
 #include "shell/scenfile.h"
 #include "shell/select.h"
+#include "support/boxes.h"
 #include "support/kitgame.h"
 #include "support/scripted.h"
 #include "terrain/template.h"
@@ -226,39 +227,49 @@ TEST_F(Editor, CtrlF2SwitchesTheModeOnlyWhenAllowedAndAsksToSaveOnlyWhatChanged)
     Pass();
     EXPECT_EQ(Frame, frame + 1);
 
-    // Nothing changed: leaving asks nothing.
-    Key(0x1271);
+    // Nothing changed: leaving asks nothing (the answer is left unread).
+    TheKeyboard->Queue_Event(uint16_t(0x1271));
+    {
+        testsupport::BoxAnswers none{testsupport::BOX_LAST};
+        Pass();
+        EXPECT_EQ(none.Taken(), 0);
+    }
     EXPECT_FALSE(EditorMode);
-    EXPECT_TRUE(Asked.empty());
+    EXPECT_TRUE(Asked.empty()) << "the game's box, not the platform's";
 
     // A change: "Save Changes?" answered no leaves without writing.
     Enter();
     Map.IsDirty = 1;
-    Answers = {false};
-    Key(0x1271);
+    TheKeyboard->Queue_Event(uint16_t(0x1271));
+    {
+        testsupport::BoxAnswers no{testsupport::BOX_LAST};
+        Pass();
+        EXPECT_EQ(no.Taken(), 1);
+    }
     EXPECT_FALSE(EditorMode);
-    ASSERT_EQ(Asked.size(), 1u);
-    EXPECT_EQ(Asked[0], "Save Changes?");
 
     // Answered yes and the save dialog cancelled: the editor stays and the
     // key is spent.
     Enter();
     Map.IsDirty = 1;
-    Asked.clear();
-    Answers = {true};
     TheKeyboard->Queue_Event(uint16_t(0x1271));
-    Key(0x101B);
+    {
+        testsupport::BoxAnswers yes{testsupport::BOX_FIRST, KEY_ESCAPE};
+        Pass();
+        EXPECT_EQ(yes.Taken(), 2) << "the box and the save dialog";
+    }
     EXPECT_TRUE(EditorMode);
     EXPECT_TRUE(Map.IsDirty);
-    ASSERT_EQ(Asked.size(), 1u);
 
     // Answered yes and the save dialog accepted: the file is written under
     // the name picked, and the editor is left.
     std::remove("SCG07EA.INI");
-    Answers = {true};
     TheKeyboard->Queue_Event(uint16_t(0x1271));
-    for (int code : {0x1008, int('7'), 0x100D}) TheKeyboard->Queue_Event(uint16_t(code));
-    Pass();
+    {
+        testsupport::BoxAnswers yes{testsupport::BOX_FIRST, 0x1008, '7', 0x100D};
+        Pass();
+        EXPECT_EQ(yes.Taken(), 4);
+    }
     EXPECT_FALSE(EditorMode);
     EXPECT_FALSE(Map.IsDirty);
     EXPECT_STREQ(CurrentScenario.ScenarioFileName, "SCG07EA.INI");
@@ -722,11 +733,13 @@ TEST_F(Editor, WaypointNamesAndKeysMarkCellsAndALoadThatFailsKeepsTheMap)
     EXPECT_FALSE(Check_Scenario_INI("SCG09EA.INI", error));
     EXPECT_NE(error.find("[Map] Width=200"), std::string::npos) << error;
     const int units = Units.Count();
-    for (int code : {0x1008, int('9'), 0x100D}) TheKeyboard->Queue_Event(uint16_t(code));
-    EXPECT_EQ(Map.Open_Scenario(), -1);
+    {
+        // The name typed, then the game's box that tells the error.
+        testsupport::BoxAnswers answers{0x1008, '9', 0x100D, testsupport::BOX_FIRST};
+        EXPECT_EQ(Map.Open_Scenario(), -1);
+        EXPECT_EQ(answers.Taken(), 4);
+    }
     EXPECT_EQ(Units.Count(), units);
-    ASSERT_FALSE(Asked.empty());
-    EXPECT_NE(Asked.back().find("[Map] Width"), std::string::npos);
     std::remove("SCG09EA.INI");
 }
 

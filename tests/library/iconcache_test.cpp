@@ -181,7 +181,8 @@ TEST_F(IconCacheTest, BlitsClippedToTheWindowAndRestoresAfterLoss)
     page.Unlock();
 
     // A lost destination calls the lost-surface hook; the slot restores.
-    static int lost = 0;
+    static int lost;
+    lost = 0;
     LostSurfaceCallback = [] { ++lost; };
     platform::Video_Lose_Surfaces();
     IconCache[slot].Draw_Icon(page.Get_DD_Surface(), 0, 0, 0, 0, 200, 100);

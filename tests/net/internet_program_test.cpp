@@ -101,7 +101,7 @@ class InternetProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!platform::Display_Present()) GTEST_SKIP() << "no X server";
+        VANTREL_SKIP_UNLESS(platform::Display_Present(), "no X server");
         const uint16_t port = uint16_t(nettest::Test_Port() + 11);
         for (int i = 0; i < 2; ++i) {
             Copies[i] = std::make_unique<Copy>();
@@ -113,7 +113,7 @@ protected:
             std::ofstream(config + "/vantrel/registry.ini")
                 << "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarnwick\\Parlo]\nInstallPath=" << config << "/parlo.sh\n";
             if (!copy.Game.Start({"VANTREL_NET_ADDRESS=" + Local(i), "XDG_CONFIG_HOME=" + config})) {
-                if (copy.Game.Skipped()) GTEST_SKIP() << copy.Game.Why;
+                VANTREL_SKIP_UNLESS(!copy.Game.Skipped(), copy.Game.Why);
                 FAIL() << copy.Game.Why;
             }
             // The chat program is there as the copy comes up: its menu

@@ -79,7 +79,7 @@ protected:
                       const std::vector<std::string>& host_arguments = {},
                       const std::function<void(const std::string&)>& prepare = {})
     {
-        if (!platform::Display_Present()) GTEST_SKIP() << "no X server";
+        VANTREL_SKIP_UNLESS(platform::Display_Present(), "no X server");
         FirstHost = first_host;
         Broadcast = broadcast;
         PortOffset = port_offset;
@@ -94,7 +94,7 @@ protected:
             if (!Copies[i]->Game.Start({"VANTREL_NET_ADDRESS=" + address, "VANTREL_IPX_PORT=" + port,
                                         "VANTREL_NET_BROADCAST=" + broadcast},
                                        i == 0 ? host_arguments : std::vector<std::string>{})) {
-                if (Copies[i]->Game.Skipped()) GTEST_SKIP() << Copies[i]->Game.Why;
+                VANTREL_SKIP_UNLESS(!Copies[i]->Game.Skipped(), Copies[i]->Game.Why);
                 FAIL() << Copies[i]->Game.Why;
             }
         }

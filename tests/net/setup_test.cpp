@@ -2,6 +2,8 @@
 // and a joining one, each on its own loopback address.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -198,6 +200,44 @@ TEST_F(SetupTest, AJoinerGetsTheLowestFreeColourAndARepeatIsIgnored)
     EXPECT_EQ(Session.Players.Count(), 2);
 }
 
+// The colour a joiner asks for is an index from the wire: a free one is
+// kept, a taken one or one past the eight colours gives the lowest free one
+// (never an index past the host's table), and with all eight taken the
+// joiner cannot be told apart: refused as full.
+TEST_F(SetupTest, AJoinersColourIsKeptWhenFreeElseTheLowestFreeOne)
+{
+    const struct {
+        const char* Name;
+        uint8_t Asked;
+        bool Taken[8];
+        int Given;  // -1: refused
+    } cases[] = {
+        {"Ada", 5, {true}, 5},
+        {"Bo", 0, {true}, 1},
+        {"Cy", 8, {true, true, false, true}, 2},
+        {"Di", 200, {true, true, true}, 3},
+        {"Ed", 255, {true, true, true, true, true, true, true, true}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::copy(std::begin(c.Taken), std::end(c.Taken), Used);
+        Joiner_Sends(Join_Request(c.Name, c.Asked), true);
+        SetupPacketClass answer;
+        if (c.Given < 0) {
+            EXPECT_EQ(Host_Handles(&answer), 0);
+            EXPECT_EQ(answer.Command(), NET_JOIN_REFUSE);
+            EXPECT_EQ(answer.Get32(setup::REASON), uint32_t(REFUSE_GAME_FULL));
+            continue;
+        }
+        EXPECT_EQ(Host_Handles(nullptr), 3);
+        ASSERT_TRUE(Joiner_Hears(answer));
+        EXPECT_EQ(answer.Command(), NET_JOIN_ACCEPT);
+        EXPECT_EQ(answer.Get8(setup::COLOR), c.Given);
+        EXPECT_EQ(Session.Players[Session.Players.Count() - 1]->Color, c.Given);
+        for (int colour = 0; colour < 8; ++colour) EXPECT_EQ(Used[colour], c.Taken[colour] || colour == c.Given);
+    }
+}
+
 TEST_F(SetupTest, SevenJoinersFillAGameOfEightAndTheNextIsRefused)
 {
     const char* names[] = {"Bea", "Cal", "Dan", "Eve", "Fay", "Gus", "Hal"};
@@ -377,6 +417,12 @@ TEST_F(SetupTest, AJoinerHearsOnlyItsHostAndOnlyValuesInRange)
     from(*Joiner, accept);
     EXPECT_EQ(handle(), 1);
     EXPECT_EQ(state, 2);
+    SetupPacketClass other;
+    other.Set_Command(NET_PLAYER_ANSWER);
+    other.Put8(setup::SIDE, 9);
+    other.Put8(setup::COLOR, 8);
+    from(*Joiner, other, "Other");
+    EXPECT_EQ(handle(), -1) << "another player with a colour no player has";
 
     SetupPacketClass options = Host_Options(2);
     struct {

@@ -150,7 +150,8 @@ TEST_F(Input, CharactersAndTheirKeys)
 
 TEST_F(Input, DispatchGoesToTheWindowProcedure)
 {
-    static int seen = 0;
+    static int seen;
+    seen = 0;
     WindowProcedure old = Set_Window_Procedure([](const WindowMessage& m) { seen += static_cast<int>(m.Message); });
     Dispatch_Window_Message({WM_USER, 0, 0});
     EXPECT_EQ(seen, static_cast<int>(WM_USER));

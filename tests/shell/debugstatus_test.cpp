@@ -22,10 +22,13 @@ TEST(DebugStatus, RefreshesOnlyOnceItsTimerRanOut)
 
 // --- the status pages on the kit's first mission ---
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "library/mono.h"
+#include "model/logic.h"
 #include "shell/select.h"
 #include "support/kitgame.h"
 #include "tools/datakit/scenarios.h"
@@ -148,4 +151,70 @@ TEST_F(DebugPages, ATimingEntryIsItsShareOfTheFrameAndItsCycles)
     EXPECT_EQ(calls[0], 0u);
     EXPECT_EQ(calls[1], 0u);
     EXPECT_EQ(calls[2], 1u);
+}
+
+// The logic page's counters are raised by the game as it plays (a path
+// planned, cells and strips drawn, targets sought): the page shows each at
+// the foot of its column and starts it again from 0.
+TEST_F(DebugPages, TheLogicPageShowsWhatTheGameCountedAndStartsAgain)
+{
+    DebugPageNumber = 2;
+    DebugStatusTimer.Set(0);
+    Refresh();
+    ASSERT_EQ(PathSearchCount + CellDrawCount + TargetSearchCount + StripDrawCount, 0);
+    UnitClass* tank = nullptr;
+    for (int i = 0; i < Units.Count() && tank == nullptr; ++i) {
+        if (Units.Active_Ptr(i)->House == PlayerPtr) tank = Units.Active_Ptr(i);
+    }
+    ASSERT_NE(tank, nullptr);
+    tank->Assign_Mission(MISSION_MOVE);
+    tank->Assign_Destination(Cell_As_Target(CELL(Cell_Of_Coord(tank->Coord) + 6 * 128 + 6)));
+    Map.Mark_For_Redraw(true);
+    for (int frame = 0; frame < 30; ++frame) {
+        Logic.Process();
+        Map.Render();
+    }
+    const int32_t counts[4] = {PathSearchCount, CellDrawCount, TargetSearchCount, StripDrawCount};
+    for (int32_t count : counts) EXPECT_GT(count, 0);
+    DebugStatusTimer.Set(0);
+    const std::string shown = Refresh();
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; at <= shown.size(); at = end + 1) {
+        end = std::min(shown.find('\n', at), shown.size());
+        lines.push_back(shown.substr(at, end - at));
+    }
+    ASSERT_GT(lines.size(), 11u);
+    const std::string& foot = lines[11];
+    // The columns: path searches at 50, cells at 29, targets at 36, strips
+    // at 43.
+    const struct {
+        int X, Width;
+    } columns[4] = {{50, 4}, {29, 5}, {36, 5}, {43, 5}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_GE(int(foot.size()), columns[i].X + columns[i].Width) << foot;
+        EXPECT_EQ(std::stoi(foot.substr(size_t(columns[i].X), size_t(columns[i].Width))), counts[i]) << foot;
+    }
+    EXPECT_EQ(PathSearchCount + CellDrawCount + TargetSearchCount + StripDrawCount, 0);
+}
+
+// The sync report, a failed check or a movie's name write on the displayed
+// page, the status page shown then: at its next refresh that page is
+// framed again, its template back, and so is the timing page.
+TEST_F(DebugPages, APageAnotherReportWroteOverIsFramedAgain)
+{
+    for (int number : {2, 3}) {
+        SCOPED_TRACE(number);
+        const char* frame = number == 2 ? "Live objects" : "Share of the frame";
+        DebugPageNumber = uint8_t(number);
+        DebugStatusTimer.Set(0);
+        ASSERT_NE(Refresh().find(frame), std::string::npos);
+        Debug_Screen_Clear();
+        Debug_Screen_Printf("Out of sync");
+        ASSERT_EQ(Debug_Screen_Text(0).find(frame), std::string::npos);
+        DebugStatusTimer.Set(0);
+        const std::string shown = Refresh();
+        EXPECT_NE(shown.find(frame), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("Out of sync"), std::string::npos) << shown;
+    }
 }

@@ -31,6 +31,7 @@
 #include "shell/queue.h"
 #include "shell/queuepacket.h"
 #include "shell/startup.h"
+#include "support/scripted.h"
 #include "support/kitgame.h"
 #include "units/unit.h"
 
@@ -421,9 +422,13 @@ TEST_P(Lockstep, ADivergedPeerGivesTheOutOfSyncReport)
     Begin_Game(GetParam());
     Peer->WrongSumFrom = 36;
     Peer->Start();
-    for (int f = 0; f < 36 + 9 && GameRunning; ++f) {
-        Play_Frame();
-        if (IpxManager.Num_Connections() == 0) break;
+    {
+        // The game's box asks; the player goes on alone (its first button).
+        testsupport::ScriptedPlayer alone({[] { testsupport::Inject_Key(testsupport::USB_RETURN); }});
+        for (int f = 0; f < 36 + 9 && GameRunning; ++f) {
+            Play_Frame();
+            if (IpxManager.Num_Connections() == 0) break;
+        }
     }
     EXPECT_TRUE(GameRunning);
     EXPECT_EQ(IpxManager.Num_Connections(), 0);
@@ -487,8 +492,13 @@ TEST(LockstepStart, APeerThatNeverAnswersTheStartEndsTheGame)
         }
     });
     uint32_t start = SystemTickSource::Now();
-    Process_Event_Queue();
-    uint32_t took = SystemTickSource::Now() - start;
+    uint32_t took = 0;
+    {
+        // The game's box tells why; the player takes its one button.
+        testsupport::ScriptedPlayer ok({[] { testsupport::Inject_Key(testsupport::USB_RETURN); }});
+        Process_Event_Queue();
+        took = SystemTickSource::Now() - start;
+    }
     done = true;
     clock.join();
     EXPECT_FALSE(GameRunning);

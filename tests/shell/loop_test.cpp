@@ -197,6 +197,30 @@ TEST(EditorMode, TogglingClearsTheHiddenPageAndDrawsTheWholeScreen)
     Toggle_Editor_Mode(false);
 }
 
+// Before any map is read a view that scrolls has no cells to draw again:
+// the frames go on.
+TEST(FramePacing, AViewScrollingBeforeAnyMapMarksNoCells)
+{
+    GameScreen screen(false);
+    // No map read yet (an earlier test may have left one's cells).
+    Map.Free_Cells();
+    CellRedraw.Resize(0);
+    GameRunning = true;
+    // A view as an earlier game left it, on its way somewhere.
+    Map.Set_View_Dimensions(0, 16, 20, 16);
+    Map.TacticalCoord = XY_Coord(40 * 256, 40 * 256);
+    for (int frame = 0; frame < 5; ++frame) {
+        // A few pixels on each frame: only the strips the move uncovered
+        // are marked.
+        Map.DesiredTacticalCoord = XY_Coord(40 * 256 + 64 * (frame + 1), 40 * 256);
+        Map.IsDisplayRedraw = 1;
+        Map.Mark_For_Redraw(false);
+        Map.Render();
+    }
+    Map.DesiredTacticalCoord = Map.TacticalCoord;
+    GameRunning = false;
+}
+
 TEST(FrameCapture, KeepsMovieTimeOfFramesThenWritesThemAndTurnsOff)
 {
     GameScreen screen(false);
@@ -216,6 +240,10 @@ TEST(FrameCapture, KeepsMovieTimeOfFramesThenWritesThemAndTurnsOff)
     CaptureFrames = true;
     for (int frame = 0; frame < 4; ++frame) {
         Fill_View_Rect(VisibleView, 0, 0, 639, 399, 10 + frame);
+        // And the page the screen is drawn from: a gadget an earlier game
+        // left animating may ask for the whole screen again (the page's
+        // memory holds whatever it held).
+        Fill_View_Rect(HiddenView, 0, 0, 639, 399, 10 + frame);
         // Nothing asks the screen to be drawn: what is shown stays.
         Map.RedrawAll = Map.RedrawChanged = 0;
         EXPECT_FALSE(Main_Loop());

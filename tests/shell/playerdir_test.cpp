@@ -173,9 +173,9 @@ TEST(PlayerDirectory, HelpPrintsTheUsageAndEnds)
 // ends with 255.
 TEST(PlayerDirectory, OnTheDisplayAFatalStartUpMessageIsShownInABox)
 {
-    if (!program::Tool_Present("Xvfb") || !program::Tool_Present("xdotool") || !program::Tool_Present("xwininfo")) {
-        GTEST_SKIP() << "no Xvfb, xdotool or xwininfo";
-    }
+    VANTREL_SKIP_UNLESS(program::Tool_Present("Xvfb") && program::Tool_Present("xdotool") &&
+                            program::Tool_Present("xwininfo"),
+                        "no Xvfb, xdotool or xwininfo");
     program::PrivateXServer server;
     ASSERT_FALSE(server.Display.empty()) << "Xvfb did not start";
     struct Case {

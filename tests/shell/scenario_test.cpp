@@ -20,6 +20,7 @@
 #include "shell/rules.h"
 #include "shell/scenario.h"
 #include "shell/scenfile.h"
+#include "support/boxes.h"
 #include "support/kitgame.h"
 #include "support/scripted.h"
 #include "terrain/terrain.h"
@@ -204,26 +205,39 @@ TEST(ScenarioFile, AnAlteredFileIsToldOfAndStillRead)
         DiskFileClass out(path.c_str());
         ini.Save(out, false);
     }
-    ASSERT_TRUE(game.Begin("ALTERED.INI"));
-    EXPECT_EQ(Boxes::Count, 1);
+    {
+        testsupport::BoxAnswers ok{testsupport::BOX_FIRST};
+        ASSERT_TRUE(game.Begin("ALTERED.INI"));
+        EXPECT_EQ(ok.Taken(), 1) << "the game's box tells of the change";
+    }
+    EXPECT_EQ(Boxes::Count, 0);
     EXPECT_STREQ(CurrentScenario.Description, "Tampered");
 
     // Without a digest there is nothing to tell.
-    Boxes::Count = 0;
     game.Write("PLAIN.INI", Small_Scenario(""));
-    ASSERT_TRUE(game.Begin("PLAIN.INI"));
-    EXPECT_EQ(Boxes::Count, 0);
+    {
+        testsupport::BoxAnswers ok{testsupport::BOX_FIRST};
+        ASSERT_TRUE(game.Begin("PLAIN.INI"));
+        EXPECT_EQ(ok.Taken(), 0);
+    }
     EXPECT_STREQ(CurrentScenario.Description, "Small");
 }
 
 TEST(ScenarioFile, AMissingFileOrUnusableMapIsRefusedWithItsMessage)
 {
     Game game;
-    EXPECT_FALSE(game.Begin("SCG77EA.INI"));
-    EXPECT_EQ(Boxes::Count, 1);
+    {
+        testsupport::BoxAnswers ok{testsupport::BOX_FIRST};
+        EXPECT_FALSE(game.Begin("SCG77EA.INI"));
+        EXPECT_EQ(ok.Taken(), 1);
+    }
     game.Write("BADMAP.INI", "[Basic]\nName=Bad\n[Map]\nX=100\nY=10\nWidth=60\nHeight=30\n");
-    EXPECT_FALSE(game.Begin("BADMAP.INI"));
-    EXPECT_EQ(Boxes::Count, 2);
+    {
+        testsupport::BoxAnswers ok{testsupport::BOX_FIRST};
+        EXPECT_FALSE(game.Begin("BADMAP.INI"));
+        EXPECT_EQ(ok.Taken(), 1);
+    }
+    EXPECT_EQ(Boxes::Count, 0) << "the game's boxes, not the platform's";
     EXPECT_EQ(ScenarioInitDepth, 0);
 }
 
@@ -430,10 +444,13 @@ TEST(ScenarioEnds, ALostMissionRestartsFromTheBoxAsItBegan)
     E7LostAtStart = 0;
     E7LostNow = 1;
     PlayerPtr->Credits = 17;
-    Boxes::Count = 0;
-    Boxes::Answer = platform::IDYES;
-    Lose_Scenario();
-    EXPECT_EQ(Boxes::Count, 1);
+    {
+        // The end of the mission takes what was typed before: the player
+        // answers the game's box when it is there.
+        testsupport::ScriptedPlayer yes({[] { testsupport::Inject_Key(testsupport::USB_RETURN); }});
+        Lose_Scenario();
+    }
+    EXPECT_EQ(Boxes::Count, 0) << "the game's box, not the platform's";
     // The mission begun again tells its briefing again.
     EXPECT_EQ(Boxes::Briefings, 2);
     EXPECT_TRUE(GameRunning);
@@ -441,8 +458,10 @@ TEST(ScenarioEnds, ALostMissionRestartsFromTheBoxAsItBegan)
     ASSERT_NE(PlayerPtr, nullptr);
     EXPECT_EQ(PlayerPtr->Credits, 5000);
     // The second button ends the game.
-    Boxes::Answer = platform::IDNO;
-    Lose_Scenario();
+    {
+        testsupport::ScriptedPlayer no({[] { testsupport::Inject_Key(testsupport::USB_ESCAPE); }});
+        Lose_Scenario();
+    }
     EXPECT_FALSE(GameRunning);
 }
 

@@ -22,6 +22,7 @@
 #include "platform/video.h"
 #include "platform/window.h"
 #include "shell/init.h"
+#include "shell/loop.h"
 #include "shell/scenario.h"
 #include "shell/special.h"
 #include "shell/startup.h"
@@ -34,7 +35,8 @@
 // printed its texts with.
 class KeptShellState {
 public:
-    KeptShellState() : Number(ScenarioNumber), Gaps{CharGap, LineGap}, Special(SpecialFlags)
+    KeptShellState()
+        : Number(ScenarioNumber), Gaps{CharGap, LineGap}, Special(SpecialFlags), OldDrawPage(DrawPage)
     {
         std::memcpy(Name, CurrentScenario.ScenarioFileName, sizeof Name);
     }
@@ -48,6 +50,9 @@ public:
         // grows back among them) into the flags: a later frame on a screen
         // without a map would regrow its shroud and redraw it whole.
         SpecialFlags = Special;
+        // A message box leaves the visible view the page drawn on (its
+        // callers redraw their screens): the next game would draw there.
+        Set_Draw_Page(OldDrawPage);
     }
     KeptShellState(const KeptShellState&) = delete;
     KeptShellState& operator=(const KeptShellState&) = delete;
@@ -57,6 +62,7 @@ private:
     int Number;
     int32_t Gaps[2];
     uint32_t Special;
+    ViewPortClass* OldDrawPage;
 };
 
 class GameScreen {
@@ -75,6 +81,12 @@ public:
             Map.DesiredTacticalCoord = Map.TacticalCoord;
             CellRedraw.Resize(0);
         }
+        // A message another game left (one that never ran this screen's
+        // teardown) would expire during this screen's frames and redraw it.
+        MessageList.Clear();
+        // As in a program just started: nothing drawn on yet, frame 0.
+        Set_Draw_Page(static_cast<ViewPortClass*>(nullptr));
+        Frame = 0;
         platform::Manual_Clock_Enable(true);
         platform::Platform_Start();
         new SystemTimerClass(60);

@@ -16,6 +16,7 @@
 #include "houses/house.h"
 #include "library/mono.h"
 #include "shell/syncrep.h"
+#include "support/boxes.h"
 #include "support/kitgame.h"
 
 namespace {
@@ -24,8 +25,6 @@ namespace {
 constexpr int CHECKED_FRAME = 40;
 constexpr int DIFFER_FRAME = 5;
 
-int Answer_Yes(const char*, const char*, unsigned) { return platform::IDYES; }
-int Answer_No(const char*, const char*, unsigned) { return platform::IDNO; }
 
 std::vector<std::string> Lines(const std::string& path)
 {
@@ -102,14 +101,23 @@ TEST_F(SyncReport, TheReportsOfTwoMachinesShowTheFirstObjectTheyDisagreeOn)
     EXPECT_TRUE(GameRunning);
     EXPECT_FALSE(std::ifstream("OUT.TXT").good()) << "equal sums write no report";
 
-    // The first machine hears a wrong sum: its report.
-    Play(false, true, first + 1);
+    // The first machine hears a wrong sum: its report, and the game's box
+    // answered with its first button.
+    {
+        testsupport::BoxAnswers on{testsupport::BOX_FIRST};
+        Play(false, true, first + 1);
+        EXPECT_EQ(on.Taken(), 1);
+    }
     const std::vector<std::string> mine = Lines("OUT.TXT");
     ASSERT_FALSE(mine.empty());
     EXPECT_TRUE(GameRunning) << "the first button goes on alone";
 
     // The second machine, whose vehicle turned, hears the first's sum.
-    const uint32_t second = Play(true, true, first);
+    uint32_t second = 0;
+    {
+        testsupport::BoxAnswers on{testsupport::BOX_FIRST};
+        second = Play(true, true, first);
+    }
     ASSERT_NE(second, first);
     const std::vector<std::string> theirs = Lines("OUT.TXT");
     ASSERT_EQ(theirs.size(), mine.size());
@@ -157,15 +165,22 @@ TEST_F(SyncReport, TheReportsOfTwoMachinesShowTheFirstObjectTheyDisagreeOn)
 TEST_F(SyncReport, TheSecondButtonStopsTheGameAndAReportThatCannotBeWrittenIsSkipped)
 {
     const uint32_t first = Play(false, false, 0);
-    platform::Set_Message_Box_Hook(Answer_No);
-    Play(true, true, first);
+    {
+        // The game's box asks; the second button ("Stop") is chosen.
+        testsupport::BoxAnswers stop{testsupport::BOX_LAST};
+        Play(true, true, first);
+        EXPECT_EQ(stop.Taken(), 1);
+    }
     EXPECT_FALSE(GameRunning);
-    platform::Set_Message_Box_Hook(Answer_Yes);
 
     // "OUT.TXT" taken by a folder: no report, and the game goes on.
     std::remove("OUT.TXT");
     std::filesystem::create_directory("OUT.TXT");
-    Play(true, true, first);
+    {
+        testsupport::BoxAnswers on{testsupport::BOX_FIRST};
+        Play(true, true, first);
+        EXPECT_EQ(on.Taken(), 1);
+    }
     EXPECT_TRUE(GameRunning);
     EXPECT_TRUE(std::filesystem::is_directory("OUT.TXT"));
     std::filesystem::remove("OUT.TXT");

@@ -21,6 +21,7 @@ namespace testsupport {
 // USB usage numbers.
 constexpr uint16_t USB_A = 0x04;
 constexpr uint16_t USB_RETURN = 0x28;
+constexpr uint16_t USB_ESCAPE = 0x29;
 constexpr uint16_t USB_BACKSPACE = 0x2A;
 inline uint16_t Usb_Letter(char letter) { return uint16_t(USB_A + (letter | 0x20) - 'a'); }
 

@@ -375,6 +375,35 @@ TEST_F(Printing, TheDialogFrameIsDrawnFromItsShapePiecesInsideItsWindow)
     EXPECT_EQ(Pixels_Of(HiddenView), std::vector<uint8_t>(640 * 400, 7));
 }
 
+// The edge strips inside the sides are six rows of the shape repeated every
+// six rows, down the whole height between the bars: each row of them is
+// alike, light on its outer column and dark within, whatever its distance
+// from the top.
+TEST_F(Printing, TheDialogFramesEdgeStripsRunDownItsWholeHeight)
+{
+    Clear_View_Locked(HiddenPage, 7);
+    const int x = 100, y = 50, width = 300, height = 203;
+    Draw_Dialog_Frame(x, y, width, height);
+    const int inside = Get_View_Pixel(HiddenView, x + 150, y + 100);
+    // The left strip at 14, the right one 30 from the right side.
+    const struct {
+        int Light, Dark;
+    } strips[] = {{x + 14, x + 20}, {x + width - 30 + 13, x + width - 30 + 6}};
+    for (const auto& strip : strips) {
+        SCOPED_TRACE(strip.Light);
+        const int light = Get_View_Pixel(HiddenView, strip.Light, y + 24);
+        const int dark = Get_View_Pixel(HiddenView, strip.Dark, y + 24);
+        EXPECT_NE(light, dark);
+        EXPECT_NE(dark, inside);
+        // Below the corners, down to the lower ones (the strips' last rows
+        // cut by the window's height, which is no multiple of six).
+        for (int row = 24; row < height - 24; ++row) {
+            ASSERT_EQ(Get_View_Pixel(HiddenView, strip.Light, y + row), light) << "row " << row;
+            ASSERT_EQ(Get_View_Pixel(HiddenView, strip.Dark, y + row), dark) << "row " << row;
+        }
+    }
+}
+
 TEST_F(Printing, TheCaptionIsCentredAndUnderlinedExceptInTheEditor)
 {
     const char* text = Text_Of_Number(23);

@@ -4,20 +4,32 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "library/keyboard.h"
 #include "platform/exit.h"
+#include "platform/files.h"
 #include "platform/video.h"
+#include "editor/editdlg.h"
+#include "shell/disc.h"
 #include "shell/gameassert.h"
+#include "shell/globals.h"
+#include "shell/init.h"
+#include "shell/lifecycle.h"
+#include "shell/startup.h"
 #include "shell/loop.h"
 #include "shell/palettes.h"
 #include "shell/textstring.h"
 #include "ui/button.h"
 #include "uifixture.h"
+#include "support/scripted.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -243,16 +255,101 @@ TEST_F(MessageBoxes, TheQuestionOverTheGameAnswersByKeyAndFalseWhenTheGameEnds)
 
 namespace {
 
-// Headless nobody can answer a box: the platform's boxes stand in (they
-// answer by themselves), also with pages, fonts and schemes loaded.
-TEST(GameBoxes, OnTheHeadlessDisplayThePlatformsBoxesStandIn)
-{
-    UiScreen screen;
-    Set_Palette(InterfacePalette);
-    EXPECT_FALSE(Game_Boxes_Ready());
-}
-
 int PlatformBoxes = 0;
+
+// On the headless display too the game asks in its own boxes, once the
+// screen can show them, and the player's keys answer them: each box of the
+// game, drawn in the middle of the screen, the platform's box never asked.
+TEST(GameBoxes, OnTheHeadlessDisplayTheGamesOwnBoxesAskAndKeysAnswerThem)
+{
+    {
+        UiScreen screen;
+        Set_Palette(BlackPalette);
+        EXPECT_FALSE(Game_Boxes_Ready()) << "nothing of a box shows on a black palette";
+    }
+    PlatformBoxes = 0;
+    platform::MessageBoxHook old = platform::Set_Message_Box_Hook(+[](const char*, const char*, unsigned) {
+        ++PlatformBoxes;
+        return platform::IDOK;
+    });
+    // The end of the program: the code it ends with, -1 when it went on.
+    auto ends = [](auto&& run) {
+        testsupport::ExitTrap trap;
+        try {
+            run();
+        } catch (const platform::ExitCalled& exit) {
+            return exit.Code;
+        }
+        return -1;
+    };
+    struct Case {
+        const char* What;
+        uint16_t Key;
+        std::function<int()> Ask;
+        int Answer;
+    } cases[] = {
+        {"a lost mission: replay it", SCAN_RETURN, [] { return Scenario_Message(309, 13, 14); }, 0},
+        {"a lost mission: Escape ends the game", SCAN_ESCAPE, [] { return Scenario_Message(309, 13, 14); }, 1},
+        {"out of sync: stop", uint16_t(SCAN_A + 18), [] { return Scenario_Message(267, 334, 146); }, 1},
+        {"out of sync: play on alone", SCAN_RETURN, [] { return Scenario_Message(267, 334, 146); }, 0},
+        {"a late event", SCAN_RETURN, [] { return Scenario_Message(268, 23); }, 0},
+        {"the map's templates broken: continue", uint16_t(SCAN_A + 2),
+         [] {
+             int caption = 0;
+             return Message_Box(caption, "Map Error!", "Stop", "Continue");
+         },
+         1},
+        {"the data disc asked for: Cancel", 0,
+         [] {
+             // A drive whose disc is another one; the question flushes
+             // the keyboard first: the player answers once it is there.
+             testsupport::TempDir dir;
+             std::filesystem::create_directories(dir.File("OTHER"));
+             std::ofstream(dir.File("OTHER") + "/MAIN.MIX") << "mix";
+             platform::Clear_Drives();
+             platform::Set_Drive(3, platform::DriveKind::CDROM, dir.File("OTHER").c_str());
+             CDDriveList = CDDriveListClass();
+             DiscDrive = PreviousDiscDrive = 0;
+             CurrentDisc = -1;
+             GamePalette = InterfacePalette;
+             testsupport::ScriptedPlayer player({[] { testsupport::Inject_Key(testsupport::USB_ESCAPE); }});
+             const bool had = Require_Disc(-1);
+             platform::Clear_Drives();
+             CDDriveList = CDDriveListClass();
+             DiscDrive = PreviousDiscDrive = 0;
+             CurrentDisc = -1;
+             return had ? 0 : 1;
+         },
+         1},
+        {"the editor's question: no", uint16_t(SCAN_A + 13), [] { return Editor_Ask_Yes("Save Changes?") ? 0 : 1; }, 1},
+        {"out of memory ends the program", SCAN_RETURN, [&] { return ends([] { Memory_Error_Exit(); }); }, 255},
+        {"a failed check ends the program", SCAN_RETURN, [&] { return ends([] { Game_Assert("x", 7, "unit"); }); },
+         255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        // A screen of its own: the end of the program lets it go.
+        UiScreen screen;
+        // The title brings the interface's colours.
+        Load_Title_Screen(false);
+        Set_Palette(InterfacePalette);
+        ASSERT_TRUE(Game_Boxes_Ready());
+        Clear_View_Locked(VisiblePage, 0);
+        Flush_Key_Events();
+        if (c.Key != 0) Press_Key(c.Key);
+        EXPECT_EQ(c.Ask(), c.Answer);
+        EXPECT_EQ(PlatformBoxes, 0);
+        // (The end of the program has let the pages go.)
+        if (c.Answer == 255) continue;
+        std::vector<uint8_t> p = Pixels_Of(VisiblePage);
+        ASSERT_EQ(p.size(), size_t(640 * 400));
+        EXPECT_NE(p[200 * 640 + 320 - 60], 0) << "the box stands in the middle of the screen";
+        EXPECT_EQ(p[0], 0);
+        ShutdownState = 0;
+    }
+    platform::Set_Message_Box_Hook(old);
+    std::remove("ASSERT.TXT");
+}
 
 // In a window, once the screen can show it, a failed check tells the player
 // in the game's own box, answered here with Return.

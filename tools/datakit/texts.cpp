@@ -123,6 +123,13 @@ const NumberedText MainTexts[] = {
     // A player's defeat, with the player's name.
     {231, "%s has been defeated."},
     {260, "Player"},
+    // A network game out of step: the lockstep's boxes and their buttons.
+    {146, "Stop"},
+    {267, "This game is out of sync with another player's."},
+    {268, "An order arrived too late: the game is out of step."},
+    {331, "The players did not start the same game."},
+    {334, "Play On"},
+    {335, "A damaged message arrived from another player."},
     // The score screen: its labels and headings, and the game time with
     // hours and minutes, or minutes alone.
     {271, "TIME:"},
