@@ -137,6 +137,19 @@ private:
         const StripClass& strip = Map.Column[1];
         if (strip.BuildableCount == 0) return;
         bool asked[RTTI_COUNT] = {};
+        // A refinery without a harvester gets one first.
+        if (PlayerPtr->Find_Building(BuildingTypeClass::Type_From_Name("PROC")) != nullptr && !Has_Harvester() &&
+            PlayerPtr->Get_Factory(RTTI_UNITTYPE) == nullptr) {
+            for (int n = 0; n < strip.BuildableCount; ++n) {
+                const TechnoTypeClass* type = StripClass::Entry_Type(strip.Buildables[n]);
+                if (type == nullptr || type->What_Am_I() != RTTI_UNITTYPE ||
+                    !static_cast<const UnitTypeClass*>(type)->IsHarvester) {
+                    continue;
+                }
+                OutList.Add(EventClass(EventClass::PRODUCE, int8_t(RTTI_UNITTYPE), int32_t(strip.Buildables[n].BuildableID)));
+                asked[RTTI_UNITTYPE] = true;
+            }
+        }
         for (int n = 0; n < strip.BuildableCount; ++n) {
             const StripClass::BuildType& entry = strip.Buildables[(Next + n) % strip.BuildableCount];
             const TechnoTypeClass* type = StripClass::Entry_Type(entry);
@@ -180,6 +193,15 @@ private:
         consider(Infantry);
         consider(Buildings);
         return best;
+    }
+
+    static bool Has_Harvester()
+    {
+        for (int i = 0; i < Units.Count(); ++i) {
+            const UnitClass* unit = Units.Active_Ptr(i);
+            if (unit->House == PlayerPtr && unit->Class->IsHarvester) return true;
+        }
+        return false;
     }
 
     // A harvester standing idle is sent to the ore nearest it, as a click
@@ -307,7 +329,8 @@ TEST_P(CampaignPlay, ASimplePlayerWinsTheMissionWithWhatItOffers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kit, CampaignPlay,
-                         ::testing::Values(Mission{"SCG01EA.INI", HOUSE_USSR}, Mission{"SCU01EA.INI", HOUSE_GREECE}),
+                         ::testing::Values(Mission{"SCG01EA.INI", HOUSE_USSR}, Mission{"SCU01EA.INI", HOUSE_GREECE},
+                                           Mission{"SCG02EA.INI", HOUSE_USSR}),
                          [](const ::testing::TestParamInfo<Mission>& info) {
                              return std::string(info.param.Name, 7);
                          });
