@@ -18,6 +18,8 @@
 #include "buildings/buildingtype.h"
 #include "display/display.h"
 #include "display/sidebar.h"
+#include "effects/bullet.h"
+#include "effects/weapon.h"
 #include "houses/factory.h"
 #include "houses/house.h"
 #include "houses/placement.h"
@@ -115,15 +117,18 @@ private:
         if (best != -1) OutList.Add(EventClass(EventClass::PLACE, int8_t(RTTI_BUILDING), int32_t(uint16_t(best))));
     }
 
-    // No building on the cells round the footprint, nor the map's edge, so
-    // that none walls in a door or a road.
+    // Open ground round the footprint, free of buildings, of the army and
+    // of the map's edge, so that no building walls in a door or a road.
     static bool Clear_Round(const BuildingTypeClass* type, CELL cell)
     {
         for (const int16_t* offset = type->Occupied_Cells(true); *offset != REFRESH_EOL; ++offset) {
             for (int dy = -1; dy <= 1; ++dy) {
                 for (int dx = -1; dx <= 1; ++dx) {
                     const CELL round = CELL(Cell_Plus_Offset(cell, *offset) + dy * 128 + dx);
-                    if (!Map.In_Playfield(round) || Map[round].Building_Here() != nullptr) return false;
+                    if (!Map.In_Playfield(round) || Map[round].Building_Here() != nullptr ||
+                        !Map[round].Is_Clear_To_Move(SPEED_TRACK)) {
+                        return false;
+                    }
                 }
             }
         }
@@ -155,6 +160,8 @@ private:
             const TechnoTypeClass* type = StripClass::Entry_Type(entry);
             if (type == nullptr || type->Primary == nullptr) continue;  // harvesters, engineers and the like
             const RTTIType kind = RTTIType(entry.BuildableType);
+            // Against an enemy's helicopter, soldiers that shoot it down.
+            if (kind == RTTI_INFANTRYTYPE && Enemy_Flies() && !type->Primary->Projectile->IsAntiAir) continue;
             if (asked[kind]) continue;
             // What waits ready at a blocked door is sent out again, as a
             // click on its ready icon does.
@@ -193,6 +200,15 @@ private:
         consider(Infantry);
         consider(Buildings);
         return best;
+    }
+
+    bool Enemy_Flies() const
+    {
+        for (int i = 0; i < Aircraft.Count(); ++i) {
+            const AircraftClass* aircraft = Aircraft.Active_Ptr(i);
+            if (aircraft->House == Enemy && !aircraft->Class->IsPlane) return true;
+        }
+        return false;
     }
 
     static bool Has_Harvester()
@@ -265,6 +281,8 @@ private:
         const int army = Fighters(Units) + Fighters(Infantry) + Fighters(Aircraft);
         if (army >= ATTACK) Attacking = true;
         if (army <= REGROUP) Attacking = false;
+        // What is left of an enemy without buildings is hunted down.
+        if (Enemy->BuildingTypesActive == 0) Attacking = true;
         if (!Attacking) return;
         Send_Idle(Units);
         Send_Idle(Infantry);
