@@ -348,7 +348,8 @@ TEST_P(CampaignPlay, ASimplePlayerWinsTheMissionWithWhatItOffers)
 
 INSTANTIATE_TEST_SUITE_P(Kit, CampaignPlay,
                          ::testing::Values(Mission{"SCG01EA.INI", HOUSE_USSR}, Mission{"SCU01EA.INI", HOUSE_GREECE},
-                                           Mission{"SCG02EA.INI", HOUSE_USSR}),
+                                           Mission{"SCG02EA.INI", HOUSE_USSR}, Mission{"SCU02EA.INI", HOUSE_GREECE},
+                                           Mission{"SCU02EB.INI", HOUSE_GREECE}),
                          [](const ::testing::TestParamInfo<Mission>& info) {
                              return std::string(info.param.Name, 7);
                          });
