@@ -3,11 +3,13 @@
 // clock: through the player's own events only (what the sidebar's and the
 // map's clicks send), it sets up a base where the yard can build one
 // (power, a refinery by the ore, a war factory), sends an idle harvester
-// to the ore, buys what the sidebar offers to fight with, a soldier, a
-// vehicle and an aircraft at a time, and once its army is big enough
-// sends every idle fighter at the nearest enemy building, vehicle or
-// soldier: an attack on what it sees, a move towards what lies under the
-// shroud. The mission's own script decides the win.
+// to the ore and buys another when it is lost, buys what the sidebar
+// offers to fight with, a soldier, a vehicle and an aircraft at a time
+// (soldiers that shoot aircraft while the enemy has a helicopter), and
+// once its army is big enough sends every idle fighter at the nearest
+// enemy building, vehicle or soldier: an attack on what it sees, a move
+// towards what lies under the shroud. The mission's own script decides
+// the win.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -51,8 +53,8 @@ public:
 private:
     // The base a player sets up first: enough power, a refinery, then a
     // war factory; each building put by the yard where the placement
-    // cursor shows it may stand, a cell clear all round it.
-    // Whether the base still wants a building.
+    // cursor shows it may stand, open ground all round it. Whether the
+    // base still wants a building.
     bool Build()
     {
         FactoryClass* factory = PlayerPtr->Get_Factory(RTTI_BUILDING);
