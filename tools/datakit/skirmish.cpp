@@ -116,9 +116,16 @@ std::string Base_Mission_Text(bool soviet)
     IniWriter ini;
     ini.Section("Waypoints").Entry("0", BASE_MISSION_HOME).Entry("98", BASE_MISSION_HOME).Entry("99",
                                                                                               Cell(40, 31));
-    ini.Section(player).Entry("Credits", 50).Entry("Edge", "West").Entry("TechLevel", 10);
-    // Below the guard-area level: its forces stand where they are put.
-    ini.Section(enemy).Entry("Credits", 200).Entry("IQ", 3).Entry("TechLevel", 10).Entry("Edge", "East");
+    // The player has a refinery and a war factory to build and an army to
+    // buy before the enemy's rebuilt base and its teams outgrow it: with
+    // twice the first mission's money against an enemy starting on 3,000
+    // or less, a player who builds first and attacks in strength wins.
+    ini.Section(player).Entry("Credits", 100).Entry("Edge", "West").Entry("TechLevel", 10);
+    // Below the guard-area level: its forces stand where they are put. The
+    // allied base's tanks outshoot the soviet player's, so against the
+    // soviet player it starts broke and builds on what its harvester
+    // brings in.
+    ini.Section(enemy).Entry("Credits", soviet ? 0 : 30).Entry("IQ", 3).Entry("TechLevel", 10).Entry("Edge", "East");
 
     ini.Section("STRUCTURES");
     int n = 0;
