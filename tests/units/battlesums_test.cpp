@@ -27,8 +27,8 @@ constexpr int SUM_EVERY = 25;
 // kit's rules or types), the failing test prints the new table to paste
 // here.
 constexpr uint32_t EXPECTED[FRAMES / SUM_EVERY] = {
-    0xCD406923, 0x6C4E2683, 0x2D72F1A9, 0x8D358110, 0xA1075DA2, 0x5D9DAD7D,
-    0x180D88CF, 0x7ECB9C6E, 0x3E062BC1, 0x834DFE81, 0xFC12DE30, 0xA655B074,
+    0xCD406923, 0x6C4E2683, 0x2D72F1A9, 0x8D358110, 0xA867875F, 0xEA56E560,
+    0xD7AD005D, 0x05F2D063, 0xA6F59CD9, 0xD30F56E2, 0x097BB30C, 0xF003A829,
 };
 
 // What must stay of each combat object: its type, owner, place, strength
