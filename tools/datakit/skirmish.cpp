@@ -124,8 +124,11 @@ std::string Base_Mission_Text(bool soviet)
     // Below the guard-area level: its forces stand where they are put. The
     // allied base's tanks outshoot the soviet player's, so against the
     // soviet player it starts broke and builds on what its harvester
-    // brings in.
-    ini.Section(enemy).Entry("Credits", soviet ? 0 : 30).Entry("IQ", 3).Entry("TechLevel", 10).Entry("Edge", "East");
+    // brings in (no Credits entry: a house without one starts on 0, and a
+    // scenario saved again writes none at that value either).
+    auto& enemy_house = ini.Section(enemy);
+    if (!soviet) enemy_house.Entry("Credits", 30);
+    enemy_house.Entry("IQ", 3).Entry("TechLevel", 10).Entry("Edge", "East");
 
     ini.Section("STRUCTURES");
     int n = 0;
