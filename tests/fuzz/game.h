@@ -40,8 +40,18 @@
 
 namespace fuzz {
 
-// Every message box answered yes, as a player would to go on.
+// Every message box answered yes, as a player would to go on: the
+// platform's box (before the screen exists) by the hook, the game's own
+// boxes by Return keys kept waiting in the keyboard (each box takes one and
+// chooses its first button). Nothing else in a fuzzed game reads keys.
 inline int Answer_Yes(const char*, const char*, unsigned) { return platform::IDYES; }
+
+inline void Keep_Box_Answers()
+{
+    constexpr int ANSWERS = 16;
+    while (TheKeyboard != nullptr && TheKeyboard->Queued() < ANSWERS && TheKeyboard->Queue_Event(KEY_RETURN)) {
+    }
+}
 
 // The data set written, the screen, keyboard and timer made as the program
 // makes them, and the game initialised; once a process. The game runs
@@ -109,6 +119,7 @@ inline void Set_Session(bool skirmish)
 // not be read.
 inline bool Begin(const char* name, bool whole = true)
 {
+    Keep_Box_Answers();
     GameRunning = true;
     PlayerWins = PlayerLoses = PlayerRestarts = false;
     Frame = 0;
@@ -128,6 +139,7 @@ inline bool Begin(const char* name, bool whole = true)
 inline void Play_Frames(int frames, bool draw = true)
 {
     for (int f = 0; f < frames && GameRunning; ++f) {
+        Keep_Box_Answers();
         if (draw) Map.Render();
         DisplayLayers[LAYER_GROUND].Sort();
         Logic.Process();
