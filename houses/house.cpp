@@ -567,6 +567,11 @@ void HouseClass::Per_Tick_Logic()
     if (IsDying && EndTimer.Expired()) {
         IsDying = 0;
         Destroy_All();
+        // A multiplayer house that surrendered (or lost its flag) is out of
+        // the game now: the destruction passes over what is off the map, and
+        // a vehicle still in production or aboard a ship that rode out its
+        // blow would otherwise keep it in for good.
+        if (Session.Type != GAME_NORMAL && !IsDefeated) Multiplayer_Defeat();
     }
     if (PowerOutput < 0) PowerOutput = 0;
     if (PowerDrain < 0) PowerDrain = 0;

@@ -11,6 +11,7 @@
 
 #include "buildings/building.h"
 #include "buildings/buildingtype.h"
+#include "houses/factory.h"
 #include "houses/house.h"
 #include "model/fightfixture.h"
 #include "net/session.h"
@@ -152,6 +153,64 @@ TEST_F(Defeat, AHouseWithOnlyShipsLeftIsDefeated)
     // Defeat is final: it is not taken again.
     Multi[1]->Per_Tick_Logic();
     EXPECT_TRUE(Multi[1]->IsDefeated);
+}
+
+// A surrender in a multiplayer game takes the house out of it, though its
+// destruction passes over what is not on the map: a vehicle still in
+// production, one aboard a ship that rode out its single blow.
+TEST_F(Defeat, AMultiplayerHouseThatSurrendersIsOutOfTheGame)
+{
+    enum Kept { NOTHING, IN_PRODUCTION, ABOARD };
+    struct Case {
+        const char* What;
+        Kept Keeps;
+    };
+    const Case cases[] = {
+        {"all on the map", NOTHING},
+        {"a vehicle in production", IN_PRODUCTION},
+        {"a vehicle aboard a shielded ship", ABOARD},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const bool humans[3] = {true, true, true};
+        Three_Houses(humans);
+        PlayerWins = PlayerLoses = false;
+        HouseClass& quitter = *Multi[1];
+        Place(POWR, Multi[0], 20, 20);
+        Place(POWR, &quitter, 40, 20);
+        Place(POWR, Multi[2], 60, 20);
+        FactoryClass* factory = nullptr;
+        if (c.Keeps == ABOARD) {
+            VesselClass* ship = new VesselClass(0, quitter.Type_Number());
+            ASSERT_TRUE(ship->Unlimbo(Centre(60, 60), 0));
+            ship->InvulnerabilityTimer = 1000;
+            ship->Cargo.Attach_Chain(new UnitClass(2, quitter.Type_Number()));
+        } else if (c.Keeps == IN_PRODUCTION) {
+            factory = new FactoryClass();
+            ASSERT_TRUE(factory->Set(UnitTypeClass::Type_By_Index(2), &quitter));
+            quitter.Set_Factory(RTTI_UNIT, factory);
+        }
+
+        ASSERT_TRUE(quitter.Set_Defeated());
+        quitter.EndTimer = 0;
+        // Frames go by until the burning ruins are long gone.
+        for (int frame = 0; frame < 200 && !quitter.IsDefeated; ++frame) {
+            ++Frame;
+            Recount_House_Objects();
+            for (HouseClass* house : Multi) house->Per_Tick_Logic();
+            for (int i = Buildings.Count() - 1; i >= 0; --i) Buildings.Active_Ptr(i)->Per_Tick_Logic();
+        }
+        EXPECT_TRUE(quitter.IsDefeated);
+        EXPECT_FALSE(Multi[0]->IsDefeated || Multi[2]->IsDefeated);
+        EXPECT_TRUE(Shown(quitter.PlayerName));
+        EXPECT_FALSE(PlayerWins || PlayerLoses);
+
+        delete factory;
+        while (Buildings.Count() > 0) delete Buildings.Active_Ptr(Buildings.Count() - 1);
+        while (Vessels.Count() > 0) delete Vessels.Active_Ptr(Vessels.Count() - 1);
+        while (Units.Count() > 0) delete Units.Active_Ptr(Units.Count() - 1);
+        MessageList.Clear();
+    }
 }
 
 TEST_F(Defeat, TheGameEndsWithTheLastSurvivorOrTheLastAlliance)

@@ -110,11 +110,13 @@ protected:
     std::unique_ptr<UdpRelay> Relay;
 };
 
-// Disabled while, after a long game, a player who surrenders is not always
-// defeated: the surrender runs on every machine on the same frame, but the
-// house stays in the game (an open fault; it may be something of the house's
-// in limbo, which the surrender's destruction passes over), so the game
-// cannot end. The agreement itself held in every run.
+// Disabled while, after a long game, the host's screen does not show a
+// surrender (seen in the runs of the game under loss below): the surrender
+// runs on every machine on the same frame and the house is defeated on all
+// of them (its own screen greys its row), but the
+// host's list of players stays as it was at the start (every kill count 0,
+// the row lit), so the test waits for it in vain (an open fault). The
+// agreement itself held in every run.
 TEST_F(LanRelay, DISABLED_ALongGameAgreesOnEveryFrameOnEveryMachineAndInItsPlayback)
 {
     Start({});
@@ -166,8 +168,8 @@ TEST_F(LanRelay, DISABLED_ALongGameAgreesOnEveryFrameOnEveryMachineAndInItsPlayb
 }
 
 // Disabled for the same open fault as the long game's: after 1,500 frames
-// under loss Cid's surrender runs on every machine but his house stays in
-// the game. The joiners now keep the host's newest options; in the runs
+// under loss Cid's surrender defeats his house on every machine, but the
+// host's list of players never shows it. The joiners now keep the host's newest options; in the runs
 // that played their 1,500 frames every frame summed agreed, and two runs
 // stood still early on (at frames 33 and 276: an open fault too).
 TEST_F(LanRelay, DISABLED_DatagramsDroppedDuplicatedAndReorderedLeaveTheGameInStepToItsEnd)
