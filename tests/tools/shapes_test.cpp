@@ -33,6 +33,16 @@ std::vector<uint8_t> Read(const std::string& path)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The palette the menus stand in: the title picture's.
+bool Title_Palette_Of(std::vector<uint8_t> title, uint8_t* palette)
+{
+    MemoryFileClass in(title.data(), static_cast<int>(title.size()));
+    PCXInfo info;
+    std::vector<uint8_t> pixels(640 * 400);
+    return in.Open(READ) && Read_PCX_Header(in, info) && Read_PCX_Pixels(in, info, 400, pixels.data(), 640 * 400) &&
+           Read_PCX_Palette(in, palette);
+}
+
 class ShapeData : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -131,15 +141,8 @@ TEST_F(ShapeData, TheaterTilesAreWholeIconSets)
 TEST_F(ShapeData, DialogPiecesLookTheSameOverTheTitleAndAMission)
 {
     ASSERT_TRUE(datakit::Write_Dialog_Shapes(Dir->Path()));
-    std::vector<uint8_t> title = Read(Dir->File("TITLE.PCX"));
-    MemoryFileClass in(title.data(), static_cast<int>(title.size()));
-    ASSERT_TRUE(in.Open(READ));
-    PCXInfo info;
-    ASSERT_TRUE(Read_PCX_Header(in, info));
-    std::vector<uint8_t> pixels(640 * 400);
-    ASSERT_TRUE(Read_PCX_Pixels(in, info, 400, pixels.data(), 640 * 400));
     uint8_t menu[768];
-    ASSERT_TRUE(Read_PCX_Palette(in, menu));
+    ASSERT_TRUE(Title_Palette_Of(Read(Dir->File("TITLE.PCX")), menu));
     for (int theater = 0; theater < 3; ++theater) {
         std::array<uint8_t, 768> game = datakit::Theater_Palette(theater);
         for (const char* name : {"DD-BKGND.SHP", "DD-EDGE.SHP", "DD-LEFT.SHP", "DD-RIGHT.SHP", "DD-TOP.SHP",
@@ -172,15 +175,8 @@ TEST_F(ShapeData, PlayerColoursLookTheSameInTheMenusAndAMission)
     const std::string path = Dir->File("PALETTE.CPS");  // the file class keeps the name
     DiskFileClass file(path.c_str());
     ASSERT_EQ(Read_Packed_Picture(&file, work, grid), 320 * 200);
-    std::vector<uint8_t> title = Read(Dir->File("TITLE.PCX"));
-    MemoryFileClass in(title.data(), static_cast<int>(title.size()));
-    ASSERT_TRUE(in.Open(READ));
-    PCXInfo info;
-    ASSERT_TRUE(Read_PCX_Header(in, info));
-    std::vector<uint8_t> pixels(640 * 400);
-    ASSERT_TRUE(Read_PCX_Pixels(in, info, 400, pixels.data(), 640 * 400));
     uint8_t menu[768];
-    ASSERT_TRUE(Read_PCX_Palette(in, menu));
+    ASSERT_TRUE(Title_Palette_Of(Read(Dir->File("TITLE.PCX")), menu));
     const uint8_t* cells = reinterpret_cast<const uint8_t*>(grid.Get_Buffer());
     for (int theater = 0; theater < 3; ++theater) {
         std::array<uint8_t, 768> game = datakit::Theater_Palette(theater);
