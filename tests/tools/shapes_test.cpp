@@ -10,12 +10,14 @@
 #include <fstream>
 #include <functional>
 
+#include "library/diskfile.h"
 #include "library/iconset.h"
 #include "library/keyframe.h"
 #include "library/lcw.h"
 #include "library/memfile.h"
 #include "library/pcx.h"
 #include "library/shape.h"
+#include "shell/packpic.h"
 #include "tests/support/testsupport.h"
 #include "tools/datakit/dialogart.h"
 #include "tools/datakit/fontwriter.h"
@@ -29,6 +31,16 @@ std::vector<uint8_t> Read(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The palette the menus stand in: the title picture's.
+bool Title_Palette_Of(std::vector<uint8_t> title, uint8_t* palette)
+{
+    MemoryFileClass in(title.data(), static_cast<int>(title.size()));
+    PCXInfo info;
+    std::vector<uint8_t> pixels(640 * 400);
+    return in.Open(READ) && Read_PCX_Header(in, info) && Read_PCX_Pixels(in, info, 400, pixels.data(), 640 * 400) &&
+           Read_PCX_Palette(in, palette);
 }
 
 class ShapeData : public testing::Test {
@@ -129,15 +141,8 @@ TEST_F(ShapeData, TheaterTilesAreWholeIconSets)
 TEST_F(ShapeData, DialogPiecesLookTheSameOverTheTitleAndAMission)
 {
     ASSERT_TRUE(datakit::Write_Dialog_Shapes(Dir->Path()));
-    std::vector<uint8_t> title = Read(Dir->File("TITLE.PCX"));
-    MemoryFileClass in(title.data(), static_cast<int>(title.size()));
-    ASSERT_TRUE(in.Open(READ));
-    PCXInfo info;
-    ASSERT_TRUE(Read_PCX_Header(in, info));
-    std::vector<uint8_t> pixels(640 * 400);
-    ASSERT_TRUE(Read_PCX_Pixels(in, info, 400, pixels.data(), 640 * 400));
     uint8_t menu[768];
-    ASSERT_TRUE(Read_PCX_Palette(in, menu));
+    ASSERT_TRUE(Title_Palette_Of(Read(Dir->File("TITLE.PCX")), menu));
     for (int theater = 0; theater < 3; ++theater) {
         std::array<uint8_t, 768> game = datakit::Theater_Palette(theater);
         for (const char* name : {"DD-BKGND.SHP", "DD-EDGE.SHP", "DD-LEFT.SHP", "DD-RIGHT.SHP", "DD-TOP.SHP",
@@ -156,6 +161,34 @@ TEST_F(ShapeData, DialogPiecesLookTheSameOverTheTitleAndAMission)
                 }
                 EXPECT_TRUE(wrong.empty()) << "frame " << frame << ": colour " << *wrong.begin() << " differs";
             });
+        }
+    }
+}
+
+// The set-up dialogs list each player in her colour scheme over the title's
+// palette; her units are drawn in the same scheme over a theater's. Every
+// colour of the eight schemes players take (rows 0..7 of the colour grid,
+// whose row 0 the house art is drawn in) looks the same in both.
+TEST_F(ShapeData, PlayerColoursLookTheSameInTheMenusAndAMission)
+{
+    BufferClass work(320 * 200), grid(320 * 200);
+    const std::string path = Dir->File("PALETTE.CPS");  // the file class keeps the name
+    DiskFileClass file(path.c_str());
+    ASSERT_EQ(Read_Packed_Picture(&file, work, grid), 320 * 200);
+    uint8_t menu[768];
+    ASSERT_TRUE(Title_Palette_Of(Read(Dir->File("TITLE.PCX")), menu));
+    const uint8_t* cells = reinterpret_cast<const uint8_t*>(grid.Get_Buffer());
+    for (int theater = 0; theater < 3; ++theater) {
+        std::array<uint8_t, 768> game = datakit::Theater_Palette(theater);
+        for (int row = 0; row < 8; ++row) {
+            for (int column = 0; column < 16; ++column) {
+                int c = cells[row * 320 + column];
+                for (int k = 0; k < 3; ++k) {
+                    // A theater's tint shifts a ramp by a few levels (snow the most).
+                    EXPECT_LE(std::abs(int(menu[c * 3 + k]) - int(game[size_t(c * 3 + k)])), 12)
+                        << "theater " << theater << ", scheme " << row << ", column " << column << ": colour " << c;
+                }
+            }
         }
     }
 }

@@ -30,9 +30,9 @@ Picture Briefing_Paper(bool soviet)
 {
     Picture paper(640, 400);
     // The allied paper in the light greys (25..31), the soviet one in the
-    // dusk reds (110..127); a darker edge round both.
-    const int base = soviet ? 64 + 46 : 25;
-    const int range = soviet ? 13 : 6;
+    // title's dusk reds (180..191); a darker edge round both.
+    const int base = soviet ? 180 : 25;
+    const int range = soviet ? 11 : 6;
     for (int y = 0; y < paper.Height; ++y) {
         for (int x = 0; x < paper.Width; ++x) {
             int edge = std::min(std::min(x, paper.Width - 1 - x), std::min(y, paper.Height - 1 - y));

@@ -158,28 +158,39 @@ std::vector<uint8_t> Mouse_Shapes()
     return Write_Shape_Set(shapes);
 }
 
-// The title picture's palette: a dusk sky ramp, a ground ramp and the
-// lettering's gold.
+// The title picture's palette: the theaters' ramps that the colour schemes
+// take (0..8 and 12), so that a scheme looks in the menus as it does in a
+// mission (a player listed in a set-up dialog in the colour her units
+// wear), and in the ramps no scheme takes a dusk sky (160..191), the
+// ground (192..207) and the lettering's gold (224..255).
+constexpr int TITLE_SKY = 160;
+constexpr int TITLE_GROUND = 192;
+constexpr int TITLE_GOLD = 224;
+
 std::array<uint8_t, 768> Title_Palette()
 {
     std::array<uint8_t, 768> p{};
-    for (int i = 0; i < 64; ++i) {
-        p[3 * (64 + i)] = static_cast<uint8_t>(8 + i * 40 / 63);
-        p[3 * (64 + i) + 1] = static_cast<uint8_t>(4 + i * 20 / 63);
-        p[3 * (64 + i) + 2] = static_cast<uint8_t>(24 - i * 12 / 63);
-        p[3 * (128 + i)] = static_cast<uint8_t>(6 + i / 4);
-        p[3 * (128 + i) + 1] = static_cast<uint8_t>(10 + i / 3);
-        p[3 * (128 + i) + 2] = static_cast<uint8_t>(4 + i / 8);
-        p[3 * (192 + i)] = static_cast<uint8_t>(30 + i / 2);
-        p[3 * (192 + i) + 1] = static_cast<uint8_t>(22 + i / 2);
-        p[3 * (192 + i) + 2] = static_cast<uint8_t>(4 + i / 6);
+    std::array<uint8_t, 768> theater = Theater_Palette(0);
+    for (int ramp : {0, 1, 2, 3, 4, 5, 6, 7, 8, 12}) {
+        for (int step = 0; step < 16; ++step) {
+            size_t i = Ramp_Shade(ramp, step);
+            for (size_t k = 0; k < 3; ++k) p[3 * i + k] = theater[3 * i + k];
+        }
+    }
+    for (int i = 0; i < 32; ++i) {
+        p[3 * (TITLE_SKY + i)] = static_cast<uint8_t>(8 + i * 40 / 31);
+        p[3 * (TITLE_SKY + i) + 1] = static_cast<uint8_t>(4 + i * 20 / 31);
+        p[3 * (TITLE_SKY + i) + 2] = static_cast<uint8_t>(24 - i * 12 / 31);
+        p[3 * (TITLE_GOLD + i)] = static_cast<uint8_t>(30 + i);
+        p[3 * (TITLE_GOLD + i) + 1] = static_cast<uint8_t>(22 + i);
+        p[3 * (TITLE_GOLD + i) + 2] = static_cast<uint8_t>(4 + i / 3);
+    }
+    for (int i = 0; i < 16; ++i) {
+        p[3 * (TITLE_GROUND + i)] = static_cast<uint8_t>(6 + i);
+        p[3 * (TITLE_GROUND + i) + 1] = static_cast<uint8_t>(10 + i * 21 / 15);
+        p[3 * (TITLE_GROUND + i) + 2] = static_cast<uint8_t>(4 + i / 2);
     }
     p[3] = p[4] = p[5] = 63;
-    // The theaters' first three ramps (grey, red, green), which the picture
-    // leaves unused: the interface schemes that take them look in the menus
-    // as they do in a mission.
-    std::array<uint8_t, 768> theater = Theater_Palette(0);
-    for (int i = 3 * 16; i < 3 * 64; ++i) p[size_t(i)] = theater[size_t(i)];
     return p;
 }
 
@@ -190,7 +201,7 @@ std::array<uint8_t, 768> Title_Palette()
 // its columns (2 bright, 4 text, 10 shadow). Scheme 0, the first row again,
 // leaves the colours as drawn. The schemes of the houses that meet most
 // (1 Greece, 2 USSR) are blue and red; 6, the interface's, is grey and 2
-// red, both of the ramps the title's palette shares. The eight that
+// red. The title's palette shares every ramp the rows take. The eight that
 // multiplayer houses take (0..7) differ in every shade the art uses.
 static std::vector<uint8_t> Colour_Grid_Picture(const std::array<uint8_t, 768>& palette)
 {
@@ -222,10 +233,10 @@ Picture Title_Picture()
         for (int x = 0; x < 640; ++x) {
             int horizon = 260 + static_cast<int>(12 * std::sin(x / 57.0) + 6 * std::sin(x / 13.0));
             if (y < horizon) {
-                p.At(x, y) = static_cast<uint8_t>(64 + std::min(63, y * 63 / 260));
+                p.At(x, y) = static_cast<uint8_t>(TITLE_SKY + std::min(31, y * 31 / 260));
             } else {
                 int band = ((x / 7 + y / 3) * 31 + y * 17) % 11;
-                p.At(x, y) = static_cast<uint8_t>(128 + std::min(63, (y - horizon) / 3 + band));
+                p.At(x, y) = static_cast<uint8_t>(TITLE_GROUND + std::min(15, ((y - horizon) / 3 + band) / 4));
             }
         }
     }
@@ -242,8 +253,8 @@ Picture Title_Picture()
                     for (int x = 0; x < scale; ++x) {
                         int px = left + (i * 6 + col) * scale + x;
                         int py = 90 + row * scale + y;
-                        p.Set(px + 4, py + 4, 64);  // the shadow
-                        p.Set(px, py, static_cast<uint8_t>(192 + 63 - (y * 40 / scale) - row * 2));
+                        p.Set(px + 4, py + 4, TITLE_SKY);  // the shadow
+                        p.Set(px, py, static_cast<uint8_t>(TITLE_GOLD + 31 - (y * 20 / scale) - row));
                     }
                 }
             }
