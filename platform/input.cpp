@@ -98,6 +98,9 @@ constexpr std::array<uint8_t, 0xE8> Usage_Table()
     t[0x63] = VK_DECIMAL;
     t[0x64] = VK_OEM_102;
     t[0x65] = VK_APPS;
+    // The keypad's separator (the keypad comma of the keyboards that have
+    // one).
+    t[0x85] = VK_SEPARATOR;
     for (int i = 0; i < 12; ++i) t[0x68 + i] = static_cast<uint8_t>(VK_F1 + 12 + i);
     t[0xE0] = VK_LCONTROL;
     t[0xE1] = VK_LSHIFT;

@@ -148,6 +148,27 @@ TEST_F(Input, CharactersAndTheirKeys)
     EXPECT_EQ(Vk_Key_Scan(0xE9), -1);
 }
 
+// The keypad's keys each have their own virtual key: the debug keys tell
+// them from the main keys (the lose key is Alt with the keypad separator).
+TEST_F(Input, KeypadKeysHaveTheirOwnVirtualKeys)
+{
+    const struct {
+        uint16_t Usage;
+        uint32_t Key;
+    } cases[] = {
+        {0x54, VK_DIVIDE}, {0x55, VK_MULTIPLY}, {0x56, VK_SUBTRACT}, {0x57, VK_ADD},
+        {0x85, VK_SEPARATOR},
+    };
+    for (const auto& c : cases) {
+        Key(c.Usage, true);
+        Key(c.Usage, false);
+        WindowMessage m = Take();
+        EXPECT_EQ(m.Message, WM_KEYDOWN) << std::hex << c.Usage;
+        EXPECT_EQ(m.WParam, c.Key) << std::hex << c.Usage;
+        Take();
+    }
+}
+
 TEST_F(Input, DispatchGoesToTheWindowProcedure)
 {
     static int seen;
