@@ -366,7 +366,7 @@ int MapEditorClass::Open_Scenario()
     if (!Check_Scenario_INI(name.c_str(), error)) {
         CurrentScenario.Set_Scenario_Name(previous.c_str());
         char message[200];
-        std::snprintf(message, sizeof message, "Unable to read scenario!\n%s", error.c_str());
+        std::snprintf(message, sizeof message, "Unable to read scenario!\r%s", error.c_str());
         Editor_Tell(message);
         Refresh(true);
         return -1;

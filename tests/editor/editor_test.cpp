@@ -743,6 +743,45 @@ TEST_F(Editor, WaypointNamesAndKeysMarkCellsAndALoadThatFailsKeepsTheMap)
     std::remove("SCG09EA.INI");
 }
 
+// The box that tells why a scenario cannot be read keeps both its lines
+// inside itself: the second line began at the screen's left edge, over the
+// map, where the box's background copy does not reach.
+TEST_F(Editor, TheUnreadableScenarioBoxKeepsItsLinesInside)
+{
+    Enter();
+    {
+        DiskFileClass bad("SCG09EA.INI");
+        const char text[] = "[Basic]\nName=x\n[Map]\nWidth=200\n";
+        ASSERT_TRUE(bad.Open(WRITE));
+        bad.Write(text, int(sizeof text - 1));
+        bad.Close();
+    }
+    // The strip at the screen's left edge, well left of any box.
+    static std::vector<uint8_t> before;
+    static std::vector<uint8_t> during;
+    auto strip = [](std::vector<uint8_t>& into) {
+        into.clear();
+        VisiblePage.Lock();
+        for (int y = 0; y < VisiblePage.Get_Height(); ++y) {
+            for (int x = 0; x < 40; ++x) into.push_back(uint8_t(Get_Pixel(VisiblePage, x, y)));
+        }
+        VisiblePage.Unlock();
+    };
+    strip(before);
+    {
+        // The name typed into the pick dialog; the box read while it waits,
+        // then answered.
+        testsupport::BoxAnswers answers{0x1008, '9', 0x100D};
+        testsupport::ScriptedPlayer player({[&] { strip(during); }, [] { testsupport::Inject_Key(testsupport::USB_RETURN); }},
+                                           200, false);
+        EXPECT_EQ(Map.Open_Scenario(), -1);
+        EXPECT_GE(player.Taken(), 1);
+    }
+    std::remove("SCG09EA.INI");
+    ASSERT_EQ(during.size(), before.size());
+    EXPECT_TRUE(during == before) << "the box drew beside itself";
+}
+
 // Another theater for the map: the tiles and terrain objects it has no type
 // of go, the rest stay, and the new theater's images are loaded.
 TEST_F(Editor, ATheaterChangeRemovesWhatTheNewTheaterLacks)
