@@ -7,6 +7,7 @@
 #include "ui/droplist.h"
 #include "library/cursor.h"
 #include "library/draw.h"
+#include "library/keyboard.h"
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "shell/globals.h"
@@ -87,13 +88,16 @@ int Run_Editor_Dialog(const std::function<GadgetClass*()>& list, const std::func
             if (focus != nullptr) focus->Set_Focus();
         }
         const int before = Count_Gadgets(gadgets);
+        // A key the field with the keyboard takes is not reported (the
+        // field draws itself into the hidden page): any event shows the page.
+        const bool event = Peek_Key_Event_Lower() != 0;
         int key = gadgets != nullptr ? gadgets->Input() : 0;
         // A drop list that opened or closed changed the list's length.
         if (Count_Gadgets(gadgets) != before) redraw = true;
         result = handle(key, redraw);
         // A gadget that changed (a list dropped, a button lit) shows at
         // once: the dialog is drawn anew after every event.
-        if (key != 0) redraw = true;
+        if (key != 0 || event) redraw = true;
         // A part that changed without a word to the dialog (a list scrolled
         // by its arrows or slider) asks to be drawn again.
         for (GadgetClass* gadget = list(); gadget != nullptr && !redraw; gadget = gadget->Get_Next()) {

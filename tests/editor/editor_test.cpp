@@ -782,6 +782,40 @@ TEST_F(Editor, TheUnreadableScenarioBoxKeepsItsLinesInside)
     EXPECT_TRUE(during == before) << "the box drew beside itself";
 }
 
+// A character typed into a dialog's field shows on the screen at once: the
+// field drew itself into the hidden page, which was shown only at the next
+// event the dialog itself saw (a click elsewhere).
+TEST_F(Editor, ACharacterTypedIntoADialogFieldShowsAtOnce)
+{
+    Enter();
+    // The number field of the pick dialog, which has the keyboard from the
+    // start.
+    static std::vector<uint8_t> before;
+    static std::vector<uint8_t> typed;
+    auto field = [](std::vector<uint8_t>& into) {
+        into.clear();
+        VisiblePage.Lock();
+        for (int y = 43; y < 52; ++y) {
+            for (int x = 165; x < 210; ++x) into.push_back(uint8_t(Get_Pixel(VisiblePage, x, y)));
+        }
+        VisiblePage.Unlock();
+    };
+    int number = 1;
+    int side = 1;
+    int direction = 0;
+    int variant = 0;
+    {
+        testsupport::ScriptedPlayer player({[&] { field(before); }, [] { testsupport::Inject_Key(0x24); },  // 7
+                                            [&] { field(typed); }, [] { testsupport::Inject_Key(testsupport::USB_RETURN); }},
+                                           200, false);
+        EXPECT_EQ(Scenario_Pick_Dialog("Save Scenario", number, side, direction, variant), 0);
+        EXPECT_EQ(player.Taken(), 4);
+    }
+    EXPECT_EQ(number, 17);
+    ASSERT_EQ(typed.size(), before.size());
+    EXPECT_FALSE(typed == before) << "the typed digit is not on the screen";
+}
+
 // Another theater for the map: the tiles and terrain objects it has no type
 // of go, the rest stay, and the new theater's images are loaded.
 TEST_F(Editor, ATheaterChangeRemovesWhatTheNewTheaterLacks)
