@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "effects/weapon.h"
+#include "houses/taction.h"
 #include "library/buffstraw.h"
 #include "library/mix.h"
 #include "library/texttable.h"
@@ -22,6 +26,7 @@
 #include "tools/datakit/moviewriter.h"
 #include "tools/datakit/scenarios.h"
 #include "tools/datakit/settings.h"
+#include "tools/datakit/skirmish.h"
 
 namespace {
 
@@ -168,13 +173,22 @@ TEST(DataKitMovies, EveryMovieTheCampaignNamesIsWritten)
 {
     testsupport::TempDir dir;
     ASSERT_TRUE(datakit::Write_Campaign_Scenarios(dir.Path()));
+    ASSERT_TRUE(datakit::Write_Skirmish_Scenarios(dir.Path()));
     std::set<std::string> written;
     for (const datakit::CampaignMovie& movie : datakit::Campaign_Movies()) written.insert(movie.Name);
     EXPECT_TRUE(written.count("PROLOG"));
-    for (const char* file : {"SCG01EA.INI", "SCU01EA.INI"}) {
-        SCOPED_TRACE(file);
-        std::ifstream in(dir.File(file), std::ios::binary);
+    // Every scenario the kit writes, with the [Basic] movies it names: the
+    // first missions open with a movie and have their win and lose movies.
+    const struct {
+        const char* File;
+        int Named;
+    } scenarios[] = {{"SCG01EA.INI", 3}, {"SCU01EA.INI", 3}, {"SCG02EA.INI", 0},
+                     {"SCU02EA.INI", 0}, {"SCU02EB.INI", 0}, {"SCM01EA.INI", 0}};
+    for (const auto& scenario : scenarios) {
+        SCOPED_TRACE(scenario.File);
+        std::ifstream in(dir.File(scenario.File), std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(text.empty());
         QVINIClass ini;
         BufferStrawClass straw(text.data(), int(text.size()));
         ASSERT_EQ(ini.Load_Checked(straw, false), QVINIClass::LOAD_OK);
@@ -187,7 +201,26 @@ TEST(DataKitMovies, EveryMovieTheCampaignNamesIsWritten)
             ASSERT_LT(number, MOVIE_NAME_COUNT);
             EXPECT_TRUE(written.count(MovieNames[number])) << entry << " " << MovieNames[number];
         }
-        EXPECT_EQ(named, 3);
+        EXPECT_EQ(named, scenario.Named);
+        // A trigger that plays a movie names one that is written: the
+        // actions are fields 10 and 14 (kind), their values 13 and 17.
+        for (int i = 0; i < ini.Entry_Count("Trigs"); ++i) {
+            char value[128] = {};
+            ini.Get_String("Trigs", ini.Get_Entry("Trigs", i), "", value, int(sizeof value));
+            std::vector<int> fields;
+            for (char* field = std::strtok(value, ","); field != nullptr; field = std::strtok(nullptr, ",")) {
+                fields.push_back(std::atoi(field));
+            }
+            ASSERT_EQ(fields.size(), 18u) << ini.Get_Entry("Trigs", i);
+            for (int action : {10, 14}) {
+                if (fields[size_t(action)] != ACTION_PLAY_MOVIE) continue;
+                const int number = fields[size_t(action) + 3];
+                ASSERT_GE(number, 0);
+                ASSERT_LT(number, MOVIE_NAME_COUNT);
+                EXPECT_TRUE(written.count(MovieNames[number])) << ini.Get_Entry("Trigs", i);
+            }
+        }
+        if (std::strncmp(scenario.File, "SCM", 3) == 0) continue;
         char briefing[1024] = {};
         ini.Get_Text_Block("Briefing", briefing, int(sizeof briefing));
         EXPECT_GT(std::strlen(briefing), 40u);
