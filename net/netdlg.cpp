@@ -83,8 +83,6 @@ void Notice(int text)
     Bleep("BLEEP5");
 }
 
-int Held_Color(int color) { return std::clamp(color, 0, 7); }
-
 const char* Side_Name(int side) { return Text_String(side == HOUSE_GOODGUY ? 473 : 474); }
 
 }  // namespace

@@ -87,7 +87,7 @@ constexpr int TXT_OK = 225;
 
 constexpr int HOUSE_GOODGUY = 8;
 constexpr int HOUSE_BADGUY = 9;
-constexpr int COLOR_BOXES = 8;
+constexpr int COLOR_BOXES = PLAYER_COLOR_COUNT;
 constexpr int COLOR_X = 420;
 constexpr int COLOR_Y = 28;
 constexpr int COLOR_WIDTH = 20;
@@ -124,11 +124,6 @@ void Set_Special(uint32_t bit, bool on)
 }
 
 uint32_t Link_Time() { return ConnectionClass::Time(); }
-
-int Held_Color(int color)
-{
-    return std::clamp(color, 0, COLOR_BOXES - 1);
-}
 
 class HostDialog {
 public:

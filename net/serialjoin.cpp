@@ -60,8 +60,6 @@ uint32_t Now() { return ConnectionClass::Time(); }
 
 void Bleep(const char* name) { Play_Sound_Effect(Sound_Effect_By_Name(name)); }
 
-int Held_Color(int color) { return std::clamp(color, 0, 7); }
-
 const char* Side_Name(int side) { return Text_String(side == HOUSE_GOODGUY ? 473 : 474); }
 
 void Copy_Name(char* to, const char* from)
