@@ -287,7 +287,6 @@ private:
 
     char GameText[LIST_ROWS][ROW_SIZE] = {};
     int GameRows = -1;
-    uint8_t GameOpenShown[LIST_ROWS] = {};
     Rows PlayerRowsShown;
 };
 
