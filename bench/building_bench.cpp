@@ -17,6 +17,7 @@
 #include "display/display.h"
 #include "editor/mapedit.h"
 #include "houses/house.h"
+#include "kitfolder.h"
 #include "library/buffer.h"
 #include "library/keyframe.h"
 #include "library/mix.h"
@@ -44,17 +45,14 @@ namespace {
 constexpr int BUILDINGS = 300;
 constexpr int DRAWN = 100;
 
-// The data set written once into a folder of its own, its archives open,
-// the rules read, the busy map read as a scenario and all of it seen, and
-// 300 buildings of two houses standing on it and the clear ground round
-// it, finished.
+// The data set's archives open, the rules read, the busy map read as a
+// scenario and all of it seen, and 300 buildings of two houses standing on
+// it and the clear ground round it, finished.
 class BuildingScene {
 public:
     BuildingScene() : Page(640, 400, Pixels.data(), int32_t(Pixels.size()))
     {
-        std::filesystem::path data = std::filesystem::temp_directory_path() / "vantrel_building_bench";
-        if (!std::filesystem::exists(data / "MAIN.MIX")) datakit::Build_Data_Set(data.string());
-        std::filesystem::current_path(data);
+        std::filesystem::current_path(Kit_Data_Folder());
         // The main archive holds the last two, which are cached.
         for (const char* name : {"KORMVALE.MIX", "LOCAL.MIX", "MAIN.MIX", "VANTREL.MIX", "TEMPERAT.MIX"}) {
             Archives.push_back(std::make_unique<MixArchiveClass>(name, nullptr));

@@ -1,6 +1,5 @@
-// The kit's busy map as the drawing benchmarks show it: the data set written
-// once into a folder the drawing benchmarks share, its archives open, the
-// map read as a scenario and revealed, the view over it. Each benchmark
+// The kit's busy map as the drawing benchmarks show it: the data set's
+// archives open, the map read as a scenario and revealed, the view over it. Each benchmark
 // makes its own and the scene takes its objects out of the display layers
 // and the logic again when it goes, so that no other benchmark, in any
 // order, finds freed objects there.
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "display/display.h"
+#include "kitfolder.h"
 #include "editor/mapedit.h"
 #include "library/buffer.h"
 #include "library/mix.h"
@@ -24,14 +24,6 @@
 #include "terrain/template.h"
 #include "terrain/terrain.h"
 #include "tests/support/busyview.h"
-#include "tools/datakit/datakit.h"
-
-inline std::filesystem::path Drawing_Data_Folder()
-{
-    std::filesystem::path data = std::filesystem::temp_directory_path() / "vantrel_drawing_bench";
-    if (!std::filesystem::exists(data / "MAIN.MIX")) datakit::Build_Data_Set(data.string());
-    return data;
-}
 
 // What earlier code left in the display layers and the logic list: gone,
 // whatever it points at.
@@ -50,7 +42,7 @@ public:
     explicit BusyScene(bool radar) : Page(640, 400, Pixels.data(), int32_t(Pixels.size())), Radar(radar)
     {
         Empty_Display_Layers();
-        std::filesystem::current_path(Drawing_Data_Folder());
+        std::filesystem::current_path(Kit_Data_Folder());
         Archives.push_back(std::make_unique<MixArchiveClass>("MAIN.MIX", nullptr));
         Archives.push_back(std::make_unique<MixArchiveClass>("VANTREL.MIX", nullptr));
         Archives.back()->Cache();

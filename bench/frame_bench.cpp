@@ -54,7 +54,7 @@ public:
     FrameScene()
     {
         Empty_Display_Layers();
-        std::filesystem::current_path(Drawing_Data_Folder());
+        std::filesystem::current_path(Kit_Data_Folder());
         // The frame cache on, as start-up turns it on for any machine with
         // more than 16 MB.
         Reset_Keyframe_Cache();
