@@ -65,9 +65,6 @@ constexpr int MAX_BUILD_LEVEL = 15;
 enum : int { OPTION_BASES, OPTION_ORE, OPTION_CRATES, OPTION_FLAG, OPTION_SHROUD, OPTION_COUNT };
 constexpr int OPTION_TEXTS[OPTION_COUNT] = {219, 477, 220, 301, 476};
 
-// The redraw levels, each drawing what the lower ones draw.
-enum : int { REDRAW_NONE, REDRAW_VALUES, REDRAW_CHAT, REDRAW_COLORS, REDRAW_GADGETS, REDRAW_ALL };
-
 // The list boxes show at most this many rows of each list; the lists the
 // packets fill are bounded to it too.
 constexpr int LIST_ROWS = 32;
@@ -745,13 +742,7 @@ int JoinDialog::Run()
     Flush_Key_Events();
     Level = REDRAW_ALL;
     while (Result == -2) {
-        if (TheSurfaceList.SurfacesRestored != 0) {
-            TheSurfaceList.SurfacesRestored = 0;
-            Level = REDRAW_ALL;
-        }
-        Draw(Level);
-        Level = REDRAW_NONE;
-        Handle(List->Input());
+        Handle(Setup_Screen_Turn(Level, [this](int level) { Draw(level); }, *List));
         if (Result != -2) break;
         if (MessageList.Expire()) Level = std::max(Level, int(REDRAW_CHAT));
         Poll_Network_Games(Viewed, State, false, false, false, Name, false);
@@ -1080,13 +1071,7 @@ bool HostDialog::Run()
     Flush_Key_Events();
     Level = REDRAW_ALL;
     while (!Done) {
-        if (TheSurfaceList.SurfacesRestored != 0) {
-            TheSurfaceList.SurfacesRestored = 0;
-            Level = REDRAW_ALL;
-        }
-        Draw(Level);
-        Level = REDRAW_NONE;
-        Handle(List->Input());
+        Handle(Setup_Screen_Turn(Level, [this](int level) { Draw(level); }, *List));
         if (Done) break;
         if (MessageList.Expire()) Level = std::max(Level, int(REDRAW_CHAT));
         switch (Process_Host_Packet(Used)) {
@@ -1321,6 +1306,17 @@ bool Close_Setup_Screen(bool resume, bool lockstep)
     }
     if (lockstep) ++Frame;
     return true;
+}
+
+int Setup_Screen_Turn(int& level, const std::function<void(int)>& draw, GadgetClass& list)
+{
+    if (TheSurfaceList.SurfacesRestored != 0) {
+        TheSurfaceList.SurfacesRestored = 0;
+        level = REDRAW_ALL;
+    }
+    draw(level);
+    level = REDRAW_NONE;
+    return list.Input();
 }
 
 bool Chat_Key(int key, int color, int style, const std::function<void(const char*)>& send)

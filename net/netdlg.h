@@ -6,7 +6,12 @@
 #include <cstdint>
 #include <functional>
 
+class GadgetClass;
 struct NetNode;
+
+// The redraw levels of the set-up screens, each drawing what the lower ones
+// draw.
+enum : int { REDRAW_NONE, REDRAW_VALUES, REDRAW_CHAT, REDRAW_COLORS, REDRAW_GADGETS, REDRAW_ALL };
 
 // The whole set-up: true when a game was joined or hosted and starts.
 bool Network_Game_Setup();
@@ -42,6 +47,10 @@ bool Close_Setup_Screen(bool resume, bool lockstep = true);
 // the edge) goes to send and the edit line starts again in the colour and
 // style given. True when the chat area must be drawn again.
 bool Chat_Key(int key, int color, int style, const std::function<void(const char*)>& send);
+// One turn of a set-up screen's loop: everything drawn again when the
+// surfaces were restored, the level due drawn and cleared, and the gadget
+// list's next input, which it returns.
+int Setup_Screen_Turn(int& level, const std::function<void(int)>& draw, GadgetClass& list);
 // GO (or LOADGAME) to every player, then their answers; true.
 bool Start_Hosted_Game(bool resume);
 // A joiner's start after GO: every player met, the scenario found and the

@@ -103,9 +103,6 @@ constexpr TextPrintStyle LABEL_STYLE = STYLE_FONT_6POINT | STYLE_NO_SHADOW | STY
 // options and the rules' two flags.
 constexpr uint32_t SPECIAL_ORE_BITS = 0xC0;
 
-// The redraw levels, each drawing what the lower ones draw.
-enum : int { REDRAW_NONE, REDRAW_VALUES, REDRAW_CHAT, REDRAW_COLORS, REDRAW_GADGETS, REDRAW_ALL };
-
 // The options take the rules' multiplayer defaults the first time the
 // dialog opens in a run of the program.
 bool DefaultsTaken = false;
@@ -646,13 +643,7 @@ bool HostDialog::Run()
     Level = REDRAW_ALL;
     while (!Done) {
         Background_Service();
-        if (TheSurfaceList.SurfacesRestored != 0) {
-            TheSurfaceList.SurfacesRestored = 0;
-            Level = REDRAW_ALL;
-        }
-        Draw(Level);
-        Level = REDRAW_NONE;
-        Handle(List->Input());
+        Handle(Setup_Screen_Turn(Level, [this](int level) { Draw(level); }, *List));
         if (!Skirmish) {
             if (MessageList.Expire()) Level = std::max(Level, int(REDRAW_CHAT));
             Send_Link();
