@@ -155,13 +155,8 @@ private:
     bool SettingsEdited = false;
     int Level = REDRAW_ALL;
     bool GuestPresent = false;
-    bool OptionsDue = true;
     bool SignOff = true;
-    uint32_t LastOptions = 0;
-    uint32_t LastTiming = 0;
-    uint32_t LastReceive = 0;
-    uint32_t LastTransferNotice = 0;
-    uint32_t SilenceLimit = 1200;
+    SerialDialogLink Link;
     uint32_t GuestResponse = 10000;
     char Lines[2][64] = {};
 
@@ -290,7 +285,7 @@ void HostDialog::Open()
         MessageList.Init(31, 221, 8, 40, 14, 31, 339, 1, 20, 35);
         MessageList.Start_Edit(Held_Color(Session.Color), TEXT_STYLE, nullptr, '_');
         Show_Connect_Notice();
-        LastReceive = Link_Time();
+        Link.Heard_Now();
     }
 }
 
@@ -454,8 +449,7 @@ void HostDialog::Handle(int key)
             Started = true;
             Done = true;
             Resume = key == (CONTROL_KEY_BIT | LOAD_ID);
-            OptionsDue = true;
-            LastOptions = 0;
+            Link.Options_Now();
         } else {
             // The guest's options have not arrived: there is no one to
             // play against yet.
@@ -468,7 +462,7 @@ void HostDialog::Handle(int key)
         if (!Skirmish) Chat(key);
         break;
     }
-    if ((key & CONTROL_KEY_BIT) != 0 || key == KEY_LEFT_PRESS) OptionsDue = true;
+    if ((key & CONTROL_KEY_BIT) != 0 || key == KEY_LEFT_PRESS) Link.OptionsDue = true;
     Take_Name();
 }
 
@@ -498,34 +492,20 @@ void HostDialog::Show_Players()
 
 void HostDialog::Send_Link()
 {
-    if (OptionsDue && Link_Time() - LastOptions > 30) {
-        OptionsDue = false;
-        LastOptions = Link_Time();
+    if (Link.Options_Go_Out()) {
         SerialPacketType packet{};
         Fill_Host_Options(packet);
         Send_Serial_Packet(packet, true);
         if (GuestPresent) Show_Players();
         Play_Sound_Effect(Sound_Effect_By_Name("BLEEP17"));
     }
-    if (Link_Time() - LastTiming > 40) {
-        LastTiming = Link_Time();
-        SerialPacketType timing{};
-        timing.Command = SERIAL_TIMING;
-        timing.ResponseTime = NullModemManager.Response_Time();
-        timing.ID = Session.SerialRole;
-        Send_Serial_Packet(timing, false);
-    }
+    Link.Send_Timing();
 }
 
 void HostDialog::Receive()
 {
     SerialPacketType packet{};
-    bool heard = false;
-    bool setup = Receive_Serial_Packet(packet, heard);
-    if (!heard) return;
-    LastReceive = Link_Time();
-    SilenceLimit = 600;
-    if (!setup) return;
+    if (!Link.Receive(packet)) return;
     int caption = 0;
     if (Carries_Role(packet.Command) && packet.ID == Session.SerialRole) {
         Message_Box_Text_Number(caption, 266, TXT_OK);
@@ -563,14 +543,13 @@ void HostDialog::Receive()
         break;
     case SERIAL_TIMING:
         GuestResponse = packet.ResponseTime;
-        if (!GuestPresent) OptionsDue = true;
+        if (!GuestPresent) Link.OptionsDue = true;
         break;
     case SERIAL_SCORE_SCREEN:
         Level = std::max(Level, int(REDRAW_CHAT));
         break;
     default:
-        if (int8_t(packet.Command & 0xFF) <= 25 && Link_Time() - LastTransferNotice > 60) {
-            LastTransferNotice = Link_Time();
+        if (Link.Transfer_Notice(packet.Command)) {
             Level = std::max(Level, int(REDRAW_CHAT));
         }
         break;
@@ -649,7 +628,7 @@ bool HostDialog::Run()
             Send_Link();
             if (!Done) {
                 Receive();
-                if (!Done && Link_Time() - LastReceive > SilenceLimit) {
+                if (!Done && Link.Silent()) {
                     int caption = 0;
                     Message_Box_Text_Number(caption, 266, TXT_OK);
                     Done = true;

@@ -97,15 +97,10 @@ private:
     bool Loading = false;
     bool OptionsArrived = false;
     bool HostOnScore = false;
-    bool OptionsDue = true;
     bool SettingsEdited = false;
     bool ListsMade = false;
     bool Redraw = true;
-    uint32_t LastReceive = 0;
-    uint32_t SilenceLimit = 1200;
-    uint32_t LastOptions = 0;
-    uint32_t LastTiming = 0;
-    uint32_t LastTransferNotice = 0;
+    SerialDialogLink Link;
     uint32_t ResponseTime = 0;
     char Name[12] = {};
     char HostLine[64] = {};
@@ -208,7 +203,7 @@ void JoinDialog::Take_Name()
 {
     if (std::strncmp(Name, Session.Handle, sizeof Session.Handle) == 0) return;
     Copy_Name(Session.Handle, Name);
-    OptionsDue = true;
+    Link.OptionsDue = true;
     SettingsEdited = true;
 }
 
@@ -253,7 +248,7 @@ void JoinDialog::Handle(int key)
             Session.PreferredColor = uint8_t(color);
             Session.Color = uint8_t(color);
             MessageList.Set_Edit_Color(color);
-            OptionsDue = true;
+            Link.OptionsDue = true;
             SettingsEdited = true;
             Redraw = true;
         } else if ((x >= 180 && x <= 230 && y >= 180 && y <= 222) || (x >= 408 && x <= 620 && y >= 170 && y <= 238)) {
@@ -276,7 +271,7 @@ void JoinDialog::Handle(int key)
         Session.PlayerHouse = uint8_t(good ? HOUSE_GOODGUY : HOUSE_BADGUY);
         (good ? GoodGuy : BadGuy).Turn_On();
         (good ? BadGuy : GoodGuy).Turn_Off();
-        OptionsDue = true;
+        Link.OptionsDue = true;
         break;
     }
     case CONTROL_KEY_BIT | 110:
@@ -297,12 +292,7 @@ void JoinDialog::Handle(int key)
 void JoinDialog::Receive()
 {
     SerialPacketType packet{};
-    bool heard = false;
-    bool setup = Receive_Serial_Packet(packet, heard);
-    if (!heard) return;
-    LastReceive = Now();
-    SilenceLimit = 600;
-    if (!setup) return;
+    if (!Link.Receive(packet)) return;
     if (Carries_Role(packet.Command) && packet.ID == Session.SerialRole) {
         Show_Text(266);
         Done = true;
@@ -319,8 +309,7 @@ void JoinDialog::Receive()
         if (Session.Color == RemotePlayer.Color) {
             Session.Color = Session.Color + 1 > 5 ? 0 : uint8_t(Session.Color + 1);
             MessageList.Set_Edit_Color(Session.Color);
-            OptionsDue = true;
-            LastOptions = 0;
+            Link.Options_Now();
         }
         Take_Host_Options(packet);
         Show_Game_Options(Options);
@@ -333,8 +322,7 @@ void JoinDialog::Receive()
         Session.Protocol = VersionClass::Version_Protocol(clipped);
         if (!ListsMade) {
             ListsMade = true;
-            OptionsDue = true;
-            LastOptions = 0;
+            Link.Options_Now();
         }
         Show_Players();
         Bleep("BLEEP17");
@@ -378,7 +366,7 @@ void JoinDialog::Receive()
                 Redraw = true;
                 break;
             }
-            LastReceive = Now();
+            Link.Heard_Now();
             CurrentScenario.Set_Scenario_Name(Session.ScenarioFileName);
             const int number = ScenarioNumber;
             CurrentScenario.Set_Scenario_Name(name);
@@ -392,8 +380,7 @@ void JoinDialog::Receive()
         break;
     }
     default:
-        if (int8_t(packet.Command & 0xFF) <= 25 && Now() - LastTransferNotice > 60) {
-            LastTransferNotice = Now();
+        if (Link.Transfer_Notice(packet.Command)) {
             HostOnScore = true;
             Redraw = true;
         }
@@ -422,7 +409,7 @@ bool JoinDialog::Run()
     Show_Connect_Notice();
     Set_Draw_Page(&VisibleView);
     Flush_Key_Events();
-    LastReceive = Now();
+    Link.Heard_Now();
     bool all = true;
     while (!Done) {
         Background_Service();
@@ -438,21 +425,10 @@ bool JoinDialog::Run()
         Handle(List->Input());
         if (MessageList.Expire()) Redraw = true;
         if (Done) break;
-        if (OptionsDue && Now() - LastOptions > 30) {
-            OptionsDue = false;
-            LastOptions = Now();
-            Send_Options();
-        }
-        if (Now() - LastTiming > 40) {
-            LastTiming = Now();
-            SerialPacketType timing{};
-            timing.Command = SERIAL_TIMING;
-            timing.ResponseTime = NullModemManager.Response_Time();
-            timing.ID = Session.SerialRole;
-            Send_Serial_Packet(timing, false);
-        }
+        if (Link.Options_Go_Out()) Send_Options();
+        Link.Send_Timing();
         Receive();
-        if (!Done && Now() - LastReceive > SilenceLimit) {
+        if (!Done && Link.Silent()) {
             Show_Text(266);
             Done = true;
             SignOff = false;
@@ -478,6 +454,46 @@ bool JoinDialog::Run()
 }
 
 }  // namespace
+
+bool SerialDialogLink::Options_Go_Out()
+{
+    if (!OptionsDue || Now() - LastOptions <= 30) return false;
+    OptionsDue = false;
+    LastOptions = Now();
+    return true;
+}
+
+void SerialDialogLink::Send_Timing()
+{
+    if (Now() - LastTiming <= 40) return;
+    LastTiming = Now();
+    SerialPacketType timing{};
+    timing.Command = SERIAL_TIMING;
+    timing.ResponseTime = NullModemManager.Response_Time();
+    timing.ID = Session.SerialRole;
+    Send_Serial_Packet(timing, false);
+}
+
+void SerialDialogLink::Heard_Now() { LastReceive = Now(); }
+
+bool SerialDialogLink::Receive(SerialPacketType& packet)
+{
+    bool heard = false;
+    bool setup = Receive_Serial_Packet(packet, heard);
+    if (!heard) return false;
+    LastReceive = Now();
+    SilenceLimit = 600;
+    return setup;
+}
+
+bool SerialDialogLink::Silent() const { return Now() - LastReceive > SilenceLimit; }
+
+bool SerialDialogLink::Transfer_Notice(uint16_t command)
+{
+    if (int8_t(command & 0xFF) > 25 || Now() - LastTransferNotice <= 60) return false;
+    LastTransferNotice = Now();
+    return true;
+}
 
 int Serial_Max_Ahead(uint32_t response_time)
 {
