@@ -522,13 +522,7 @@ void JoinDialog::Leave()
 void JoinDialog::Take_Options()
 {
     OptionsCame = true;
-    const bool bases = Session.Bases;
-    Units.Set_Maximum(Unit_Count_Maximum(bases) - Unit_Count_Minimum(bases));
-    Units.Set_Value(Session.UnitCount - Unit_Count_Minimum(bases));
-    Tech.Set_Maximum(MAX_BUILD_LEVEL - 1);
-    Tech.Set_Value(BuildLevel - 1);
-    Credits.Set_Maximum(Rules.MPMaxMoney);
-    Credits.Set_Value(Session.Credits);
+    Show_Option_Gauges(Units, Tech, Credits);
     Computers.Set_Maximum(std::max(Rules.MaxPlayers - Session.Players.Count(), 0));
     Computers.Set_Value(Session.AIPlayers);
     Show_Game_Options(Options);
@@ -891,22 +885,10 @@ void HostDialog::Cap_AI()
 
 void HostDialog::Open()
 {
-    if (!HostDefaultsTaken) {
-        HostDefaultsTaken = true;
-        Take_Multiplayer_Defaults();
-    }
-    const bool bases = Session.Bases;
-    Session.UnitCount = std::clamp(Session.UnitCount, Unit_Count_Minimum(bases), Unit_Count_Maximum(bases));
     BuildLevel = std::clamp(BuildLevel, 1, MAX_BUILD_LEVEL);
+    Open_Host_Options(HostDefaultsTaken, Units, Tech, Credits);
     for (int text : OPTION_TEXTS) Options.Add_Item(text);
     Show_Game_Options(Options);
-    Units.Set_Maximum(Unit_Count_Maximum(bases) - Unit_Count_Minimum(bases));
-    Units.Set_Value(Session.UnitCount - Unit_Count_Minimum(bases));
-    Tech.Set_Maximum(MAX_BUILD_LEVEL - 1);
-    Tech.Set_Value(BuildLevel - 1);
-    Credits.Set_Maximum(Rules.MPMaxMoney);
-    Session.Credits = std::clamp(Session.Credits, 0, std::max(Rules.MPMaxMoney, 0));
-    Credits.Set_Value(Session.Credits);
     Computers.Set_Maximum(std::max(Rules.MaxPlayers - 1, 0));
     Computers.Set_Value(Session.AIPlayers);
     Set_Ore_Option(Session.Gravlite != 0);

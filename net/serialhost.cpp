@@ -243,19 +243,7 @@ void HostDialog::Open()
     }
     (Session.PlayerHouse == HOUSE_GOODGUY ? GoodGuy : BadGuy).Turn_On();
 
-    if (!DefaultsTaken) {
-        DefaultsTaken = true;
-        Take_Multiplayer_Defaults();
-    }
-    const bool bases = Session.Bases;
-    Session.UnitCount = std::clamp(Session.UnitCount, Unit_Count_Minimum(bases), Unit_Count_Maximum(bases));
-    Units.Set_Maximum(Unit_Count_Maximum(bases) - Unit_Count_Minimum(bases));
-    Units.Set_Value(Session.UnitCount - Unit_Count_Minimum(bases));
-    Tech.Set_Maximum(MAX_BUILD_LEVEL - 1);
-    Tech.Set_Value(BuildLevel - 1);
-    Credits.Set_Maximum(Rules.MPMaxMoney);
-    Session.Credits = std::clamp(Session.Credits, 0, std::max(Rules.MPMaxMoney, 0));
-    Credits.Set_Value(Session.Credits);
+    Open_Host_Options(DefaultsTaken, Units, Tech, Credits);
     const int players = std::max(Rules.MaxPlayers, Humans());
     Computers.Set_Maximum(players - 2);
     if (Skirmish) Session.AIPlayers = std::max(Session.AIPlayers, 1);
@@ -713,6 +701,29 @@ void Show_Game_Options(CheckListClass& options)
     options.Check_Item(OPTION_CRATES, Session.Goodies);
     options.Check_Item(OPTION_FLAG, (SpecialFlags & SPECIAL_CAPTURE_THE_FLAG) != 0);
     options.Check_Item(OPTION_SHROUD, (SpecialFlags & SPECIAL_SHROUD_REGROWS) != 0);
+}
+
+void Show_Option_Gauges(GaugeClass& units, GaugeClass& tech, GaugeClass& credits)
+{
+    const bool bases = Session.Bases;
+    units.Set_Maximum(Unit_Count_Maximum(bases) - Unit_Count_Minimum(bases));
+    units.Set_Value(Session.UnitCount - Unit_Count_Minimum(bases));
+    tech.Set_Maximum(MAX_BUILD_LEVEL - 1);
+    tech.Set_Value(BuildLevel - 1);
+    credits.Set_Maximum(Rules.MPMaxMoney);
+    credits.Set_Value(Session.Credits);
+}
+
+void Open_Host_Options(bool& taken, GaugeClass& units, GaugeClass& tech, GaugeClass& credits)
+{
+    if (!taken) {
+        taken = true;
+        Take_Multiplayer_Defaults();
+    }
+    const bool bases = Session.Bases;
+    Session.UnitCount = std::clamp(Session.UnitCount, Unit_Count_Minimum(bases), Unit_Count_Maximum(bases));
+    Session.Credits = std::clamp(Session.Credits, 0, std::max(Rules.MPMaxMoney, 0));
+    Show_Option_Gauges(units, tech, credits);
 }
 
 void Read_Game_Options(CheckListClass& options, GaugeClass& units)
