@@ -74,6 +74,19 @@ void Show_Text(int text)
     Message_Box_Text_Number(caption, text, 23);
 }
 
+// What GAME_OPTIONS carries of the sender's own player; the host's adds
+// the game's options.
+void Fill_Player_Options(SerialPacketType& packet)
+{
+    packet.Command = SERIAL_GAME_OPTIONS;
+    Copy_Name(packet.Name, Session.Handle);
+    packet.MinVersion = VersionInfo.Min_Version();
+    packet.MaxVersion = VersionInfo.Max_Version();
+    packet.House = Session.PlayerHouse;
+    packet.Color = Session.Color;
+    packet.ID = Session.SerialRole;
+}
+
 class JoinDialog {
 public:
     JoinDialog();
@@ -224,13 +237,7 @@ void JoinDialog::Show_Players()
 void JoinDialog::Send_Options()
 {
     SerialPacketType packet{};
-    packet.Command = SERIAL_GAME_OPTIONS;
-    Copy_Name(packet.Name, Session.Handle);
-    packet.MinVersion = VersionInfo.Min_Version();
-    packet.MaxVersion = VersionInfo.Max_Version();
-    packet.House = Session.PlayerHouse;
-    packet.Color = Session.Color;
-    packet.ID = Session.SerialRole;
+    Fill_Player_Options(packet);
     Send_Serial_Packet(packet, true);
     if (ListsMade) Show_Players();
     Bleep("BLEEP17");
@@ -631,12 +638,7 @@ void Take_Host_Options(const SerialPacketType& packet)
 
 void Fill_Host_Options(SerialPacketType& packet)
 {
-    packet.Command = SERIAL_GAME_OPTIONS;
-    Copy_Name(packet.Name, Session.Handle);
-    packet.MinVersion = VersionInfo.Min_Version();
-    packet.MaxVersion = VersionInfo.Max_Version();
-    packet.House = Session.PlayerHouse;
-    packet.Color = Session.Color;
+    Fill_Player_Options(packet);
     packet.Options = (Session.Bases ? 1u : 0u) | (Session.Gravlite != 0 ? 2u : 0u) | (Session.Goodies ? 4u : 0u);
     packet.Credits = uint32_t(std::max(Session.Credits, 0));
     packet.BuildLevel = uint8_t(BuildLevel);
@@ -645,7 +647,6 @@ void Fill_Host_Options(SerialPacketType& packet)
     packet.Seed = uint32_t(Seed);
     packet.Special = SpecialFlags;
     packet.GameSpeed = uint32_t(PlayerOptions.GameSpeed);
-    packet.ID = Session.SerialRole;
     if (unsigned(Session.ScenarioSlot) < unsigned(Session.ScenarioList.Count())) {
         const ScenarioDescription& scenario = *Session.ScenarioList[Session.ScenarioSlot];
         std::memcpy(packet.Description, scenario.Description, sizeof packet.Description - 1);
