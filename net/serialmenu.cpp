@@ -613,6 +613,12 @@ int Serial_Menu()
     buttons[focus]->Turn_On();
     int result = 0;
     bool usable = Settings_Usable(Session.SerialSettings);
+    // The port of the settings opened; the player told when it is not.
+    auto port_opens = [&]() {
+        if (usable && Init_Serial_Port(Session.SerialSettings)) return true;
+        Show_Text(347);
+        return false;
+    };
     auto draw = [&]() {
         Load_Title_Screen(true);
         Draw_Dialog_Frame(160, 42, 320, 188);
@@ -665,14 +671,7 @@ int Serial_Menu()
             break;
         }
         case 101:
-            if (!usable) {
-                Show_Text(347);
-                break;
-            }
-            if (!Init_Serial_Port(Session.SerialSettings)) {
-                Show_Text(347);
-                break;
-            }
+            if (!port_opens()) break;
             if (!Answer_Modem(Session.SerialSettings, false)) {
                 Shutdown_Serial_Port();
                 break;
@@ -687,14 +686,7 @@ int Serial_Menu()
             }
             break;
         case 102: {
-            if (!usable) {
-                Show_Text(347);
-                break;
-            }
-            if (!Init_Serial_Port(Session.SerialSettings)) {
-                Show_Text(347);
-                break;
-            }
+            if (!port_opens()) break;
             int test = Null_Modem_Link_Test();
             if (test == 1 || test == 2) {
                 Session.SerialRole = test == 1 ? ROLE_NULL_HOST : ROLE_NULL_GUEST;
