@@ -364,10 +364,7 @@ void JoinDialog::Open()
     Session.GameList.Free();
     Session.ChatList.Free();
     Copy_Name(Name, Session.Handle);
-    if (Session.PlayerHouse != HOUSE_GOODGUY && Session.PlayerHouse != HOUSE_BADGUY) {
-        Session.PlayerHouse = HOUSE_GOODGUY;
-    }
-    (Session.PlayerHouse == HOUSE_GOODGUY ? GoodGuy : BadGuy).Turn_On();
+    Show_Side(GoodGuy, BadGuy);
     {
         NetNode* self = Make_Node(Name, Session.PlayerHouse, Session.Color);
         self->LastHeard = 0;
@@ -566,13 +563,9 @@ void JoinDialog::Handle(int key)
         }
         return;
     case CONTROL_KEY_BIT | J_GOODGUY:
-    case CONTROL_KEY_BIT | J_BADGUY: {
-        bool good = key == (CONTROL_KEY_BIT | J_GOODGUY);
-        Session.PlayerHouse = uint8_t(good ? HOUSE_GOODGUY : HOUSE_BADGUY);
-        (good ? GoodGuy : BadGuy).Turn_On();
-        (good ? BadGuy : GoodGuy).Turn_Off();
+    case CONTROL_KEY_BIT | J_BADGUY:
+        Choose_Side(key == (CONTROL_KEY_BIT | J_GOODGUY), GoodGuy, BadGuy);
         return;
-    }
     case CONTROL_KEY_BIT | J_NAME:
         Take_Name();
         return;
@@ -1288,6 +1281,21 @@ bool Close_Setup_Screen(bool resume, bool lockstep)
     }
     if (lockstep) ++Frame;
     return true;
+}
+
+void Show_Side(TextButtonClass& goodguy, TextButtonClass& badguy)
+{
+    if (Session.PlayerHouse != HOUSE_GOODGUY && Session.PlayerHouse != HOUSE_BADGUY) {
+        Session.PlayerHouse = HOUSE_GOODGUY;
+    }
+    (Session.PlayerHouse == HOUSE_GOODGUY ? goodguy : badguy).Turn_On();
+}
+
+void Choose_Side(bool good, TextButtonClass& goodguy, TextButtonClass& badguy)
+{
+    Session.PlayerHouse = uint8_t(good ? HOUSE_GOODGUY : HOUSE_BADGUY);
+    (good ? goodguy : badguy).Turn_On();
+    (good ? badguy : goodguy).Turn_Off();
 }
 
 int Setup_Screen_Turn(int& level, const std::function<void(int)>& draw, GadgetClass& list)

@@ -238,10 +238,7 @@ void HostDialog::Open()
     Session.Color = uint8_t(Held_Color(Session.PreferredColor));
     std::memcpy(Name, Session.Handle, std::min(sizeof Name, sizeof Session.Handle));
     Name[sizeof Name - 1] = '\0';
-    if (Session.PlayerHouse != HOUSE_GOODGUY && Session.PlayerHouse != HOUSE_BADGUY) {
-        Session.PlayerHouse = HOUSE_GOODGUY;
-    }
-    (Session.PlayerHouse == HOUSE_GOODGUY ? GoodGuy : BadGuy).Turn_On();
+    Show_Side(GoodGuy, BadGuy);
 
     Open_Host_Options(DefaultsTaken, Units, Tech, Credits);
     const int players = std::max(Rules.MaxPlayers, Humans());
@@ -384,14 +381,10 @@ void HostDialog::Handle(int key)
         Take_Name();
         break;
     case CONTROL_KEY_BIT | GOODGUY_ID:
-    case CONTROL_KEY_BIT | BADGUY_ID: {
-        bool good = key == (CONTROL_KEY_BIT | GOODGUY_ID);
-        Session.PlayerHouse = uint8_t(good ? HOUSE_GOODGUY : HOUSE_BADGUY);
-        (good ? GoodGuy : BadGuy).Turn_On();
-        (good ? BadGuy : GoodGuy).Turn_Off();
+    case CONTROL_KEY_BIT | BADGUY_ID:
+        Choose_Side(key == (CONTROL_KEY_BIT | GOODGUY_ID), GoodGuy, BadGuy);
         Take_Name();
         break;
-    }
     case CONTROL_KEY_BIT | CREDITS_ID:
         Session.Credits = Round_Credits(Credits.Get_Value());
         Level = std::max(Level, int(REDRAW_VALUES));

@@ -273,14 +273,10 @@ void JoinDialog::Handle(int key)
         Take_Name();
         break;
     case CONTROL_KEY_BIT | 101:
-    case CONTROL_KEY_BIT | 102: {
-        bool good = key == (CONTROL_KEY_BIT | 101);
-        Session.PlayerHouse = uint8_t(good ? HOUSE_GOODGUY : HOUSE_BADGUY);
-        (good ? GoodGuy : BadGuy).Turn_On();
-        (good ? BadGuy : GoodGuy).Turn_Off();
+    case CONTROL_KEY_BIT | 102:
+        Choose_Side(key == (CONTROL_KEY_BIT | 101), GoodGuy, BadGuy);
         Link.OptionsDue = true;
         break;
-    }
     case CONTROL_KEY_BIT | 110:
         // Only the host sets the options: the check list shows its values.
         Show_Game_Options(Options);
@@ -400,8 +396,7 @@ bool JoinDialog::Run()
     Session.Scenario[0] = '\0';
     Session.Color = uint8_t(Held_Color(Session.PreferredColor));
     Copy_Name(Name, Session.Handle);
-    if (Session.PlayerHouse != HOUSE_GOODGUY && Session.PlayerHouse != HOUSE_BADGUY) Session.PlayerHouse = HOUSE_GOODGUY;
-    (Session.PlayerHouse == HOUSE_GOODGUY ? GoodGuy : BadGuy).Turn_On();
+    Show_Side(GoodGuy, BadGuy);
     for (int text : OPTION_TEXTS) Options.Add_Item(text);
     Show_Game_Options(Options);
     Session.Players.Free();
