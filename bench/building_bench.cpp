@@ -17,6 +17,7 @@
 #include "display/display.h"
 #include "editor/mapedit.h"
 #include "houses/house.h"
+#include "busyscene.h"
 #include "library/buffer.h"
 #include "library/keyframe.h"
 #include "library/mix.h"
@@ -37,49 +38,20 @@
 #include "terrain/theater.h"
 #include "tests/model/heapfixture.h"
 #include "tests/support/busyview.h"
-#include "tools/datakit/datakit.h"
 
 namespace {
 
 constexpr int BUILDINGS = 300;
 constexpr int DRAWN = 100;
 
-// The data set written once into a folder of its own, its archives open,
-// the rules read, the busy map read as a scenario and all of it seen, and
-// 300 buildings of two houses standing on it and the clear ground round
-// it, finished.
+// The data set's archives open, the rules read, the busy map read as a
+// scenario and all of it seen, and 300 buildings of two houses standing on
+// it and the clear ground round it, finished.
 class BuildingScene {
 public:
-    BuildingScene() : Page(640, 400, Pixels.data(), int32_t(Pixels.size()))
+    BuildingScene() : Page(640, 400, Pixels.data(), int32_t(Pixels.size())), Kit(false)
     {
-        std::filesystem::path data = std::filesystem::temp_directory_path() / "vantrel_building_bench";
-        if (!std::filesystem::exists(data / "MAIN.MIX")) datakit::Build_Data_Set(data.string());
-        std::filesystem::current_path(data);
-        // The main archive holds the last two, which are cached.
-        for (const char* name : {"KORMVALE.MIX", "LOCAL.MIX", "MAIN.MIX", "VANTREL.MIX", "TEMPERAT.MIX"}) {
-            Archives.push_back(std::make_unique<MixArchiveClass>(name, nullptr));
-            if (Archives.size() > 3) Archives.back()->Cache();
-        }
-        QVFileClass file("RULES.INI");
-        RulesIni.Load(file, false);
-        RulesClass rules;
-        Read_Rules(rules, RulesIni);
-        Heaps = std::make_unique<GameHeaps>(rules, true);
-        TemplateTypeClass::Populate_Heap();
-        SmudgeTypeClass::Populate_Heap();
-        for (int n = 0; n < BuildingTypes.Count(); ++n) BuildingTypes.Active_Ptr(n)->Read_Rules_Section(RulesIni);
-        LastTheater = THEATER_NONE;
-        BuildingTypeClass::Init_Once();
-        for (LandRowClass& row : LandTable) {
-            row.Buildable = 1;
-            for (FixedClass& speed : row.Speed) speed = FixedClass::From_Raw(255);
-        }
-        Map.ArrayCellCount = MAP_CELL_TOTAL;
-        Map.Alloc_Cells();
-        Map.Init_Once();
-        Map.Clear_State();
-        GameRunning = true;
-        Read_Busy_View([](int, int) { return true; });
+        Read_Busy_Map([](int, int) { return true; });
         // The busy corner is too small for them all: the playfield grows to
         // the whole map, clear ground beyond it.
         Map.Set_Map_Dimensions(1, 1, 126, 126);
@@ -114,20 +86,17 @@ public:
     {
         // The buildings leave the display layers and the logic before
         // their heap is emptied: nothing points at freed buildings after.
-        for (int layer = 0; layer < LAYER_COUNT; ++layer) DisplayLayers[layer].Clear();
-        Logic.Clear();
+        Empty_Display_Layers();
         Set_Draw_Page(&HiddenView);
         GameRunning = false;
-        Heaps.reset();
+        Kit.Heaps.reset();
     }
     BuildingScene(const BuildingScene&) = delete;
     BuildingScene& operator=(const BuildingScene&) = delete;
 
     std::vector<uint8_t> Pixels = std::vector<uint8_t>(640 * 400, 0);
     PixelBufferClass Page;
-    std::vector<std::unique_ptr<MixArchiveClass>> Archives;
-    QVINIClass RulesIni;
-    std::unique_ptr<GameHeaps> Heaps;
+    KitRules Kit;
     std::vector<BuildingClass*> Standing;
 };
 

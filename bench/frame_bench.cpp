@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "busyscene.h"
@@ -39,7 +40,6 @@
 #include "tests/model/heapfixture.h"
 #include "tests/support/busyview.h"
 #include "timing.h"
-#include "tools/datakit/datakit.h"
 #include "units/infantry.h"
 #include "units/unit.h"
 
@@ -54,45 +54,18 @@ public:
     FrameScene()
     {
         Empty_Display_Layers();
-        std::filesystem::current_path(Drawing_Data_Folder());
         // The frame cache on, as start-up turns it on for any machine with
         // more than 16 MB.
         Reset_Keyframe_Cache();
         Check_Physical_Memory();
-        for (const char* name : {"KORMVALE.MIX", "LOCAL.MIX", "MAIN.MIX", "VANTREL.MIX", "TEMPERAT.MIX"}) {
-            Archives.push_back(std::make_unique<MixArchiveClass>(name, nullptr));
-            if (Archives.size() > 3) Archives.back()->Cache();
-        }
-        QVFileClass file("RULES.INI");
-        RulesIni.Load(file, false);
-        RulesClass rules;
-        Read_Rules(rules, RulesIni);
-        Heaps = std::make_unique<GameHeaps>(rules, true);
-        TemplateTypeClass::Populate_Heap();
-        SmudgeTypeClass::Populate_Heap();
-        for (int n = 0; n < BuildingTypes.Count(); ++n) BuildingTypes.Active_Ptr(n)->Read_Rules_Section(RulesIni);
-        for (int n = 0; n < UnitTypes.Count(); ++n) UnitTypes.Active_Ptr(n)->Read_Rules_Section(RulesIni);
-        for (int n = 0; n < InfantryTypes.Count(); ++n) InfantryTypes.Active_Ptr(n)->Read_Rules_Section(RulesIni);
-        LastTheater = THEATER_NONE;
-        BuildingTypeClass::Init_Once();
-        UnitTypeClass::Init_Once();
-        InfantryTypeClass::Init_Once();
-        for (LandRowClass& row : LandTable) {
-            row.Buildable = 1;
-            for (FixedClass& speed : row.Speed) speed = FixedClass::From_Raw(255);
-        }
+        Kit.emplace(true);
         OldPage = Set_Draw_Page(&HiddenView);
         HiddenPage.Init(PAGE_W, PAGE_H, nullptr, 0, 0);
         HiddenView.Attach(&HiddenPage, 0, 0, PAGE_W, PAGE_H);
         Set_Draw_Page(&HiddenView);
         // The houses' colour tables, as start-up makes them.
         Load_Remap_Tables();
-        Map.ArrayCellCount = MAP_CELL_TOTAL;
-        Map.Alloc_Cells();
-        Map.Init_Once();
-        Map.Clear_State();
-        GameRunning = true;
-        Read_Busy_View([](int, int) { return true; });
+        Read_Busy_Map([](int, int) { return true; });
         Map.Activate(1);
         ScenarioInitDepth++;
         Map.Set_Tactical_Position(XY_Coord(6 * 256, 6 * 256));
@@ -113,7 +86,7 @@ public:
         Map.Activate(0);
         Set_Draw_Page(OldPage);
         GameRunning = false;
-        Heaps.reset();
+        Kit->Heaps.reset();
         KeyframeCacheOn = false;
         Reset_Keyframe_Cache();
     }
@@ -159,9 +132,7 @@ public:
         return count;
     }
 
-    std::vector<std::unique_ptr<MixArchiveClass>> Archives;
-    QVINIClass RulesIni;
-    std::unique_ptr<GameHeaps> Heaps;
+    std::optional<KitRules> Kit;
     ViewPortClass* OldPage = nullptr;
 };
 

@@ -19,6 +19,7 @@
 #include "buildings/buildingtype.h"
 #include "editor/mapedit.h"
 #include "houses/house.h"
+#include "kitfolder.h"
 #include "library/buffer.h"
 #include "library/cursor.h"
 #include "library/ddraw.h"
@@ -57,8 +58,8 @@ constexpr int SOLDIERS = 60;
 
 int Quiet_Box(const char*, const char*, unsigned) { return platform::IDYES; }
 
-// The started game, once: the data set written into a folder of its own,
-// the headless screen and the manual clock.
+// The started game, once: the run's data set, the headless screen and the
+// manual clock.
 void Start_Game()
 {
     static bool started = false;
@@ -66,9 +67,7 @@ void Start_Game()
     started = true;
     setenv("VANTREL_VIDEO", "headless", 1);
     setenv("VANTREL_AUDIO", "headless", 1);
-    std::filesystem::path data = std::filesystem::temp_directory_path() / "vantrel_skirmish_bench";
-    if (!std::filesystem::exists(data / "SCM01EA.INI")) datakit::Build_Data_Set(data.string());
-    std::filesystem::current_path(data);
+    std::filesystem::current_path(Kit_Data_Folder());
     platform::Manual_Clock_Enable(true);
     platform::Platform_Start();
     new SystemTimerClass(60);

@@ -52,7 +52,7 @@ BENCHMARK(Ima_Decode<true>)->Name("IMA 16-bit mono, table-driven decoder (sample
 
 void Delta_Decode(benchmark::State& state)
 {
-    std::vector<int16_t> pcm = datakit::Synth_Sweep(100, 3000, 0.2, 22050, 15000);
+    std::vector<int16_t> pcm = datakit::Synth_Sweep(100, 3000, 0.4, 22050, 15000);
     std::vector<uint8_t> eight(OUTPUT);
     for (int i = 0; i < OUTPUT; ++i) eight[i] = static_cast<uint8_t>((pcm[i] >> 8) + 128);
     std::vector<uint8_t> code = datakit::Encode_Delta_ADPCM(eight.data(), eight.size());

@@ -51,8 +51,6 @@ int32_t Now() { return int32_t(TickClock.Elapsed()); }
 
 void Bleep(const char* name) { Play_Sound_Effect(Sound_Effect_By_Name(name)); }
 
-int Held_Color(int color) { return std::clamp(color, 0, 7); }
-
 // The screens wait for the window to have the focus before they draw.
 void Wait_For_Focus(bool tell)
 {

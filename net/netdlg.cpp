@@ -65,9 +65,6 @@ constexpr int MAX_BUILD_LEVEL = 15;
 enum : int { OPTION_BASES, OPTION_ORE, OPTION_CRATES, OPTION_FLAG, OPTION_SHROUD, OPTION_COUNT };
 constexpr int OPTION_TEXTS[OPTION_COUNT] = {219, 477, 220, 301, 476};
 
-// The redraw levels, each drawing what the lower ones draw.
-enum : int { REDRAW_NONE, REDRAW_VALUES, REDRAW_CHAT, REDRAW_COLORS, REDRAW_GADGETS, REDRAW_ALL };
-
 // The list boxes show at most this many rows of each list; the lists the
 // packets fill are bounded to it too.
 constexpr int LIST_ROWS = 32;
@@ -82,8 +79,6 @@ void Notice(int text)
     MessageList.Add_Message(nullptr, 0, Text_String(text), 7, 22, 1200);
     Bleep("BLEEP5");
 }
-
-int Held_Color(int color) { return std::clamp(color, 0, 7); }
 
 const char* Side_Name(int side) { return Text_String(side == HOUSE_GOODGUY ? 473 : 474); }
 
@@ -289,7 +284,6 @@ private:
 
     char GameText[LIST_ROWS][ROW_SIZE] = {};
     int GameRows = -1;
-    uint8_t GameOpenShown[LIST_ROWS] = {};
     Rows PlayerRowsShown;
 };
 
@@ -370,10 +364,7 @@ void JoinDialog::Open()
     Session.GameList.Free();
     Session.ChatList.Free();
     Copy_Name(Name, Session.Handle);
-    if (Session.PlayerHouse != HOUSE_GOODGUY && Session.PlayerHouse != HOUSE_BADGUY) {
-        Session.PlayerHouse = HOUSE_GOODGUY;
-    }
-    (Session.PlayerHouse == HOUSE_GOODGUY ? GoodGuy : BadGuy).Turn_On();
+    Show_Side(GoodGuy, BadGuy);
     {
         NetNode* self = Make_Node(Name, Session.PlayerHouse, Session.Color);
         self->LastHeard = 0;
@@ -528,13 +519,7 @@ void JoinDialog::Leave()
 void JoinDialog::Take_Options()
 {
     OptionsCame = true;
-    const bool bases = Session.Bases;
-    Units.Set_Maximum(Unit_Count_Maximum(bases) - Unit_Count_Minimum(bases));
-    Units.Set_Value(Session.UnitCount - Unit_Count_Minimum(bases));
-    Tech.Set_Maximum(MAX_BUILD_LEVEL - 1);
-    Tech.Set_Value(BuildLevel - 1);
-    Credits.Set_Maximum(Rules.MPMaxMoney);
-    Credits.Set_Value(Session.Credits);
+    Show_Option_Gauges(Units, Tech, Credits);
     Computers.Set_Maximum(std::max(Rules.MaxPlayers - Session.Players.Count(), 0));
     Computers.Set_Value(Session.AIPlayers);
     Show_Game_Options(Options);
@@ -578,13 +563,9 @@ void JoinDialog::Handle(int key)
         }
         return;
     case CONTROL_KEY_BIT | J_GOODGUY:
-    case CONTROL_KEY_BIT | J_BADGUY: {
-        bool good = key == (CONTROL_KEY_BIT | J_GOODGUY);
-        Session.PlayerHouse = uint8_t(good ? HOUSE_GOODGUY : HOUSE_BADGUY);
-        (good ? GoodGuy : BadGuy).Turn_On();
-        (good ? BadGuy : GoodGuy).Turn_Off();
+    case CONTROL_KEY_BIT | J_BADGUY:
+        Choose_Side(key == (CONTROL_KEY_BIT | J_GOODGUY), GoodGuy, BadGuy);
         return;
-    }
     case CONTROL_KEY_BIT | J_NAME:
         Take_Name();
         return;
@@ -748,13 +729,7 @@ int JoinDialog::Run()
     Flush_Key_Events();
     Level = REDRAW_ALL;
     while (Result == -2) {
-        if (TheSurfaceList.SurfacesRestored != 0) {
-            TheSurfaceList.SurfacesRestored = 0;
-            Level = REDRAW_ALL;
-        }
-        Draw(Level);
-        Level = REDRAW_NONE;
-        Handle(List->Input());
+        Handle(Setup_Screen_Turn(Level, [this](int level) { Draw(level); }, *List));
         if (Result != -2) break;
         if (MessageList.Expire()) Level = std::max(Level, int(REDRAW_CHAT));
         Poll_Network_Games(Viewed, State, false, false, false, Name, false);
@@ -903,22 +878,10 @@ void HostDialog::Cap_AI()
 
 void HostDialog::Open()
 {
-    if (!HostDefaultsTaken) {
-        HostDefaultsTaken = true;
-        Take_Multiplayer_Defaults();
-    }
-    const bool bases = Session.Bases;
-    Session.UnitCount = std::clamp(Session.UnitCount, Unit_Count_Minimum(bases), Unit_Count_Maximum(bases));
     BuildLevel = std::clamp(BuildLevel, 1, MAX_BUILD_LEVEL);
+    Open_Host_Options(HostDefaultsTaken, Units, Tech, Credits);
     for (int text : OPTION_TEXTS) Options.Add_Item(text);
     Show_Game_Options(Options);
-    Units.Set_Maximum(Unit_Count_Maximum(bases) - Unit_Count_Minimum(bases));
-    Units.Set_Value(Session.UnitCount - Unit_Count_Minimum(bases));
-    Tech.Set_Maximum(MAX_BUILD_LEVEL - 1);
-    Tech.Set_Value(BuildLevel - 1);
-    Credits.Set_Maximum(Rules.MPMaxMoney);
-    Session.Credits = std::clamp(Session.Credits, 0, std::max(Rules.MPMaxMoney, 0));
-    Credits.Set_Value(Session.Credits);
     Computers.Set_Maximum(std::max(Rules.MaxPlayers - 1, 0));
     Computers.Set_Value(Session.AIPlayers);
     Set_Ore_Option(Session.Gravlite != 0);
@@ -1083,13 +1046,7 @@ bool HostDialog::Run()
     Flush_Key_Events();
     Level = REDRAW_ALL;
     while (!Done) {
-        if (TheSurfaceList.SurfacesRestored != 0) {
-            TheSurfaceList.SurfacesRestored = 0;
-            Level = REDRAW_ALL;
-        }
-        Draw(Level);
-        Level = REDRAW_NONE;
-        Handle(List->Input());
+        Handle(Setup_Screen_Turn(Level, [this](int level) { Draw(level); }, *List));
         if (Done) break;
         if (MessageList.Expire()) Level = std::max(Level, int(REDRAW_CHAT));
         switch (Process_Host_Packet(Used)) {
@@ -1324,6 +1281,32 @@ bool Close_Setup_Screen(bool resume, bool lockstep)
     }
     if (lockstep) ++Frame;
     return true;
+}
+
+void Show_Side(TextButtonClass& goodguy, TextButtonClass& badguy)
+{
+    if (Session.PlayerHouse != HOUSE_GOODGUY && Session.PlayerHouse != HOUSE_BADGUY) {
+        Session.PlayerHouse = HOUSE_GOODGUY;
+    }
+    (Session.PlayerHouse == HOUSE_GOODGUY ? goodguy : badguy).Turn_On();
+}
+
+void Choose_Side(bool good, TextButtonClass& goodguy, TextButtonClass& badguy)
+{
+    Session.PlayerHouse = uint8_t(good ? HOUSE_GOODGUY : HOUSE_BADGUY);
+    (good ? goodguy : badguy).Turn_On();
+    (good ? badguy : goodguy).Turn_Off();
+}
+
+int Setup_Screen_Turn(int& level, const std::function<void(int)>& draw, GadgetClass& list)
+{
+    if (TheSurfaceList.SurfacesRestored != 0) {
+        TheSurfaceList.SurfacesRestored = 0;
+        level = REDRAW_ALL;
+    }
+    draw(level);
+    level = REDRAW_NONE;
+    return list.Input();
 }
 
 bool Chat_Key(int key, int color, int style, const std::function<void(const char*)>& send)

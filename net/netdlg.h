@@ -6,7 +6,13 @@
 #include <cstdint>
 #include <functional>
 
+class GadgetClass;
+class TextButtonClass;
 struct NetNode;
+
+// The redraw levels of the set-up screens, each drawing what the lower ones
+// draw.
+enum : int { REDRAW_NONE, REDRAW_VALUES, REDRAW_CHAT, REDRAW_COLORS, REDRAW_GADGETS, REDRAW_ALL };
 
 // The whole set-up: true when a game was joined or hosted and starts.
 bool Network_Game_Setup();
@@ -42,6 +48,15 @@ bool Close_Setup_Screen(bool resume, bool lockstep = true);
 // the edge) goes to send and the edit line starts again in the colour and
 // style given. True when the chat area must be drawn again.
 bool Chat_Key(int key, int color, int style, const std::function<void(const char*)>& send);
+// One turn of a set-up screen's loop: everything drawn again when the
+// surfaces were restored, the level due drawn and cleared, and the gadget
+// list's next input, which it returns.
+int Setup_Screen_Turn(int& level, const std::function<void(int)>& draw, GadgetClass& list);
+// The two side buttons of a set-up screen. As it opens: a side other than
+// the allies or the soviets taken as the allies, and the side's button on.
+// A side chosen: taken into the session, its button on, the other's off.
+void Show_Side(TextButtonClass& goodguy, TextButtonClass& badguy);
+void Choose_Side(bool good, TextButtonClass& goodguy, TextButtonClass& badguy);
 // GO (or LOADGAME) to every player, then their answers; true.
 bool Start_Hosted_Game(bool resume);
 // A joiner's start after GO: every player met, the scenario found and the

@@ -14,6 +14,39 @@ struct RemotePlayerType {
 };
 extern RemotePlayerType RemotePlayer;
 
+// What a serial set-up screen keeps of its link to the other side: its
+// own options, sent at most every 30 ticks while they are due; the timing
+// packet, every 40 ticks; when the other side was last heard, and the
+// silence that ends the screen (1,200 ticks until it is first heard, 600
+// after); and a notice of a file on its way, at most every 60 ticks.
+struct SerialDialogLink {
+    bool OptionsDue = true;
+    uint32_t LastOptions = 0;
+    uint32_t LastTiming = 0;
+    uint32_t LastReceive = 0;
+    uint32_t LastTransferNotice = 0;
+    uint32_t SilenceLimit = 1200;
+
+    // The options go out at the next chance, however lately they went.
+    void Options_Now()
+    {
+        OptionsDue = true;
+        LastOptions = 0;
+    }
+    // True, once, when the options are due and may go out now.
+    bool Options_Go_Out();
+    void Send_Timing();
+    // The silence counted from now.
+    void Heard_Now();
+    // The next packet from the other side; true for a set-up packet. Any
+    // packet heard counts the silence from now.
+    bool Receive(SerialPacketType& packet);
+    bool Silent() const;
+    // True when a packet of a file transfer comes and the last notice of
+    // one is 60 ticks old.
+    bool Transfer_Notice(uint16_t command);
+};
+
 // The guest's set-up screen; true when the host started the game.
 bool Serial_Join_Dialog();
 

@@ -87,7 +87,7 @@ constexpr int TXT_OK = 225;
 
 constexpr int HOUSE_GOODGUY = 8;
 constexpr int HOUSE_BADGUY = 9;
-constexpr int COLOR_BOXES = 8;
+constexpr int COLOR_BOXES = PLAYER_COLOR_COUNT;
 constexpr int COLOR_X = 420;
 constexpr int COLOR_Y = 28;
 constexpr int COLOR_WIDTH = 20;
@@ -102,9 +102,6 @@ constexpr TextPrintStyle LABEL_STYLE = STYLE_FONT_6POINT | STYLE_NO_SHADOW | STY
 // Ore on the map also makes it grow and spread: bits 6 and 7 of the special
 // options and the rules' two flags.
 constexpr uint32_t SPECIAL_ORE_BITS = 0xC0;
-
-// The redraw levels, each drawing what the lower ones draw.
-enum : int { REDRAW_NONE, REDRAW_VALUES, REDRAW_CHAT, REDRAW_COLORS, REDRAW_GADGETS, REDRAW_ALL };
 
 // The options take the rules' multiplayer defaults the first time the
 // dialog opens in a run of the program.
@@ -124,11 +121,6 @@ void Set_Special(uint32_t bit, bool on)
 }
 
 uint32_t Link_Time() { return ConnectionClass::Time(); }
-
-int Held_Color(int color)
-{
-    return std::clamp(color, 0, COLOR_BOXES - 1);
-}
 
 class HostDialog {
 public:
@@ -163,13 +155,8 @@ private:
     bool SettingsEdited = false;
     int Level = REDRAW_ALL;
     bool GuestPresent = false;
-    bool OptionsDue = true;
     bool SignOff = true;
-    uint32_t LastOptions = 0;
-    uint32_t LastTiming = 0;
-    uint32_t LastReceive = 0;
-    uint32_t LastTransferNotice = 0;
-    uint32_t SilenceLimit = 1200;
+    SerialDialogLink Link;
     uint32_t GuestResponse = 10000;
     char Lines[2][64] = {};
 
@@ -251,24 +238,9 @@ void HostDialog::Open()
     Session.Color = uint8_t(Held_Color(Session.PreferredColor));
     std::memcpy(Name, Session.Handle, std::min(sizeof Name, sizeof Session.Handle));
     Name[sizeof Name - 1] = '\0';
-    if (Session.PlayerHouse != HOUSE_GOODGUY && Session.PlayerHouse != HOUSE_BADGUY) {
-        Session.PlayerHouse = HOUSE_GOODGUY;
-    }
-    (Session.PlayerHouse == HOUSE_GOODGUY ? GoodGuy : BadGuy).Turn_On();
+    Show_Side(GoodGuy, BadGuy);
 
-    if (!DefaultsTaken) {
-        DefaultsTaken = true;
-        Take_Multiplayer_Defaults();
-    }
-    const bool bases = Session.Bases;
-    Session.UnitCount = std::clamp(Session.UnitCount, Unit_Count_Minimum(bases), Unit_Count_Maximum(bases));
-    Units.Set_Maximum(Unit_Count_Maximum(bases) - Unit_Count_Minimum(bases));
-    Units.Set_Value(Session.UnitCount - Unit_Count_Minimum(bases));
-    Tech.Set_Maximum(MAX_BUILD_LEVEL - 1);
-    Tech.Set_Value(BuildLevel - 1);
-    Credits.Set_Maximum(Rules.MPMaxMoney);
-    Session.Credits = std::clamp(Session.Credits, 0, std::max(Rules.MPMaxMoney, 0));
-    Credits.Set_Value(Session.Credits);
+    Open_Host_Options(DefaultsTaken, Units, Tech, Credits);
     const int players = std::max(Rules.MaxPlayers, Humans());
     Computers.Set_Maximum(players - 2);
     if (Skirmish) Session.AIPlayers = std::max(Session.AIPlayers, 1);
@@ -298,7 +270,7 @@ void HostDialog::Open()
         MessageList.Init(31, 221, 8, 40, 14, 31, 339, 1, 20, 35);
         MessageList.Start_Edit(Held_Color(Session.Color), TEXT_STYLE, nullptr, '_');
         Show_Connect_Notice();
-        LastReceive = Link_Time();
+        Link.Heard_Now();
     }
 }
 
@@ -409,14 +381,10 @@ void HostDialog::Handle(int key)
         Take_Name();
         break;
     case CONTROL_KEY_BIT | GOODGUY_ID:
-    case CONTROL_KEY_BIT | BADGUY_ID: {
-        bool good = key == (CONTROL_KEY_BIT | GOODGUY_ID);
-        Session.PlayerHouse = uint8_t(good ? HOUSE_GOODGUY : HOUSE_BADGUY);
-        (good ? GoodGuy : BadGuy).Turn_On();
-        (good ? BadGuy : GoodGuy).Turn_Off();
+    case CONTROL_KEY_BIT | BADGUY_ID:
+        Choose_Side(key == (CONTROL_KEY_BIT | GOODGUY_ID), GoodGuy, BadGuy);
         Take_Name();
         break;
-    }
     case CONTROL_KEY_BIT | CREDITS_ID:
         Session.Credits = Round_Credits(Credits.Get_Value());
         Level = std::max(Level, int(REDRAW_VALUES));
@@ -462,8 +430,7 @@ void HostDialog::Handle(int key)
             Started = true;
             Done = true;
             Resume = key == (CONTROL_KEY_BIT | LOAD_ID);
-            OptionsDue = true;
-            LastOptions = 0;
+            Link.Options_Now();
         } else {
             // The guest's options have not arrived: there is no one to
             // play against yet.
@@ -476,7 +443,7 @@ void HostDialog::Handle(int key)
         if (!Skirmish) Chat(key);
         break;
     }
-    if ((key & CONTROL_KEY_BIT) != 0 || key == KEY_LEFT_PRESS) OptionsDue = true;
+    if ((key & CONTROL_KEY_BIT) != 0 || key == KEY_LEFT_PRESS) Link.OptionsDue = true;
     Take_Name();
 }
 
@@ -506,34 +473,20 @@ void HostDialog::Show_Players()
 
 void HostDialog::Send_Link()
 {
-    if (OptionsDue && Link_Time() - LastOptions > 30) {
-        OptionsDue = false;
-        LastOptions = Link_Time();
+    if (Link.Options_Go_Out()) {
         SerialPacketType packet{};
         Fill_Host_Options(packet);
         Send_Serial_Packet(packet, true);
         if (GuestPresent) Show_Players();
         Play_Sound_Effect(Sound_Effect_By_Name("BLEEP17"));
     }
-    if (Link_Time() - LastTiming > 40) {
-        LastTiming = Link_Time();
-        SerialPacketType timing{};
-        timing.Command = SERIAL_TIMING;
-        timing.ResponseTime = NullModemManager.Response_Time();
-        timing.ID = Session.SerialRole;
-        Send_Serial_Packet(timing, false);
-    }
+    Link.Send_Timing();
 }
 
 void HostDialog::Receive()
 {
     SerialPacketType packet{};
-    bool heard = false;
-    bool setup = Receive_Serial_Packet(packet, heard);
-    if (!heard) return;
-    LastReceive = Link_Time();
-    SilenceLimit = 600;
-    if (!setup) return;
+    if (!Link.Receive(packet)) return;
     int caption = 0;
     if (Carries_Role(packet.Command) && packet.ID == Session.SerialRole) {
         Message_Box_Text_Number(caption, 266, TXT_OK);
@@ -571,14 +524,13 @@ void HostDialog::Receive()
         break;
     case SERIAL_TIMING:
         GuestResponse = packet.ResponseTime;
-        if (!GuestPresent) OptionsDue = true;
+        if (!GuestPresent) Link.OptionsDue = true;
         break;
     case SERIAL_SCORE_SCREEN:
         Level = std::max(Level, int(REDRAW_CHAT));
         break;
     default:
-        if (int8_t(packet.Command & 0xFF) <= 25 && Link_Time() - LastTransferNotice > 60) {
-            LastTransferNotice = Link_Time();
+        if (Link.Transfer_Notice(packet.Command)) {
             Level = std::max(Level, int(REDRAW_CHAT));
         }
         break;
@@ -651,19 +603,13 @@ bool HostDialog::Run()
     Level = REDRAW_ALL;
     while (!Done) {
         Background_Service();
-        if (TheSurfaceList.SurfacesRestored != 0) {
-            TheSurfaceList.SurfacesRestored = 0;
-            Level = REDRAW_ALL;
-        }
-        Draw(Level);
-        Level = REDRAW_NONE;
-        Handle(List->Input());
+        Handle(Setup_Screen_Turn(Level, [this](int level) { Draw(level); }, *List));
         if (!Skirmish) {
             if (MessageList.Expire()) Level = std::max(Level, int(REDRAW_CHAT));
             Send_Link();
             if (!Done) {
                 Receive();
-                if (!Done && Link_Time() - LastReceive > SilenceLimit) {
+                if (!Done && Link.Silent()) {
                     int caption = 0;
                     Message_Box_Text_Number(caption, 266, TXT_OK);
                     Done = true;
@@ -748,6 +694,29 @@ void Show_Game_Options(CheckListClass& options)
     options.Check_Item(OPTION_CRATES, Session.Goodies);
     options.Check_Item(OPTION_FLAG, (SpecialFlags & SPECIAL_CAPTURE_THE_FLAG) != 0);
     options.Check_Item(OPTION_SHROUD, (SpecialFlags & SPECIAL_SHROUD_REGROWS) != 0);
+}
+
+void Show_Option_Gauges(GaugeClass& units, GaugeClass& tech, GaugeClass& credits)
+{
+    const bool bases = Session.Bases;
+    units.Set_Maximum(Unit_Count_Maximum(bases) - Unit_Count_Minimum(bases));
+    units.Set_Value(Session.UnitCount - Unit_Count_Minimum(bases));
+    tech.Set_Maximum(MAX_BUILD_LEVEL - 1);
+    tech.Set_Value(BuildLevel - 1);
+    credits.Set_Maximum(Rules.MPMaxMoney);
+    credits.Set_Value(Session.Credits);
+}
+
+void Open_Host_Options(bool& taken, GaugeClass& units, GaugeClass& tech, GaugeClass& credits)
+{
+    if (!taken) {
+        taken = true;
+        Take_Multiplayer_Defaults();
+    }
+    const bool bases = Session.Bases;
+    Session.UnitCount = std::clamp(Session.UnitCount, Unit_Count_Minimum(bases), Unit_Count_Maximum(bases));
+    Session.Credits = std::clamp(Session.Credits, 0, std::max(Rules.MPMaxMoney, 0));
+    Show_Option_Gauges(units, tech, credits);
 }
 
 void Read_Game_Options(CheckListClass& options, GaugeClass& units)

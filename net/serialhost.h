@@ -34,3 +34,10 @@ void Take_Multiplayer_Defaults();
 void Set_Ore_Option(bool on);
 void Show_Game_Options(CheckListClass& options);
 void Read_Game_Options(CheckListClass& options, GaugeClass& units);
+// The unit, technology and credit gauges: each its range and its value
+// from the session.
+void Show_Option_Gauges(GaugeClass& units, GaugeClass& tech, GaugeClass& credits);
+// A host's screen as it opens: the multiplayer defaults taken the first
+// time (taken then set), the unit count and the credits held in their
+// ranges, and the three gauges shown.
+void Open_Host_Options(bool& taken, GaugeClass& units, GaugeClass& tech, GaugeClass& credits);

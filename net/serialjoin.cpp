@@ -60,8 +60,6 @@ uint32_t Now() { return ConnectionClass::Time(); }
 
 void Bleep(const char* name) { Play_Sound_Effect(Sound_Effect_By_Name(name)); }
 
-int Held_Color(int color) { return std::clamp(color, 0, 7); }
-
 const char* Side_Name(int side) { return Text_String(side == HOUSE_GOODGUY ? 473 : 474); }
 
 void Copy_Name(char* to, const char* from)
@@ -74,6 +72,19 @@ void Show_Text(int text)
 {
     int caption = 0;
     Message_Box_Text_Number(caption, text, 23);
+}
+
+// What GAME_OPTIONS carries of the sender's own player; the host's adds
+// the game's options.
+void Fill_Player_Options(SerialPacketType& packet)
+{
+    packet.Command = SERIAL_GAME_OPTIONS;
+    Copy_Name(packet.Name, Session.Handle);
+    packet.MinVersion = VersionInfo.Min_Version();
+    packet.MaxVersion = VersionInfo.Max_Version();
+    packet.House = Session.PlayerHouse;
+    packet.Color = Session.Color;
+    packet.ID = Session.SerialRole;
 }
 
 class JoinDialog {
@@ -99,15 +110,10 @@ private:
     bool Loading = false;
     bool OptionsArrived = false;
     bool HostOnScore = false;
-    bool OptionsDue = true;
     bool SettingsEdited = false;
     bool ListsMade = false;
     bool Redraw = true;
-    uint32_t LastReceive = 0;
-    uint32_t SilenceLimit = 1200;
-    uint32_t LastOptions = 0;
-    uint32_t LastTiming = 0;
-    uint32_t LastTransferNotice = 0;
+    SerialDialogLink Link;
     uint32_t ResponseTime = 0;
     char Name[12] = {};
     char HostLine[64] = {};
@@ -210,7 +216,7 @@ void JoinDialog::Take_Name()
 {
     if (std::strncmp(Name, Session.Handle, sizeof Session.Handle) == 0) return;
     Copy_Name(Session.Handle, Name);
-    OptionsDue = true;
+    Link.OptionsDue = true;
     SettingsEdited = true;
 }
 
@@ -231,13 +237,7 @@ void JoinDialog::Show_Players()
 void JoinDialog::Send_Options()
 {
     SerialPacketType packet{};
-    packet.Command = SERIAL_GAME_OPTIONS;
-    Copy_Name(packet.Name, Session.Handle);
-    packet.MinVersion = VersionInfo.Min_Version();
-    packet.MaxVersion = VersionInfo.Max_Version();
-    packet.House = Session.PlayerHouse;
-    packet.Color = Session.Color;
-    packet.ID = Session.SerialRole;
+    Fill_Player_Options(packet);
     Send_Serial_Packet(packet, true);
     if (ListsMade) Show_Players();
     Bleep("BLEEP17");
@@ -255,7 +255,7 @@ void JoinDialog::Handle(int key)
             Session.PreferredColor = uint8_t(color);
             Session.Color = uint8_t(color);
             MessageList.Set_Edit_Color(color);
-            OptionsDue = true;
+            Link.OptionsDue = true;
             SettingsEdited = true;
             Redraw = true;
         } else if ((x >= 180 && x <= 230 && y >= 180 && y <= 222) || (x >= 408 && x <= 620 && y >= 170 && y <= 238)) {
@@ -273,14 +273,10 @@ void JoinDialog::Handle(int key)
         Take_Name();
         break;
     case CONTROL_KEY_BIT | 101:
-    case CONTROL_KEY_BIT | 102: {
-        bool good = key == (CONTROL_KEY_BIT | 101);
-        Session.PlayerHouse = uint8_t(good ? HOUSE_GOODGUY : HOUSE_BADGUY);
-        (good ? GoodGuy : BadGuy).Turn_On();
-        (good ? BadGuy : GoodGuy).Turn_Off();
-        OptionsDue = true;
+    case CONTROL_KEY_BIT | 102:
+        Choose_Side(key == (CONTROL_KEY_BIT | 101), GoodGuy, BadGuy);
+        Link.OptionsDue = true;
         break;
-    }
     case CONTROL_KEY_BIT | 110:
         // Only the host sets the options: the check list shows its values.
         Show_Game_Options(Options);
@@ -299,12 +295,7 @@ void JoinDialog::Handle(int key)
 void JoinDialog::Receive()
 {
     SerialPacketType packet{};
-    bool heard = false;
-    bool setup = Receive_Serial_Packet(packet, heard);
-    if (!heard) return;
-    LastReceive = Now();
-    SilenceLimit = 600;
-    if (!setup) return;
+    if (!Link.Receive(packet)) return;
     if (Carries_Role(packet.Command) && packet.ID == Session.SerialRole) {
         Show_Text(266);
         Done = true;
@@ -321,8 +312,7 @@ void JoinDialog::Receive()
         if (Session.Color == RemotePlayer.Color) {
             Session.Color = Session.Color + 1 > 5 ? 0 : uint8_t(Session.Color + 1);
             MessageList.Set_Edit_Color(Session.Color);
-            OptionsDue = true;
-            LastOptions = 0;
+            Link.Options_Now();
         }
         Take_Host_Options(packet);
         Show_Game_Options(Options);
@@ -335,8 +325,7 @@ void JoinDialog::Receive()
         Session.Protocol = VersionClass::Version_Protocol(clipped);
         if (!ListsMade) {
             ListsMade = true;
-            OptionsDue = true;
-            LastOptions = 0;
+            Link.Options_Now();
         }
         Show_Players();
         Bleep("BLEEP17");
@@ -380,7 +369,7 @@ void JoinDialog::Receive()
                 Redraw = true;
                 break;
             }
-            LastReceive = Now();
+            Link.Heard_Now();
             CurrentScenario.Set_Scenario_Name(Session.ScenarioFileName);
             const int number = ScenarioNumber;
             CurrentScenario.Set_Scenario_Name(name);
@@ -394,8 +383,7 @@ void JoinDialog::Receive()
         break;
     }
     default:
-        if (int8_t(packet.Command & 0xFF) <= 25 && Now() - LastTransferNotice > 60) {
-            LastTransferNotice = Now();
+        if (Link.Transfer_Notice(packet.Command)) {
             HostOnScore = true;
             Redraw = true;
         }
@@ -408,8 +396,7 @@ bool JoinDialog::Run()
     Session.Scenario[0] = '\0';
     Session.Color = uint8_t(Held_Color(Session.PreferredColor));
     Copy_Name(Name, Session.Handle);
-    if (Session.PlayerHouse != HOUSE_GOODGUY && Session.PlayerHouse != HOUSE_BADGUY) Session.PlayerHouse = HOUSE_GOODGUY;
-    (Session.PlayerHouse == HOUSE_GOODGUY ? GoodGuy : BadGuy).Turn_On();
+    Show_Side(GoodGuy, BadGuy);
     for (int text : OPTION_TEXTS) Options.Add_Item(text);
     Show_Game_Options(Options);
     Session.Players.Free();
@@ -424,7 +411,7 @@ bool JoinDialog::Run()
     Show_Connect_Notice();
     Set_Draw_Page(&VisibleView);
     Flush_Key_Events();
-    LastReceive = Now();
+    Link.Heard_Now();
     bool all = true;
     while (!Done) {
         Background_Service();
@@ -440,21 +427,10 @@ bool JoinDialog::Run()
         Handle(List->Input());
         if (MessageList.Expire()) Redraw = true;
         if (Done) break;
-        if (OptionsDue && Now() - LastOptions > 30) {
-            OptionsDue = false;
-            LastOptions = Now();
-            Send_Options();
-        }
-        if (Now() - LastTiming > 40) {
-            LastTiming = Now();
-            SerialPacketType timing{};
-            timing.Command = SERIAL_TIMING;
-            timing.ResponseTime = NullModemManager.Response_Time();
-            timing.ID = Session.SerialRole;
-            Send_Serial_Packet(timing, false);
-        }
+        if (Link.Options_Go_Out()) Send_Options();
+        Link.Send_Timing();
         Receive();
-        if (!Done && Now() - LastReceive > SilenceLimit) {
+        if (!Done && Link.Silent()) {
             Show_Text(266);
             Done = true;
             SignOff = false;
@@ -480,6 +456,46 @@ bool JoinDialog::Run()
 }
 
 }  // namespace
+
+bool SerialDialogLink::Options_Go_Out()
+{
+    if (!OptionsDue || Now() - LastOptions <= 30) return false;
+    OptionsDue = false;
+    LastOptions = Now();
+    return true;
+}
+
+void SerialDialogLink::Send_Timing()
+{
+    if (Now() - LastTiming <= 40) return;
+    LastTiming = Now();
+    SerialPacketType timing{};
+    timing.Command = SERIAL_TIMING;
+    timing.ResponseTime = NullModemManager.Response_Time();
+    timing.ID = Session.SerialRole;
+    Send_Serial_Packet(timing, false);
+}
+
+void SerialDialogLink::Heard_Now() { LastReceive = Now(); }
+
+bool SerialDialogLink::Receive(SerialPacketType& packet)
+{
+    bool heard = false;
+    bool setup = Receive_Serial_Packet(packet, heard);
+    if (!heard) return false;
+    LastReceive = Now();
+    SilenceLimit = 600;
+    return setup;
+}
+
+bool SerialDialogLink::Silent() const { return Now() - LastReceive > SilenceLimit; }
+
+bool SerialDialogLink::Transfer_Notice(uint16_t command)
+{
+    if (int8_t(command & 0xFF) > 25 || Now() - LastTransferNotice <= 60) return false;
+    LastTransferNotice = Now();
+    return true;
+}
 
 int Serial_Max_Ahead(uint32_t response_time)
 {
@@ -617,12 +633,7 @@ void Take_Host_Options(const SerialPacketType& packet)
 
 void Fill_Host_Options(SerialPacketType& packet)
 {
-    packet.Command = SERIAL_GAME_OPTIONS;
-    Copy_Name(packet.Name, Session.Handle);
-    packet.MinVersion = VersionInfo.Min_Version();
-    packet.MaxVersion = VersionInfo.Max_Version();
-    packet.House = Session.PlayerHouse;
-    packet.Color = Session.Color;
+    Fill_Player_Options(packet);
     packet.Options = (Session.Bases ? 1u : 0u) | (Session.Gravlite != 0 ? 2u : 0u) | (Session.Goodies ? 4u : 0u);
     packet.Credits = uint32_t(std::max(Session.Credits, 0));
     packet.BuildLevel = uint8_t(BuildLevel);
@@ -631,7 +642,6 @@ void Fill_Host_Options(SerialPacketType& packet)
     packet.Seed = uint32_t(Seed);
     packet.Special = SpecialFlags;
     packet.GameSpeed = uint32_t(PlayerOptions.GameSpeed);
-    packet.ID = Session.SerialRole;
     if (unsigned(Session.ScenarioSlot) < unsigned(Session.ScenarioList.Count())) {
         const ScenarioDescription& scenario = *Session.ScenarioList[Session.ScenarioSlot];
         std::memcpy(packet.Description, scenario.Description, sizeof packet.Description - 1);

@@ -96,6 +96,23 @@ void Run_Modal(GadgetClass& list, const std::function<void()>& draw, const std::
     }
 }
 
+// An editor over a gadget list, run as Run_Modal runs it: the escape key
+// and the cancel button end it without handle being asked, and when it ends
+// every gadget comes off the list.
+void Run_Editor(GadgetClass& list, int cancel, const std::function<void()>& draw,
+                const std::function<int(int)>& handle, GadgetClass* focus)
+{
+    Run_Modal(
+        list, draw,
+        [&](int key) { return key == KEY_ESCAPE || key == (CONTROL_KEY_BIT | cancel) ? 1 : handle(key); },
+        focus);
+    for (GadgetClass* gadget = &list; gadget != nullptr;) {
+        GadgetClass* next = gadget->Get_Next();
+        gadget->Remove();
+        gadget = next;
+    }
+}
+
 }  // namespace
 
 bool Settings_Usable(const SerialSettingsRecord& settings)
@@ -268,8 +285,8 @@ bool Com_Settings_Dialog(SerialSettingsRecord& settings)
         }
         port_edit.Mark_For_Redraw();
     };
-    Run_Modal(
-        *list,
+    Run_Editor(
+        *list, 115,
         [&]() {
             Draw_Dialog_Frame(0, 0, 640, 400);
             Draw_Caption(240, 0, 0, 640);
@@ -359,15 +376,11 @@ bool Com_Settings_Dialog(SerialSettingsRecord& settings)
                 saved = true;
                 return true;
             }
-            case KEY_ESCAPE:
-            case CONTROL_KEY_BIT | 115: return true;
             default: break;
             }
             return false;
         },
         &port_edit);
-    for (GadgetClass* gadget : rest) gadget->Remove();
-    port_edit.Remove();
     return saved;
 }
 
@@ -395,8 +408,8 @@ bool Edit_Phone_Entry_Dialog(PhoneEntry& entry)
     GadgetClass* rest[] = {&number_edit, &defaults, &custom, &save, &cancel};
     for (GadgetClass* gadget : rest) gadget->Add_Tail(*list);
     bool saved = false;
-    Run_Modal(
-        *list,
+    Run_Editor(
+        *list, 105,
         [&]() {
             Draw_Dialog_Frame(90, 26, 460, 220);
             Draw_Caption(259, 90, 26, 460);
@@ -437,15 +450,11 @@ bool Edit_Phone_Entry_Dialog(PhoneEntry& entry)
                 }
                 saved = true;
                 return true;
-            case KEY_ESCAPE:
-            case CONTROL_KEY_BIT | 105: return true;
             default: break;
             }
             return false;
         },
         &name_edit);
-    for (GadgetClass* gadget : rest) gadget->Remove();
-    name_edit.Remove();
     return saved;
 }
 
@@ -514,8 +523,8 @@ bool Phone_Book_Dialog()
     };
     rebuild();
     bool chosen = false;
-    Run_Modal(
-        *list,
+    Run_Editor(
+        *list, 105,
         [&]() {
             Draw_Dialog_Frame(40, 40, 560, 320);
             Draw_Caption(252, 40, 40, 560);
@@ -578,14 +587,11 @@ bool Phone_Book_Dialog()
                     chosen = true;
                 }
                 return true;
-            case KEY_ESCAPE:
-            case CONTROL_KEY_BIT | 105: return true;
             default: break;
             }
             return false;
         },
         Session.PhoneIndex == -1 ? &number_edit : nullptr);
-    for (GadgetClass* gadget : rest) gadget->Remove();
     while (entries.Count() > 0) entries.Remove_Item(0);
     if (changed) Session.Write_Settings();
     return chosen;
@@ -607,6 +613,12 @@ int Serial_Menu()
     buttons[focus]->Turn_On();
     int result = 0;
     bool usable = Settings_Usable(Session.SerialSettings);
+    // The port of the settings opened; the player told when it is not.
+    auto port_opens = [&]() {
+        if (usable && Init_Serial_Port(Session.SerialSettings)) return true;
+        Show_Text(347);
+        return false;
+    };
     auto draw = [&]() {
         Load_Title_Screen(true);
         Draw_Dialog_Frame(160, 42, 320, 188);
@@ -659,14 +671,7 @@ int Serial_Menu()
             break;
         }
         case 101:
-            if (!usable) {
-                Show_Text(347);
-                break;
-            }
-            if (!Init_Serial_Port(Session.SerialSettings)) {
-                Show_Text(347);
-                break;
-            }
+            if (!port_opens()) break;
             if (!Answer_Modem(Session.SerialSettings, false)) {
                 Shutdown_Serial_Port();
                 break;
@@ -681,14 +686,7 @@ int Serial_Menu()
             }
             break;
         case 102: {
-            if (!usable) {
-                Show_Text(347);
-                break;
-            }
-            if (!Init_Serial_Port(Session.SerialSettings)) {
-                Show_Text(347);
-                break;
-            }
+            if (!port_opens()) break;
             int test = Null_Modem_Link_Test();
             if (test == 1 || test == 2) {
                 Session.SerialRole = test == 1 ? ROLE_NULL_HOST : ROLE_NULL_GUEST;

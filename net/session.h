@@ -34,6 +34,14 @@ constexpr int COMM_PROTOCOL_MULTI_E_COMP = 2;
 constexpr int MAX_PLAYERS = 8;
 constexpr int MPLAYER_NAME_MAX = 12;
 
+// The player colours: a colour outside the eight is taken as the nearest of
+// them wherever it picks a colour scheme or a house.
+constexpr int PLAYER_COLOR_COUNT = 8;
+constexpr int Held_Color(int color)
+{
+    return color < 0 ? 0 : color >= PLAYER_COLOR_COUNT ? PLAYER_COLOR_COUNT - 1 : color;
+}
+
 // One line of the multiplayer score table.
 struct ScoreRecord {
     char Name[MPLAYER_NAME_MAX];

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int COLOR_COUNT = 8;
+constexpr int COLOR_COUNT = PLAYER_COLOR_COUNT;
 // The computer players' limits.
 constexpr int AI_MAX_UNITS = 80;
 constexpr int AI_MAX_BUILDINGS = 60;
@@ -27,8 +27,6 @@ constexpr int START_DRAWS = 201;
 constexpr int PLACE_RADIUS = 31;
 
 RandomClass& Sync() { return CurrentScenario.SyncRandom; }
-
-int Held_Color(int color) { return std::clamp(color, 0, COLOR_COUNT - 1); }
 
 // The players and computer players a game can have: one house each, from
 // Multi1 to Multi8.
