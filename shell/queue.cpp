@@ -184,17 +184,7 @@ struct PlayerLoss {
 static_assert(MAX_PLAYERS == 8);
 PlayerLoss Losses[MAX_PLAYERS];
 
-void Reset_Loss(PlayerLoss& loss)
-{
-    loss.Own = -1;
-    for (int32_t& claim : loss.Claims) claim = -1;
-    loss.Agreed = -1;
-    loss.Handed = false;
-    loss.HandFrame = -1;
-    loss.HandTotal = -1;
-    loss.HandGot = 0;
-    for (bool& have : loss.Have) have = false;
-}
+void Reset_Loss(PlayerLoss& loss) { loss = PlayerLoss{}; }
 
 PlayerLoss* Loss_Of(int house_type)
 {
