@@ -81,12 +81,15 @@ int Local_Player_Color(const HouseClass& house)
 }
 
 // The record of the score table whose history ends in the longest run of
-// games not played; the first such on ties, record 0 when none ends so.
-int Least_Used_Record()
+// games not played; the first such on ties, the first when none ends so.
+// Records another house of this game already took are passed over.
+int Least_Used_Record(const bool (&taken)[MAX_PLAYERS])
 {
-    int best = 0;
+    int best = -1;
     int best_run = 0;
     for (int record = 0; record < MAX_PLAYERS; ++record) {
+        if (taken[record]) continue;
+        if (best < 0) best = record;
         int run = 0;
         for (int game = 3; game >= 0 && Session.Score[record].GameScores[game] == -1; --game) ++run;
         if (run > best_run) {
@@ -177,14 +180,22 @@ void HouseClass::Multiplayer_Defeat()
 void HouseClass::Tally_Score()
 {
     const bool column = Session.ScoreGame >= 0 && Session.ScoreGame < 4;
+    // Each house of the game has a row of its own: two players of one name
+    // (both "Noname") are two rows. A row is found by the player's name,
+    // the one in the house's colour first, since a player keeps a colour
+    // from game to game.
+    bool taken[MAX_PLAYERS] = {};
     for (int type = 0; type < HOUSE_COUNT; ++type) {
         const HouseClass* house = Find_By_Type(type);
         if (house == nullptr || !house->IsHuman) continue;
         int record = -1;
-        for (int i = 0; i < Session.NumScores && i < MAX_PLAYERS; ++i) {
-            if (strncasecmp(Session.Score[i].Name, house->PlayerName, MPLAYER_NAME_MAX) == 0) {
-                record = i;
-                break;
+        for (int pass = 0; pass < 2 && record == -1; ++pass) {
+            for (int i = 0; i < Session.NumScores && i < MAX_PLAYERS; ++i) {
+                if (taken[i] || (pass == 0 && Session.Score[i].Color != house->ColorScheme)) continue;
+                if (strncasecmp(Session.Score[i].Name, house->PlayerName, MPLAYER_NAME_MAX) == 0) {
+                    record = i;
+                    break;
+                }
             }
         }
         if (record == -1) {
@@ -192,7 +203,8 @@ void HouseClass::Tally_Score()
                 record = Session.NumScores < 0 ? 0 : Session.NumScores;
                 Session.NumScores = record + 1;
             } else {
-                record = Least_Used_Record();
+                record = Least_Used_Record(taken);
+                if (record < 0) continue;
             }
             ScoreRecord& fresh = Session.Score[record];
             fresh.Wins = 0;
@@ -200,6 +212,7 @@ void HouseClass::Tally_Score()
             std::snprintf(fresh.Name, sizeof(fresh.Name), "%.*s", int(sizeof(fresh.Name) - 1), house->PlayerName);
             for (int32_t& kills : fresh.GameScores) kills = -1;
         }
+        taken[record] = true;
         ScoreRecord& score = Session.Score[record];
         score.Color = house->ColorScheme;
         if (!house->IsDefeated) {

@@ -167,9 +167,18 @@ void Handle_Pending_Dialog()
         Between_Frames([] { Options_Menu(PlayerOptions); });
         break;
     case 2:
-        // The player's surrender: asked, then the player's house loses.
+        // The player's surrender: asked, then the player's house loses. Any
+        // game but single player resigns through the resign event, as the
+        // options menu does: every machine takes the house out on the
+        // event's frame, and a multiplayer house is defeated, never left
+        // losing.
         Between_Frames([] {
-            if (Confirm_Dialog() && PlayerPtr != nullptr) PlayerPtr->Set_Loser();
+            if (!Confirm_Dialog() || PlayerPtr == nullptr) return;
+            if (Session.Type == GAME_NORMAL) {
+                PlayerPtr->Set_Loser();
+            } else {
+                OutList.Add(EventClass(EventClass::DESTRUCT));
+            }
         });
         break;
     case 3:

@@ -152,6 +152,223 @@ void Leave_All_Peers(ConnectionManagerClass& manager)
     for (int i = 0; i < count; ++i) Take_Out(manager, ids[i], -1);
 }
 
+// The other player of a two-player internet game is given up: the chat
+// program hears that the connection was lost.
+void Report_Connection_Lost()
+{
+    if (Session.Type != GAME_INTERNET || Session.NumPlayers != 2 || ResultsSent) return;
+    Stop_Game_Timer();
+    ConnectionLost = 1;
+    Send_Statistics_Packet();
+}
+
+// A player lost without a word: its machine stopped answering and sent no
+// exit. The machines left may hold different amounts of its last events,
+// and each noticed the silence on a frame of its own, so none takes the
+// house over alone: each claims the first frame it has not executed, the
+// hand-over frame is the latest claim, the machine standing there (the
+// lowest house of equals) hands the lost player's events from the earliest
+// claim on to the others, and every machine executes exactly those events
+// and takes the house over on that frame. Kept by house, Multi1 first.
+struct PlayerLoss {
+    int32_t Own = -1;                                        // this machine's claim; -1 none
+    int32_t Claims[MAX_PLAYERS] = {-1, -1, -1, -1, -1, -1, -1, -1};  // every machine's, by house
+    int32_t Agreed = -1;                                     // the hand-over frame; -1 not yet
+    bool Handed = false;                                     // this machine sent its events
+    int32_t HandFrame = -1;                                  // the hand-over frame they came for
+    int HandTotal = -1;                                      // how many; -1 none yet
+    int HandGot = 0;
+    bool Have[MAX_LOSS_EVENTS] = {};
+    EventClass Events[MAX_LOSS_EVENTS];
+};
+static_assert(MAX_PLAYERS == 8);
+PlayerLoss Losses[MAX_PLAYERS];
+
+void Reset_Loss(PlayerLoss& loss) { loss = PlayerLoss{}; }
+
+PlayerLoss* Loss_Of(int house_type)
+{
+    if (house_type < HOUSE_MULTI1 || house_type >= HOUSE_MULTI1 + MAX_PLAYERS) return nullptr;
+    return &Losses[house_type - HOUSE_MULTI1];
+}
+
+// Whether this machine has given the player up (the agreement may still
+// be under way).
+bool Given_Up(int house_type)
+{
+    const PlayerLoss* loss = Loss_Of(house_type);
+    return loss != nullptr && loss->Own >= 0;
+}
+
+bool Loss_Pending()
+{
+    for (const PlayerLoss& loss : Losses) {
+        if (loss.Own >= 0 && loss.Agreed < 0) return true;
+    }
+    return false;
+}
+
+// The other players' events this machine executed lately, oldest first:
+// what it hands over when a lost player's events are wanted.
+constexpr int HISTORY_SIZE = 512;
+EventClass History[HISTORY_SIZE];
+int HistoryCount = 0;
+int HistoryHead = 0;
+
+void Keep_In_History(const EventClass& event)
+{
+    History[(HistoryHead + HistoryCount) % HISTORY_SIZE] = event;
+    if (HistoryCount < HISTORY_SIZE) {
+        ++HistoryCount;
+    } else {
+        HistoryHead = (HistoryHead + 1) % HISTORY_SIZE;
+    }
+}
+
+int Local_Type() { return PlayerPtr != nullptr ? PlayerPtr->Type_Number() : -1; }
+
+uint32_t Event_ID_Of(int house_type)
+{
+    const HouseClass* house = HouseClass::Find_By_Type(house_type);
+    return house != nullptr ? uint32_t(house->ID) & EventClass::ID_MASK : 0;
+}
+
+// To every player still in the game: not to the lost ones.
+void Send_To_Survivors(ConnectionManagerClass& manager, const uint8_t* bytes, int length)
+{
+    for (int i = 0; i < manager.Num_Connections(); ++i) {
+        const int id = manager.Connection_ID(i);
+        if (!Given_Up(id)) manager.Send_Message(bytes, length, true, id);
+    }
+}
+
+void Claim_Loss(ConnectionManagerClass& manager, int lost)
+{
+    PlayerLoss* loss = Loss_Of(lost);
+    if (loss == nullptr || loss->Own >= 0 || lost == Local_Type()) return;
+    if (loss == nullptr || Loss_Of(Local_Type()) == nullptr) return;
+    loss->Own = Frame;
+    loss->Claims[Local_Type() - HOUSE_MULTI1] = Frame;
+    platform::Debug_Printf("Player %d lost: claimed on frame %d\n", lost, Frame);
+    uint8_t packet[LOSS_HEADER_SIZE];
+    Pack_Loss_Claim(packet, uint32_t(Frame), uint32_t(PlayerPtr->ID), lost, Event_ID_Of(lost));
+    Send_To_Survivors(manager, packet, LOSS_HEADER_SIZE);
+}
+
+// The lost player's events this machine executed on the frames from first
+// up to before the hand-over frame, to the others.
+void Hand_Over_Events(ConnectionManagerClass& manager, int lost, int32_t first, int32_t until)
+{
+    static EventClass events[MAX_LOSS_EVENTS];
+    const uint32_t id = Event_ID_Of(lost);
+    int total = 0;
+    for (int i = 0; i < HistoryCount && total < MAX_LOSS_EVENTS; ++i) {
+        const EventClass& event = History[(HistoryHead + i) % HISTORY_SIZE];
+        if (event.ID == id && int32_t(event.Frame) >= first && int32_t(event.Frame) < until) events[total++] = event;
+    }
+    uint8_t packet[LOSS_HEADER_SIZE + LOSS_PACKET_EVENTS * EventClass::SIZE];
+    int at = 0;
+    do {
+        const int count = std::min(total - at, LOSS_PACKET_EVENTS);
+        int length = Pack_Loss_Events(packet, uint32_t(until), uint32_t(PlayerPtr->ID), lost, id, total, at,
+                                      events + at, count);
+        Send_To_Survivors(manager, packet, length);
+        at += count;
+    } while (at < total);
+}
+
+// The agreement on one lost player, once every other machine's claim is
+// here (and, for a machine behind the hand-over frame, the events handed
+// over): its events not executed here are set aside, those handed over
+// take their place, and the hand-over frame is fixed.
+void Settle_Loss(ConnectionManagerClass& manager, int lost)
+{
+    PlayerLoss& loss = *Loss_Of(lost);
+    int32_t high = loss.Own;
+    int32_t low = loss.Own;
+    for (int i = 0; i < manager.Num_Connections(); ++i) {
+        const int id = manager.Connection_ID(i);
+        if (id == lost || Given_Up(id)) continue;
+        const PlayerLoss* claimant = Loss_Of(id);
+        if (claimant == nullptr) continue;
+        const int32_t claim = loss.Claims[id - HOUSE_MULTI1];
+        if (claim < 0) return;
+        high = std::max(high, claim);
+        low = std::min(low, claim);
+    }
+    int hander = Local_Type();
+    if (loss.Own != high) hander = -1;
+    for (int i = 0; i < manager.Num_Connections(); ++i) {
+        const int id = manager.Connection_ID(i);
+        if (id == lost || Given_Up(id) || loss.Claims[id - HOUSE_MULTI1] != high) continue;
+        if (hander < 0 || id < hander) hander = id;
+    }
+    if (hander == Local_Type() && low < high && !loss.Handed) {
+        Hand_Over_Events(manager, lost, low, high);
+        loss.Handed = true;
+    }
+    if (loss.Own < high && (loss.HandFrame != high || loss.HandTotal < 0 || loss.HandGot < loss.HandTotal)) return;
+    const uint32_t id = Event_ID_Of(lost);
+    for (int i = 0; i < DoList.Count; ++i) {
+        if (DoList[i].ID == id && !DoList[i].IsExecuted) DoList[i].IsExecuted = 1;
+    }
+    if (loss.Own < high) {
+        for (int i = 0; i < loss.HandTotal; ++i) {
+            const EventClass& event = loss.Events[i];
+            if (int32_t(event.Frame) >= loss.Own && int32_t(event.Frame) < high) DoList.Add(event);
+        }
+    }
+    loss.Agreed = high;
+    platform::Debug_Printf("Player %d lost: its house goes on frame %d (claims %d..%d)\n", lost, high, low, high);
+}
+
+// Claims heard from others are joined (every machine gives the player up
+// as soon as one has), then each agreement is settled as far as it can be.
+void Settle_Losses(ConnectionManagerClass& manager)
+{
+    for (int type = HOUSE_MULTI1; type < HOUSE_MULTI1 + MAX_PLAYERS; ++type) {
+        PlayerLoss& loss = *Loss_Of(type);
+        if (loss.Own >= 0 || manager.Connection_Index(type) < 0) continue;
+        for (int j = 0; j < MAX_PLAYERS; ++j) {
+            if (loss.Claims[j] >= 0) {
+                Claim_Loss(manager, type);
+                break;
+            }
+        }
+    }
+    for (int type = HOUSE_MULTI1; type < HOUSE_MULTI1 + MAX_PLAYERS; ++type) {
+        const PlayerLoss& loss = *Loss_Of(type);
+        if (loss.Own >= 0 && loss.Agreed < 0) Settle_Loss(manager, type);
+    }
+}
+
+// A claim or handed-over events from a player of the game.
+void Absorb_Loss(ConnectionManagerClass& manager, const LossPacket& packet, int sender)
+{
+    PlayerLoss* loss = Loss_Of(packet.Lost);
+    if (loss == nullptr || packet.Lost == sender || packet.Lost == Local_Type() ||
+        manager.Connection_Index(packet.Lost) < 0 || packet.LostID != Event_ID_Of(packet.Lost) || loss->Agreed >= 0) {
+        return;
+    }
+    if (packet.Kind == LOSS_CLAIM) {
+        loss->Claims[sender - HOUSE_MULTI1] = int32_t(packet.Frame);
+        return;
+    }
+    if (loss->HandFrame != int32_t(packet.Frame) || loss->HandTotal != packet.Total) {
+        loss->HandFrame = int32_t(packet.Frame);
+        loss->HandTotal = packet.Total;
+        loss->HandGot = 0;
+        for (bool& have : loss->Have) have = false;
+    }
+    for (int i = 0; i < packet.Count; ++i) {
+        const int at = packet.First + i;
+        if (loss->Have[at]) continue;
+        loss->Have[at] = true;
+        loss->Events[at] = packet.Events[i];
+        ++loss->HandGot;
+    }
+}
+
 }  // namespace
 
 void Add_CRC(uint32_t& crc, uint32_t value) { crc = ((crc << 1) | (crc >> 31)) + value; }
@@ -212,6 +429,15 @@ bool Execute_Due_Events(int count, int first, ConnectionManagerClass* manager, b
     for (int type = first; type < first + count; ++type) {
         HouseClass* house = HouseClass::Find_By_Type(type);
         if (house == nullptr) continue;
+        if (const PlayerLoss* loss = Loss_Of(type);
+            manager != nullptr && loss != nullptr && loss->Agreed >= 0 && uint32_t(loss->Agreed) <= now) {
+            // The lost player's house goes to the computer on the frame all
+            // agreed on, in its turn, as an exit would take it.
+            Report_Connection_Lost();
+            Take_Out(*manager, type, 1);
+            Reset_Loss(*Loss_Of(type));
+            continue;
+        }
         for (int i = 0; i < DoList.Count; ++i) {
             EventClass& event = DoList[i];
             if (event.IsExecuted || event.ID != uint32_t(house->ID) || event.Frame > now) continue;
@@ -250,6 +476,7 @@ bool Execute_Due_Events(int count, int first, ConnectionManagerClass* manager, b
             default: event.Execute(); break;
             }
             event.IsExecuted = 1;
+            if (manager != nullptr && house != PlayerPtr && event.Type != EventClass::FRAMEINFO) Keep_In_History(event);
         }
     }
     return true;
@@ -334,11 +561,13 @@ void Send_Frame_Sync(ConnectionManagerClass& manager)
 // equals).
 int Slowest_Peer(ConnectionManagerClass& manager)
 {
-    int slowest = 0;
-    for (int i = 1; i < std::min(manager.Num_Connections(), MAX_PEERS); ++i) {
-        if (PeerFrame[i] < PeerFrame[slowest]) slowest = i;
+    int slowest = -1;
+    for (int i = 0; i < std::min(manager.Num_Connections(), MAX_PEERS); ++i) {
+        // A player given up is waited for no longer.
+        if (Given_Up(manager.Connection_ID(i))) continue;
+        if (slowest < 0 || PeerFrame[i] < PeerFrame[slowest]) slowest = i;
     }
-    return slowest;
+    return slowest < 0 ? 0 : slowest;
 }
 
 // Every peer's announced events have come, and none is so far behind that
@@ -346,8 +575,12 @@ int Slowest_Peer(ConnectionManagerClass& manager)
 bool Peers_Ready(ConnectionManagerClass& manager)
 {
     if (Session.NumPlayers == 1) return true;
+    // No frame is executed while the machines agree on a lost player.
+    if (Loss_Pending()) return false;
     int32_t lowest = Frame + 1000;
     for (int i = 0; i < std::min(manager.Num_Connections(), MAX_PEERS); ++i) {
+        // A lost player's events up to its hand-over are all here.
+        if (Given_Up(manager.Connection_ID(i))) continue;
         if (PeerGotCount[i] < PeerSentCount[i]) return false;
         // A peer that left through its exit event sends nothing more: its
         // events up to the exit are all here, and the exit takes it out.
@@ -365,6 +598,19 @@ int Absorb_Packet(ConnectionManagerClass& manager, const uint8_t* packet, int le
 {
     int index = manager.Connection_Index(sender);
     HouseClass* house = HouseClass::Find_By_Type(sender);
+    if (length >= 1 && (packet[0] == LOSS_CLAIM || packet[0] == LOSS_EVENTS)) {
+        static LossPacket loss;
+        if (index < 0 || house == nullptr || Loss_Of(sender) == nullptr || !Unpack_Loss(packet, length, loss) ||
+            loss.SenderID != (uint32_t(house->ID) & EventClass::ID_MASK)) {
+            ++BadEventPackets;
+            return 0;
+        }
+        Absorb_Loss(manager, loss, sender);
+        return 0;
+    }
+    // What a player given up still sends is not taken: the agreement
+    // decided which of its events count.
+    if (index >= 0 && Given_Up(sender)) return 0;
     bool sync = length >= 1 && packet[0] == EventClass::FRAMESYNC;
     if (index < 0 || index >= MAX_PEERS || house == nullptr || length < FRAME_SYNC_SIZE ||
         (!sync && packet[0] != EventClass::FRAMEINFO)) {
@@ -422,16 +668,6 @@ bool Update_Wait_Box(ConnectionManagerClass& manager, const CountdownClass<Syste
     return false;
 }
 
-// The other player of a two-player internet game is given up: the chat
-// program hears that the connection was lost.
-void Report_Connection_Lost()
-{
-    if (Session.Type != GAME_INTERNET || Session.NumPlayers != 2 || ResultsSent) return;
-    Stop_Game_Timer();
-    ConnectionLost = 1;
-    Send_Statistics_Packet();
-}
-
 // A LAN or internet peer has been silent past the time-out: the one
 // furthest behind is taken out of the game.
 bool Resolve_Stall(ConnectionManagerClass& manager)
@@ -448,10 +684,33 @@ bool Resolve_Stall(ConnectionManagerClass& manager)
         NullModemManager.Delete_Connection();
         return true;
     }
-    int index = Slowest_Peer(manager);
-    int id = manager.Connection_ID(index);
-    Report_Connection_Lost();
-    Take_Out(manager, id, 1);
+    if (Loss_Pending()) {
+        // Another machine has not answered the agreement in time: it is
+        // given up too, and the agreement goes on without it.
+        bool more = false;
+        for (int lost = HOUSE_MULTI1; lost < HOUSE_MULTI1 + MAX_PLAYERS; ++lost) {
+            const PlayerLoss& loss = *Loss_Of(lost);
+            if (loss.Own < 0 || loss.Agreed >= 0) continue;
+            for (int i = 0; i < manager.Num_Connections(); ++i) {
+                const int id = manager.Connection_ID(i);
+                if (id == lost || Given_Up(id) || Loss_Of(id) == nullptr || loss.Claims[id - HOUSE_MULTI1] >= 0) continue;
+                Claim_Loss(manager, id);
+                more = true;
+            }
+        }
+        if (more) return true;
+        // Every claim came but the events to be handed over did not: the
+        // players are taken out here and now.
+        for (int lost = HOUSE_MULTI1; lost < HOUSE_MULTI1 + MAX_PLAYERS; ++lost) {
+            PlayerLoss& loss = *Loss_Of(lost);
+            if (loss.Own < 0 || loss.Agreed >= 0) continue;
+            Reset_Loss(loss);
+            Report_Connection_Lost();
+            Take_Out(manager, lost, 1);
+        }
+        return true;
+    }
+    Claim_Loss(manager, manager.Connection_ID(Slowest_Peer(manager)));
     return true;
 }
 
@@ -532,6 +791,7 @@ int Await_Peers(ConnectionManagerClass& manager, bool start_mode, uint32_t resen
             manager.Service();
         }
         if (failed) break;
+        if (!start_mode && !Is_Serial_Type(Session.Type)) Settle_Losses(manager);
         if (start_mode ? heard >= manager.Num_Connections() : Peers_Ready(manager)) break;
         Background_Service();
         if (!start_mode && !box_shown && PendingDialog == 0) {
@@ -691,6 +951,9 @@ void Process_Lockstep_Events(ConnectionManagerClass& manager)
             PeerGotCount[i] = 0;
         }
         SentEventCount = 0;
+        for (PlayerLoss& loss : Losses) Reset_Loss(loss);
+        HistoryCount = 0;
+        HistoryHead = 0;
         CRCGraceEnd = Frame + 32;
         for (uint32_t& crc : StateCRCRing) crc = 0;
         // A game begun from its scenario starts from the scenario alone; the
@@ -860,6 +1123,8 @@ bool Leaves_By_Exit_Event(int house_type)
 {
     ConnectionManagerClass* manager = Lockstep_Manager();
     if (manager == nullptr || !GameRunning || Session.Play || manager->Connection_Index(house_type) < 0) return false;
+    // A player already given up leaves on the frame the machines agree on.
+    if (Given_Up(house_type)) return true;
     // The peer sent its exit before it signed off: its packets still
     // waiting here are taken in first.
     uint8_t packet[sizeof Session.EventPacket];

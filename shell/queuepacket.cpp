@@ -232,3 +232,72 @@ int Unpack_Events(int protocol, const uint8_t* data, int length, int sender_id, 
     return protocol == 0 ? Unpack_Full(data, length, sender_id, out, capacity)
                          : Unpack_Short(data, length, sender_id, out, capacity);
 }
+
+namespace {
+
+void Put_Loss_Header(uint8_t* buffer, uint8_t kind, uint32_t frame, uint32_t sender_id, int lost, uint32_t lost_id,
+                     int count, int total, int first)
+{
+    buffer[0] = kind;
+    Put_Word(buffer + 1, Frame_Word(frame, sender_id));
+    buffer[5] = uint8_t(lost);
+    buffer[6] = uint8_t(lost_id & EventClass::ID_MASK);
+    buffer[7] = uint8_t(count);
+    buffer[8] = uint8_t(total);
+    buffer[9] = uint8_t(total >> 8);
+    buffer[10] = uint8_t(first);
+    buffer[11] = uint8_t(first >> 8);
+}
+
+}  // namespace
+
+int Pack_Loss_Claim(uint8_t* buffer, uint32_t frame, uint32_t sender_id, int lost, uint32_t lost_id)
+{
+    Put_Loss_Header(buffer, LOSS_CLAIM, frame, sender_id, lost, lost_id, 0, 0, 0);
+    return LOSS_HEADER_SIZE;
+}
+
+int Pack_Loss_Events(uint8_t* buffer, uint32_t frame, uint32_t sender_id, int lost, uint32_t lost_id, int total,
+                     int first, const EventClass* events, int count)
+{
+    if (count < 0) count = 0;
+    if (count > LOSS_PACKET_EVENTS) count = LOSS_PACKET_EVENTS;
+    Put_Loss_Header(buffer, LOSS_EVENTS, frame, sender_id, lost, lost_id, count, total, first);
+    for (int i = 0; i < count; ++i) {
+        uint8_t record[EventClass::SIZE];
+        events[i].Encode(record);
+        std::memcpy(buffer + LOSS_HEADER_SIZE + i * EventClass::SIZE, record, EventClass::SIZE);
+    }
+    return LOSS_HEADER_SIZE + count * EventClass::SIZE;
+}
+
+bool Unpack_Loss(const uint8_t* data, int length, LossPacket& out)
+{
+    if (data == nullptr || length < LOSS_HEADER_SIZE || (data[0] != LOSS_CLAIM && data[0] != LOSS_EVENTS)) return false;
+    out.Kind = data[0];
+    const uint32_t word = Get_Word(data + 1);
+    out.Frame = word & EventClass::FRAME_MASK;
+    out.SenderID = (word >> 27) & EventClass::ID_MASK;
+    out.Lost = data[5];
+    out.LostID = data[6];
+    out.Count = data[7];
+    out.Total = data[8] | data[9] << 8;
+    out.First = data[10] | data[11] << 8;
+    if (out.LostID > EventClass::ID_MASK) return false;
+    if (out.Kind == LOSS_CLAIM) return length == LOSS_HEADER_SIZE && out.Count == 0 && out.Total == 0 && out.First == 0;
+    if (out.Count > LOSS_PACKET_EVENTS || length != LOSS_HEADER_SIZE + out.Count * EventClass::SIZE) return false;
+    if (out.Total > MAX_LOSS_EVENTS || out.First + out.Count > out.Total) return false;
+    if (out.Total > 0 && out.Count == 0) return false;
+    for (int i = 0; i < out.Count; ++i) {
+        uint8_t record[EventClass::SIZE];
+        std::memcpy(record, data + LOSS_HEADER_SIZE + i * EventClass::SIZE, EventClass::SIZE);
+        EventClass& event = out.Events[i];
+        event.Decode(record);
+        event.IsExecuted = 0;
+        if (record[0] >= EventClass::LAST_EVENT || event.Type == EventClass::FRAMEINFO ||
+            event.Type == EventClass::FRAMESYNC || event.Type == EventClass::ADDPLAYER || event.ID != out.LostID) {
+            return false;
+        }
+    }
+    return true;
+}

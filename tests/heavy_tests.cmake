@@ -8,6 +8,7 @@ set_tests_properties(
   "LanRelay.DatagramsDroppedDuplicatedAndReorderedLeaveTheGameInStepToItsEnd"
   "LanProgram.ASavedNetworkGameResumesOnEveryCopy"
   "LanProgram.JoinersWithoutTheHostsMapReceiveItAndPlay"
+  "LanProgram.BothSurvivorsOfAKilledCopyTakeItsHouseOverInStep"
   PROPERTIES PROCESSORS 6)
 set_tests_properties(
   "InternetProgram.TwoCopiesTheChatProgramStartsPlayInStepToTheEndAndReportTheSameGame"
@@ -31,6 +32,7 @@ set_tests_properties(
   "LanProgram.TwoPlayersResignAndEveryCopyShowsTheScoreOfTheSameGame"
   "LanProgram.ASavedNetworkGameResumesOnEveryCopy"
   "LanProgram.JoinersWithoutTheHostsMapReceiveItAndPlay"
+  "LanProgram.BothSurvivorsOfAKilledCopyTakeItsHouseOverInStep"
   "InternetProgram.ACopyWhosePeerDiesReportsTheConnectionLost"
   "EditorProgram.ATeamAndTwoTriggersMadeInTheDialogsFormAndFireInPlay"
   "KitGame.EightComputerHousesWithBasesPlayTheSkirmishToAWinner"

@@ -3,6 +3,9 @@
 // packet may crash the unpacker, hand out more events than room was given,
 // an event of a type no event has or of another sender than the packet's;
 // what a packet unpacks to packs and unpacks again to the same events.
+// The packets of a lost player's hand-over read the same bytes: one taken
+// holds no more events than its header and room allow, only the lost
+// player's and of kinds that travel, and packs back to its own bytes.
 //   input: byte 0 the protocol (its value modulo 3) and, in bit 7, whether
 //          the sender is checked; byte 1 the sender; the rest the packet
 #include <cstdlib>
@@ -28,6 +31,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int sender = (data[0] & 0x80) != 0 ? data[1] & EventClass::ID_MASK : -1;
     const uint8_t* packet = data + 2;
     const int length = int(size - 2);
+
+    static LossPacket loss;
+    if (Unpack_Loss(packet, length, loss)) {
+        if (loss.Count > LOSS_PACKET_EVENTS || loss.First + loss.Count > loss.Total || loss.Total > MAX_LOSS_EVENTS) {
+            std::abort();
+        }
+        for (int i = 0; i < loss.Count; ++i) {
+            const EventClass& event = loss.Events[i];
+            if (event.Type >= EventClass::LAST_EVENT || event.Type == EventClass::FRAMEINFO || event.ID != loss.LostID) {
+                std::abort();
+            }
+        }
+        static uint8_t again[LOSS_HEADER_SIZE + LOSS_PACKET_EVENTS * EventClass::SIZE];
+        const int packed = loss.Kind == LOSS_CLAIM
+                               ? Pack_Loss_Claim(again, loss.Frame, loss.SenderID, loss.Lost, loss.LostID)
+                               : Pack_Loss_Events(again, loss.Frame, loss.SenderID, loss.Lost, loss.LostID, loss.Total,
+                                                  loss.First, loss.Events, loss.Count);
+        if (packed != length || std::memcmp(again, packet, size_t(length)) != 0) std::abort();
+    }
 
     static EventClass events[MAX_PACKET_EVENTS];
     // Room for a few events only: a packet of more is cut, never overrun.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "buildings/building.h"
@@ -370,6 +371,40 @@ TEST_F(Defeat, TheScoreTableKeepsEachPersonsRecord)
         EXPECT_EQ(alice.GameScores[2], INT32_MIN);
         EXPECT_EQ(alice.GameScores[1], 2);
     }
+}
+
+// Two players of one name are two rows, each with its own wins and kills,
+// and each finds its row again in the next game by name and colour.
+TEST_F(Defeat, TwoPlayersOfOneNameHaveARowEach)
+{
+    const bool humans[3] = {true, true, false};
+    Three_Houses(humans);
+    Multi[0]->Set_Player_Name("Noname");
+    Multi[1]->Set_Player_Name("Noname");
+    Multi[1]->IsDefeated = 1;
+    Session.Clear_Scores();
+    for (int game = 0; game < 2; ++game) {
+        SCOPED_TRACE(game);
+        Session.ScoreGame = game;
+        Multi[0]->UnitsDestroyed[HOUSE_MULTI2] = 3 + game;
+        Multi[1]->UnitsDestroyed[HOUSE_MULTI1] = 10 + game;
+        // The second game gives the two their houses the other way round.
+        if (game == 1) std::swap(Multi[0]->ColorScheme, Multi[1]->ColorScheme);
+        Multi[0]->Tally_Score();
+        ASSERT_EQ(Session.NumScores, 2);
+        const ScoreRecord& winner = Session.Score[game == 0 ? 0 : 1];
+        const ScoreRecord& loser = Session.Score[game == 0 ? 1 : 0];
+        EXPECT_EQ(winner.Color, Multi[0]->ColorScheme);
+        EXPECT_EQ(loser.Color, Multi[1]->ColorScheme);
+        EXPECT_EQ(winner.GameScores[game], 3 + game);
+        EXPECT_EQ(loser.GameScores[game], 10 + game);
+    }
+    // Each row counts the wins of its colour: the first game's winner
+    // lost the second.
+    EXPECT_EQ(Session.Score[0].Wins, 1);
+    EXPECT_EQ(Session.Score[1].Wins, 1);
+    EXPECT_EQ(Session.Score[0].GameScores[1], 11);
+    EXPECT_EQ(Session.Score[1].GameScores[0], 10);
 }
 
 }  // namespace

@@ -82,6 +82,37 @@ TEST_F(LanProgram, ThreeCopiesMeetInTheLobbyJoinTheHostAndPlayTheSameMap)
     EXPECT_EQ(Game(0).Program().Wait(60, false), 0);
 }
 
+// Cid's machine dies just after he gave an order, without a word: Ann and
+// Bob wait for him, then both take his house over on one frame, having run
+// the same of his last events, and play on in step.
+TEST_F(LanProgram, BothSurvivorsOfAKilledCopyTakeItsHouseOverInStep)
+{
+    const std::string failed = Meet_And_Start();
+    ASSERT_TRUE(failed.empty()) << failed;
+    Game(2).Click(131, 208);
+    Game(2).Click(60, 150);
+    kill(Game(2).Program().Pid, SIGKILL);
+    Game(2).Program().Wait(10, false);
+    for (int i = 0; i < 2; ++i) {
+        XPlayer& game = Game(i);
+        EXPECT_TRUE(game.Until_Shown([&] { return !Player_Row_Shown(game, 2) && Player_Row_Shown(game, 1); }, 90))
+            << Copies[i]->Name << " still waits for the player whose machine died";
+        EXPECT_TRUE(game.Running());
+    }
+    // Bob orders a tank away; both play on for a while in step.
+    Game(1).Click(131, 208);
+    Game(1).Click(60, 150);
+    std::this_thread::sleep_for(std::chrono::seconds(8));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(Out_Of_Step(i)) << Copies[i]->Name << " is out of step";
+        EXPECT_TRUE(Game(i).Running()) << Copies[i]->Name;
+    }
+    for (int i = 0; i < 2; ++i) {
+        kill(Game(i).Program().Pid, SIGTERM);
+        EXPECT_EQ(Game(i).Program().Wait(60, false), 0) << Copies[i]->Name;
+    }
+}
+
 TEST_F(LanProgram, TwoPlayersResignAndEveryCopyShowsTheScoreOfTheSameGame)
 {
     const std::string failed = Meet_And_Start();

@@ -83,12 +83,25 @@ public:
     int WrongSumFrom = 1 << 30;   // from this frame on the sums it reports differ
     int GarbageAt = -1;           // from this frame on four send frames each
                                   // send a malformed packet first
+    // When it hears this machine give a player up, it gives the same one up
+    // on the frame heard plus this shift, and hands over the lost player's
+    // events (their frames as offsets from the frame heard).
+    bool AnswersLoss = false;
+    int LossShift = 0;
+    std::vector<EventClass> HandOver;
+    int LostHouse = -1;
+    uint32_t LostID = 0;
 
     bool Ready = false;
     // What the peer heard of this machine: its events, by the frame they
     // were stamped for.
     std::mutex Lock;
     std::map<uint32_t, std::vector<EventClass>> Heard;
+    // This machine's claim on a lost player (-1 none yet), and the lost
+    // player's events it handed over, with the frame they were for.
+    int HeardClaim = -1;
+    int HeardHandFrame = -1;
+    std::vector<EventClass> HeardHandOver;
 
 private:
     uint32_t Stamp(int frame) const
@@ -143,8 +156,38 @@ private:
         Sent = uint16_t(Sent + taken);
     }
 
+    void Absorb_Loss(const uint8_t* bytes, int length)
+    {
+        LossPacket packet;
+        if (!Unpack_Loss(bytes, length, packet)) return;
+        std::lock_guard<std::mutex> guard(Lock);
+        if (packet.Kind == LOSS_EVENTS) {
+            HeardHandFrame = int(packet.Frame);
+            for (int i = 0; i < packet.Count; ++i) HeardHandOver.push_back(packet.Events[i]);
+            return;
+        }
+        HeardClaim = int(packet.Frame);
+        if (!AnswersLoss || packet.Lost != LostHouse) return;
+        const uint32_t claim = packet.Frame + uint32_t(LossShift);
+        uint8_t out[LOSS_HEADER_SIZE + LOSS_PACKET_EVENTS * EventClass::SIZE];
+        Send(out, Pack_Loss_Claim(out, claim, OwnID, LostHouse, LostID), true);
+        if (LossShift <= 0) return;
+        std::vector<EventClass> events = HandOver;
+        for (EventClass& event : events) {
+            event.Frame = packet.Frame + event.Frame;
+            event.ID = LostID;
+        }
+        Send(out, Pack_Loss_Events(out, claim, OwnID, LostHouse, LostID, int(events.size()), 0, events.data(),
+                                   int(events.size())),
+             true);
+    }
+
     void Absorb(const uint8_t* bytes, int length)
     {
+        if (length >= 1 && (bytes[0] == LOSS_CLAIM || bytes[0] == LOSS_EVENTS)) {
+            Absorb_Loss(bytes, length);
+            return;
+        }
         if (length < FRAME_SYNC_SIZE) return;
         int reached = int(Word(bytes + 1) & EventClass::FRAME_MASK) - bytes[11];
         if (bytes[0] == EventClass::FRAMESYNC) return;
@@ -221,6 +264,7 @@ public:
     ~Lockstep() override
     {
         Peer.reset();
+        Third.reset();
         while (IpxManager.Num_Connections() > 0) IpxManager.Delete_Connection(IpxManager.Connection_ID(0));
         // The game's manager lets its address go and takes the settings'
         // again for the next test.
@@ -237,17 +281,19 @@ public:
 
     // The two players' skirmish begun on both machines alike; this machine
     // the first multiplayer house, the peer the second.
-    void Begin_Game(int protocol)
+    void Begin_Game(int protocol, int players = 2)
     {
         Session.Free_Lists();
-        for (const char* name : {"Local", "Peer"}) {
+        const char* const names[] = {"Local", "Peer", "Third"};
+        for (int n = 0; n < players; ++n) {
+            const char* name = names[n];
             NetNode* node = new NetNode;
             std::snprintf(node->Name, sizeof node->Name, "%s", name);
             node->Color = uint8_t(Session.Players.Count() * 2 + 1);
             node->Side = HOUSE_GREECE;
             Session.Players.Add(node);
         }
-        Session.NumPlayers = 2;
+        Session.NumPlayers = players;
         Session.AIPlayers = 1;
         Session.Credits = 10000;
         Session.Bases = true;
@@ -285,6 +331,15 @@ public:
         Peer = std::make_unique<ScriptedPeer>(host, protocol, Session.MaxAhead, Session.SendRate, uint32_t(Other->ID),
                                               uint32_t(PlayerPtr->ID));
         ASSERT_TRUE(Peer->Ready);
+        if (players < 3) return;
+        ThirdHouse = HouseClass::Find_By_Type(HOUSE_MULTI3);
+        ASSERT_NE(ThirdHouse, nullptr);
+        ASSERT_TRUE(ThirdHouse->IsHuman);
+        host = host < 250 ? host + 1 : 3;
+        ASSERT_TRUE(IpxManager.Create_Connection(HOUSE_MULTI3, "Third", Node_Of(host)));
+        Third = std::make_unique<ScriptedPeer>(host, protocol, Session.MaxAhead, Session.SendRate,
+                                               uint32_t(ThirdHouse->ID), uint32_t(PlayerPtr->ID));
+        ASSERT_TRUE(Third->Ready);
     }
 
     // One frame as the game loop plays it; the ticks of the system timer it
@@ -307,7 +362,9 @@ public:
     }
 
     HouseClass* Other = nullptr;
+    HouseClass* ThirdHouse = nullptr;
     std::unique_ptr<ScriptedPeer> Peer;
+    std::unique_ptr<ScriptedPeer> Third;
 };
 
 INSTANTIATE_TEST_SUITE_P(Protocols, Lockstep, ::testing::Values(0, 1, 2));
@@ -413,6 +470,83 @@ TEST_P(Lockstep, APeerSilentPastTheTimeOutIsDroppedAndTheGameGoesOn)
     EXPECT_EQ(IpxManager.Num_Connections(), 0);
     EXPECT_FALSE(Other->IsHuman);
     EXPECT_EQ(Session.NumPlayers, 1);
+}
+
+// Three players, the third of whom falls silent for good, sending no exit.
+// This machine and the second hold different amounts of its last events
+// and each gives it up on a frame of its own: they agree on the later of
+// the two, the machine standing there hands the other the lost player's
+// events it lacks, and both take the house over on that frame having
+// executed the same events. shift: where the second machine stands,
+// against this one.
+void Lose_The_Third(Lockstep& game, int shift)
+{
+    const int step = game.GetParam() == COMM_PROTOCOL_MULTI_E_COMP ? 3 : 1;
+    game.Begin_Game(game.GetParam(), 3);
+    if (::testing::Test::HasFatalFailure()) return;
+    HouseClass* lost = game.ThirdHouse;
+    UnitClass* unit = game.Vehicle_Of(lost);
+    ASSERT_NE(unit, nullptr);
+    const TARGET goal = Cell_As_Target(Cell_Of_Coord(unit->Center_Coord()) + 3);
+    const EventClass order(As_Target(unit), MISSION_MOVE, TARGET_NONE, goal);
+    const int hold = 12;
+    game.Third->HoldAt = hold;
+    if (shift < 0) {
+        // Its last but one packet, which this machine has and the other not.
+        game.Third->Orders[hold - 2 * step].push_back(order);
+    } else {
+        EventClass handed = order;
+        handed.Frame = uint32_t(step);
+        game.Peer->HandOver.push_back(handed);
+    }
+    game.Peer->AnswersLoss = true;
+    game.Peer->LossShift = shift;
+    game.Peer->LostHouse = HOUSE_MULTI3;
+    game.Peer->LostID = uint32_t(lost->ID);
+    game.Peer->Start();
+    game.Third->Start();
+    int ordered = -1;
+    int left = -1;
+    for (int f = 0; f < 80 && GameRunning; ++f) {
+        const int frame = Frame;
+        game.Play_Frame();
+        // The vehicle as long as it is in the game.
+        bool here = false;
+        for (int i = 0; i < Units.Count(); ++i) here |= Units.Active_Ptr(i) == unit;
+        if (ordered < 0 && here && unit->Destination == goal) ordered = frame;
+        if (left < 0 && !lost->IsHuman) left = frame;
+    }
+    game.Peer->Stop();
+    game.Third->Stop();
+    EXPECT_TRUE(GameRunning);
+    const int claim = game.Peer->HeardClaim;
+    ASSERT_GT(claim, hold);
+    EXPECT_EQ(left, claim + std::max(shift, 0));
+    EXPECT_EQ(ordered, shift > 0 ? claim + step : claim - step);
+    if (shift < 0) {
+        EXPECT_EQ(game.Peer->HeardHandFrame, claim);
+        ASSERT_EQ(game.Peer->HeardHandOver.size(), 1u);
+        const EventClass& handed = game.Peer->HeardHandOver[0];
+        EXPECT_EQ(int(handed.Frame), claim - step);
+        EXPECT_EQ(handed.ID, uint32_t(lost->ID));
+        EXPECT_EQ(handed.Word_At(14), goal);
+    } else {
+        EXPECT_TRUE(game.Peer->HeardHandOver.empty());
+    }
+    EXPECT_EQ(Session.NumPlayers, 2);
+    EXPECT_EQ(IpxManager.Num_Connections(), 1);
+    EXPECT_TRUE(game.Other->IsHuman);
+    EXPECT_FALSE(std::ifstream("OUT.TXT").good());
+}
+
+TEST_P(Lockstep, ALostPlayerLeavesOnTheFrameOfTheSurvivorFurtherOn)
+{
+    Lose_The_Third(*this, 2 * (GetParam() == COMM_PROTOCOL_MULTI_E_COMP ? 3 : 1));
+}
+
+TEST_P(Lockstep, ALostPlayersEventsAreHandedToTheSurvivorBehind)
+{
+    Lose_The_Third(*this, -2 * (GetParam() == COMM_PROTOCOL_MULTI_E_COMP ? 3 : 1));
 }
 
 // A peer whose sums part from this machine's after the first 32 frames

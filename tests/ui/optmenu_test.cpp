@@ -556,6 +556,34 @@ TEST_F(NetworkMenu, TheGameRunsOnAndChoicesBecomeEvents)
     }
 }
 
+// The surrender question between frames: in single player a yes makes
+// the player's house lose at once; in any other game the yes is the resign
+// event, which every machine executes on its frame, and nothing changes
+// here before it. A no does nothing.
+TEST_F(OptionsMenu, TheSurrenderQuestionMakesThePlayerLose)
+{
+    PendingDialog = 2;
+    Queue_Steps({Key(SCAN_RETURN)});
+    Handle_Pending_Dialog();
+    EXPECT_TRUE(PlayerPtr->IsLosing);
+    EXPECT_EQ(OutList.Count, 0);
+}
+
+TEST_F(NetworkMenu, TheSurrenderQuestionSendsTheResignEvent)
+{
+    for (bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        PendingDialog = 2;
+        Queue_Steps({Key(yes ? SCAN_RETURN : SCAN_ESCAPE)});
+        Handle_Pending_Dialog();
+        EXPECT_EQ(PendingDialog, 0);
+        EXPECT_FALSE(PlayerPtr->IsLosing);
+        EXPECT_EQ(Queued(EventClass::DESTRUCT), yes);
+        EXPECT_EQ(OutList.Count, yes ? 1 : 0);
+        Reset();
+    }
+}
+
 // Outside single player the speed changes on the event's frame for every
 // player; the settings file takes it at once.
 TEST_F(NetworkMenu, TheSpeedWaitsForItsEvent)

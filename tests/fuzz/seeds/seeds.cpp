@@ -734,6 +734,16 @@ void Lockstep_Packets()
     Pack_Frame_Sync(sync.data(), 40, 13, 0, 7, 6);
     sync.insert(sync.begin(), {uint8_t(1 | 0x80), 13});
     Add("lockstep", sync);
+    // A lost player's claim and hand-over.
+    Bytes claim(LOSS_HEADER_SIZE);
+    Pack_Loss_Claim(claim.data(), 40, 13, 14, 14);
+    claim.insert(claim.begin(), {0, 13});
+    Add("lockstep", claim);
+    Bytes handed(LOSS_HEADER_SIZE + LOSS_PACKET_EVENTS * EventClass::SIZE);
+    for (E& event : events) event.ID = 14;
+    handed.resize(size_t(Pack_Loss_Events(handed.data(), 42, 13, 14, 14, 3, 0, events.data(), 3)));
+    handed.insert(handed.begin(), {0, 13});
+    Add("lockstep", handed);
 }
 
 // A serial line: framed set-up packets (a host's options, timing, a chat
