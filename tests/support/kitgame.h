@@ -30,6 +30,7 @@
 #include "shell/shellfixture.h"
 #include "support/session.h"
 #include "terrain/overlay.h"
+#include "ui/msglist.h"
 #include "terrain/terrain.h"
 #include "tools/datakit/scenarios.h"
 #include "units/infantry.h"
@@ -70,6 +71,11 @@ public:
         // loop would have taken them: the next game starts afresh.
         PlayerWins = PlayerLoses = PlayerRestarts = false;
         Frame = 0;
+        // A chat line a network test's keys opened, and its messages, are
+        // not the next game's: the game's own start clears them only when
+        // it chooses a game, which a test that begins a scenario skips.
+        MessageList.End_Edit();
+        MessageList.Clear();
     }
     KitGame(const KitGame&) = delete;
     KitGame& operator=(const KitGame&) = delete;
