@@ -1241,6 +1241,19 @@ bool Start_Hosted_Game(bool resume)
     } else {
         Session.MaxAhead = std::max(2, int(rt / 8));
     }
+    // A joiner takes no options after GO, and on a network that loses or
+    // reorders packets GO can overtake the newest options (a change made
+    // just before the start): every packet to the players is acknowledged
+    // first, or each joiner would play another game than the host's. A
+    // player whose machine went away holds the start up a few seconds
+    // only.
+    Flush_Key_Events();
+    const int32_t delivered_by = Now() + 300;
+    while (IpxManager.Global_Send_Count() > 0 && Now() - delivered_by < 0) {
+        if (TheKeyboard != nullptr && TheKeyboard->Peek_Event() != 0) break;
+        IpxManager.Service();
+        platform::Sleep_Milliseconds(2);
+    }
     SetupPacketClass go;
     go.Set_Command(resume ? NET_LOADGAME : NET_GO);
     go.Put32(setup::MAX_AHEAD, uint32_t(Session.MaxAhead));
