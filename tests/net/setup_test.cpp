@@ -642,6 +642,60 @@ TEST_F(SetupTest, TheHostsNewestOptionsReachAJoinerBeforeGoWhenTheirFirstCopyIsL
     EXPECT_LT(options - heard.begin(), go - heard.begin()) << "GO came before the options";
 }
 
+// A host whose send queue is full (its players' machines take their
+// packets late) is told that its options did not go, so that it sends
+// them again, and again they reach the player once there is room.
+TEST_F(SetupTest, OptionsThatFindTheSendQueueFullAreReportedAndGoAgain)
+{
+    uint8_t network[4];
+    uint8_t node[6];
+    Joiner->Endpoint().Local_Address(network, node);
+    const IPXAddressClass joiner(network, node);
+    NetNode* player = Make_Node("Joiner", 9, 4);
+    player->Address = joiner;
+    Session.Players.Add(player);
+    auto* scenario = new ScenarioDescription;
+    std::strcpy(scenario->FileName, "SCM01EA.INI");
+    Session.ScenarioList.Add(scenario);
+    Session.ScenarioSlot = 0;
+    SetupPacketClass ping;
+    ping.Set_Command(NET_PING);
+    int queued = 0;
+    while (queued < 100 && Send_Setup_Packet(ping, &joiner)) ++queued;
+    ASSERT_LT(queued, 100);
+    EXPECT_FALSE(Send_Game_Options(false));
+
+    bool options = false;
+    ASSERT_TRUE(Wait_Until([&] {
+        Joiner->Service();
+        IpxManager.Service();
+        SetupPacketClass packet;
+        int length = 0;
+        IPXAddressClass from;
+        uint16_t product = 0;
+        while (Joiner->Get_Global_Message(packet.Bytes, &length, &from, &product)) {
+            options |= packet.Command() == NET_GAME_OPTIONS;
+        }
+        Advance_Ticks(1);
+        return IpxManager.Global_Send_Count() == 0;
+    }));
+    EXPECT_FALSE(options) << "options came that were reported unsent";
+    EXPECT_TRUE(Send_Game_Options(false));
+    EXPECT_TRUE(Wait_Until([&] {
+        Joiner->Service();
+        IpxManager.Service();
+        SetupPacketClass packet;
+        int length = 0;
+        IPXAddressClass from;
+        uint16_t product = 0;
+        while (Joiner->Get_Global_Message(packet.Bytes, &length, &from, &product)) {
+            options |= packet.Command() == NET_GAME_OPTIONS;
+        }
+        Advance_Ticks(1);
+        return options;
+    }));
+}
+
 TEST(SetupNames, TheNameCrcIgnoresCase)
 {
     // rotate(0) + 'A' = 65, then rotate(65) + 'B' = 196.
