@@ -140,6 +140,24 @@ protected:
         return packet;
     }
 
+    // The host's game of one scenario, the joiner among its players; the
+    // joiner's address.
+    IPXAddressClass Host_A_Game_With_The_Joiner()
+    {
+        uint8_t network[4];
+        uint8_t node[6];
+        Joiner->Endpoint().Local_Address(network, node);
+        const IPXAddressClass joiner(network, node);
+        NetNode* player = Make_Node("Joiner", 9, 4);
+        player->Address = joiner;
+        Session.Players.Add(player);
+        auto* scenario = new ScenarioDescription;
+        std::strcpy(scenario->FileName, "SCM01EA.INI");
+        Session.ScenarioList.Add(scenario);
+        Session.ScenarioSlot = 0;
+        return joiner;
+    }
+
     std::unique_ptr<IPXManagerClass> Joiner;
     bool Used[8] = {true, false, false, false, false, false, false, false};
 };
@@ -589,19 +607,11 @@ TEST_F(SetupTest, TheHostsNewestOptionsReachAJoinerBeforeGoWhenTheirFirstCopyIsL
 {
     Session.GameTitle[0] = '\0';
     Session.GameOpen = 0;
+    const IPXAddressClass joiner = Host_A_Game_With_The_Joiner();
     uint8_t network[4];
     uint8_t node[6];
-    Joiner->Endpoint().Local_Address(network, node);
-    const IPXAddressClass joiner(network, node);
     IpxManager.Endpoint().Local_Address(network, node);
     const IPXAddressClass host(network, node);
-    NetNode* player = Make_Node("Joiner", 9, 4);
-    player->Address = joiner;
-    Session.Players.Add(player);
-    auto* scenario = new ScenarioDescription;
-    std::strcpy(scenario->FileName, "SCM01EA.INI");
-    Session.ScenarioList.Add(scenario);
-    Session.ScenarioSlot = 0;
 
     ASSERT_TRUE(Send_Setup_Packet(Host_Options(1), &joiner));
     IpxManager.Service();
@@ -647,17 +657,7 @@ TEST_F(SetupTest, TheHostsNewestOptionsReachAJoinerBeforeGoWhenTheirFirstCopyIsL
 // them again, and again they reach the player once there is room.
 TEST_F(SetupTest, OptionsThatFindTheSendQueueFullAreReportedAndGoAgain)
 {
-    uint8_t network[4];
-    uint8_t node[6];
-    Joiner->Endpoint().Local_Address(network, node);
-    const IPXAddressClass joiner(network, node);
-    NetNode* player = Make_Node("Joiner", 9, 4);
-    player->Address = joiner;
-    Session.Players.Add(player);
-    auto* scenario = new ScenarioDescription;
-    std::strcpy(scenario->FileName, "SCM01EA.INI");
-    Session.ScenarioList.Add(scenario);
-    Session.ScenarioSlot = 0;
+    const IPXAddressClass joiner = Host_A_Game_With_The_Joiner();
     SetupPacketClass ping;
     ping.Set_Command(NET_PING);
     int queued = 0;
@@ -666,7 +666,8 @@ TEST_F(SetupTest, OptionsThatFindTheSendQueueFullAreReportedAndGoAgain)
     EXPECT_FALSE(Send_Game_Options(false));
 
     bool options = false;
-    ASSERT_TRUE(Wait_Until([&] {
+    // The joiner takes what came, acknowledging it, and the clock moves on.
+    auto serve = [&] {
         Joiner->Service();
         IpxManager.Service();
         SetupPacketClass packet;
@@ -677,21 +678,15 @@ TEST_F(SetupTest, OptionsThatFindTheSendQueueFullAreReportedAndGoAgain)
             options |= packet.Command() == NET_GAME_OPTIONS;
         }
         Advance_Ticks(1);
+    };
+    ASSERT_TRUE(Wait_Until([&] {
+        serve();
         return IpxManager.Global_Send_Count() == 0;
     }));
     EXPECT_FALSE(options) << "options came that were reported unsent";
     EXPECT_TRUE(Send_Game_Options(false));
     EXPECT_TRUE(Wait_Until([&] {
-        Joiner->Service();
-        IpxManager.Service();
-        SetupPacketClass packet;
-        int length = 0;
-        IPXAddressClass from;
-        uint16_t product = 0;
-        while (Joiner->Get_Global_Message(packet.Bytes, &length, &from, &product)) {
-            options |= packet.Command() == NET_GAME_OPTIONS;
-        }
-        Advance_Ticks(1);
+        serve();
         return options;
     }));
 }
