@@ -945,8 +945,7 @@ void HostDialog::Take_Options() { Read_Game_Options(Options, Units); }
 void HostDialog::Send_Options()
 {
     if (!OptionsChanged) return;
-    OptionsChanged = false;
-    Send_Game_Options(false);
+    OptionsChanged = !Send_Game_Options(false);
 }
 
 void HostDialog::Handle(int key)
@@ -1005,7 +1004,14 @@ void HostDialog::Handle(int key)
             IpxManager.Service();
             platform::Sleep_Milliseconds(2);
         }
-        Send_Options();
+        // The options may wait for room in the send queue (the players'
+        // machines take their packets late): they go before the start.
+        for (const int32_t given_up = Now() + 300; Now() - given_up < 0;) {
+            Send_Options();
+            if (!OptionsChanged) break;
+            IpxManager.Service();
+            platform::Sleep_Milliseconds(2);
+        }
         Flush_Global();
         std::string why;
         if (key == (CONTROL_KEY_BIT | H_LOAD) && !Check_Saved_Game(NET_SAVE_SLOT, why)) {
@@ -1156,9 +1162,9 @@ bool Start_Joined_Game(int viewed, const char* name, int& reason)
     return false;
 }
 
-void Send_Game_Options(bool with_ai)
+bool Send_Game_Options(bool with_ai)
 {
-    if (unsigned(Session.ScenarioSlot) >= unsigned(Session.ScenarioList.Count())) return;
+    if (unsigned(Session.ScenarioSlot) >= unsigned(Session.ScenarioList.Count())) return true;
     const ScenarioDescription& scenario = *Session.ScenarioList[Session.ScenarioSlot];
     SetupPacketClass packet;
     packet.Set_Command(NET_GAME_OPTIONS);
@@ -1178,8 +1184,14 @@ void Send_Game_Options(bool with_ai)
     packet.Put32(setup::FILE_LENGTH, file.Exists() ? uint32_t(file.Size()) : 0u);
     packet.Put_Text(setup::FILE_NAME, SETUP_NAME_SIZE, scenario.FileName);
     std::memcpy(packet.Bytes + setup::DIGEST, scenario.Digest, sizeof scenario.Digest);
-    for (int i = 1; i < Session.Players.Count(); ++i) Send_Setup_Packet(packet, &Session.Players[i]->Address);
+    // A full send queue takes nothing: the options then go again later,
+    // or a joiner would start another game than the host's.
+    bool queued = true;
+    for (int i = 1; i < Session.Players.Count(); ++i) {
+        queued = Send_Setup_Packet(packet, &Session.Players[i]->Address) && queued;
+    }
     if (Session.Players.Count() > 1) Bleep("BLEEP17");
+    return queued;
 }
 
 // GO (or LOADGAME) to every player and their answers: each player's first
@@ -1197,6 +1209,19 @@ bool Start_Hosted_Game(bool resume)
         Session.MaxAhead = std::max(2 * rate, rate * steps);
     } else {
         Session.MaxAhead = std::max(2, int(rt / 8));
+    }
+    // A joiner takes no options after GO, and on a network that loses or
+    // reorders packets GO can overtake the newest options (a change made
+    // just before the start): every packet to the players is acknowledged
+    // first, or each joiner would play another game than the host's. A
+    // player whose machine went away holds the start up a few seconds
+    // only.
+    Flush_Key_Events();
+    const int32_t delivered_by = Now() + 300;
+    while (IpxManager.Global_Send_Count() > 0 && Now() - delivered_by < 0) {
+        if (TheKeyboard != nullptr && TheKeyboard->Peek_Event() != 0) break;
+        IpxManager.Service();
+        platform::Sleep_Milliseconds(2);
     }
     SetupPacketClass go;
     go.Set_Command(resume ? NET_LOADGAME : NET_GO);

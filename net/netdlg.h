@@ -35,7 +35,8 @@ void Service_For(int ticks);
 // The IPX timing of a game that starts, from the measured response time.
 void Game_Timing();
 // The host's options to every player (the AI flag in bit 3 with with_ai).
-void Send_Game_Options(bool with_ai);
+// False when the send queue had no room for every player's copy.
+bool Send_Game_Options(bool with_ai);
 // The host's PING to every player, more than 15 ticks after the last.
 void Ping_Players(int32_t& last_ping);
 // A host that backs out: SIGN_OFF broadcast twice, then to every player.

@@ -73,11 +73,14 @@ protected:
 
     // Cid resigns, then Bob, then Ann (the computer's house plays on
     // alone); every copy shows the score, none wrote the out-of-sync
-    // report, and closed from its score screen each ends well.
+    // report, and closed from its score screen each ends well. The one who
+    // resigns is read while waiting, so the host's window, where the row
+    // must go dark, is read in the check itself.
     void Resign_And_End()
     {
         for (int i = 2; i > 0; --i) {
-            ASSERT_TRUE(lanplay::Resign_Until(Game(i), [&] { return !Player_Row_Shown(Game(0), i); }))
+            ASSERT_TRUE(lanplay::Resign_Until(Game(i),
+                                              [&] { return Game(0).Read() && !Player_Row_Shown(Game(0), i); }))
                 << Copies[i]->Name << " is still listed";
         }
         ASSERT_TRUE(lanplay::Resign_Until(Game(0), [&] { return Score_Shown(Game(0)); })) << "Ann has no score";
@@ -110,14 +113,7 @@ protected:
     std::unique_ptr<UdpRelay> Relay;
 };
 
-// Disabled while, after a long game, the host's screen does not show a
-// surrender (seen in the runs of the game under loss below): the surrender
-// runs on every machine on the same frame and the house is defeated on all
-// of them (its own screen greys its row), but the
-// host's list of players stays as it was at the start (every kill count 0,
-// the row lit), so the test waits for it in vain (an open fault). The
-// agreement itself held in every run.
-TEST_F(LanRelay, DISABLED_ALongGameAgreesOnEveryFrameOnEveryMachineAndInItsPlayback)
+TEST_F(LanRelay, ALongGameAgreesOnEveryFrameOnEveryMachineAndInItsPlayback)
 {
     Start({});
     if (IsSkipped() || HasFatalFailure()) return;
@@ -167,12 +163,10 @@ TEST_F(LanRelay, DISABLED_ALongGameAgreesOnEveryFrameOnEveryMachineAndInItsPlayb
     EXPECT_GT(compared, 2000);
 }
 
-// Disabled for the same open fault as the long game's: after 1,500 frames
-// under loss Cid's surrender defeats his house on every machine, but the
-// host's list of players never shows it. The joiners now keep the host's newest options; in the runs
-// that played their 1,500 frames every frame summed agreed, and two runs
-// stood still early on (at frames 33 and 276: an open fault too).
-TEST_F(LanRelay, DISABLED_DatagramsDroppedDuplicatedAndReorderedLeaveTheGameInStepToItsEnd)
+// Options the host changes just before the start (its computer player)
+// are among the datagrams lost or held back: every copy must still start
+// the same game.
+TEST_F(LanRelay, DatagramsDroppedDuplicatedAndReorderedLeaveTheGameInStepToItsEnd)
 {
     Start({10, 5, 10});
     if (IsSkipped() || HasFatalFailure()) return;

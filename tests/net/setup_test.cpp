@@ -6,11 +6,16 @@
 
 #include <cstdio>
 #include <cstring>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "houses/housetype.h"
 #include "net/ipxmgr.h"
+#include "net/netdlg.h"
 #include "net/netsetup.h"
 #include "net/nettest.h"
 #include "net/session.h"
@@ -133,6 +138,24 @@ protected:
         packet.Put32(setup::MIN_VERSION, VersionInfo.Lowest_Accepted());
         packet.Put32(setup::MAX_VERSION, VersionInfo.Highest_Accepted());
         return packet;
+    }
+
+    // The host's game of one scenario, the joiner among its players; the
+    // joiner's address.
+    IPXAddressClass Host_A_Game_With_The_Joiner()
+    {
+        uint8_t network[4];
+        uint8_t node[6];
+        Joiner->Endpoint().Local_Address(network, node);
+        const IPXAddressClass joiner(network, node);
+        NetNode* player = Make_Node("Joiner", 9, 4);
+        player->Address = joiner;
+        Session.Players.Add(player);
+        auto* scenario = new ScenarioDescription;
+        std::strcpy(scenario->FileName, "SCM01EA.INI");
+        Session.ScenarioList.Add(scenario);
+        Session.ScenarioSlot = 0;
+        return joiner;
     }
 
     std::unique_ptr<IPXManagerClass> Joiner;
@@ -440,6 +463,8 @@ TEST_F(SetupTest, AJoinerHearsOnlyItsHostAndOnlyValuesInRange)
         {"a scenario in another directory", 0, 0, 0, "/etc/passwd"},
         {"a hidden file", 0, 0, 0, ".profile"},
     };
+    // Credits of an earlier game are not those of the options.
+    Session.Credits = 0;
     for (const auto& row : bad) {
         SetupPacketClass packet = options;
         if (row.file != nullptr) {
@@ -572,6 +597,98 @@ TEST_F(SetupTest, AJoinerKeepsTheHostsNewestOptionsWhenOlderOnesComeAgain)
     handle_all();
     EXPECT_EQ(last, 6);
     EXPECT_EQ(Session.AIPlayers, 0);
+}
+
+// The host's options just changed when the host starts: the first copy of
+// the options is lost on the way, and the joiner (on a thread of its own,
+// which moves the clock on) must still hear them before GO, for a joiner
+// takes no options after GO and would start another game than the host's.
+TEST_F(SetupTest, TheHostsNewestOptionsReachAJoinerBeforeGoWhenTheirFirstCopyIsLost)
+{
+    Session.GameTitle[0] = '\0';
+    Session.GameOpen = 0;
+    const IPXAddressClass joiner = Host_A_Game_With_The_Joiner();
+    uint8_t network[4];
+    uint8_t node[6];
+    IpxManager.Endpoint().Local_Address(network, node);
+    const IPXAddressClass host(network, node);
+
+    ASSERT_TRUE(Send_Setup_Packet(Host_Options(1), &joiner));
+    IpxManager.Service();
+    uint8_t lost[platform::IPX_BUFFER_SIZE];
+    ASSERT_TRUE(Wait_Until([&] { return Joiner->Endpoint().Get_Outstanding_Buffer(lost) != 0; }));
+
+    std::mutex lock;
+    std::vector<int> heard;
+    std::atomic<bool> stop{false};
+    std::thread peer([&] {
+        while (!stop) {
+            Advance_Ticks(1);
+            Joiner->Service();
+            SetupPacketClass packet;
+            int length = 0;
+            IPXAddressClass from;
+            uint16_t product = 0;
+            while (Joiner->Get_Global_Message(packet.Bytes, &length, &from, &product)) {
+                {
+                    std::lock_guard<std::mutex> guard(lock);
+                    heard.push_back(packet.Command());
+                }
+                if (packet.Command() != NET_GO) continue;
+                SetupPacketClass answer;
+                answer.Set_Command(NET_SCENARIO_OK);
+                answer.Set_Name("Joiner");
+                Joiner->Send_Global_Message(answer.Bytes, int(sizeof answer.Bytes), true, &host);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    EXPECT_TRUE(Start_Hosted_Game(false));
+    stop = true;
+    peer.join();
+    const auto options = std::find(heard.begin(), heard.end(), int(NET_GAME_OPTIONS));
+    const auto go = std::find(heard.begin(), heard.end(), int(NET_GO));
+    ASSERT_NE(go, heard.end()) << "no GO";
+    EXPECT_LT(options - heard.begin(), go - heard.begin()) << "GO came before the options";
+}
+
+// A host whose send queue is full (its players' machines take their
+// packets late) is told that its options did not go, so that it sends
+// them again, and again they reach the player once there is room.
+TEST_F(SetupTest, OptionsThatFindTheSendQueueFullAreReportedAndGoAgain)
+{
+    const IPXAddressClass joiner = Host_A_Game_With_The_Joiner();
+    SetupPacketClass ping;
+    ping.Set_Command(NET_PING);
+    int queued = 0;
+    while (queued < 100 && Send_Setup_Packet(ping, &joiner)) ++queued;
+    ASSERT_LT(queued, 100);
+    EXPECT_FALSE(Send_Game_Options(false));
+
+    bool options = false;
+    // The joiner takes what came, acknowledging it, and the clock moves on.
+    auto serve = [&] {
+        Joiner->Service();
+        IpxManager.Service();
+        SetupPacketClass packet;
+        int length = 0;
+        IPXAddressClass from;
+        uint16_t product = 0;
+        while (Joiner->Get_Global_Message(packet.Bytes, &length, &from, &product)) {
+            options |= packet.Command() == NET_GAME_OPTIONS;
+        }
+        Advance_Ticks(1);
+    };
+    ASSERT_TRUE(Wait_Until([&] {
+        serve();
+        return IpxManager.Global_Send_Count() == 0;
+    }));
+    EXPECT_FALSE(options) << "options came that were reported unsent";
+    EXPECT_TRUE(Send_Game_Options(false));
+    EXPECT_TRUE(Wait_Until([&] {
+        serve();
+        return options;
+    }));
 }
 
 TEST(SetupNames, TheNameCrcIgnoresCase)
