@@ -5,10 +5,13 @@
 // view or give orders; switching on and off with its animations, jamming,
 // the pulse, spied houses' statistics and the player list.
 //
-// The radar draws cell by cell: a cell whose contents change is queued and
-// drawn at the next render, a moved close view keeps its picture and draws
-// only what it uncovered, and only a complete redraw, a zoom change or more
-// changes than the queue holds draw every cell.
+// The radar draws cell by cell into a picture it keeps: a cell whose
+// contents change is queued and drawn at the next render, a moved close
+// view keeps its picture and draws only what it uncovered, a complete
+// redraw draws again the squares of the cells that changed since they were
+// drawn (and of every cell something stands in) and copies the rest, and
+// only a zoom change, another player, map or theater, or other colour
+// tables draw every cell.
 #pragma once
 
 #include <cstdint>
@@ -156,7 +159,10 @@ private:
     // The counts, factor and offsets of the zoom mode the radar is in.
     void Fit_View();
     void Place_Radar_View(CELL cell);
+    // The cell's square drawn into the kept picture, then onto the page.
     void Draw_Radar_Cell(int cell);
+    // The cell's square into the kept picture at (px, py).
+    void Draw_Square(int cell, int px, int py);
     // The sonar pulse's next frame, over the map area only.
     void Draw_Pulse();
     struct BracketBox {
