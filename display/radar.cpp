@@ -784,22 +784,27 @@ void RadarClass::Draw_Radar_Cell(int cell)
     int px = cx * z;
     int py = cy * z;
     if (px + z > PICTURE_SIDE || py + z > PICTURE_SIDE) return;
-    Draw_Square(cell, px, py);
+    // Its key is left for the next complete redraw to work out.
+    Draw_Square(cell, px, py, 0);
     RadarPage page(HiddenView);
     int x = WindowX + MapInsetX + ImageOffsetX + px;
     int y = WindowY + MapInsetY + ImageOffsetY + py;
     if (!page.Usable() || !page.Holds(x, y, z, z)) return;
-    for (int j = 0; j < z; j++) std::memcpy(page.At(x, y + j), Picture + (py + j) * PICTURE_SIDE + px, size_t(z));
+    for (int j = 0; j < z; j++) {
+        const uint8_t* from = Picture + (py + j) * PICTURE_SIDE + px;
+        uint8_t* to = page.At(x, y + j);
+        for (int i = 0; i < z; i++) to[i] = from[i];
+    }
 }
 
-void RadarClass::Draw_Square(int cell, int px, int py)
+void RadarClass::Draw_Square(int cell, int px, int py, uint64_t key)
 {
     int z = ZoomFactor;
     const CellClass& c = Cells[cell];
     uint32_t mask = Player_Mask();
     // The key stands for the square only while the picture is kept under
     // the conditions it was drawn in.
-    SquareKeys[cell] = PictureKept ? Square_Key(c, mask) : 0;
+    SquareKeys[cell] = PictureKept ? key : 0;
     auto at = [&](int x, int y) { return Picture + (py + y) * PICTURE_SIDE + px + x; };
 
     int colour = COLOUR_HIDDEN;
@@ -985,7 +990,7 @@ void RadarClass::Forget_Outline()
     LastOutlineCell = -1;
 }
 
-void RadarClass::Draw_View_Outline(bool forced)
+void RadarClass::Draw_View_Outline(bool forced, bool erase)
 {
     CELL cell = Cell_Of_Coord(TacticalCoord);
     if (!forced && cell == LastOutlineCell && OutlineGrow == LastOutlineGrow) return;
@@ -993,7 +998,7 @@ void RadarClass::Draw_View_Outline(bool forced)
     if (LastOutlineCell != -1 && Is_Valid_Cell(LastOutlineCell)) {
         Visit_Bracket_Cells(LastOutlineCell, LastOutlineGrow, [&](CELL c) {
             Cells[c].IsRadarOutline = 0;
-            Draw_Radar_Cell(c);
+            if (erase) Draw_Radar_Cell(c);
         });
     }
     Visit_Bracket_Cells(cell, OutlineGrow, [&](CELL c) { Cells[c].IsRadarOutline = 1; });
@@ -1178,6 +1183,7 @@ void RadarClass::Draw_Layer(bool complete)
     int left = area_x + ImageOffsetX;
     int top = area_y + ImageOffsetY;
     RadarPage page(HiddenView);
+    bool erased = false;
     bool shown = page.Usable() && page.Holds(left, top, ImageWidth, ImageHeight) && ImageWidth <= PICTURE_SIDE &&
                  ImageHeight <= PICTURE_SIDE;
     if (shown) {
@@ -1192,26 +1198,28 @@ void RadarClass::Draw_Layer(bool complete)
             Kept = Conditions_Of(*this);
             PictureKept = true;
         }
+        // The cells both of the view and of the playfield, whose squares
+        // all lie on the picture.
         uint32_t mask = Player_Mask();
         int z = ZoomFactor;
-        for (int y = std::max(first_y, 0); y < std::min(last_y, 128); y++) {
-            for (int x = std::max(first_x, 0); x < std::min(last_x, 128); x++) {
+        int from_x = std::max({first_x, 0, int(ViewCellX), int(PlayfieldX)});
+        int to_x = std::min({last_x, 128, ViewCellX + ViewCellWidth, PlayfieldX + PlayfieldWidth});
+        int from_y = std::max({first_y, 0, int(ViewCellY), int(PlayfieldY)});
+        int to_y = std::min({last_y, 128, ViewCellY + ViewCellHeight, PlayfieldY + PlayfieldHeight});
+        for (int y = from_y; y < to_y; y++) {
+            for (int x = from_x; x < to_x; x++) {
                 CELL cell = CELL(y * 128 + x);
-                if (!In_Playfield(cell) || !Is_Cell_Shown(cell) || !Is_Valid_Cell(cell)) continue;
-                int cx = x - ViewCellX;
-                int cy = y - ViewCellY;
-                if (unsigned(cx) >= unsigned(ViewCellWidth) || unsigned(cy) >= unsigned(ViewCellHeight)) continue;
-                if (cx * z + z > PICTURE_SIDE || cy * z + z > PICTURE_SIDE) continue;
-                if (!whole) {
-                    uint64_t key = Square_Key(Cells[cell], mask);
-                    if (key != CELL_KEY_OBJECTS && key == SquareKeys[cell]) continue;
-                }
-                Draw_Square(cell, cx * z, cy * z);
+                if (!Is_Valid_Cell(cell)) continue;
+                uint64_t key = Square_Key(Cells[cell], mask);
+                if (!whole && key != CELL_KEY_OBJECTS && key == SquareKeys[cell]) continue;
+                Draw_Square(cell, (x - ViewCellX) * z, (y - ViewCellY) * z, key);
             }
         }
         for (int row = 0; row < ImageHeight; row++) {
             std::memcpy(page.At(left, top + row), Picture + row * PICTURE_SIDE, size_t(ImageWidth));
         }
+        // The picture copied holds no brackets: the old ones need no erasing.
+        erased = true;
     } else {
         for (int y = std::max(first_y, 0); y < std::min(last_y, 128); y++) {
             for (int x = std::max(first_x, 0); x < std::min(last_x, 128); x++) {
@@ -1221,7 +1229,7 @@ void RadarClass::Draw_Layer(bool complete)
         }
     }
     if (Pulsing) Draw_Pulse();
-    Draw_View_Outline(true);
+    Draw_View_Outline(true, !erased);
     RadarFullRedraw = false;
     RadarRedraw = 0;
     if (caller == &VisibleView) {

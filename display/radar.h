@@ -161,8 +161,9 @@ private:
     void Place_Radar_View(CELL cell);
     // The cell's square drawn into the kept picture, then onto the page.
     void Draw_Radar_Cell(int cell);
-    // The cell's square into the kept picture at (px, py).
-    void Draw_Square(int cell, int px, int py);
+    // The cell's square into the kept picture at (px, py), remembered as
+    // what the key stands for (0: nothing, drawn again next time).
+    void Draw_Square(int cell, int px, int py, uint64_t key);
     // The sonar pulse's next frame, over the map area only.
     void Draw_Pulse();
     struct BracketBox {
@@ -173,7 +174,10 @@ private:
     void Visit_Bracket_Cells(CELL at, int grow, const std::function<void(CELL)>& visit) const;
     // Takes the brackets' marks off their cells before the picture changes.
     void Forget_Outline();
-    void Draw_View_Outline(bool forced);
+    // The brackets at the tactical view, drawn when they moved or forced;
+    // the old ones erased by drawing their cells again, unless told the
+    // page no longer shows them.
+    void Draw_View_Outline(bool forced, bool erase = true);
     void Draw_Activation_Frame();
     bool Draw_Spied_House();
     void Draw_Names();
