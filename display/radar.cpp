@@ -235,10 +235,6 @@ uint64_t Square_Key(const CellClass& c, uint32_t mask)
            uint64_t(c.OverlayData);
 }
 
-}  // namespace
-
-namespace {
-
 PictureConditions Conditions_Of(const RadarClass& radar)
 {
     PictureConditions now;

@@ -6,11 +6,12 @@
 // the pulse, spied houses' statistics and the player list.
 //
 // The radar draws cell by cell into a picture it keeps: a cell whose
-// contents change is queued and drawn at the next render, a moved close
-// view keeps its picture and draws only what it uncovered, a complete
-// redraw draws again the squares of the cells that changed since they were
-// drawn (and of every cell something stands in) and copies the rest, and
-// only a zoom change, another player, map or theater, or other colour
+// contents change is queued and drawn at the next render (past a full
+// queue a scan of the cells' flags finds the rest), a moved close view
+// keeps its picture and draws only what it uncovered, a complete redraw
+// draws again the squares of the cells that changed since they were drawn
+// (and of every cell with a unit or a terrain object) and copies the rest,
+// and only a zoom change, another player, map or theater, or other colour
 // tables draw every cell.
 #pragma once
 
