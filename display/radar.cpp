@@ -182,6 +182,92 @@ const int* Samples(int z)
     return samples.data();
 }
 
+// The radar's picture is kept between renders, one square a cell of the
+// view, without the brackets or the pulse over it: a complete redraw draws
+// again only the squares whose cell changed and copies the rest.
+constexpr int PICTURE_SIDE = 128;
+uint8_t Picture[PICTURE_SIDE * PICTURE_SIDE];
+
+// What a square shows besides its cell's own fields: the picture's
+// geometry, the player, the whole-map switch, the theater's pictures and
+// the colour tables the squares are drawn through. A picture drawn under
+// other conditions is drawn again whole.
+struct PictureConditions {
+    int32_t Zoom = 0, ViewX = 0, ViewY = 0, ViewWidth = 0, ViewHeight = 0;
+    int32_t FieldX = 0, FieldY = 0, FieldWidth = 0, FieldHeight = 0;
+    uint32_t Mask = 0;
+    bool WholeMap = false;
+    bool HasDarken = false;
+    bool HasBright = false;
+    int Theater = 0;
+    const void* CellsAt = nullptr;
+    const void* ClearIcons = nullptr;
+    uint8_t Darken[256] = {};
+    uint8_t Bright[256] = {};
+    uint8_t Ore[256] = {};
+    bool operator==(const PictureConditions&) const = default;
+};
+PictureConditions Kept;
+// The picture holds, for every cell of Kept's view whose key is not 0, the
+// square that key draws under Kept's conditions.
+bool PictureKept = false;
+
+// A cell's fields that decide its square when no unit stands in it and no
+// terrain object stands in or over it, in one number (never 0): the ground,
+// the overlay, how much the player sees and the colour of a building
+// standing there. CELL_KEY_OBJECTS for the other cells, whose squares are
+// drawn every time.
+constexpr uint64_t CELL_KEY_OBJECTS = ~uint64_t(0);
+uint64_t SquareKeys[MAP_CELL_TOTAL];
+
+uint64_t Square_Key(const CellClass& c, uint32_t mask)
+{
+    for (const ObjectClass* object = c.OccupierPtr; object != nullptr; object = object->Next) {
+        if (object->What_Am_I() != RTTI_BUILDING) return CELL_KEY_OBJECTS;
+    }
+    for (const ObjectClass* object : c.Overlapper) {
+        if (object != nullptr && object->What_Am_I() == RTTI_TERRAIN) return CELL_KEY_OBJECTS;
+    }
+    uint64_t building = c.OccupierPtr != nullptr ? 0x100u | uint64_t(c.Cell_Color(true)) : 0;
+    uint64_t seen = (c.JammedBy & ~mask) == 0 && (c.IsRevealed || ShowWholeMap) ? 1 + ((c.JammedBy & mask) != 0) : 0;
+    return uint64_t(1) << 62 | building << 50 | seen << 48 | uint64_t(c.TemplateType) << 32 |
+           uint64_t(c.TemplateIcon) << 24 | uint64_t(c.LandType) << 16 | uint64_t(c.OverlayType) << 8 |
+           uint64_t(c.OverlayData);
+}
+
+PictureConditions Conditions_Of(const RadarClass& radar)
+{
+    PictureConditions now;
+    now.Zoom = radar.ZoomFactor;
+    now.ViewX = radar.ViewCellX;
+    now.ViewY = radar.ViewCellY;
+    now.ViewWidth = radar.ViewCellWidth;
+    now.ViewHeight = radar.ViewCellHeight;
+    now.FieldX = radar.PlayfieldX;
+    now.FieldY = radar.PlayfieldY;
+    now.FieldWidth = radar.PlayfieldWidth;
+    now.FieldHeight = radar.PlayfieldHeight;
+    now.Mask = Player_Mask();
+    now.WholeMap = ShowWholeMap;
+    now.Theater = LastTheater;
+    now.CellsAt = radar.Is_Valid_Cell(0) ? &radar[0] : nullptr;
+    const TemplateTypeClass* clear = TemplateTypeClass::From_Index(0);
+    now.ClearIcons = clear != nullptr ? clear->ImageData : nullptr;
+    now.HasDarken = DarkenTable != nullptr;
+    now.HasBright = InvulnerableRemap != nullptr;
+    if (DarkenTable != nullptr) std::memcpy(now.Darken, DarkenTable, sizeof now.Darken);
+    if (InvulnerableRemap != nullptr) std::memcpy(now.Bright, InvulnerableRemap, sizeof now.Bright);
+    std::memcpy(now.Ore, PassabilityTints[TINT_SLOW], sizeof now.Ore);
+    return now;
+}
+
+// The picture's conditions are those of the radar now; a picture kept
+// under others is no longer kept.
+void Check_Conditions(const RadarClass& radar)
+{
+    if (PictureKept && !(Conditions_Of(radar) == Kept)) PictureKept = false;
+}
+
 }  // namespace
 
 RadarGadgetClass::RadarGadgetClass()
@@ -365,41 +451,56 @@ void RadarClass::Place_Radar_View(CELL cell)
     if (Is_Sidebar_Shown() && RadarOn) {
         int keep_w = ViewCellWidth - std::abs(dx);
         int keep_h = ViewCellHeight - std::abs(dy);
-        bool locked = keep_w > 0 && keep_h > 0 && HiddenView.Lock();
-        RadarPage page(HiddenView);
         int z = ZoomFactor;
-        int left = WindowX + MapInsetX + ImageOffsetX;
-        int top = WindowY + MapInsetY + ImageOffsetY;
-        if (locked && page.Usable() && page.Holds(left, top, ImageWidth, ImageHeight)) {
+        bool same_view = PictureKept && Kept.Zoom == z && Kept.ViewX == ViewCellX + dx &&
+                         Kept.ViewY == ViewCellY + dy && Kept.ViewWidth == ViewCellWidth &&
+                         Kept.ViewHeight == ViewCellHeight && ImageWidth <= PICTURE_SIDE &&
+                         ImageHeight <= PICTURE_SIDE;
+        if (keep_w > 0 && keep_h > 0 && same_view) {
             // What stays in view moves by the shift, rows in the order that
             // never reads a row already overwritten.
-            int from_x = left + (dx < 0 ? -dx : 0) * z;
-            int to_x = left + (dx > 0 ? dx : 0) * z;
+            int from_x = (dx < 0 ? -dx : 0) * z;
+            int to_x = (dx > 0 ? dx : 0) * z;
             int rows = keep_h * z;
             for (int i = 0; i < rows; i++) {
                 int r = dy > 0 ? rows - 1 - i : i;
-                int from_y = top + (dy < 0 ? -dy : 0) * z + r;
-                int to_y = top + (dy > 0 ? dy : 0) * z + r;
-                std::memmove(page.At(to_x, to_y), page.At(from_x, from_y), size_t(keep_w * z));
+                int from_y = (dy < 0 ? -dy : 0) * z + r;
+                int to_y = (dy > 0 ? dy : 0) * z + r;
+                std::memmove(Picture + to_y * PICTURE_SIDE + to_x, Picture + from_y * PICTURE_SIDE + from_x,
+                             size_t(keep_w * z));
             }
+            Kept.ViewX = ViewCellX;
+            Kept.ViewY = ViewCellY;
             kept = true;
+            // The page shows the moved picture at once.
+            bool locked = HiddenView.Lock();
+            RadarPage page(HiddenView);
+            int left = WindowX + MapInsetX + ImageOffsetX;
+            int top = WindowY + MapInsetY + ImageOffsetY;
+            if (locked && page.Usable() && page.Holds(left, top, ImageWidth, ImageHeight)) {
+                for (int row = 0; row < ImageHeight; row++) {
+                    std::memcpy(page.At(left, top + row), Picture + row * PICTURE_SIDE, size_t(ImageWidth));
+                }
+            }
+            if (locked) HiddenView.Unlock();
         }
-        if (locked) HiddenView.Unlock();
         if (kept) {
-            // The uncovered columns whole, then the uncovered rows.
+            // The uncovered columns whole, then the uncovered rows: their
+            // squares in the picture are another cell's.
+            auto uncovered = [&](int column, int row) {
+                CELL cell = CELL((ViewCellY + row) * 128 + ViewCellX + column);
+                if (cell >= 0 && cell < MAP_CELL_TOTAL) SquareKeys[cell] = 0;
+                Queue_Radar_Cell(cell);
+            };
             int first_col = dx > 0 ? 0 : keep_w;
             int last_col = dx > 0 ? dx : ViewCellWidth;
             for (int column = first_col; column < last_col; column++) {
-                for (int row = 0; row < ViewCellHeight; row++) {
-                    Queue_Radar_Cell(CELL((ViewCellY + row) * 128 + ViewCellX + column));
-                }
+                for (int row = 0; row < ViewCellHeight; row++) uncovered(column, row);
             }
             int first_row = dy > 0 ? 0 : keep_h;
             int last_row = dy > 0 ? dy : ViewCellHeight;
             for (int row = first_row; row < last_row; row++) {
-                for (int column = 0; column < ViewCellWidth; column++) {
-                    Queue_Radar_Cell(CELL((ViewCellY + row) * 128 + ViewCellX + column));
-                }
+                for (int column = 0; column < ViewCellWidth; column++) uncovered(column, row);
             }
         }
         // A jump past the view's own size keeps nothing of the picture: it
@@ -676,20 +777,39 @@ void RadarClass::Draw_Radar_Cell(int cell)
     int cy = (cell >> 7) - ViewCellY;
     if (unsigned(cx) >= unsigned(ViewCellWidth) || unsigned(cy) >= unsigned(ViewCellHeight)) return;
     int z = ZoomFactor;
+    int px = cx * z;
+    int py = cy * z;
+    if (px + z > PICTURE_SIDE || py + z > PICTURE_SIDE) return;
+    // Its key is left for the next complete redraw to work out.
+    Draw_Square(cell, px, py, 0);
     RadarPage page(HiddenView);
-    int px = WindowX + MapInsetX + ImageOffsetX + cx * z;
-    int py = WindowY + MapInsetY + ImageOffsetY + cy * z;
-    if (!page.Usable() || !page.Holds(px, py, z, z)) return;
-    const CellClass& c = Cells[cell];
+    int x = WindowX + MapInsetX + ImageOffsetX + px;
+    int y = WindowY + MapInsetY + ImageOffsetY + py;
+    if (!page.Usable() || !page.Holds(x, y, z, z)) return;
+    for (int j = 0; j < z; j++) {
+        const uint8_t* from = Picture + (py + j) * PICTURE_SIDE + px;
+        uint8_t* to = page.At(x, y + j);
+        for (int i = 0; i < z; i++) to[i] = from[i];
+    }
+}
 
+void RadarClass::Draw_Square(int cell, int px, int py, uint64_t key)
+{
+    int z = ZoomFactor;
+    const CellClass& c = Cells[cell];
     uint32_t mask = Player_Mask();
+    // The key stands for the square only while the picture is kept under
+    // the conditions it was drawn in.
+    SquareKeys[cell] = PictureKept ? key : 0;
+    auto at = [&](int x, int y) { return Picture + (py + y) * PICTURE_SIDE + px + x; };
+
     int colour = COLOUR_HIDDEN;
     if ((c.JammedBy & ~mask) == 0 && (c.IsRevealed || ShowWholeMap)) {
         colour = c.Cell_Color(true);
         if ((c.JammedBy & mask) != 0 && DarkenTable != nullptr) colour = DarkenTable[colour];
     }
     auto fill = [&](int x, int y, int w, int h, int col) {
-        for (int j = 0; j < h; j++) std::memset(page.At(px + x, py + y + j), col, size_t(w));
+        for (int j = 0; j < h; j++) std::memset(at(x, y + j), col, size_t(w));
     };
     // A 3 x 3 picture over the square through a colour table, its colour 0
     // leaving what lies under it.
@@ -698,7 +818,7 @@ void RadarClass::Draw_Radar_Cell(int cell)
         const int* samples = Samples<3>(z);
         for (int j = 0; j < z; j++) {
             const uint8_t* row = pixels + samples[j] * 3;
-            uint8_t* out = page.At(px, py + j);
+            uint8_t* out = at(0, j);
             for (int i = 0; i < z; i++) {
                 uint8_t p = row[samples[i]];
                 if (p != 0) out[i] = table != nullptr ? table[p] : p;
@@ -706,86 +826,101 @@ void RadarClass::Draw_Radar_Cell(int cell)
         }
     };
 
-    if (colour != 0) {
-        fill(0, 0, z, z, colour);
-    } else if (z == 1) {
-        *page.At(px, py) = uint8_t(c.Cell_Color(false));
-    } else {
-        // The cell's template icon scaled down; a cell without one (or whose
-        // icons are not loaded) shows the clear ground, and ground with no
-        // picture its land colour.
-        const uint8_t* pixels = nullptr;
-        auto find_icon = [&](int type, int number) -> const uint8_t* {
-            const TemplateTypeClass* ttype = TemplateTypeClass::From_Index(type);
-            if (ttype == nullptr || ttype->ImageData == nullptr) return nullptr;
-            const void* set = ttype->ImageData;
-            if (Icon_Width(set) != 24 || Icon_Height(set) != 24) return nullptr;
-            if (number < 0 || number >= Icon_Count(set)) return nullptr;
-            int stored = Icon_Set_Map(set)[number];
-            if (stored == 255 || stored >= Icon_Stored_Count(set)) return nullptr;
-            return Icon_Set_Data(set) + size_t(stored) * 24 * 24;
-        };
-        int type = c.TemplateType;
-        if (type != 0 && type != 255 && type != TEMPLATE_NONE) pixels = find_icon(type, c.TemplateIcon);
-        if (pixels == nullptr) pixels = find_icon(0, c.Clear_Icon());
-        if (pixels == nullptr) {
-            fill(0, 0, z, z, c.Cell_Color(false));
+    // A vehicle, vessel or aircraft shown fills the square whole: what lies
+    // under the last of them is never seen and is not drawn.
+    const ObjectClass* units = c.OccupierPtr;
+    bool covered = false;
+    if (colour != COLOUR_HIDDEN) {
+        for (const ObjectClass* object = c.OccupierPtr; object != nullptr; object = object->Next) {
+            RTTIType rtti = object->What_Am_I();
+            if (rtti != RTTI_AIRCRAFT && rtti != RTTI_UNIT && rtti != RTTI_VESSEL) continue;
+            if (!static_cast<const TechnoClass*>(object)->Shows_On_Radar()) continue;
+            units = object;
+            covered = true;
+        }
+    }
+    if (!covered) {
+        if (colour != 0) {
+            fill(0, 0, z, z, colour);
+        } else if (z == 1) {
+            *at(0, 0) = uint8_t(c.Cell_Color(false));
         } else {
-            // The land's colour is looked up only for an icon pixel of 0.
-            int land = -1;
-            auto square = [&](auto side) {
-                const int* samples = Samples<24>(side);
-                for (int j = 0; j < side; j++) {
-                    const uint8_t* row = pixels + samples[j] * 24;
-                    uint8_t* out = page.At(px, py + j);
-                    for (int i = 0; i < side; i++) {
-                        uint8_t p = row[samples[i]];
-                        if (p == 0) {
-                            if (land < 0) land = c.Cell_Color(false);
-                            p = uint8_t(land);
-                        }
-                        out[i] = p;
-                    }
-                }
+            // The cell's template icon scaled down; a cell without one (or whose
+            // icons are not loaded) shows the clear ground, and ground with no
+            // picture its land colour.
+            const uint8_t* pixels = nullptr;
+            auto find_icon = [&](int type, int number) -> const uint8_t* {
+                const TemplateTypeClass* ttype = TemplateTypeClass::From_Index(type);
+                if (ttype == nullptr || ttype->ImageData == nullptr) return nullptr;
+                const void* set = ttype->ImageData;
+                if (Icon_Width(set) != 24 || Icon_Height(set) != 24) return nullptr;
+                if (number < 0 || number >= Icon_Count(set)) return nullptr;
+                int stored = Icon_Set_Map(set)[number];
+                if (stored == 255 || stored >= Icon_Stored_Count(set)) return nullptr;
+                return Icon_Set_Data(set) + size_t(stored) * 24 * 24;
             };
-            // The common zooms with the square's side known to the compiler.
-            switch (z) {
-            case 2: square(std::integral_constant<int, 2>()); break;
-            case 3: square(std::integral_constant<int, 3>()); break;
-            default: square(z); break;
+            int type = c.TemplateType;
+            if (type != 0 && type != 255 && type != TEMPLATE_NONE) pixels = find_icon(type, c.TemplateIcon);
+            if (pixels == nullptr) pixels = find_icon(0, c.Clear_Icon());
+            if (pixels == nullptr) {
+                fill(0, 0, z, z, c.Cell_Color(false));
+            } else {
+                // The land's colour is looked up only for an icon pixel of 0.
+                int land = -1;
+                auto square = [&](auto side) {
+                    const int* samples = Samples<24>(side);
+                    for (int j = 0; j < side; j++) {
+                        const uint8_t* row = pixels + samples[j] * 24;
+                        uint8_t* out = at(0, j);
+                        for (int i = 0; i < side; i++) {
+                            uint8_t p = row[samples[i]];
+                            if (p == 0) {
+                                if (land < 0) land = c.Cell_Color(false);
+                                p = uint8_t(land);
+                            }
+                            out[i] = p;
+                        }
+                    }
+                };
+                // The common zooms with the square's side known to the compiler.
+                switch (z) {
+                case 2: square(std::integral_constant<int, 2>()); break;
+                case 3: square(std::integral_constant<int, 3>()); break;
+                default: square(z); break;
+                }
+            }
+        }
+        if (colour == COLOUR_HIDDEN) return;
+
+        // What lies on the ground: the overlay, the terrain objects, the units.
+        if (c.OverlayType != CELL_OVERLAY_NONE) {
+            const OverlayTypeClass* overlay = OverlayTypeClass::From_Index(c.OverlayType);
+            if (overlay != nullptr && overlay->IsRadarVisible) {
+                const uint8_t* table = overlay->IsOre ? PassabilityTints[TINT_SLOW] : InvulnerableRemap;
+                icon(overlay->Radar_Icon(c.OverlayData), table);
+            }
+        }
+        const TerrainClass* terrain[OVERLAPPER_COUNT + 1];
+        int terrains = 0;
+        auto add_terrain = [&](const ObjectClass* object) {
+            if (object != nullptr && object->What_Am_I() == RTTI_TERRAIN && terrains < OVERLAPPER_COUNT + 1) {
+                terrain[terrains++] = static_cast<const TerrainClass*>(object);
+            }
+        };
+        for (const ObjectClass* object = c.OccupierPtr; object != nullptr; object = object->Next) add_terrain(object);
+        for (const ObjectClass* object : c.Overlapper) add_terrain(object);
+        std::stable_sort(terrain, terrain + terrains, [](const TerrainClass* a, const TerrainClass* b) {
+            return a->Sort_Coord() < b->Sort_Coord();
+        });
+        for (int i = 0; i < terrains; i++) {
+            if (z == 1) {
+                *at(0, 0) = COLOUR_TERRAIN;
+            } else {
+                icon(terrain[i]->Radar_Icon_Of_Cell(CELL(cell)), InvulnerableRemap);
             }
         }
     }
-    if (colour == COLOUR_HIDDEN) return;
-
-    // What lies on the ground: the overlay, the terrain objects, the units.
-    if (c.OverlayType != CELL_OVERLAY_NONE) {
-        const OverlayTypeClass* overlay = OverlayTypeClass::From_Index(c.OverlayType);
-        if (overlay != nullptr && overlay->IsRadarVisible) {
-            const uint8_t* table = overlay->IsOre ? PassabilityTints[TINT_SLOW] : InvulnerableRemap;
-            icon(overlay->Radar_Icon(c.OverlayData), table);
-        }
-    }
-    const TerrainClass* terrain[OVERLAPPER_COUNT + 1];
-    int terrains = 0;
-    auto add_terrain = [&](const ObjectClass* object) {
-        if (object != nullptr && object->What_Am_I() == RTTI_TERRAIN && terrains < OVERLAPPER_COUNT + 1) {
-            terrain[terrains++] = static_cast<const TerrainClass*>(object);
-        }
-    };
-    for (const ObjectClass* object = c.OccupierPtr; object != nullptr; object = object->Next) add_terrain(object);
-    for (const ObjectClass* object : c.Overlapper) add_terrain(object);
-    std::stable_sort(terrain, terrain + terrains, [](const TerrainClass* a, const TerrainClass* b) {
-        return a->Sort_Coord() < b->Sort_Coord();
-    });
-    for (int i = 0; i < terrains; i++) {
-        if (z == 1) {
-            *page.At(px, py) = COLOUR_TERRAIN;
-        } else {
-            icon(terrain[i]->Radar_Icon_Of_Cell(CELL(cell)), InvulnerableRemap);
-        }
-    }
-    for (const ObjectClass* object = c.OccupierPtr; object != nullptr; object = object->Next) {
+    for (const ObjectClass* object = units; object != nullptr; object = object->Next) {
         RTTIType rtti = object->What_Am_I();
         if (rtti != RTTI_AIRCRAFT && rtti != RTTI_INFANTRY && rtti != RTTI_UNIT && rtti != RTTI_VESSEL) continue;
         const TechnoClass* techno = static_cast<const TechnoClass*>(object);
@@ -851,7 +986,7 @@ void RadarClass::Forget_Outline()
     LastOutlineCell = -1;
 }
 
-void RadarClass::Draw_View_Outline(bool forced)
+void RadarClass::Draw_View_Outline(bool forced, bool erase)
 {
     CELL cell = Cell_Of_Coord(TacticalCoord);
     if (!forced && cell == LastOutlineCell && OutlineGrow == LastOutlineGrow) return;
@@ -859,7 +994,7 @@ void RadarClass::Draw_View_Outline(bool forced)
     if (LastOutlineCell != -1 && Is_Valid_Cell(LastOutlineCell)) {
         Visit_Bracket_Cells(LastOutlineCell, LastOutlineGrow, [&](CELL c) {
             Cells[c].IsRadarOutline = 0;
-            Draw_Radar_Cell(c);
+            if (erase) Draw_Radar_Cell(c);
         });
     }
     Visit_Bracket_Cells(cell, OutlineGrow, [&](CELL c) { Cells[c].IsRadarOutline = 1; });
@@ -959,6 +1094,8 @@ void RadarClass::Draw_Layer(bool complete)
 {
     DisplayClass::Draw_Layer(complete);
     if (!complete && !RadarRedraw && !RadarFullRedraw) return;
+    if (RadarFullRedraw) PictureKept = false;
+    Check_Conditions(*this);
     Load_Shapes();
     ViewPortClass* caller = Set_Draw_Page(&HiddenView);
     bool locked = HiddenView.Lock();
@@ -1039,14 +1176,56 @@ void RadarClass::Draw_Layer(bool complete)
     int first_y = Zoomed ? ViewCellY : PlayfieldY;
     int last_x = Zoomed ? ViewCellX + ViewCellWidth : PlayfieldX + PlayfieldWidth;
     int last_y = Zoomed ? ViewCellY + ViewCellHeight : PlayfieldY + PlayfieldHeight;
-    for (int y = std::max(first_y, 0); y < std::min(last_y, 128); y++) {
-        for (int x = std::max(first_x, 0); x < std::min(last_x, 128); x++) {
-            CELL cell = CELL(y * 128 + x);
-            if (In_Playfield(cell) && Is_Cell_Shown(cell)) Draw_Radar_Cell(cell);
+    int left = area_x + ImageOffsetX;
+    int top = area_y + ImageOffsetY;
+    RadarPage page(HiddenView);
+    bool erased = false;
+    bool shown = page.Usable() && page.Holds(left, top, ImageWidth, ImageHeight) && ImageWidth <= PICTURE_SIDE &&
+                 ImageHeight <= PICTURE_SIDE;
+    if (shown) {
+        // A picture not kept under these conditions starts from what lies
+        // under it on the page and has every square drawn; a kept one has
+        // only the squares drawn whose cells changed.
+        bool whole = !PictureKept;
+        if (whole) {
+            for (int row = 0; row < ImageHeight; row++) {
+                std::memcpy(Picture + row * PICTURE_SIDE, page.At(left, top + row), size_t(ImageWidth));
+            }
+            Kept = Conditions_Of(*this);
+            PictureKept = true;
+        }
+        // The cells both of the view and of the playfield, whose squares
+        // all lie on the picture.
+        uint32_t mask = Player_Mask();
+        int z = ZoomFactor;
+        int from_x = std::max({first_x, 0, int(ViewCellX), int(PlayfieldX)});
+        int to_x = std::min({last_x, 128, ViewCellX + ViewCellWidth, PlayfieldX + PlayfieldWidth});
+        int from_y = std::max({first_y, 0, int(ViewCellY), int(PlayfieldY)});
+        int to_y = std::min({last_y, 128, ViewCellY + ViewCellHeight, PlayfieldY + PlayfieldHeight});
+        for (int y = from_y; y < to_y; y++) {
+            for (int x = from_x; x < to_x; x++) {
+                CELL cell = CELL(y * 128 + x);
+                if (!Is_Valid_Cell(cell)) continue;
+                uint64_t key = Square_Key(Cells[cell], mask);
+                if (!whole && key != CELL_KEY_OBJECTS && key == SquareKeys[cell]) continue;
+                Draw_Square(cell, (x - ViewCellX) * z, (y - ViewCellY) * z, key);
+            }
+        }
+        for (int row = 0; row < ImageHeight; row++) {
+            std::memcpy(page.At(left, top + row), Picture + row * PICTURE_SIDE, size_t(ImageWidth));
+        }
+        // The picture copied holds no brackets: the old ones need no erasing.
+        erased = true;
+    } else {
+        for (int y = std::max(first_y, 0); y < std::min(last_y, 128); y++) {
+            for (int x = std::max(first_x, 0); x < std::min(last_x, 128); x++) {
+                CELL cell = CELL(y * 128 + x);
+                if (In_Playfield(cell) && Is_Cell_Shown(cell)) Draw_Radar_Cell(cell);
+            }
         }
     }
     if (Pulsing) Draw_Pulse();
-    Draw_View_Outline(true);
+    Draw_View_Outline(true, !erased);
     RadarFullRedraw = false;
     RadarRedraw = 0;
     if (caller == &VisibleView) {

@@ -5,10 +5,14 @@
 // view or give orders; switching on and off with its animations, jamming,
 // the pulse, spied houses' statistics and the player list.
 //
-// The radar draws cell by cell: a cell whose contents change is queued and
-// drawn at the next render, a moved close view keeps its picture and draws
-// only what it uncovered, and only a complete redraw, a zoom change or more
-// changes than the queue holds draw every cell.
+// The radar draws cell by cell into a picture it keeps: a cell whose
+// contents change is queued and drawn at the next render (past a full
+// queue a scan of the cells' flags finds the rest), a moved close view
+// keeps its picture and draws only what it uncovered, a complete redraw
+// draws again the squares of the cells that changed since they were drawn
+// (and of every cell with a unit or a terrain object) and copies the rest,
+// and only a zoom change, another player, map or theater, or other colour
+// tables draw every cell.
 #pragma once
 
 #include <cstdint>
@@ -156,7 +160,11 @@ private:
     // The counts, factor and offsets of the zoom mode the radar is in.
     void Fit_View();
     void Place_Radar_View(CELL cell);
+    // The cell's square drawn into the kept picture, then onto the page.
     void Draw_Radar_Cell(int cell);
+    // The cell's square into the kept picture at (px, py), remembered as
+    // what the key stands for (0: nothing, drawn again next time).
+    void Draw_Square(int cell, int px, int py, uint64_t key);
     // The sonar pulse's next frame, over the map area only.
     void Draw_Pulse();
     struct BracketBox {
@@ -167,7 +175,10 @@ private:
     void Visit_Bracket_Cells(CELL at, int grow, const std::function<void(CELL)>& visit) const;
     // Takes the brackets' marks off their cells before the picture changes.
     void Forget_Outline();
-    void Draw_View_Outline(bool forced);
+    // The brackets at the tactical view, drawn when they moved or forced;
+    // the old ones erased by drawing their cells again, unless told the
+    // page no longer shows them.
+    void Draw_View_Outline(bool forced, bool erase = true);
     void Draw_Activation_Frame();
     bool Draw_Spied_House();
     void Draw_Names();

@@ -34,6 +34,10 @@ protected:
         for (size_t i = 3; i < Archives.size(); ++i) ASSERT_TRUE(Archives[i]->Cache());
         QVFileClass file("RULES.INI");
         ASSERT_NE(RulesIni.Load(file, false), QVINIClass::LOAD_FAILED);
+        // A game a test before started keeps its types, their weapons
+        // pointing into the weapons' heap that reading the rules makes
+        // anew (the game reads its rules once): what it left goes first.
+        for (const NamedHeap& heap : All_Heaps()) heap.Heap->Clear();
         RulesClass rules;
         ASSERT_TRUE(Read_Rules(rules, RulesIni));
         Heaps = std::make_unique<GameHeaps>(rules, true);
