@@ -192,12 +192,15 @@ TEST_F(LanProgram, JoinersWithoutTheHostsMapReceiveItAndPlay)
     ASSERT_TRUE(Game(0).Until_Shown([&] { return Game(0).Count_In(32, 42, 100, 49, Lit) > 6; }));
     std::this_thread::sleep_for(std::chrono::seconds(2));
     Game(0).Click(116, 375);
+    // The join screen's hatched face counts as ground and its list of
+    // players lights the sidebar's third row: only every row tells the map
+    // from the screen a joiner waits on while the file arrives.
     for (int i = 0; i < 3; ++i) {
         XPlayer& game = Game(i);
         EXPECT_TRUE(game.Until_Shown(
             [&] {
                 return game.Count_In(0, 16, 470, 390, [](const Colour& c) { return c.Ground(); }) > 2000 &&
-                       Player_Row_Shown(game, 2);
+                       Player_Row_Shown(game, 0) && Player_Row_Shown(game, 1) && Player_Row_Shown(game, 2);
             },
             90))
             << Copies[i]->Name << " has no map with three players";
