@@ -21,8 +21,11 @@
 #include "net/session.h"
 #include "platform/files.h"
 #include "shell/event.h"
+#include "shell/globals.h"
 #include "shell/queue.h"
+#include "shell/rules.h"
 #include "shell/saveload.h"
+#include "shell/scenfile.h"
 #include "shell/textstring.h"
 #include "support/bytepipes.h"
 #include "support/kitgame.h"
@@ -169,6 +172,22 @@ TEST_F(NetworkSave, ASaveThatCannotBeWrittenSaysSoAndKeepsTheFileItHad)
     PendingDialog = dialog;
     EXPECT_EQ(MessageList.Num_Messages(), 0);
     EXPECT_NE(Read_File("SAVEGAME.NET"), before);
+}
+
+// The skirmish map changes the rules (its gold grows faster); a game is
+// resumed in a new session, where the rules file's rules alone hold, and
+// must play by the rules it was saved under.
+TEST_F(NetworkSave, AGameResumedInANewSessionPlaysByItsScenariosRules)
+{
+    ASSERT_TRUE(Save_Game(NET_SAVE_SLOT, "Network game"));
+    const int growth = Rules.GrowthRate;
+    const std::vector<uint32_t> on = Play(300);
+    Read_Scenario_Rules(RulesINI);
+    ASSERT_NE(Rules.GrowthRate, growth) << "the map no longer changes the rules";
+    std::string why;
+    ASSERT_TRUE(Load_Game(NET_SAVE_SLOT, &why)) << why;
+    EXPECT_EQ(Rules.GrowthRate, growth);
+    EXPECT_TRUE(testsupport::Same_Sums(on, Play(300)));
 }
 
 TEST_F(NetworkSave, PlayersWhoAreNotTheFilesAreRefusedAndNothingChanges)
