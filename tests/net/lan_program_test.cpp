@@ -190,13 +190,6 @@ TEST_F(LanProgram, ASavedNetworkGameResumesOnEveryCopy)
         EXPECT_EQ(after.begin()->first, resumed_at) << Copies[i]->Name << " resumed on another frame";
         EXPECT_GT(resumed_at, before[i].begin()->first);
         EXPECT_LE(resumed_at, before[i].rbegin()->first);
-        // The loaded game is the saved one: its first frame sums as the
-        // first game's did.
-        auto then = before[i].find(resumed_at);
-        ASSERT_NE(then, before[i].end()) << Copies[i]->Name;
-        EXPECT_EQ(after.begin()->second, then->second) << Copies[i]->Name << " resumed another game";
-        // Later frames drift from the first game's after a few dozen
-        // frames on every copy alike (an open fault): told, not asserted.
         int compared = 0, apart = 0;
         for (const auto& [frame, sum] : after) {
             auto earlier = before[i].find(frame);
@@ -204,6 +197,8 @@ TEST_F(LanProgram, ASavedNetworkGameResumesOnEveryCopy)
             ++compared;
             if (earlier->second != sum) ++apart;
         }
+        EXPECT_GT(compared, 10) << Copies[i]->Name;
+        EXPECT_EQ(apart, 0) << Copies[i]->Name << " plays on apart from the game it saved";
         std::printf("%s: the first game summed frames %d-%d, resumed on %d; %d frames of both, %d apart\n",
                     Copies[i]->Name.c_str(), before[i].begin()->first, before[i].rbegin()->first, resumed_at,
                     compared, apart);
