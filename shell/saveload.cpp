@@ -26,6 +26,8 @@
 #include "model/cargo.h"
 #include "model/heapsave.h"
 #include "model/logic.h"
+#include "model/qvfile.h"
+#include "model/qvini.h"
 #include "model/saveload.h"
 #include "model/target.h"
 #include "net/session.h"
@@ -38,6 +40,7 @@
 #include "shell/lifecycle.h"
 #include "shell/loop.h"
 #include "shell/scenario.h"
+#include "shell/scenfile.h"
 #include "shell/select.h"
 #include "shell/rules.h"
 #include "shell/special.h"
@@ -351,10 +354,30 @@ bool Load_Session_Extras(StrawClass& straw, std::string& why)
     return true;
 }
 
-// What a loaded game needs beyond its records: the screen's gadgets, a
-// complete redraw, the bridges counted and the sidebar's pictures.
+// The rules the game is played by: the rules file's, then its scenario's
+// own changes, as its beginning read them. A loaded game does not begin its
+// scenario again, so without this a game resumed in a new session (or
+// after another scenario) would play by other rules than it was saved
+// under. A scenario file no longer at hand leaves the rules file's.
+void Read_Game_Rules()
+{
+    Read_Scenario_Rules(RulesINI);
+    QVINIClass ini;
+    QVFileClass file(CurrentScenario.ScenarioFileName);
+    if (!file.Exists() || ini.Load(file, true) == QVINIClass::LOAD_FAILED) {
+        platform::Debug_Printf("The saved game's scenario \"%s\" cannot be read: the rules file's rules hold\n",
+                               CurrentScenario.ScenarioFileName);
+        return;
+    }
+    Read_Scenario_Rules(ini);
+}
+
+// What a loaded game needs beyond its records: its rules, the screen's
+// gadgets, a complete redraw, the bridges counted and the sidebar's
+// pictures.
 void Finish_Load()
 {
+    Read_Game_Rules();
     Map.Init_Buttons();
     Map.Mark_For_Redraw(true);
     Update_Bridge_Count();

@@ -260,4 +260,34 @@ TEST_F(InternetProgram, ACopyWhosePeerDiesReportsTheConnectionLost)
     EXPECT_EQ(Game(0).Program().Wait(60, false), 0);
 }
 
+// Without a chat program the menu's Internet choice waits in its
+// "Connecting...." box, then says the chat program cannot be run, and its
+// Cancel leads back to the menu.
+TEST(InternetMenu, WithoutAChatProgramTheConnectingBoxGivesWayToAnErrorAndTheMenu)
+{
+    VANTREL_SKIP_UNLESS(platform::Display_Present(), "no X server");
+    // A registry of its own that names no chat program.
+    testsupport::TempDir config;
+    XPlayer game;
+    if (!game.Start({"VANTREL_NET_ADDRESS=" + Local(0), "XDG_CONFIG_HOME=" + config.Path()})) {
+        VANTREL_SKIP_UNLESS(!game.Skipped(), game.Why);
+        FAIL() << game.Why;
+    }
+    ASSERT_TRUE(game.Until([&] { return game.Menu_Up(); })) << "no main menu";
+    auto light = [](const Colour& c) { return c.R > 150 && c.G > 150 && c.B > 150; };
+    // The waiting box's face lies over the menu's first buttons; the error
+    // box reaches higher, over the title.
+    auto connecting = [&] { return light(game.At(320, 165)) && !light(game.At(200, 136)); };
+    auto error = [&] { return light(game.At(200, 136)) && light(game.At(440, 136)); };
+    game.Click(320, 204);
+    EXPECT_TRUE(game.Until_Shown(connecting, 20)) << "no Connecting box";
+    ASSERT_TRUE(game.Until_Shown(error, 60)) << "the Connecting box stays";
+    EXPECT_TRUE(game.Running());
+    // Once: a click again there on the menu would load a saved game.
+    game.Click(320, 225);
+    EXPECT_TRUE(game.Until([&] { return game.Menu_Up(); }, 30)) << "no menu after the error";
+    kill(game.Program().Pid, SIGTERM);
+    EXPECT_EQ(game.Program().Wait(60, false), 0);
+}
+
 }  // namespace

@@ -13,10 +13,12 @@
 #include <signal.h>
 
 #include <array>
+#include <cstdio>
 #include <chrono>
 #include <filesystem>
 #include <vector>
 #include <iterator>
+#include <map>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -26,6 +28,8 @@
 #include "library/memfile.h"
 #include "model/qvini.h"
 #include "net/lanplay.h"
+#include "net/nettest.h"
+#include "support/udprelay.h"
 #include "tools/datakit/skirmish.h"
 
 namespace {
@@ -153,11 +157,29 @@ TEST_F(LanProgram, TwoPlayersResignAndEveryCopyShowsTheScoreOfTheSameGame)
 // Bob saves the game: the save reaches every copy, and each writes its own
 // "SAVEGAME.NET". All three quit and start again; Ann resumes the saved
 // game from her host screen, the others join her again, and every copy
-// plays on from the saved game in step with the others (a copy whose
-// loaded game differed from the others' would find the sums apart and
-// write the out-of-sync report).
+// plays on from the saved game. The copies talk through a relay that reads
+// the state sums they send each other: after the load every copy sums the
+// same frames alike, and, as nobody gives an order after the save in
+// either game, the resumed game sums each frame as the first game did
+// before it was left.
 TEST_F(LanProgram, ASavedNetworkGameResumesOnEveryCopy)
 {
+    for (int i = 0; i < 3; ++i) {
+        kill(Game(i).Program().Pid, SIGTERM);
+        ASSERT_EQ(Game(i).Program().Wait(60, false), 0) << Copies[i]->Name;
+    }
+    auto relay = [&] {
+        return std::make_unique<testsupport::UdpRelay>(
+            std::vector<std::string>{"127.0.0.1", "127.0.0.2", "127.0.0.3"},
+            std::vector<std::string>{"127.0.0.4", "127.0.0.5", "127.0.0.6"},
+            uint16_t(nettest::Test_Port() + PortOffset), testsupport::UdpRelay::Faults{}, 1);
+    };
+    auto first = relay();
+    ASSERT_TRUE(first->Ready()) << "the relay cannot listen";
+    Broadcast = "127.0.0.4-6";
+    const std::string started = Start_Again();
+    ASSERT_TRUE(started.empty()) << started;
+
     const std::string failed = Meet_And_Start();
     ASSERT_TRUE(failed.empty()) << failed;
     Game(1).Click(131, 208);
@@ -169,12 +191,18 @@ TEST_F(LanProgram, ASavedNetworkGameResumesOnEveryCopy)
         EXPECT_TRUE(XPlayer::Until([&] { return saved(i); }, 60)) << Copies[i]->Name << " wrote no saved game";
     }
     std::this_thread::sleep_for(std::chrono::seconds(3));
+    // The first game's sums, before anyone leaves it.
+    std::array<std::map<int32_t, uint32_t>, 3> before;
+    for (size_t i = 0; i < 3; ++i) before[i] = first->Sums_Of(i);
     for (int i = 0; i < 3; ++i) {
         kill(Game(i).Program().Pid, SIGTERM);
         EXPECT_EQ(Game(i).Program().Wait(60, false), 0) << Copies[i]->Name;
         ASSERT_TRUE(saved(i));
     }
+    first.reset();
 
+    auto second = relay();
+    ASSERT_TRUE(second->Ready()) << "the relay cannot listen";
     const std::string again = Start_Again();
     ASSERT_TRUE(again.empty()) << again;
     const std::string resumed = Meet_And_Start({}, true);
@@ -183,6 +211,28 @@ TEST_F(LanProgram, ASavedNetworkGameResumesOnEveryCopy)
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(Out_Of_Step(i)) << Copies[i]->Name << " is out of step";
         EXPECT_TRUE(Game(i).Running()) << Copies[i]->Name;
+    }
+    EXPECT_EQ(second->Differences(), "");
+    const int32_t resumed_at = second->Sums_Of(0).empty() ? -1 : second->Sums_Of(0).begin()->first;
+    for (size_t i = 0; i < 3; ++i) {
+        const std::map<int32_t, uint32_t> after = second->Sums_Of(i);
+        ASSERT_FALSE(after.empty()) << Copies[i]->Name << " sent no sums";
+        ASSERT_FALSE(before[i].empty()) << Copies[i]->Name << " sent no sums before";
+        EXPECT_EQ(after.begin()->first, resumed_at) << Copies[i]->Name << " resumed on another frame";
+        EXPECT_GT(resumed_at, before[i].begin()->first);
+        EXPECT_LE(resumed_at, before[i].rbegin()->first);
+        int compared = 0, apart = 0;
+        for (const auto& [frame, sum] : after) {
+            auto earlier = before[i].find(frame);
+            if (earlier == before[i].end()) continue;
+            ++compared;
+            if (earlier->second != sum) ++apart;
+        }
+        EXPECT_GT(compared, 10) << Copies[i]->Name;
+        EXPECT_EQ(apart, 0) << Copies[i]->Name << " plays on apart from the game it saved";
+        std::printf("%s: the first game summed frames %d-%d, resumed on %d; %d frames of both, %d apart\n",
+                    Copies[i]->Name.c_str(), before[i].begin()->first, before[i].rbegin()->first, resumed_at,
+                    compared, apart);
     }
     for (int i = 0; i < 3; ++i) {
         kill(Game(i).Program().Pid, SIGTERM);
@@ -223,12 +273,15 @@ TEST_F(LanProgram, JoinersWithoutTheHostsMapReceiveItAndPlay)
     ASSERT_TRUE(Game(0).Until_Shown([&] { return Game(0).Count_In(32, 42, 100, 49, Lit) > 6; }));
     std::this_thread::sleep_for(std::chrono::seconds(2));
     Game(0).Click(116, 375);
+    // The join screen's hatched face counts as ground and its list of
+    // players lights the sidebar's third row: only every row tells the map
+    // from the screen a joiner waits on while the file arrives.
     for (int i = 0; i < 3; ++i) {
         XPlayer& game = Game(i);
         EXPECT_TRUE(game.Until_Shown(
             [&] {
                 return game.Count_In(0, 16, 470, 390, [](const Colour& c) { return c.Ground(); }) > 2000 &&
-                       Player_Row_Shown(game, 2);
+                       Player_Row_Shown(game, 0) && Player_Row_Shown(game, 1) && Player_Row_Shown(game, 2);
             },
             90))
             << Copies[i]->Name << " has no map with three players";

@@ -392,6 +392,9 @@ TEST_F(SetupTest, AJoinerHearsOnlyItsHostAndOnlyValuesInRange)
 {
     Session.GameTitle[0] = '\0';
     Session.GameOpen = 0;
+    // Credits the host's options do not hold (a test before may have
+    // taken them), so that a bad packet taken whole would show.
+    Session.Credits = 1000;
     uint8_t network[4];
     uint8_t node[6];
     IpxManager.Endpoint().Local_Address(network, node);

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -18,11 +19,18 @@
 #include "houses/house.h"
 #include "model/logic.h"
 #include "net/session.h"
+#include "platform/files.h"
+#include "shell/event.h"
+#include "shell/globals.h"
 #include "shell/queue.h"
+#include "shell/rules.h"
 #include "shell/saveload.h"
+#include "shell/scenfile.h"
+#include "shell/textstring.h"
 #include "support/bytepipes.h"
 #include "support/kitgame.h"
 #include "support/session.h"
+#include "ui/msglist.h"
 #include "ui/options.h"
 #include "ui/score.h"
 
@@ -133,6 +141,52 @@ TEST_F(NetworkSave, TheSessionAndOptionsComeBackAndThePlayGoesOnAsItWould)
     EXPECT_EQ(PlayerOptions.GameSpeed, 5);
     EXPECT_EQ(Session.Players[1]->HouseID, HOUSE_MULTI2);
     EXPECT_TRUE(Same_Image(image, Game_Image())) << "the loaded game differs from the saved one";
+    EXPECT_TRUE(testsupport::Same_Sums(on, Play(300)));
+}
+
+// The save every machine makes on the save event: one that cannot be
+// written says so on this machine's message list, and the network slot
+// keeps the file it had.
+TEST_F(NetworkSave, ASaveThatCannotBeWrittenSaysSoAndKeepsTheFileItHad)
+{
+    ASSERT_TRUE(Save_Game(NET_SAVE_SLOT, "Network game"));
+    const std::string before = Read_File("SAVEGAME.NET");
+    Play(10);
+    MessageList.Init(0, 0, 6, 80, 14, -1, -1, 0, 0, 0);
+    // Saved without the notice's wait, as under an open dialog.
+    const uint8_t dialog = PendingDialog;
+    PendingDialog = 1;
+    for (platform::FileOperation operation : {platform::FileOperation::OPEN, platform::FileOperation::WRITE,
+                                              platform::FileOperation::RENAME}) {
+        MessageList.Clear();
+        platform::File_Inject_Fault(operation, platform::ERROR_DISK_FULL);
+        EventClass(EventClass::SAVEGAME).Execute();
+        platform::File_Inject_Fault(operation, 0, 0);
+        EXPECT_EQ(Read_File("SAVEGAME.NET"), before);
+        EXPECT_FALSE(std::filesystem::exists("SAVETEMP.$$$"));
+        ASSERT_EQ(MessageList.Num_Messages(), 1) << "the failed save is not told";
+        EXPECT_STREQ(MessageList.Get_Message(0)->Text, Text_String(183));
+    }
+    MessageList.Clear();
+    EventClass(EventClass::SAVEGAME).Execute();
+    PendingDialog = dialog;
+    EXPECT_EQ(MessageList.Num_Messages(), 0);
+    EXPECT_NE(Read_File("SAVEGAME.NET"), before);
+}
+
+// The skirmish map changes the rules (its gold grows faster); a game is
+// resumed in a new session, where the rules file's rules alone hold, and
+// must play by the rules it was saved under.
+TEST_F(NetworkSave, AGameResumedInANewSessionPlaysByItsScenariosRules)
+{
+    ASSERT_TRUE(Save_Game(NET_SAVE_SLOT, "Network game"));
+    const int growth = Rules.GrowthRate;
+    const std::vector<uint32_t> on = Play(300);
+    Read_Scenario_Rules(RulesINI);
+    ASSERT_NE(Rules.GrowthRate, growth) << "the map no longer changes the rules";
+    std::string why;
+    ASSERT_TRUE(Load_Game(NET_SAVE_SLOT, &why)) << why;
+    EXPECT_EQ(Rules.GrowthRate, growth);
     EXPECT_TRUE(testsupport::Same_Sums(on, Play(300)));
 }
 
