@@ -224,6 +224,10 @@ public:
         bool Suppressing;      // its weapon holds its fire near friends' buildings
     };
     SearchFacts Search_Facts() const;
+    // The best of the ground layer's candidates for a whole-map search, or
+    // the best already found (best_value its rating) when none beats it.
+    TARGET Best_On_Ground(const SearchFacts& facts, ThreatType threat, uint32_t kinds, int zone, TechnoClass* best,
+                          int best_value) const;
     bool Evaluate_Object(const SearchFacts& facts, ThreatType threat, uint32_t kinds, int range,
                          const TechnoClass* object, int& value, int zone) const;
     bool Evaluate_Cell(const SearchFacts& facts, ThreatType threat, uint32_t kinds, CELL cell, int range,
