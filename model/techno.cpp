@@ -613,6 +613,9 @@ TARGET TechnoClass::Find_Best_Target(ThreatType threat) const
 
         CELL wall = -1;
         int wall_value = 0;
+        // Rating a cell's wall changes nothing: a searcher that breaks no
+        // walls need not look at any.
+        const bool walls = Breaks_Walls();
         auto rate = [&](int dx, int dy) {
             CELL cell = Offset_Cell(centre, dx, dy);
             if (cell < 0 || !Map.In_Playfield(cell)) return;
@@ -622,7 +625,7 @@ TARGET TechnoClass::Find_Best_Target(ThreatType threat) const
                 best = candidate;
                 best_value = value;
             }
-            if (best == nullptr) {
+            if (best == nullptr && walls) {
                 int worth = Evaluate_Wall_Cell(cell);
                 if (worth > wall_value) {
                     wall = cell;
@@ -1078,20 +1081,24 @@ bool TechnoClass::Evaluate_Cell(const SearchFacts& facts, ThreatType threat, uin
     return false;
 }
 
+bool TechnoClass::Breaks_Walls() const
+{
+    GAME_ASSERT(IsActive);
+    if (!House.Is_Valid() || House->IsHuman) return false;
+    if (!Rules.Diff[House->Difficulty % DIFFICULTY_COUNT].IsWallDestroyer) return false;
+    const WeaponTypeClass* primary = Techno_Type_Class().Primary;
+    if (primary == nullptr || primary->Warhead == nullptr || !primary->Warhead->IsWallBreaker) return false;
+    return primary->Projectile == nullptr || primary->Projectile->IsAntiGround;
+}
+
 int TechnoClass::Evaluate_Wall_Cell(CELL cell) const
 {
     GAME_ASSERT(IsActive);
-    if (!House.Is_Valid() || House->IsHuman) return 0;
-    if (!Rules.Diff[House->Difficulty % DIFFICULTY_COUNT].IsWallDestroyer) return 0;
-    if (!Map.Is_Valid_Cell(cell)) return 0;
+    if (!Breaks_Walls() || !Map.Is_Valid_Cell(cell)) return 0;
     const CellClass& place = Map[cell];
     if (place.OverlayType == CELL_OVERLAY_NONE) return 0;
     const OverlayTypeClass* overlay = OverlayTypeClass::From_Index(place.OverlayType);
     if (overlay == nullptr || !overlay->IsWall || House->Is_Ally(int(place.OwnerHouse))) return 0;
-
-    const WeaponTypeClass* primary = Techno_Type_Class().Primary;
-    if (primary == nullptr || primary->Warhead == nullptr || !primary->Warhead->IsWallBreaker) return 0;
-    if (primary->Projectile != nullptr && !primary->Projectile->IsAntiGround) return 0;
     int distance = Distance_Between(Center_Coord(), Cell_Center_Coord(cell));
     int range = Weapon_Range(0);
     if (distance > range) return 0;

@@ -234,6 +234,9 @@ public:
                        TechnoClass*& object, int& value, int zone) const;
     // A computer house's worth of shooting the wall in the cell; 0 none.
     int Evaluate_Wall_Cell(CELL cell) const;
+    // Whether any wall can be worth a shot to it (Evaluate_Wall_Cell's
+    // tests of the object alone).
+    bool Breaks_Walls() const;
     // How much a target in the cell is worth with allied buildings near:
     // halved for each, for weapons that suppress fire near friends.
     FixedClass Friendly_Fire_Factor(CELL cell) const;
