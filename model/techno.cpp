@@ -751,7 +751,12 @@ TARGET TechnoClass::Best_On_Ground(const SearchFacts& facts, ThreatType threat, 
     const WorthBound bound(facts.Owner, threat);
     int64_t most_worth = 0;
     int most_cells = 0;
-    for (int index = 0; index < ground.Count(); ++index) {
+    const int count = ground.Count();
+    for (int index = 0; index < count; ++index) {
+        // The objects lie apart in memory: the ones a few places on are
+        // fetched while this one is looked at.
+        constexpr int AHEAD = 6;
+        if (index + AHEAD < count) __builtin_prefetch(ground[index + AHEAD]);
         ObjectClass* object = ground[index];
         if (object == nullptr || object == this || !Is_Combat_Kind(object->What_Am_I())) continue;
         // What Evaluate_Object turns down first.
