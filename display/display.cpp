@@ -255,14 +255,6 @@ void DisplayClass::Refresh_Cells(CELL cell, const int16_t* list)
     }
 }
 
-bool DisplayClass::In_View(CELL cell) const
-{
-    if (cell < 0 || cell >= MAP_CELL_TOTAL) return false;
-    int x = (cell & 127) * 256 - (Coord_X(TacticalCoord) & 0xFF00);
-    int y = ((cell >> 7) & 127) * 256 - (Coord_Y(TacticalCoord) & 0xFF00);
-    return x >= 0 && x <= TacLeptonWidth + 255 && y >= 0 && y <= TacLeptonHeight + 255;
-}
-
 bool DisplayClass::Coord_To_Pixel(COORDINATE coord, int& x, int& y) const
 {
     x = y = 0;

@@ -124,7 +124,13 @@ public:
     // and takes it out again.
     bool Submit(ObjectClass* object, LayerType layer);
     void Remove(ObjectClass* object, LayerType layer);
-    bool In_View(CELL cell) const;
+    bool In_View(CELL cell) const
+    {
+        if (cell < 0 || cell >= MAP_CELL_TOTAL) return false;
+        int x = (cell & 127) * 256 - (Coord_X(TacticalCoord) & 0xFF00);
+        int y = ((cell >> 7) & 127) * 256 - (Coord_Y(TacticalCoord) & 0xFF00);
+        return x >= 0 && x <= TacLeptonWidth + 255 && y >= 0 && y <= TacLeptonHeight + 255;
+    }
     bool Is_Cell_Marked(CELL cell) { return CellRedraw.Length() > 0 && CellRedraw.Is_True(unsigned(cell)); }
     // The pixel offset of a coordinate from the view's corner; false when it
     // is 0 or more than two cells off the view.

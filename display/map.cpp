@@ -89,14 +89,6 @@ bool MapClass::Decode_Pointers()
     return true;
 }
 
-bool MapClass::In_Playfield(int cell) const
-{
-    if (cell < 0 || cell >= MAP_CELL_TOTAL) return false;
-    unsigned x = unsigned(cell & 127) - unsigned(PlayfieldX);
-    unsigned y = unsigned(cell >> 7) - unsigned(PlayfieldY);
-    return x < unsigned(PlayfieldWidth) && y < unsigned(PlayfieldHeight);
-}
-
 void MapClass::Reveal_Area(CELL cell, int radius, HouseClass* house, bool incremental)
 {
     if (!In_Playfield(cell) || radius <= 0 || radius > SIGHT_RANGE_MAX) return;

@@ -126,7 +126,13 @@ public:
     bool Is_Valid_Cell(int cell) const { return cell >= 0 && cell < Cells.Length(); }
 
     // Inside the playfield rectangle (cells 0..16383 only).
-    bool In_Playfield(int cell) const;
+    bool In_Playfield(int cell) const
+    {
+        if (cell < 0 || cell >= MAP_CELL_TOTAL) return false;
+        unsigned x = unsigned(cell & 127) - unsigned(PlayfieldX);
+        unsigned y = unsigned(cell >> 7) - unsigned(PlayfieldY);
+        return x < unsigned(PlayfieldWidth) && y < unsigned(PlayfieldHeight);
+    }
     // The sight of an object: reveals the cells within the radius (1..10).
     void Reveal_Area(CELL cell, int radius, HouseClass* house, bool incremental);
     // A gap generator's jamming; the radius is held to the sight table's 10.

@@ -174,7 +174,10 @@ void HouseClass::Multiplayer_Defeat()
             Session.NumPlayers = 0;
         }
     }
-    Map.Render();
+    // The screen is marked to be drawn whole, which the next frame's drawing
+    // does; only when the game ends with this frame is it drawn here, since
+    // the end follows the frame's logic with no drawing between.
+    if (PlayerWins || PlayerLoses || PlayerRestarts) Map.Render();
 }
 
 void HouseClass::Tally_Score()

@@ -31,14 +31,6 @@ int Cosine(uint8_t facing) { return SineTable[uint8_t(facing + 64)]; }
 
 }  // namespace
 
-int Distance_Between(COORDINATE coord1, COORDINATE coord2)
-{
-    int dx = std::abs(int(Coord_X(coord1)) - int(Coord_X(coord2)));
-    int dy = std::abs(int(Coord_Y(coord1)) - int(Coord_Y(coord2)));
-    if (dy > dx) return dy + dx / 2;
-    return dx + dy / 2;
-}
-
 void Move_Point(uint16_t& x, uint16_t& y, uint8_t facing, int16_t distance)
 {
     // Signed shifts round toward minus infinity: one lepton north moves

@@ -87,7 +87,15 @@ constexpr COORDINATE Coord_Snap(COORDINATE coord) { return (coord & 0xFF00FF00u)
 
 // The lepton distance between two points: the larger axis difference plus
 // half the smaller, each axis difference taken over unsigned 16-bit halves.
-int Distance_Between(COORDINATE coord1, COORDINATE coord2);
+inline int Distance_Between(COORDINATE coord1, COORDINATE coord2)
+{
+    int dx = int(Coord_X(coord1)) - int(Coord_X(coord2));
+    int dy = int(Coord_Y(coord1)) - int(Coord_Y(coord2));
+    dx = dx < 0 ? -dx : dx;
+    dy = dy < 0 ? -dy : dy;
+    if (dy > dx) return dy + dx / 2;
+    return dx + dy / 2;
+}
 
 // Moves a point the distance (signed leptons) along the facing by the sine
 // table; the halves wrap at 16 bits.

@@ -50,6 +50,37 @@ int Sign(int value) { return (value > 0) - (value < 0); }
 
 bool Is_Diagonal(int direction) { return (direction & 1) != 0; }
 
+// What Can_Enter_Cell answered for each cell during the running search:
+// nothing the searcher or the map holds changes while it searches, and the
+// traces ask of the same cells many times. Every kind answers the same
+// whatever the facing asked about.
+struct EntryAnswers {
+    const FootClass* Searcher = nullptr;
+    uint32_t Search = 0;
+    uint32_t Asked[MAP_CELL_TOTAL] = {};  // the search that asked, or older
+    uint8_t Answer[MAP_CELL_TOTAL] = {};
+};
+EntryAnswers Answers;
+
+// The answers are kept for a searcher while it searches.
+class SearchAnswers {
+public:
+    explicit SearchAnswers(const FootClass* searcher) : Previous(Answers.Searcher)
+    {
+        if (++Answers.Search == 0) {
+            std::memset(Answers.Asked, 0, sizeof(Answers.Asked));
+            Answers.Search = 1;
+        }
+        Answers.Searcher = searcher;
+    }
+    ~SearchAnswers() { Answers.Searcher = Previous; }
+    SearchAnswers(const SearchAnswers&) = delete;
+    SearchAnswers& operator=(const SearchAnswers&) = delete;
+
+private:
+    const FootClass* Previous;
+};
+
 
 }  // namespace
 
@@ -62,7 +93,16 @@ int Cell_Direction(CELL from, CELL to)
 int FootClass::Path_Cell_Cost(int cell, int facing, int threat, int threshold) const
 {
     if (cell < 0 || cell >= MAP_CELL_TOTAL) return 0;
-    int result = Can_Enter_Cell(CELL(cell), facing);
+    int result;
+    if (Answers.Searcher == this) {
+        if (Answers.Asked[cell] != Answers.Search) {
+            Answers.Answer[cell] = uint8_t(Can_Enter_Cell(CELL(cell), facing));
+            Answers.Asked[cell] = Answers.Search;
+        }
+        result = Answers.Answer[cell];
+    } else {
+        result = Can_Enter_Cell(CELL(cell), facing);
+    }
     if (result < 0 || result > MOVE_NO) return 0;
     COORDINATE centre = Cell_Center_Coord(CELL(cell));
     if (result < MOVE_MOVING_BLOCK && Distance_Between(centre, Center_Coord()) > NEAR_RADIUS) threshold = MOVE_MOVING_BLOCK;
@@ -330,6 +370,7 @@ PathRecord* FootClass::Search_Path_Within(CELL goal, uint8_t* buffer, int size, 
     // The end mark needs a byte of its own.
     if (buffer == nullptr || size < 1) return nullptr;
     ++PathSearchCount;
+    const SearchAnswers answers(this);
     CycleStopwatchClass* const timers = Shown_Cycle_Timers();
     if (timers != nullptr) timers[CYCLE_TIMER_PATH].Start();
 

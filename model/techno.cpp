@@ -1,5 +1,8 @@
 #include "model/techno.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "buildings/building.h"
 #include "display/display.h"
 #include "editor/mapedit.h"
@@ -27,6 +30,7 @@
 #include "units/aircraft.h"
 #include "units/infantry.h"
 #include "units/unit.h"
+#include "units/vessel.h"
 #include "model/logic.h"
 
 namespace {
@@ -609,6 +613,9 @@ TARGET TechnoClass::Find_Best_Target(ThreatType threat) const
 
         CELL wall = -1;
         int wall_value = 0;
+        // Rating a cell's wall changes nothing: a searcher that breaks no
+        // walls need not look at any.
+        const bool walls = Breaks_Walls();
         auto rate = [&](int dx, int dy) {
             CELL cell = Offset_Cell(centre, dx, dy);
             if (cell < 0 || !Map.In_Playfield(cell)) return;
@@ -618,7 +625,7 @@ TARGET TechnoClass::Find_Best_Target(ThreatType threat) const
                 best = candidate;
                 best_value = value;
             }
-            if (best == nullptr) {
+            if (best == nullptr && walls) {
                 int worth = Evaluate_Wall_Cell(cell);
                 if (worth > wall_value) {
                     wall = cell;
@@ -653,15 +660,134 @@ TARGET TechnoClass::Find_Best_Target(ThreatType threat) const
             }
         }
     }
+    return Best_On_Ground(facts, threat, kinds, zone, best, best_value);
+}
+
+namespace {
+
+// The most a candidate's worth (before its distance divides it) can be in
+// a search: the points of every type of its kind, its bonus and any cargo's
+// worth, then each raise a search may give taken at its most (the enemy's
+// threefold, a power plant's output, the base's bias).
+struct WorthBound {
+    // The most points of a type of each kind.
+    int64_t Points[RTTI_COUNT];
+
+    WorthBound(const HouseClass* house, ThreatType threat)
+    {
+        std::fill(std::begin(Points), std::end(Points), int64_t(INT32_MIN));
+        auto take = [this](RTTIType kind, const auto& heap) {
+            for (int i = 0; i < heap.Count(); ++i) {
+                const TechnoTypeClass* type = heap.Active_Ptr(i);
+                Points[kind] = std::max(Points[kind], int64_t(type->ThreatPoints) + type->ValuePoints);
+            }
+        };
+        take(RTTI_UNIT, UnitTypes);
+        take(RTTI_INFANTRY, InfantryTypes);
+        take(RTTI_BUILDING, BuildingTypes);
+        take(RTTI_AIRCRAFT, AircraftTypes);
+        take(RTTI_VESSEL, VesselTypes);
+        Enemy = house != nullptr && house->Enemy != 255;
+        if ((threat & THREAT_POWER) != 0) {
+            int power = 0;
+            for (int i = 0; i < BuildingTypes.Count(); ++i) power = std::max(power, int(BuildingTypes.Active_Ptr(i)->PowerOutput));
+            Power = 1000 * int64_t(power);
+        }
+    }
+
+    int64_t Raw(const TechnoClass& candidate) const
+    {
+        int64_t points = Points[candidate.What_Am_I()];
+        // The cargo's worth counts for the houses that look inside.
+        if (candidate.Cargo.Is_Something_Attached()) points = std::max(points, int64_t(candidate.Target_Value()));
+        return points + candidate.TargetBonus;
+    }
+
+    // The most worth a candidate of so many raw points can be given.
+    int64_t Most(int64_t raw) const
+    {
+        int64_t worth = raw;
+        if (Enemy) worth = std::max(worth, (worth + 500) * 3);
+        worth = Clamp_Int(worth + Power);
+        return std::max(worth, int64_t(Scale_By(int(worth), Rules.BaseBias)));
+    }
+
+    // The searcher's house has an enemy.
+    bool Enemy = false;
+    // What a power plant's output adds at most.
+    int64_t Power = 0;
+};
+
+// The most a candidate so many cells away can be rated (see the end of
+// Evaluate_Object).
+int Rating_Bound(int64_t worth, int cells)
+{
+    const int64_t rating = worth * 32000 / (cells + 1);
+    return rating < 1 ? 1 : Clamp_Int(rating);
+}
+
+}  // namespace
+
+// The whole-map search over the ground layer, in the result as the walk of
+// the layer in its order taking each candidate rated above the best so far:
+// the candidates are rated nearest first, and once even the worthiest
+// candidate could not be rated as high as the best at the distance reached,
+// nothing farther can be chosen. Among equal ratings the one earlier in the
+// layer wins, as it does in the walk. Rating a candidate changes nothing, so
+// the order in which they are rated does not matter.
+TARGET TechnoClass::Best_On_Ground(const SearchFacts& facts, ThreatType threat, uint32_t kinds, int zone,
+                                   TechnoClass* best, int best_value) const
+{
     const LayerClass& ground = DisplayLayers[LAYER_GROUND];
-    for (int index = 0; index < ground.Count(); ++index) {
+    struct Candidate {
+        int Cells;
+        int Index;
+        int64_t Worth;  // the most its worth can be
+    };
+    thread_local std::vector<Candidate> candidates;
+    thread_local std::vector<Candidate> ordered;
+    thread_local std::vector<int> starts;
+    candidates.clear();
+    const WorthBound bound(facts.Owner, threat);
+    int64_t most_worth = 0;
+    int most_cells = 0;
+    const int count = ground.Count();
+    for (int index = 0; index < count; ++index) {
+        // The objects lie apart in memory: the ones a few places on are
+        // fetched while this one is looked at.
+        constexpr int AHEAD = 6;
+        if (index + AHEAD < count) __builtin_prefetch(ground[index + AHEAD]);
         ObjectClass* object = ground[index];
         if (object == nullptr || object == this || !Is_Combat_Kind(object->What_Am_I())) continue;
-        TechnoClass* candidate = static_cast<TechnoClass*>(object);
+        // What Evaluate_Object turns down first.
+        if (!object->IsActive || object->IsInLimbo || (kinds & Kind_Bit(object->What_Am_I())) == 0) continue;
+        const TechnoClass* candidate = static_cast<const TechnoClass*>(object);
+        const int cells = Distance_Between(facts.Centre, candidate->Center_Coord()) / 256;
+        const int64_t worth = bound.Most(bound.Raw(*candidate));
+        most_worth = std::max(most_worth, worth);
+        most_cells = std::max(most_cells, cells);
+        candidates.push_back({cells, index, worth});
+    }
+
+    // Nearest first, each distance in layer order.
+    starts.assign(size_t(most_cells) + 2, 0);
+    for (const Candidate& c : candidates) ++starts[size_t(c.Cells) + 1];
+    for (size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+    ordered.resize(candidates.size());
+    for (const Candidate& c : candidates) ordered[size_t(starts[size_t(c.Cells)]++)] = c;
+
+    // An aircraft already taken came before the whole layer.
+    int best_index = best != nullptr ? -1 : ground.Count();
+    for (const Candidate& c : ordered) {
+        if (best != nullptr && Rating_Bound(most_worth, c.Cells) < best_value) break;
+        if (best != nullptr && Rating_Bound(c.Worth, c.Cells) < best_value) continue;
+        TechnoClass* candidate = static_cast<TechnoClass*>(ground[c.Index]);
         int value = 0;
-        if (Evaluate_Object(facts, threat, kinds, -1, candidate, value, zone) && value > best_value) {
+        if (!Evaluate_Object(facts, threat, kinds, -1, candidate, value, zone)) continue;
+        if (value > best_value || (value == best_value && c.Index < best_index)) {
             best = candidate;
             best_value = value;
+            best_index = c.Index;
         }
     }
     return best != nullptr ? As_Target(best) : TARGET_NONE;
@@ -960,20 +1086,24 @@ bool TechnoClass::Evaluate_Cell(const SearchFacts& facts, ThreatType threat, uin
     return false;
 }
 
+bool TechnoClass::Breaks_Walls() const
+{
+    GAME_ASSERT(IsActive);
+    if (!House.Is_Valid() || House->IsHuman) return false;
+    if (!Rules.Diff[House->Difficulty % DIFFICULTY_COUNT].IsWallDestroyer) return false;
+    const WeaponTypeClass* primary = Techno_Type_Class().Primary;
+    if (primary == nullptr || primary->Warhead == nullptr || !primary->Warhead->IsWallBreaker) return false;
+    return primary->Projectile == nullptr || primary->Projectile->IsAntiGround;
+}
+
 int TechnoClass::Evaluate_Wall_Cell(CELL cell) const
 {
     GAME_ASSERT(IsActive);
-    if (!House.Is_Valid() || House->IsHuman) return 0;
-    if (!Rules.Diff[House->Difficulty % DIFFICULTY_COUNT].IsWallDestroyer) return 0;
-    if (!Map.Is_Valid_Cell(cell)) return 0;
+    if (!Breaks_Walls() || !Map.Is_Valid_Cell(cell)) return 0;
     const CellClass& place = Map[cell];
     if (place.OverlayType == CELL_OVERLAY_NONE) return 0;
     const OverlayTypeClass* overlay = OverlayTypeClass::From_Index(place.OverlayType);
     if (overlay == nullptr || !overlay->IsWall || House->Is_Ally(int(place.OwnerHouse))) return 0;
-
-    const WeaponTypeClass* primary = Techno_Type_Class().Primary;
-    if (primary == nullptr || primary->Warhead == nullptr || !primary->Warhead->IsWallBreaker) return 0;
-    if (primary->Projectile != nullptr && !primary->Projectile->IsAntiGround) return 0;
     int distance = Distance_Between(Center_Coord(), Cell_Center_Coord(cell));
     int range = Weapon_Range(0);
     if (distance > range) return 0;

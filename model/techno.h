@@ -224,12 +224,19 @@ public:
         bool Suppressing;      // its weapon holds its fire near friends' buildings
     };
     SearchFacts Search_Facts() const;
+    // The best of the ground layer's candidates for a whole-map search, or
+    // the best already found (best_value its rating) when none beats it.
+    TARGET Best_On_Ground(const SearchFacts& facts, ThreatType threat, uint32_t kinds, int zone, TechnoClass* best,
+                          int best_value) const;
     bool Evaluate_Object(const SearchFacts& facts, ThreatType threat, uint32_t kinds, int range,
                          const TechnoClass* object, int& value, int zone) const;
     bool Evaluate_Cell(const SearchFacts& facts, ThreatType threat, uint32_t kinds, CELL cell, int range,
                        TechnoClass*& object, int& value, int zone) const;
     // A computer house's worth of shooting the wall in the cell; 0 none.
     int Evaluate_Wall_Cell(CELL cell) const;
+    // Whether any wall can be worth a shot to it (Evaluate_Wall_Cell's
+    // tests of the object alone).
+    bool Breaks_Walls() const;
     // How much a target in the cell is worth with allied buildings near:
     // halved for each, for weapons that suppress fire near friends.
     FixedClass Friendly_Fire_Factor(CELL cell) const;

@@ -247,8 +247,13 @@ TEST_F(Defeat, TheGameEndsWithTheLastSurvivorOrTheLastAlliance)
             Multi[c.Allied[0]]->Allies |= House_Bit(HOUSE_MULTI1 + c.Allied[1]);
             if (!c.OneWay) Multi[c.Allied[1]]->Allies |= House_Bit(HOUSE_MULTI1 + c.Allied[0]);
         }
+        Map.RedrawAll = 0;
         Multi[c.Defeated]->Multiplayer_Defeat();
         EXPECT_TRUE(Multi[c.Defeated]->IsDefeated);
+        // The screen is marked to be drawn whole by the frame's drawing; a
+        // defeat that ends the game draws it at once, as no drawing comes
+        // between the frame's logic and the game's end.
+        EXPECT_EQ(Map.RedrawAll, c.Ends ? 0u : 1u);
         EXPECT_EQ(PlayerWins, c.Ends && c.Wins);
         EXPECT_EQ(PlayerLoses, c.Ends && !c.Wins);
         // The finished game is scored for the people in it.

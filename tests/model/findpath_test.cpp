@@ -415,3 +415,22 @@ TEST_F(PathFinder, SearchesDoNotDependOnEarlierOnes)
         ASSERT_EQ(run(queries[i]), forward[i]) << "search " << i;
     }
 }
+
+TEST_F(PathFinder, ACellThatChangedBetweenTwoSearchesIsAskedAgain)
+{
+    // A search asks of each cell once; the next search of the same mover
+    // asks again and finds the rock put on the line since.
+    const CELL from = XY(20, 20);
+    const CELL goal = XY(30, 20);
+    Walked open = Walk_Path(Search(from, goal));
+    EXPECT_EQ(open.End, goal);
+    EXPECT_EQ(open.Moves, 10);
+    Rock(25, 19, 25, 21);
+    const PathRecord* round = Search(from, goal);
+    EXPECT_EQ(Walk_Path(round).End, goal);
+    CELL at = round->Start;
+    for (int i = 0; i < round->Length && round->Moves[i] != PATH_MOVE_END; ++i) {
+        at = Adjacent_Cell(at, round->Moves[i]);
+        EXPECT_NE(Map[at].LandType, LAND_ROCK) << "move " << i;
+    }
+}

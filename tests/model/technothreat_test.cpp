@@ -13,7 +13,7 @@
 namespace {
 
 class Threats : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         // The computer house's vehicle looks for the player's.
@@ -196,6 +196,83 @@ TEST_F(Threats, TheWholeMapSearchTakesTheStrictlyBest)
     // Infantry are not asked for.
     EXPECT_EQ(Hunter->FootClass::Find_Best_Target(THREAT_INFANTRY), TARGET_NONE);
 }
+
+// The whole-map search rates the nearest first and stops where nothing
+// farther can be rated as high: its choice must stay that of a walk of the
+// ground layer in its order, keeping a candidate rated above all before it.
+struct WholeMapCase {
+    const char* What;
+    UnitClass* (*Set_Up)(Threats& t);  // the candidate to be chosen
+};
+
+const WholeMapCase WHOLE_MAP_CASES[] = {
+    {"a far candidate tied with a nearer one and earlier in the layer",
+     [](Threats& t) {
+         t.Prey(3, 10, 0);  // 30 at 10 cells: 30 * 32000 / 11
+         UnitClass* far = t.Prey(3, 0, -21);
+         far->TargetBonus = 30;  // 60 at 21 cells: the same rating
+         return far;
+     }},
+    {"a far candidate worth most through its bonus",
+     [](Threats& t) {
+         t.Prey(5, 2, 0);
+         t.Prey(4, 0, 3);
+         UnitClass* far = t.Prey(3, 30, 30);
+         far->TargetBonus = 2000;
+         return far;
+     }},
+    {"a far carrier worth most through its passengers",
+     [](Threats& t) {
+         t.Prey(5, 2, 0);
+         UnitClass* carrier = t.Prey(3, -35, 10);
+         InfantryClass* passenger = new InfantryClass(0, 1);
+         if (passenger == nullptr) return carrier;
+         InfantryTypeClass::Type_By_Index(0)->ThreatPoints = 4000;
+         carrier->Cargo.Attach_Chain(passenger);
+         t.World.Player->IQ = Rules.IQContentScan;  // the carrier's house looks inside
+         return carrier;
+     }},
+    {"the nearest where the far ones are worth no more",
+     [](Threats& t) {
+         UnitClass* near = t.Prey(3, 0, 1);
+         t.Prey(5, 0, -30);
+         t.Prey(5, 30, 30);
+         return near;
+     }},
+};
+
+void PrintTo(const WholeMapCase& c, std::ostream* out) { *out << c.What; }
+
+class WholeMapSearch : public Threats, public ::testing::WithParamInterface<WholeMapCase> {};
+
+TEST_P(WholeMapSearch, ChoosesAsTheLayersWalkDoes)
+{
+    UnitClass* expected = GetParam().Set_Up(*this);
+    // A few of the hunter's own around it.
+    World.Place_Unit(3, 2, 41, 40);
+    World.Place_Unit(4, 2, 39, 41);
+    const ThreatType threat = THREAT_VEHICLES;
+    const int zone = Map[Cell_Of_Coord(Hunter->Center_Coord())].ZoneNumber;
+    TechnoClass* walked = nullptr;
+    int best = 0;
+    const LayerClass& ground = DisplayLayers[LAYER_GROUND];
+    for (int index = 0; index < ground.Count(); ++index) {
+        ObjectClass* object = ground[index];
+        if (object == Hunter || !Is_Combat_Kind(object->What_Am_I())) continue;
+        TechnoClass* candidate = static_cast<TechnoClass*>(object);
+        int value = 0;
+        if (Hunter->Evaluate_Object(threat, Threat_Kind_Set(threat) | 1u << RTTI_AIRCRAFT, -1, candidate, value,
+                                    zone) &&
+            value > best) {
+            walked = candidate;
+            best = value;
+        }
+    }
+    EXPECT_EQ(walked, expected);
+    EXPECT_EQ(Hunter->FootClass::Find_Best_Target(threat), As_Target(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WholeMapSearch, ::testing::ValuesIn(WHOLE_MAP_CASES));
 
 TEST_F(Threats, FriendlyFireCountsAlliedBuildingsNearTheTarget)
 {
