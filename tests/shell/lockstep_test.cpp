@@ -56,7 +56,11 @@ class ScriptedPeer {
 public:
     ScriptedPeer(int host, int protocol, int lead, int send_rate, uint32_t own_id, uint32_t local_id)
         : Protocol(protocol), Lead(lead), Step(protocol == COMM_PROTOCOL_MULTI_E_COMP ? send_rate : 1), OwnID(own_id),
-          LocalID(local_id), Manager(198, 520, 10, 8, 0x8813, 0xAA00)
+          LocalID(local_id),
+          // Room for every packet this machine sends while a loaded test
+          // machine keeps the peer's thread waiting: a frame whose sum it
+          // never read would hold it for good.
+          Manager(198, 520, 10, 64, 0x8813, 0xAA00)
     {
         Manager.Set_Network_Address(Local_Address(host), Test_Port());
         Ready = Manager.Init() && Manager.Create_Connection(HOUSE_MULTI1, "Local", Node_Of(2));
