@@ -650,7 +650,10 @@ bool DisplayClass::Passes_Proximity_Check(const ObjectTypeClass* type) const
     // The same rule the placement order is held to when it is carried out.
     const HouseClass* house = HouseClass::Find_By_Type(PendingHouse);
     if (house == nullptr) house = PlayerPtr;
-    return ::Passes_Proximity_Check(type, CELL(CursorCell + CursorOffset), house, CursorFootprint);
+    // The nearness of the base counts the foundation only, as the
+    // placement order does; the cursor may show the bib besides.
+    const int16_t* footprint = PendingObjectPtr != nullptr ? PendingObjectPtr->Occupy_List() : CursorFootprint;
+    return ::Passes_Proximity_Check(type, CELL(CursorCell + CursorOffset), house, footprint);
 }
 
 void DisplayClass::Sell_Mode_Control(int mode)

@@ -406,9 +406,13 @@ void BulletClass::Satellite_Reveal()
     if (Payback == nullptr || !Payback->House.Is_Valid()) return;
     // The house logic of every machine reads these flags.
     HouseClass* house = Payback->House.operator->();
+    // Read before the flag is set: once it is, the radar counts as active
+    // and the house logic never switches a dark radar on by itself.
+    bool radar_dark = !Map.Is_Radar_Active();
     house->IsMapRevealed = 1;
     house->IsGPSActive = 1;
     if (house != PlayerPtr) return;
+    if (radar_dark) Map.Radar_Activate(1);
     Play_Sound_Effect(Sound_Effect_By_Name("SATTACT2"));
     for (int cell = 0; cell < MAP_CELL_TOTAL; ++cell) {
         if (Map.Is_Valid_Cell(cell)) Map.Map_Cell(CELL(cell), house);

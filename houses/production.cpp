@@ -181,7 +181,10 @@ bool HouseClass::Start_Placement(BuildingClass* builder, BuildingClass* building
     Map.PendingObjectPtr = building;
     Map.PendingObject = &building->Type_Class();
     Map.PendingHouse = int8_t(Class.ID);
-    Map.Set_Cursor_Shape(building->Occupy_List());
+    // The cursor covers every cell the building will need, its bib too:
+    // a square drawn clear where the bib cannot lie would promise a spot
+    // the placement then refuses.
+    Map.Set_Cursor_Shape(building->Occupy_List(true));
     Map.Set_Cursor_Pos(Cell_Of_Coord(builder->Center_Coord()));
     builder->Mark_On_Map(MARK_REDRAW);
     return true;

@@ -237,6 +237,14 @@ TEST_F(SkirmishBase, EveryStructureOfTheStripIsBuiltTakenUpWhenReadyAndPlaced)
         // The pointer's cell is the footprint's corner less the cursor's
         // offset: the placement order names the corner the cursor shows.
         ASSERT_TRUE(Pixel(Cell_Center_Coord(CELL(site - Map.CursorOffset)), x, y));
+        // Over the spot the cursor covers every cell the placement needs,
+        // the bib's too, so a taken one shows red before the click.
+        platform::Manual_Clock_Advance(600);
+        Input(platform::InputEvent::POINTER_MOVE, x, y);
+        Main_Loop();
+        for (const int16_t* offset = type->Occupied_Cells(true); *offset != REFRESH_EOL; ++offset) {
+            EXPECT_TRUE(Map[CELL(site + *offset)].HasPlacementCursor) << "offset " << *offset;
+        }
         Click(x, y);
         // A wall becomes the cell's overlay.
         auto stands = [&] {

@@ -510,6 +510,7 @@ TEST_F(Projectiles, TheSatelliteRevealsTheMapToItsFirersHouse)
     for (bool own : {false, true}) {
         SCOPED_TRACE(own ? "the player's" : "another house's");
         for (HouseClass* house : {World.Player, World.Enemy}) house->IsMapRevealed = house->IsGPSActive = 0;
+        Map.Radar_Activate(4);  // no dome: the radar is dark
         BulletClass* satellite = nullptr;
         UnitClass* firer = World.Place_Unit(0, own ? 1 : 2, 40, 4);
         satellite = new BulletClass(BULLET_GPS_SATELLITE, Cell_As_Target(FightWorld::Cell(40, 0)), firer, 0, 1, 100);
@@ -525,6 +526,7 @@ TEST_F(Projectiles, TheSatelliteRevealsTheMapToItsFirersHouse)
         EXPECT_TRUE(house->IsGPSActive);
         EXPECT_FALSE(other->IsMapRevealed);
         EXPECT_EQ(bool(Map[FightWorld::Cell(100, 100)].IsRevealed), own);
+        EXPECT_EQ(Map.RadarOn || Map.TurningOn, own) << "only the player's own satellite lights its radar";
         firer->Limbo();
         delete firer;
     }
