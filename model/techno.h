@@ -110,7 +110,9 @@ public:
     void Detach(TARGET target, bool everything = true) override;
     bool May_Hold(TARGET target) const
     {
-        return ObjectClass::May_Hold(target) || target == Target || target == SuspendedTarget || Radio != nullptr;
+        // A radio contact is only broken for the object in contact itself.
+        return ObjectClass::May_Hold(target) || target == Target || target == SuspendedTarget ||
+               (Radio != nullptr && As_Target(Radio) == target);
     }
     void Record_Kill(TechnoClass* source) override;
     void Force_Uncloak() override;
