@@ -469,6 +469,10 @@ bool Execute_Due_Events(int count, int first, ConnectionManagerClass* manager, b
                 if (result == INFO_ALONE) {
                     event.IsExecuted = 1;
                     if (manager != nullptr) Leave_All_Peers(*manager);
+                    // Alone, this machine agrees with nobody: the sums the
+                    // peers sent before they were left, up to their lead,
+                    // ask nothing of the player again.
+                    CRCGraceEnd = INT32_MAX;
                     return true;
                 }
                 break;

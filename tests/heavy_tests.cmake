@@ -9,6 +9,7 @@ set_tests_properties(
   "LanProgram.ASavedNetworkGameResumesOnEveryCopy"
   "LanProgram.JoinersWithoutTheHostsMapReceiveItAndPlay"
   "LanProgram.BothSurvivorsOfAKilledCopyTakeItsHouseOverInStep"
+  "LanRelay.OrdersAlteredOnTheirWayToOneCopyPartItsGameAndEveryCopyReportsItOutOfSync"
   PROPERTIES PROCESSORS 6)
 set_tests_properties(
   "InternetProgram.TwoCopiesTheChatProgramStartsPlayInStepToTheEndAndReportTheSameGame"

@@ -4,7 +4,8 @@
 // orders from every player agrees on every frame on every machine, and a
 // playback of the host's recording, in this process, sums the same; with the
 // relay dropping, duplicating and reordering datagrams the game still agrees
-// and ends.
+// and ends; with the relay altering one copy's orders, every copy reports
+// the game out of sync.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -183,6 +184,101 @@ TEST_F(LanRelay, DatagramsDroppedDuplicatedAndReorderedLeaveTheGameInStepToItsEn
     EXPECT_GT(counts.Duplicated, 0);
     EXPECT_GT(counts.Reordered, 0);
     EXPECT_GT(agreed, 300);
+}
+
+// The game's out-of-sync box: its light frame's top and bottom bars across
+// the middle of the view.
+bool Out_Of_Sync_Box_Shown(XPlayer& game)
+{
+    auto light = [](const program::Colour& c) { return c.R > 120 && c.G > 120 && c.B > 120; };
+    return game.Count_In(200, 140, 440, 146, light) > 1400 && game.Count_In(200, 250, 440, 256, light) > 1400;
+}
+
+// The value after "label" in a report, or empty.
+std::string Report_Value(const std::string& report, const std::string& label)
+{
+    const size_t at = report.find(label);
+    if (at == std::string::npos) return "";
+    const size_t from = report.find_first_not_of(' ', at + label.size());
+    return report.substr(from, report.find('\n', from) - from);
+}
+
+// The relay sends Ann's move orders on to Cid with another cell: Cid's
+// units go elsewhere and its game parts from Ann's and Bob's, which stay
+// alike. On one frame each copy finds a peer's sum differs from its own,
+// writes its report of what its own sum is built from and asks whether to
+// play on alone. Ann and Bob play on, each alone, and are not asked again;
+// Cid stops, and its game ends.
+TEST_F(LanRelay, OrdersAlteredOnTheirWayToOneCopyPartItsGameAndEveryCopyReportsItOutOfSync)
+{
+    Start({});
+    if (IsSkipped() || HasFatalFailure()) return;
+    const std::string failed = Meet_And_Start();
+    ASSERT_TRUE(failed.empty()) << failed;
+    Relay->Alter_Orders(0, 2);
+    std::mt19937 random(99);
+    std::uniform_int_distribution<int> x(40, 440), y(60, 360);
+    auto reported = [&] { return Out_Of_Step(0) || Out_Of_Step(1) || Out_Of_Step(2); };
+    for (int turn = 0; turn < 60 && !reported(); ++turn) {
+        Game(0).Band(140, 120, 340, 300);
+        Game(0).Click(x(random), y(random));
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    Relay->Alter_Orders(-1, -1);
+    ASSERT_GT(Relay->Tally().Altered, 0) << "no move order went from Ann to Cid";
+    std::string reports[3], offending[3];
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Game(i).Until([&] { return Out_Of_Step(i); }, 30)) << Copies[i]->Name << " wrote no report";
+        EXPECT_TRUE(Game(i).Until_Shown([&] { return Out_Of_Sync_Box_Shown(Game(i)); }, 30))
+            << Copies[i]->Name << " shows no out-of-sync box";
+        std::ifstream in(Game(i).Program().Directory + "/OUT.TXT");
+        std::stringstream text;
+        text << in.rdbuf();
+        reports[i] = text.str();
+        offending[i] = reports[i].substr(std::min(reports[i].find("Offending event:"), reports[i].size()));
+    }
+    // All found it on one frame. Ann and Bob agree and name Cid's sum; Cid
+    // names Ann's, the first house's. Each offending sum is the other
+    // side's own of that frame, in its ring of sums.
+    const std::string frame = Report_Value(reports[0], "My Frame:");
+    ASSERT_FALSE(frame.empty()) << reports[0];
+    const int ring = (std::stoi(frame) - std::stoi(Report_Value(offending[0], "Delay:"))) & 31;
+    const std::string entry = "CRC[" + std::to_string(ring) + "]=";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Report_Value(reports[i], "My Frame:"), frame) << Copies[i]->Name;
+        EXPECT_EQ(Report_Value(offending[i], "Type:"), std::to_string(EventClass::FRAMEINFO)) << Copies[i]->Name;
+        EXPECT_EQ(Report_Value(offending[i], "Frame:"), frame) << Copies[i]->Name;
+    }
+    EXPECT_EQ(Report_Value(offending[1], "ID:"), Report_Value(offending[0], "ID:"));
+    EXPECT_NE(Report_Value(offending[2], "ID:"), Report_Value(offending[0], "ID:"));
+    EXPECT_EQ(Report_Value(offending[0], "CRC:"), Report_Value(reports[2], entry));
+    EXPECT_EQ(Report_Value(offending[2], "CRC:"), Report_Value(reports[0], entry));
+    EXPECT_EQ(Report_Value(reports[0], entry), Report_Value(reports[1], entry));
+    EXPECT_NE(Report_Value(reports[0], entry), Report_Value(reports[2], entry));
+    for (const char* house : {"Multi1: IsHuman:1", "Multi2: IsHuman:1", "Multi3: IsHuman:1"}) {
+        EXPECT_NE(reports[2].find(house), std::string::npos) << house;
+    }
+
+    // Play On (the first button) on Ann's and Bob's, Stop on Cid's.
+    Game(0).Keys("Return");
+    Game(1).Keys("Return");
+    Game(2).Keys("Escape");
+    for (int i = 0; i < 2; ++i) {
+        XPlayer& game = Game(i);
+        EXPECT_TRUE(game.Until_Shown([&] { return !Out_Of_Sync_Box_Shown(game) && !Player_Row_Shown(game, 1); }, 30))
+            << Copies[i]->Name << " does not play on alone";
+    }
+    EXPECT_TRUE(Game(2).Until_Shown([&] { return lanplay::Lobby_Shown(Game(2)); }, 30)) << "Cid's game goes on";
+    // Alone, neither is asked again by what the others sent before.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    for (int i = 0; i < 2; ++i) {
+        Game(i).Read();
+        EXPECT_FALSE(Out_Of_Sync_Box_Shown(Game(i))) << Copies[i]->Name << " is asked again";
+    }
+    for (int i = 0; i < 3; ++i) {
+        kill(Game(i).Program().Pid, SIGTERM);
+        EXPECT_EQ(Game(i).Program().Wait(60, false), 0) << Copies[i]->Name;
+    }
 }
 
 }  // namespace

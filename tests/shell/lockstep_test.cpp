@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -567,14 +568,22 @@ TEST_P(Lockstep, ADivergedPeerGivesTheOutOfSyncReport)
             Play_Frame();
             if (IpxManager.Num_Connections() == 0) break;
         }
+        ASSERT_EQ(IpxManager.Num_Connections(), 0);
+        std::ifstream report("OUT.TXT");
+        ASSERT_TRUE(report.good());
+        std::stringstream written;
+        written << report.rdbuf();
+        EXPECT_NE(written.str().find("CRC[0]="), std::string::npos);
+        // The sums the peer sent before it was left, up to its lead, are
+        // not compared: the box does not ask again, nor is the report
+        // written again.
+        for (int f = 0; f < 12 && GameRunning; ++f) Play_Frame();
+        std::ifstream again("OUT.TXT");
+        std::stringstream rewritten;
+        rewritten << again.rdbuf();
+        EXPECT_EQ(rewritten.str(), written.str()) << "asked again on a later frame";
     }
     EXPECT_TRUE(GameRunning);
-    EXPECT_EQ(IpxManager.Num_Connections(), 0);
-    std::ifstream report("OUT.TXT");
-    ASSERT_TRUE(report.good());
-    std::string first;
-    std::getline(report, first);
-    EXPECT_FALSE(first.empty());
 }
 
 // Malformed packets from the peer are dropped and counted; the game goes on

@@ -7,7 +7,9 @@
 // relay may drop, duplicate or hold back (reorder) a share of the datagrams,
 // with random numbers of a seed of its own. It reads the state sums the
 // copies send each other: every event packet's frame information names the
-// frame and the sender's sum of it.
+// frame and the sender's sum of it. Asked to, it alters the move orders one
+// copy sends another: the copy receiving them sends its units elsewhere, and
+// its game parts from the others'.
 #pragma once
 
 #include <arpa/inet.h>
@@ -28,6 +30,8 @@
 #include <thread>
 #include <vector>
 
+#include "model/missiontype.h"
+#include "model/target.h"
 #include "net/connect.h"
 #include "net/ipx.h"
 #include "platform/ipx.h"
@@ -50,6 +54,7 @@ public:
         int64_t Duplicated = 0;
         int64_t Reordered = 0;
         int64_t Strangers = 0;  // from an address that is no copy's
+        int64_t Altered = 0;    // move orders sent on to another cell
     };
 
     // copies[i] is copy i's address "a.b.c.d"; stand_ins[i] the relay's
@@ -97,6 +102,14 @@ public:
     {
         std::lock_guard<std::mutex> guard(Lock);
         Chosen = faults;
+    }
+    // From now on the move orders copy from sends copy to go on to another
+    // cell; -1, -1 ends it.
+    void Alter_Orders(int from, int to)
+    {
+        std::lock_guard<std::mutex> guard(Lock);
+        AlterFrom = from;
+        AlterTo = to;
     }
     Counts Tally()
     {
@@ -181,6 +194,7 @@ private:
         if (sender == to) return;
         ++Done.Datagrams;
         Read_Sum(size_t(sender), bytes);
+        if (sender == AlterFrom && to == AlterTo) Done.Altered += Alter_Moves(bytes);
         std::uniform_int_distribution<int> percent(0, 99);
         const Faults faults = Chosen;
         if (percent(Random) < faults.Drop) {
@@ -248,19 +262,68 @@ private:
     // information: its frame less the lead is the frame whose sum it holds.
     void Read_Sum(size_t sender, const std::vector<uint8_t>& bytes)
     {
-        const size_t at = size_t(platform::IPX_HEADER_SIZE) + COMM_HEADER_SIZE;
-        if (bytes.size() < at + 12) return;
-        const uint8_t* data = bytes.data() + platform::IPX_HEADER_SIZE;
-        const uint16_t magic = uint16_t(data[0] | data[1] << 8);
-        const uint8_t kind = data[2];
-        if (magic == GLOBAL_MAGIC || (kind != PACKET_DATA_ACK && kind != PACKET_DATA_NOACK)) return;
+        const size_t at = Event_Packet_At(bytes);
+        if (at == 0) return;
         uint8_t record[EventClass::SIZE] = {};
         std::memcpy(record, bytes.data() + at, std::min(bytes.size() - at, sizeof record));
         EventClass header;
         header.Decode(record);
-        if (header.Type != EventClass::FRAMEINFO) return;
         const int32_t frame = int32_t(header.Frame) - int32_t(header.Byte_At(11));
         if (frame > 0) Sums[sender][frame] = header.Word_At(5);
+    }
+
+    // The event packet of a private connection in a datagram: the offset of
+    // its frame-information header, or 0 for anything else.
+    static size_t Event_Packet_At(const std::vector<uint8_t>& bytes)
+    {
+        const size_t at = size_t(platform::IPX_HEADER_SIZE) + COMM_HEADER_SIZE;
+        if (bytes.size() < at + 12) return 0;
+        const uint8_t* data = bytes.data() + platform::IPX_HEADER_SIZE;
+        const uint16_t magic = uint16_t(data[0] | data[1] << 8);
+        const uint8_t kind = data[2];
+        if (magic == GLOBAL_MAGIC || (kind != PACKET_DATA_ACK && kind != PACKET_DATA_NOACK)) return 0;
+        return bytes[at] == EventClass::FRAMEINFO ? at : 0;
+    }
+
+    // Every move order of a compressed event packet (each event its type
+    // byte and data bytes; a run of one order its count, the first order's
+    // 13 bytes and each further object's 4) sent three cells east or west,
+    // towards the map's middle. The number of orders altered. The datagram
+    // carries no checksum: the IPX header's is 0xFFFF, "none".
+    static int Alter_Moves(std::vector<uint8_t>& bytes)
+    {
+        size_t at = Event_Packet_At(bytes);
+        if (at == 0) return 0;
+        int altered = 0;
+        for (at += 12; at < bytes.size();) {
+            const uint8_t type = bytes[at];
+            if (type >= EventClass::LAST_EVENT) break;
+            if (type == EventClass::MEGAMISSION) {
+                if (bytes.size() - at < 15) break;
+                const size_t objects = bytes[at + 1];
+                // whom (4), mission (1), target (4), destination (4).
+                uint8_t* destination = bytes.data() + at + 2 + 9;
+                uint32_t target = uint32_t(destination[0]) | uint32_t(destination[1]) << 8 |
+                                  uint32_t(destination[2]) << 16 | uint32_t(destination[3]) << 24;
+                if (bytes[at + 2 + 4] == MISSION_MOVE && Target_Kind(target) == RTTI_CELL) {
+                    const uint32_t cell = Target_Value(target);
+                    const uint32_t x = cell & 127;
+                    target = Build_Target(RTTI_CELL, (cell & ~127u) | (x < 64 ? x + 3 : x - 3));
+                    for (int i = 0; i < 4; ++i) destination[i] = uint8_t(target >> (8 * i));
+                    ++altered;
+                }
+                at += 15 + 4 * (objects > 0 ? objects - 1 : 0);
+            } else if (type == EventClass::RESPONSE_TIME) {
+                at += 2;
+            } else if (type == EventClass::ADDPLAYER) {
+                if (bytes.size() - at < 5) break;
+                at += 5 + (uint32_t(bytes[at + 1]) | uint32_t(bytes[at + 2]) << 8 | uint32_t(bytes[at + 3]) << 16 |
+                           uint32_t(bytes[at + 4]) << 24);
+            } else {
+                at += 1 + EventDataSize[type];
+            }
+        }
+        return altered;
     }
 
     uint16_t Port;
@@ -270,6 +333,7 @@ private:
     Faults Chosen;
     std::mt19937 Random;
     Counts Done;
+    int AlterFrom = -1, AlterTo = -1;
     std::vector<Held> HeldBack;
     std::vector<std::map<int32_t, uint32_t>> Sums;
     std::atomic<bool> Stopping{false};
