@@ -18,9 +18,6 @@ int32_t ChatStarted = 0;
 
 namespace {
 
-constexpr uint32_t SPECIAL_ORE_GROWS = 0x40;
-constexpr uint32_t SPECIAL_ORE_SPREADS = 0x80;
-
 // The text in a zeroed buffer of its own, so that the INI reader never runs
 // past it; null when it is missing or over the limit. The INI reader takes a
 // value only from a line that ends in a carriage return: a line ended by a

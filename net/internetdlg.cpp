@@ -26,6 +26,7 @@
 #include "shell/rules.h"
 #include "shell/scenario.h"
 #include "shell/soundfx.h"
+#include "shell/special.h"
 #include "shell/startup.h"
 #include "shell/textstring.h"
 #include "terrain/theater.h"
@@ -43,8 +44,6 @@ constexpr TextPrintStyle TEXT_STYLE = STYLE_FONT_6POINT | STYLE_NO_SHADOW;
 constexpr TextPrintStyle CAPTION_STYLE = TextPrintStyle(22);
 constexpr int TXT_CANCEL = 19;
 constexpr int TXT_LOBBY = 384;
-constexpr uint32_t SPECIAL_ORE_GROWS = 0x40;
-constexpr uint32_t SPECIAL_ORE_SPREADS = 0x80;
 constexpr int MAX_BUILD_LEVEL = 15;
 
 int32_t Now() { return int32_t(TickClock.Elapsed()); }

@@ -597,10 +597,12 @@ int Handle_Join_Packet(const SetupPacketClass& packet, const IPXAddressClass& se
         std::memcpy(Session.ScenarioFileName, file, sizeof(file));
         packet.Get_Text(setup::DIGEST, int(sizeof(Session.ScenarioDigest)), Session.ScenarioDigest);
         Session.ScenarioFileLength = int32_t(packet.Get32(setup::FILE_LENGTH));
+        // The host's ore option rules its two special bits; beginning the
+        // scenario makes them the rules' ore flags.
         if (bits & 2) {
-            SpecialFlags |= 0xC0u;
+            SpecialFlags |= SPECIAL_ORE_GROWS | SPECIAL_ORE_SPREADS;
         } else {
-            SpecialFlags &= ~0xC0u;
+            SpecialFlags &= ~(SPECIAL_ORE_GROWS | SPECIAL_ORE_SPREADS);
         }
         return 6;
     }

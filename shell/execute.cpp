@@ -344,6 +344,7 @@ void EventClass::Execute()
     }
     case SPECIAL:
         SpecialFlags = Word_At(5);
+        Apply_Ore_Options();
         Show_Special_Change(sender);
         break;
     case RESPONSE_TIME:

@@ -358,7 +358,9 @@ bool Load_Session_Extras(StrawClass& straw, std::string& why)
 // own changes, as its beginning read them. A loaded game does not begin its
 // scenario again, so without this a game resumed in a new session (or
 // after another scenario) would play by other rules than it was saved
-// under. A scenario file no longer at hand leaves the rules file's.
+// under. A scenario file no longer at hand leaves the rules file's. The
+// ore option of a network game comes back with the session's special
+// options, which the file holds.
 void Read_Game_Rules()
 {
     Read_Scenario_Rules(RulesINI);
@@ -367,9 +369,10 @@ void Read_Game_Rules()
     if (!file.Exists() || ini.Load(file, true) == QVINIClass::LOAD_FAILED) {
         platform::Debug_Printf("The saved game's scenario \"%s\" cannot be read: the rules file's rules hold\n",
                                CurrentScenario.ScenarioFileName);
-        return;
+    } else {
+        Read_Scenario_Rules(ini);
     }
-    Read_Scenario_Rules(ini);
+    Apply_Ore_Options();
 }
 
 // What a loaded game needs beyond its records: its rules, the screen's

@@ -23,6 +23,7 @@
 #include "shell/multihouse.h"
 #include "shell/rules.h"
 #include "shell/scenario.h"
+#include "shell/special.h"
 #include "shell/startup.h"
 #include "terrain/overlay.h"
 #include "terrain/smudge.h"
@@ -169,6 +170,7 @@ bool Read_Scenario_INI(const char* name)
     // undone, then this scenario's changes on top.
     Read_Scenario_Rules(RulesINI);
     Read_Scenario_Rules(ini);
+    Apply_Ore_Options();
 
     Read_Basic(ini);
     HouseClass::Read_Scenario_Section(ini);

@@ -2,7 +2,8 @@
 // Greeks in the colour given, and three computer players, each with 10,000
 // credits, at technology level 10. Free of the test framework, so that the
 // fuzz targets and the benchmarks set a skirmish up the same way. Also a
-// LAN game's session as the set-up dialogs leave it.
+// LAN game's session as the set-up dialogs leave it. Both grow ore, as the
+// kit's multiplayer defaults have the dialogs choose.
 #pragma once
 
 #include <cstdio>
@@ -10,8 +11,16 @@
 
 #include "net/session.h"
 #include "shell/choose.h"
+#include "shell/special.h"
 
 namespace testsupport {
+
+inline void Choose_Ore(bool on)
+{
+    Session.Gravlite = on ? 1 : 0;
+    constexpr uint32_t bits = SPECIAL_ORE_GROWS | SPECIAL_ORE_SPREADS;
+    SpecialFlags = on ? (SpecialFlags | bits) : (SpecialFlags & ~bits);
+}
 
 inline void Skirmish_Session(int colour, bool bases, int units)
 {
@@ -28,6 +37,7 @@ inline void Skirmish_Session(int colour, bool bases, int units)
     Session.Bases = bases;
     Session.UnitCount = units;
     BuildLevel = 10;
+    Choose_Ore(true);
 }
 
 // A LAN game of the named players (the first this machine), all Greeks,
@@ -49,6 +59,7 @@ inline void Lan_Session(std::initializer_list<const char*> names)
     Session.Bases = true;
     Session.UnitCount = 6;
     BuildLevel = 10;
+    Choose_Ore(true);
     Session.Type = GAME_IPX;
 }
 
