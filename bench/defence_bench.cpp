@@ -46,6 +46,9 @@ struct GuardWorld {
         WarheadTypeClass::Create_All();
         WeaponTypeClass::Create_All();
         Map.Alloc_Cells();
+        // Cells of its own: another benchmark's map may still name objects
+        // whose heaps were just made anew.
+        Map.Init_Cells();
         Map.Set_Map_Dimensions(1, 1, 126, 126);
         // Every land open to every movement and fit to build on.
         for (LandRowClass& row : LandTable) {
