@@ -109,6 +109,8 @@ constexpr int MAX_PEERS = 7;
 int32_t PeerFrame[MAX_PEERS];
 uint16_t PeerSentCount[MAX_PEERS];
 uint16_t PeerGotCount[MAX_PEERS];
+// When each peer was last heard, in system ticks.
+uint32_t PeerHeard[MAX_PEERS];
 uint16_t SentEventCount = 0;
 // The frame from which the state sums of peers are compared: the first
 // frames of a game have no sums of their own to compare with.
@@ -123,10 +125,12 @@ void Remove_Peer(int index)
         PeerFrame[i] = PeerFrame[i + 1];
         PeerSentCount[i] = PeerSentCount[i + 1];
         PeerGotCount[i] = PeerGotCount[i + 1];
+        PeerHeard[i] = PeerHeard[i + 1];
     }
     PeerFrame[MAX_PEERS - 1] = -1;
     PeerSentCount[MAX_PEERS - 1] = 0;
     PeerGotCount[MAX_PEERS - 1] = 0;
+    PeerHeard[MAX_PEERS - 1] = Library_Tick();
 }
 
 // A player leaves the game (Player_Left); the peer's entries go with its
@@ -574,6 +578,24 @@ int Slowest_Peer(ConnectionManagerClass& manager)
     return slowest < 0 ? 0 : slowest;
 }
 
+// The connection index of the peer a stall is blamed on. A peer that still
+// talks while it stands behind is most likely waiting as this machine is,
+// for the events of one that fell silent (its last packet reached this
+// machine but not that one): so the peer silent longest, once it has been
+// silent a good while; while every peer talks, the one furthest behind.
+int Stalled_Peer(ConnectionManagerClass& manager)
+{
+    constexpr uint32_t SILENCE = 450;
+    const uint32_t now = Library_Tick();
+    int silent = -1;
+    for (int i = 0; i < std::min(manager.Num_Connections(), MAX_PEERS); ++i) {
+        if (Given_Up(manager.Connection_ID(i))) continue;
+        if (silent < 0 || now - PeerHeard[i] > now - PeerHeard[silent]) silent = i;
+    }
+    if (silent >= 0 && now - PeerHeard[silent] >= SILENCE) return silent;
+    return Slowest_Peer(manager);
+}
+
 // Every peer's announced events have come, and none is so far behind that
 // this machine would lead it by the whole lead.
 bool Peers_Ready(ConnectionManagerClass& manager)
@@ -604,11 +626,12 @@ int Absorb_Packet(ConnectionManagerClass& manager, const uint8_t* packet, int le
     HouseClass* house = HouseClass::Find_By_Type(sender);
     if (length >= 1 && (packet[0] == LOSS_CLAIM || packet[0] == LOSS_EVENTS)) {
         static LossPacket loss;
-        if (index < 0 || house == nullptr || Loss_Of(sender) == nullptr || !Unpack_Loss(packet, length, loss) ||
-            loss.SenderID != (uint32_t(house->ID) & EventClass::ID_MASK)) {
+        if (index < 0 || index >= MAX_PEERS || house == nullptr || Loss_Of(sender) == nullptr ||
+            !Unpack_Loss(packet, length, loss) || loss.SenderID != (uint32_t(house->ID) & EventClass::ID_MASK)) {
             ++BadEventPackets;
             return 0;
         }
+        PeerHeard[index] = Library_Tick();
         Absorb_Loss(manager, loss, sender);
         return 0;
     }
@@ -636,6 +659,7 @@ int Absorb_Packet(ConnectionManagerClass& manager, const uint8_t* packet, int le
             return 0;
         }
     }
+    PeerHeard[index] = Library_Tick();
     uint32_t word = uint32_t(packet[1]) | uint32_t(packet[2]) << 8 | uint32_t(packet[3]) << 16 |
                     uint32_t(packet[4]) << 24;
     int32_t reached = int32_t(word & FRAME_MASK) - int32_t(packet[11]);
@@ -665,7 +689,7 @@ bool Update_Wait_Box(ConnectionManagerClass& manager, const CountdownClass<Syste
     static int shown = -1;
     int seconds = int(timeout.Value() / 60);
     if (first_call || seconds != shown) {
-        Draw_Waiting_Box(frame_mode, first_call, frame_mode ? Slowest_Peer(manager) : 0, seconds);
+        Draw_Waiting_Box(frame_mode, first_call, frame_mode ? Stalled_Peer(manager) : 0, seconds);
         shown = seconds;
     }
     if (TheKeyboard != nullptr && TheKeyboard->Peek_Event() != 0) return Is_Esc_Press(TheKeyboard->Next_Event());
@@ -714,7 +738,7 @@ bool Resolve_Stall(ConnectionManagerClass& manager)
         }
         return true;
     }
-    Claim_Loss(manager, manager.Connection_ID(Slowest_Peer(manager)));
+    Claim_Loss(manager, manager.Connection_ID(Stalled_Peer(manager)));
     return true;
 }
 
@@ -953,6 +977,7 @@ void Process_Lockstep_Events(ConnectionManagerClass& manager)
             PeerFrame[i] = -1;
             PeerSentCount[i] = 0;
             PeerGotCount[i] = 0;
+            PeerHeard[i] = Library_Tick();
         }
         SentEventCount = 0;
         for (PlayerLoss& loss : Losses) Reset_Loss(loss);

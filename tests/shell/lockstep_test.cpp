@@ -85,6 +85,7 @@ public:
     std::map<int, std::vector<EventClass>> Orders;  // by the peer's frame
     int HoldAt = -1;              // the frame the peer falls silent at
     uint32_t HoldFor = 0;         // for so many ms of the manual clock (0: for good)
+    bool TalksWhileHeld = false;  // held, it still sends its frame-sync message
     int WrongSumFrom = 1 << 30;   // from this frame on the sums it reports differ
     int GarbageAt = -1;           // from this frame on four send frames each
                                   // send a malformed packet first
@@ -105,6 +106,7 @@ public:
     // This machine's claim on a lost player (-1 none yet), and the lost
     // player's events it handed over, with the frame they were for.
     int HeardClaim = -1;
+    int HeardLost = -1;
     int HeardHandFrame = -1;
     std::vector<EventClass> HeardHandOver;
 
@@ -172,6 +174,7 @@ private:
             return;
         }
         HeardClaim = int(packet.Frame);
+        HeardLost = packet.Lost;
         if (!AnswersLoss || packet.Lost != LostHouse) return;
         const uint32_t claim = packet.Frame + uint32_t(LossShift);
         uint8_t out[LOSS_HEADER_SIZE + LOSS_PACKET_EVENTS * EventClass::SIZE];
@@ -208,6 +211,7 @@ private:
     {
         bool holding = false;
         uint32_t held_since = 0;
+        uint32_t talked = 0;
         uint8_t sync[FRAME_SYNC_SIZE];
         Pack_Frame_Sync(sync, Stamp(0), OwnID, 0, 0, uint8_t(Stamp(0)));
         Send(sync, FRAME_SYNC_SIZE, false);
@@ -228,6 +232,11 @@ private:
             if (held && HoldFor != 0 && platform::Clock_Milliseconds() - held_since >= HoldFor) {
                 HoldAt = -1;
                 held = false;
+            }
+            if (held && TalksWhileHeld && platform::Clock_Milliseconds() - talked >= 100) {
+                talked = platform::Clock_Milliseconds();
+                Pack_Frame_Sync(sync, Stamp(Frame), OwnID, 0, Sent, uint8_t(Stamp(Frame) - uint32_t(Frame)));
+                Send(sync, FRAME_SYNC_SIZE, false);
             }
             auto sum = Sums.find(Frame);
             if (!held && sum != Sums.end()) {
@@ -552,6 +561,35 @@ TEST_P(Lockstep, ALostPlayerLeavesOnTheFrameOfTheSurvivorFurtherOn)
 TEST_P(Lockstep, ALostPlayersEventsAreHandedToTheSurvivorBehind)
 {
     Lose_The_Third(*this, -2 * (GetParam() == COMM_PROTOCOL_MULTI_E_COMP ? 3 : 1));
+}
+
+// The third player's machine dies while the second stands behind it, still
+// talking (it waits for the third's last packet, which reached this machine
+// alone): the time-out gives up the silent third, not the second, and the
+// game goes on with the second once it has joined the claim.
+TEST_P(Lockstep, TheTimeOutGivesUpTheSilentPlayerNotOneThatWaitsBehindIt)
+{
+    const int step = GetParam() == COMM_PROTOCOL_MULTI_E_COMP ? 3 : 1;
+    Begin_Game(GetParam(), 3);
+    Third->HoldAt = 12;
+    Peer->HoldAt = 12 - 2 * step;
+    Peer->HoldFor = 17000;
+    Peer->TalksWhileHeld = true;
+    Peer->AnswersLoss = true;
+    Peer->LostHouse = HOUSE_MULTI3;
+    Peer->LostID = uint32_t(ThirdHouse->ID);
+    Peer->Start();
+    Third->Start();
+    for (int f = 0; f < 60 && GameRunning; ++f) Play_Frame();
+    Peer->Stop();
+    Third->Stop();
+    EXPECT_TRUE(GameRunning);
+    EXPECT_EQ(Peer->HeardLost, HOUSE_MULTI3);
+    EXPECT_EQ(IpxManager.Num_Connections(), 1);
+    EXPECT_EQ(IpxManager.Connection_Index(HOUSE_MULTI2), 0);
+    EXPECT_TRUE(Other->IsHuman);
+    EXPECT_FALSE(ThirdHouse->IsHuman);
+    EXPECT_EQ(Session.NumPlayers, 2);
 }
 
 // A peer whose sums part from this machine's after the first 32 frames
