@@ -1,7 +1,8 @@
 // A four-house battle played by people (no production, selling or base
-// building), every combat object hunting, whose state sums are held in a
-// table: the logic's speed-ups (the target searches, what a departing
-// object's holders let go of) must leave every frame of it as it was.
+// building), and the same played by the computer, every combat object
+// hunting, whose state sums are held in tables: the logic's speed-ups (the
+// target searches, the path searches, what a departing object's holders
+// let go of) must leave every frame of them as it was.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -29,6 +30,11 @@ constexpr int SUM_EVERY = 25;
 constexpr uint32_t EXPECTED[FRAMES / SUM_EVERY] = {
     0xCD406923, 0x6C4E2683, 0x2D72F1A9, 0x8D358110, 0xA867875F, 0xEA56E560,
     0xD7AD005D, 0x05F2D063, 0xA6F59CD9, 0xD30F56E2, 0x097BB30C, 0xF003A829,
+};
+// The same battle played by the computer at its highest skill.
+constexpr uint32_t EXPECTED_COMPUTER[FRAMES / SUM_EVERY] = {
+    0xFD123C5C, 0xEA309D03, 0xFD9C5584, 0x97E770E5, 0x0F6F663C, 0xB4FF858D,
+    0xFB61ED00, 0xD838C6C9, 0x68CE281C, 0x04F4F367, 0x6DEE1F03, 0x15A92C6E,
 };
 
 // What must stay of each combat object: its type, owner, place, strength
@@ -58,9 +64,10 @@ uint32_t Battle_State()
 
 class BattleSums : public testsupport::KitGameTest {};
 
-TEST_F(BattleSums, AHuntingBattlePlaysAsItAlwaysHas)
+// Plays the battle and holds its sums against the table.
+void Play_Against(bool people, const uint32_t (&expected)[FRAMES / SUM_EVERY])
 {
-    const char* failure = testsupport::Start_Battle(BATTLE, true);
+    const char* failure = testsupport::Start_Battle(BATTLE, people);
     ASSERT_EQ(failure, nullptr) << failure;
     const int combatants = Units.Count() + Infantry.Count() + Aircraft.Count() + Buildings.Count();
     std::vector<uint32_t> sums;
@@ -82,9 +89,13 @@ TEST_F(BattleSums, AHuntingBattlePlaysAsItAlwaysHas)
         table += text;
     }
     for (size_t i = 0; i < taken.size(); ++i) {
-        ASSERT_EQ(taken[i], EXPECTED[i]) << "the battle first parts from its table at frame "
+        ASSERT_EQ(taken[i], expected[i]) << "the battle first parts from its table at frame "
                                          << (i + 1) * SUM_EVERY - 1 << "; the sums now: " << table;
     }
 }
+
+TEST_F(BattleSums, AHuntingBattlePlaysAsItAlwaysHas) { Play_Against(true, EXPECTED); }
+
+TEST_F(BattleSums, AHuntingBattleOfComputerHousesPlaysAsItAlwaysHas) { Play_Against(false, EXPECTED_COMPUTER); }
 
 }  // namespace
