@@ -90,6 +90,8 @@ int Cell_Direction(CELL from, CELL to)
     return ((f + 16) >> 5) & 7;
 }
 
+int FootClass::LeastRefused = MOVE_NO + 1;
+
 int FootClass::Path_Cell_Cost(int cell, int facing, int threat, int threshold) const
 {
     if (cell < 0 || cell >= MAP_CELL_TOTAL) return 0;
@@ -105,8 +107,12 @@ int FootClass::Path_Cell_Cost(int cell, int facing, int threat, int threshold) c
     }
     if (result < 0 || result > MOVE_NO) return 0;
     COORDINATE centre = Cell_Center_Coord(CELL(cell));
+    // Far cells are taken up to moving blocks whatever the threshold.
     if (result < MOVE_MOVING_BLOCK && Distance_Between(centre, Center_Coord()) > NEAR_RADIUS) threshold = MOVE_MOVING_BLOCK;
-    if (result > threshold) return 0;
+    if (result > threshold) {
+        if (result < LeastRefused) LeastRefused = result;
+        return 0;
+    }
     if (Session.Type == GAME_NORMAL && threat != -1 && SearchGoal != -1) {
         if (Distance_Between(centre, Cell_Center_Coord(SearchGoal)) > THREAT_FREE_RADIUS &&
             Map.Cell_Threat(CELL(cell), House) > threat) {
@@ -370,6 +376,7 @@ PathRecord* FootClass::Search_Path_Within(CELL goal, uint8_t* buffer, int size, 
     // The end mark needs a byte of its own.
     if (buffer == nullptr || size < 1) return nullptr;
     ++PathSearchCount;
+    LeastRefused = MOVE_NO + 1;
     const SearchAnswers answers(this);
     CycleStopwatchClass* const timers = Shown_Cycle_Timers();
     if (timers != nullptr) timers[CYCLE_TIMER_PATH].Start();

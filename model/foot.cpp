@@ -1,5 +1,7 @@
 #include "model/foot.h"
 
+#include <algorithm>
+
 #include "buildings/building.h"
 #include "display/display.h"
 #include "editor/mapedit.h"
@@ -313,7 +315,11 @@ bool FootClass::Plan_Path()
             found = path;
             break;
         }
-        ++PathThreshold;
+        // The thresholds below the least result the search turned down
+        // would find the same: they are passed over.
+        int next = PathThreshold + 1;
+        if (FootClass::LeastRefused > next) next = std::max(next, std::min(FootClass::LeastRefused, highest + 1));
+        PathThreshold = uint8_t(next);
         if (PathThreshold > highest) break;
     }
     Mark_On_Map(MARK_PLACE);

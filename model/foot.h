@@ -67,6 +67,10 @@ public:
     PathRecord* Search_Path(CELL goal, uint8_t* buffer, int size, int threshold);
     // The same with the threat budget given (-1: no threat test).
     PathRecord* Search_Path_Within(CELL goal, uint8_t* buffer, int size, int threshold, int budget);
+    // The least entry result the last search turned a cell down for by its
+    // threshold alone (above MOVE_NO when none): a search at any threshold
+    // below it asks the same and finds the same path.
+    static int LeastRefused;
     // The cost of entering the cell (facing -1 none), 0 when it may not be
     // entered or is rated above the threat limit (-1 none).
     int Path_Cell_Cost(int cell, int facing, int threat, int threshold) const;

@@ -751,6 +751,16 @@ TARGET TechnoClass::Best_On_Ground(const SearchFacts& facts, ThreatType threat, 
     const WorthBound bound(facts.Owner, threat);
     int64_t most_worth = 0;
     int most_cells = 0;
+    // The houses (by heap slot) whose objects a searcher that does not heal
+    // turns down as its allies.
+    thread_local std::vector<uint8_t> allied;
+    const bool allies_out = facts.Owner != nullptr && facts.Damage >= 0;
+    allied.assign(size_t(Houses.Length()), 0);
+    if (allies_out) {
+        for (int slot = 0; slot < Houses.Length(); ++slot) {
+            if (Houses.Is_Allocated(slot)) allied[size_t(slot)] = facts.Owner->Is_Ally(Houses.Raw_Ptr(slot)->Class.ID);
+        }
+    }
     const int count = ground.Count();
     for (int index = 0; index < count; ++index) {
         // The objects lie apart in memory: the ones a few places on are
@@ -762,7 +772,17 @@ TARGET TechnoClass::Best_On_Ground(const SearchFacts& facts, ThreatType threat, 
         // What Evaluate_Object turns down first.
         if (!object->IsActive || object->IsInLimbo || (kinds & Kind_Bit(object->What_Am_I())) == 0) continue;
         const TechnoClass* candidate = static_cast<const TechnoClass*>(object);
-        const int cells = Distance_Between(facts.Centre, candidate->Center_Coord()) / 256;
+        // And what it turns down next, which leaves out the searcher's own
+        // and its allies' objects (the nearest, mostly) unless it heals.
+        if (candidate->CloakState == CLOAKED || candidate->Mission == MISSION_HARMLESS) continue;
+        const int32_t house = candidate->House.ID;
+        if (house >= 0 && house < int(allied.size()) && allied[size_t(house)] != 0) continue;
+        const COORDINATE centre = candidate->Center_Coord();
+        if (zone > 0) {
+            const CELL cell = Cell_Of_Coord(centre);
+            if (Map.Is_Valid_Cell(cell) && Map[cell].ZoneNumber != zone) continue;
+        }
+        const int cells = Distance_Between(facts.Centre, centre) / 256;
         const int64_t worth = bound.Most(bound.Raw(*candidate));
         most_worth = std::max(most_worth, worth);
         most_cells = std::max(most_cells, cells);
