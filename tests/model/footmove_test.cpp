@@ -209,6 +209,22 @@ TEST_F(FootLayer, PlanningThatFailsRaisesTheThresholdAndStops)
     }
 }
 
+TEST_F(FootLayer, PlanningRaisesTheThresholdToTheFriendThatStandsInTheOnlyWayOut)
+{
+    // Walled in but for the cell east, where a friend stands: only the
+    // threshold that lets the search pass friends finds the way.
+    MoveWorld::Draw(19, 19, {"###", "#..", "###"});
+    UnitClass* friend_ = new UnitClass(0, 1);
+    Place(friend_, XY(21, 20));
+    ASSERT_TRUE(friend_->Mark_On_Map(MARK_PLACE));
+    ASSERT_EQ(Unit->Can_Enter_Cell(XY(21, 20)), MOVE_TEMP);
+    Unit->FootClass::Assign_Destination(Cell_As_Target(XY(26, 20)));
+    ASSERT_TRUE(Unit->Plan_Path());
+    EXPECT_EQ(Unit->PathThreshold, MOVE_TEMP);
+    EXPECT_EQ(Unit->Path[0], 2) << "east, through the friend";
+    EXPECT_EQ(Path_End(XY(20, 20), Unit->Path), XY(26, 20));
+}
+
 TEST_F(FootLayer, FormationCellsAndSorting)
 {
     struct Case {
