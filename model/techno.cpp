@@ -802,6 +802,13 @@ TARGET TechnoClass::Best_On_Ground(const SearchFacts& facts, ThreatType threat, 
         if (best != nullptr && Rating_Bound(most_worth, c.Cells) < best_value) break;
         if (best != nullptr && Rating_Bound(c.Worth, c.Cells) < best_value) continue;
         TechnoClass* candidate = static_cast<TechnoClass*>(ground[c.Index]);
+        // Its own worth raised at most as a search can raise it may fall
+        // short where its kind's most does not; reading it costs far less
+        // than the rating.
+        if (best != nullptr &&
+            Rating_Bound(bound.Most(int64_t(candidate->Target_Value()) + candidate->TargetBonus), c.Cells) < best_value) {
+            continue;
+        }
         int value = 0;
         if (!Evaluate_Object(facts, threat, kinds, -1, candidate, value, zone)) continue;
         if (value > best_value || (value == best_value && c.Index < best_index)) {
