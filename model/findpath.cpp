@@ -373,10 +373,11 @@ PathRecord* FootClass::Search_Path(CELL goal, uint8_t* buffer, int size, int thr
 
 PathRecord* FootClass::Search_Path_Within(CELL goal, uint8_t* buffer, int size, int threshold, int budget)
 {
+    // A search that does not run turns nothing down at any threshold.
+    LeastRefused = MOVE_NO + 1;
     // The end mark needs a byte of its own.
     if (buffer == nullptr || size < 1) return nullptr;
     ++PathSearchCount;
-    LeastRefused = MOVE_NO + 1;
     const SearchAnswers answers(this);
     CycleStopwatchClass* const timers = Shown_Cycle_Timers();
     if (timers != nullptr) timers[CYCLE_TIMER_PATH].Start();
