@@ -176,7 +176,7 @@ const ObjectTypeClass& BulletClass::Type_Class() const
 bool BulletClass::Carries_Canine() const
 {
     if (Payback == nullptr || Payback->What_Am_I() != RTTI_INFANTRY) return false;
-    const InfantryClass* dog = static_cast<const InfantryClass*>(Payback);
+    const InfantryClass* dog = static_cast<const InfantryClass*>(Payback.Get());
     return dog->Class.Is_Valid() && dog->Class->IsCanine;
 }
 
@@ -421,7 +421,7 @@ void BulletClass::Satellite_Reveal()
 
 void BulletClass::Put_Back_Canine()
 {
-    InfantryClass* dog = static_cast<InfantryClass*>(Payback);
+    InfantryClass* dog = static_cast<InfantryClass*>(Payback.Get());
     Payback = nullptr;
     CELL cell = Cell_Of_Coord(Coord);
     int facing = dog->PrimaryFacing.Current_Facing();
@@ -457,7 +457,7 @@ void BulletClass::Put_Back_Canine()
 void BulletClass::Detach(TARGET target, bool everything)
 {
     ObjectClass::Detach(target, everything);
-    if (Payback != nullptr && As_Target(static_cast<ObjectClass*>(Payback)) == target && !Carries_Canine()) {
+    if (Payback != nullptr && As_Target(static_cast<ObjectClass*>(Payback.Get())) == target && !Carries_Canine()) {
         Payback = nullptr;
     }
     if (everything && target == Target) Target = TARGET_NONE;

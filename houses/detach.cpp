@@ -47,14 +47,19 @@ void Detach_From_All(uint32_t target, bool everything)
     }
     Detach_Heap(Teams, target, everything);
     Detach_Heap(TeamTypes, target, everything);
-    Detach_Heap(Units, target, everything);
-    Detach_Heap(Vessels, target, everything);
-    Detach_Heap(Aircraft, target, everything);
-    Detach_Heap(Buildings, target, everything);
-    Detach_Heap(Bullets, target, everything);
-    Detach_Heap(Infantry, target, everything);
-    Detach_Heap(Anims, target, everything);
-    Detach_Heap(Terrains, target, everything);
+    // The map objects hold a trigger in a field of their own, and anything
+    // else only in the fields whose stores are noted: a thing none of those
+    // ever named is held by no object (each element would be passed over).
+    if (Target_Kind(target) == RTTI_TRIGGER || Was_Named(target)) {
+        Detach_Heap(Units, target, everything);
+        Detach_Heap(Vessels, target, everything);
+        Detach_Heap(Aircraft, target, everything);
+        Detach_Heap(Buildings, target, everything);
+        Detach_Heap(Bullets, target, everything);
+        Detach_Heap(Infantry, target, everything);
+        Detach_Heap(Anims, target, everything);
+        Detach_Heap(Terrains, target, everything);
+    }
     Map.Detach_Trigger(target);
     Logic.Detach_Trigger(target);
     if (Target_Kind(target) == RTTI_TRIGGERTYPE) {

@@ -89,7 +89,7 @@ void Walk_Door(RecordWalker& w, DoorClass& door)
 // the object they name leaves the game (a refinery kept by a harvester that
 // was destroyed since), so a reference of an object kind to an empty slot
 // is forgotten; any other bad number is a damaged record.
-void Decode_Kept_Target(const char* field, TARGET& target)
+void Decode_Kept_Target(const char* field, TargetField& target)
 {
     switch (Target_Kind(target)) {
         case RTTI_AIRCRAFT:
