@@ -131,7 +131,8 @@ TechnoClass::TechnoClass(RTTIType rtti, int32_t id, int house)
 HousesType TechnoClass::Owner() const
 {
     GAME_ASSERT(IsActive);
-    return House.Is_Valid() ? HousesType(House->Type_Number()) : HousesType(-1);
+    const HouseClass* house = House.Valid_Ptr();
+    return house != nullptr ? HousesType(house->Type_Number()) : HousesType(-1);
 }
 
 uint32_t TechnoClass::Owner_Mask() const
