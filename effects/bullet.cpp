@@ -169,8 +169,9 @@ void BulletClass::Clear_All() { Bullets.Release_All(); }
 
 const ObjectTypeClass& BulletClass::Type_Class() const
 {
-    GAME_ASSERT(Class.Is_Valid());
-    return *Class.operator->();
+    const auto* type = Class.Valid_Ptr();
+    GAME_ASSERT(type != nullptr);
+    return *type;
 }
 
 bool BulletClass::Carries_Canine() const
@@ -452,6 +453,12 @@ void BulletClass::Put_Back_Canine()
         dog->WasSelected = 0;
         dog->Select();
     }
+}
+
+bool BulletClass::Holds(TARGET target) const
+{
+    return ObjectClass::May_Hold(target) || target == Target ||
+           (Payback != nullptr && As_Target(static_cast<const ObjectClass*>(Payback.Get())) == target);
 }
 
 void BulletClass::Detach(TARGET target, bool everything)

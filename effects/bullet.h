@@ -132,6 +132,8 @@ public:
     {
         return ObjectClass::May_Hold(target) || target == Target || Payback != nullptr;
     }
+    // Whether it names the target: as its aim or as its firer.
+    bool Holds(TARGET target) const;
     // The cells its picture touches (REFRESH_EOL ended), in one buffer that
     // the next call overwrites; the placement argument is ignored.
     const int16_t* Occupy_List(bool placement = false) const override;

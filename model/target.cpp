@@ -37,6 +37,14 @@ void Note_Named(TARGET target)
     NamedTargets[kind][id / 64] |= uint64_t(1) << (id % 64);
 }
 
+void Unnote_Named(TARGET target)
+{
+    uint32_t kind = target >> 24;
+    uint32_t id = Target_Value(target);
+    if (kind >= RTTI_COUNT || id >= NAMED_IDS) return;
+    NamedTargets[kind][id / 64] &= ~(uint64_t(1) << (id % 64));
+}
+
 bool Was_Named(TARGET target)
 {
     uint32_t kind = target >> 24;

@@ -72,19 +72,19 @@ TARGET Fine_Coord_As_Target(COORDINATE coord);
 
 inline void Target_Copy(TARGET& target, uint32_t raw) { target = raw; }
 
-// The target numbers some object's reference field has ever held (the
-// fields a departing thing's walk reads: what an object fights, guards,
-// heads for, queues or keeps for later, its radio contact, who planted a
-// building's charge and the animation its launch follows, a shot's target
-// and firer, what an animation rides on). A thing that leaves the game and
-// was never named by one of them is held by no object, so the objects need
-// no walk to forget it. A number is noted on every store into such a field
-// (TargetField), loaded ones included, and never cleared while any object
-// exists: a stale copy left in a field keeps its number noted for whatever
-// later takes the same slot.
+// The target numbers some object's reference field may hold (the fields a
+// departing thing's walk reads: what an object fights, guards, heads for,
+// queues or keeps for later, its radio contact, who planted a building's
+// charge and the animation its launch follows, a shot's target and firer,
+// what an animation rides on). A thing that leaves the game and is named by
+// none of them is held by no object, so the objects need no walk to forget
+// it. A number is noted on every store into such a field (TargetField),
+// loaded ones included; a departure takes its note back and the walk notes
+// it again for every object that keeps it (a number left in a field after
+// its thing went still names the slot's next thing).
 void Note_Named(TARGET target);
-// False only for a number no such field has held since the objects were
-// last all gone.
+void Unnote_Named(TARGET target);
+// False only for a number no such field holds.
 bool Was_Named(TARGET target);
 // Forgets every note; only while no object exists.
 void Forget_Named();

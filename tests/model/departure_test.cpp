@@ -1,6 +1,6 @@
 // A thing that leaves the game is forgotten by every object field that
 // named it, whatever kind it is and whichever field named it: the walk of
-// the objects is left out only for things no such field ever named.
+// the objects is left out only for things no such field names.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -131,6 +131,28 @@ TEST_F(Departures, ANumberKeptAfterItsThingLeftIsForgottenWhenTheSlotsNextThingL
     EXPECT_EQ(holder->SuspendedTarget, TARGET_NONE);
     delete second;
     delete holder;
+}
+
+// A soft departure (cloaking, a change of owner) leaves what rides on the
+// thing riding: the thing's real departure later still takes it off.
+TEST_F(Departures, WhatASoftDepartureLeftHoldingIsForgottenWhenTheThingLeaves)
+{
+    UnitClass* carrier = new UnitClass(2, 2);
+    AnimClass* riding = new AnimClass(0, FightWorld::Centre(40, 40));
+    BulletClass* shot = new BulletClass(0, As_Target(carrier), carrier, 10, 0, 40);
+    ASSERT_TRUE(carrier && riding && shot);
+    riding->Object = As_Target(carrier);
+    Detach_From_All(As_Target(carrier), false);
+    ASSERT_EQ(riding->Object, As_Target(carrier));
+    ASSERT_EQ(shot->Target, As_Target(carrier));
+    Detach_From_All(As_Target(carrier), false);  // a second soft one changes nothing either
+    Detach_From_All(As_Target(carrier), true);
+    EXPECT_EQ(riding->Object, TARGET_NONE);
+    EXPECT_EQ(shot->Target, TARGET_NONE);
+    EXPECT_EQ(shot->Payback, nullptr);
+    delete shot;
+    delete riding;
+    delete carrier;
 }
 
 }  // namespace
