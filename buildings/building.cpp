@@ -51,8 +51,9 @@ BuildingClass::~BuildingClass()
 
 const ObjectTypeClass& BuildingClass::Type_Class() const
 {
-    GAME_ASSERT(Class.Is_Valid());
-    return *Class;
+    const auto* type = Class.Valid_Ptr();
+    GAME_ASSERT(type != nullptr);
+    return *type;
 }
 
 int BuildingClass::Power_Output() const

@@ -186,11 +186,11 @@ public:
     // sold, so that the sale is no loss to an enemy.
     int8_t LastAttackerHouse = -1;
     // Who planted the demolition charge.
-    TARGET SaboteurTarget = TARGET_NONE;
+    TargetField SaboteurTarget;
     // The strength its power output is counted on in its house.
     int32_t LastStrength = 0;
     // The animation followed during a special-weapon launch.
-    TARGET TrackedAnim = TARGET_NONE;
+    TargetField TrackedAnim;
     // Before a finished product is offered for exit again.
     CountdownClass<FrameTickSource> ExitTimer;
 

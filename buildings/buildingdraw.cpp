@@ -211,8 +211,9 @@ bool BuildingClass::Mark_On_Map(MarkType mark)
 
 COORDINATE BuildingClass::Center_Coord() const
 {
-    if (!Class.Is_Valid()) return TechnoClass::Center_Coord();
-    return Coord_Add(Coord, Building_Size_Center_X(Class->SizeClass), Building_Size_Center_Y(Class->SizeClass));
+    const BuildingTypeClass* type = Class.Valid_Ptr();
+    if (type == nullptr) return TechnoClass::Center_Coord();
+    return Coord_Add(Coord, Building_Size_Center_X(type->SizeClass), Building_Size_Center_Y(type->SizeClass));
 }
 
 COORDINATE BuildingClass::Target_Coord() const
@@ -244,11 +245,12 @@ COORDINATE BuildingClass::Exit_Coord() const
 
 COORDINATE BuildingClass::Sort_Coord() const
 {
-    if (!Class.Is_Valid()) return TechnoClass::Sort_Coord();
+    const BuildingTypeClass* type = Class.Valid_Ptr();
+    if (type == nullptr) return TechnoClass::Sort_Coord();
     // The service depot lies under the vehicles on it.
-    if (Class->Type == BUILDING_FIX) return Coord;
-    if (Class->Type == BUILDING_BARR || Class->Type == BUILDING_PROC) return Center_Coord();
-    return Coord_Add(Center_Coord(), 0, Class->Height() * 256 / 3);
+    if (type->Type == BUILDING_FIX) return Coord;
+    if (type->Type == BUILDING_BARR || type->Type == BUILDING_PROC) return Center_Coord();
+    return Coord_Add(Center_Coord(), 0, type->Height() * 256 / 3);
 }
 
 int BuildingClass::Turret_Facing() const

@@ -239,10 +239,21 @@ void DisplayClass::Refresh_Cells(CELL cell, const int16_t* list)
     int16_t offsets[36];
     int n = 0;
     if (*list == 32766) list++;
+    int lowest = 0;
+    int highest = 0;
     while (n < 36 && list[n] != REFRESH_EOL) {
         offsets[n] = list[n];
+        lowest = n == 0 || list[n] < lowest ? list[n] : lowest;
+        highest = n == 0 || list[n] > highest ? list[n] : highest;
         n++;
     }
+    // Cells before the view's first cell or after its last (in cell number
+    // order) are none of them in view: most objects' lists end here.
+    int view_x = Coord_X(TacticalCoord) >> 8;
+    int view_y = Coord_Y(TacticalCoord) >> 8;
+    int first = view_y * 128 + view_x;
+    int last = (view_y + (TacLeptonHeight + 255) / 256) * 128 + view_x + (TacLeptonWidth + 255) / 256;
+    if (n == 0 || cell + highest < first || cell + lowest > last) return;
     // What stands in a cell drawn again is drawn again over it.
     for (int i = 0; i < n; i++) {
         int target = cell + offsets[i];

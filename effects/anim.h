@@ -163,7 +163,7 @@ public:
     CountdownClass<FrameTickSource> StageTimer;    // time left to the next stage
     int32_t Rate = 0;                              // frames a stage; 0 stands still
     QVPtr<AnimTypeClass> Class;                    // the type; none for an animation made bare
-    TARGET Object = TARGET_NONE;                   // what it rides on; 0 none
+    TargetField Object;          // what it rides on; 0 none
     uint8_t OwnerHouse = 255;                      // the house it plays for; 255 none
     uint8_t Loops = 1;                             // passes still to play
     uint32_t IsToDelete : 1 = 0;                   // deletes itself on its next pass

@@ -169,14 +169,15 @@ void BulletClass::Clear_All() { Bullets.Release_All(); }
 
 const ObjectTypeClass& BulletClass::Type_Class() const
 {
-    GAME_ASSERT(Class.Is_Valid());
-    return *Class.operator->();
+    const auto* type = Class.Valid_Ptr();
+    GAME_ASSERT(type != nullptr);
+    return *type;
 }
 
 bool BulletClass::Carries_Canine() const
 {
     if (Payback == nullptr || Payback->What_Am_I() != RTTI_INFANTRY) return false;
-    const InfantryClass* dog = static_cast<const InfantryClass*>(Payback);
+    const InfantryClass* dog = static_cast<const InfantryClass*>(Payback.Get());
     return dog->Class.Is_Valid() && dog->Class->IsCanine;
 }
 
@@ -421,7 +422,7 @@ void BulletClass::Satellite_Reveal()
 
 void BulletClass::Put_Back_Canine()
 {
-    InfantryClass* dog = static_cast<InfantryClass*>(Payback);
+    InfantryClass* dog = static_cast<InfantryClass*>(Payback.Get());
     Payback = nullptr;
     CELL cell = Cell_Of_Coord(Coord);
     int facing = dog->PrimaryFacing.Current_Facing();
@@ -454,10 +455,16 @@ void BulletClass::Put_Back_Canine()
     }
 }
 
+bool BulletClass::Holds(TARGET target) const
+{
+    return ObjectClass::May_Hold(target) || target == Target ||
+           (Payback != nullptr && As_Target(static_cast<const ObjectClass*>(Payback.Get())) == target);
+}
+
 void BulletClass::Detach(TARGET target, bool everything)
 {
     ObjectClass::Detach(target, everything);
-    if (Payback != nullptr && As_Target(static_cast<ObjectClass*>(Payback)) == target && !Carries_Canine()) {
+    if (Payback != nullptr && As_Target(static_cast<ObjectClass*>(Payback.Get())) == target && !Carries_Canine()) {
         Payback = nullptr;
     }
     if (everything && target == Target) Target = TARGET_NONE;

@@ -132,6 +132,8 @@ public:
     {
         return ObjectClass::May_Hold(target) || target == Target || Payback != nullptr;
     }
+    // Whether it names the target: as its aim or as its firer.
+    bool Holds(TARGET target) const;
     // The cells its picture touches (REFRESH_EOL ended), in one buffer that
     // the next call overwrites; the placement argument is ignored.
     const int16_t* Occupy_List(bool placement = false) const override;
@@ -154,11 +156,11 @@ public:
     FlightClass Flight;              // horizontal motion
     BulletFuseClass Fuse;            // the fuse; its target is the aim point
     QVPtr<BulletTypeClass> Class;    // the projectile type
-    TechnoClass* Payback = nullptr;  // the firer, credited with the damage
+    NamedPointer<TechnoClass> Payback;  // the firer, credited with the damage
     FacingClass Facing;              // the direction of flight and of the image
     uint32_t IsInaccurateShot : 1 = 0;  // fired on the move: scattered at launch
     uint32_t IsTrailTick : 1 = 0;       // a trail puff is left on the frames it is set
-    TARGET Target = 0;               // what it was fired at; 0 none
+    TargetField Target;             // what it was fired at; 0 none
     int32_t Speed = 0;               // the weapon's speed; 255 strikes at once
     int8_t Warhead = -1;             // warhead number, -1 none
     // The house the shot is fired for (255 none): the firer's, kept when the

@@ -36,25 +36,63 @@ void Detach_Heap(TypedHeapClass<T>& heap, uint32_t target, bool everything)
     }
 }
 
+// Whether a map object still holds the target in a noted field (a shot's
+// firer compared, where May_Hold only asks whether it has one).
+template <class T>
+bool Still_Holds(const T& element, uint32_t target)
+{
+    if constexpr (requires { element.T::Holds(target); }) {
+        return element.T::Holds(target);
+    } else {
+        return element.T::May_Hold(target);
+    }
+}
+
+// The same walk for a heap of map objects, noting the target again for
+// every element that keeps it after its Detach (a target put aside with no
+// mission, a soft detach, a dog's leap), so that a later departure of the
+// number still reaches it.
+template <class T>
+void Detach_Objects(TypedHeapClass<T>& heap, uint32_t target, bool everything, bool note)
+{
+    for (int position = 0; position < heap.Count(); ++position) {
+        T* element = heap.Active_Ptr(position);
+        if (!element->T::May_Hold(target)) continue;
+        if (element->IsActive) element->Detach(target, everything);
+        if (note && Still_Holds(*element, target)) Note_Named(target);
+    }
+}
+
 }  // namespace
 
 void Detach_From_All(uint32_t target, bool everything)
 {
     if (target == 0) return;
+    // The map objects hold a trigger in a field of their own, and anything
+    // else only in the fields whose stores are noted: a thing none of those
+    // names now is held by no object (each element would be passed over).
+    // The note is taken back here and given again by whatever still holds
+    // the number after the walk or stores it meanwhile.
+    const bool trigger = Target_Kind(target) == RTTI_TRIGGER;
+    const bool objects = trigger || Was_Named(target);
+    if (!trigger) Unnote_Named(target);
     for (int position = 0; position < Houses.Count(); ++position) {
         HouseClass* house = Houses.Active_Ptr(position);
         if (house->IsActive) house->Detach(target);
     }
     Detach_Heap(Teams, target, everything);
     Detach_Heap(TeamTypes, target, everything);
-    Detach_Heap(Units, target, everything);
-    Detach_Heap(Vessels, target, everything);
-    Detach_Heap(Aircraft, target, everything);
-    Detach_Heap(Buildings, target, everything);
-    Detach_Heap(Bullets, target, everything);
-    Detach_Heap(Infantry, target, everything);
-    Detach_Heap(Anims, target, everything);
-    Detach_Heap(Terrains, target, everything);
+    if (objects) {
+        const bool note = !trigger;
+        Detach_Objects(Units, target, everything, note);
+        Detach_Objects(Vessels, target, everything, note);
+        Detach_Objects(Aircraft, target, everything, note);
+        Detach_Objects(Buildings, target, everything, note);
+        Detach_Objects(Bullets, target, everything, note);
+        Detach_Objects(Infantry, target, everything, note);
+        Detach_Objects(Anims, target, everything, note);
+        Detach_Objects(Terrains, target, everything, note);
+    }
     Map.Detach_Trigger(target);
     Logic.Detach_Trigger(target);
     if (Target_Kind(target) == RTTI_TRIGGERTYPE) {

@@ -233,7 +233,7 @@ void FootClass::Walk(RecordWalker& w)
     w.Int("FormationYOffset", FormationYOffset, 4);
     w.Target("Destination", Destination);
     w.Target("SuspendedDestination", SuspendedDestination);
-    for (TARGET& queued : NavQueue) w.Target("NavQueue", queued);
+    for (TargetField& queued : NavQueue) w.Target("NavQueue", queued);
     w.Int("Team", Team.ID, 4, -1, 0x7FFFFFFF);
     w.Int("Group", Group, 1);
     w.Pointer("Member", Member);
@@ -271,7 +271,7 @@ void FootClass::Decode_Pointers()
         Decode_Failed("Team", Build_Target(RTTI_TEAM, uint32_t(Team.ID)));
         Team.ID = -1;
     }
-    for (TARGET& queued : NavQueue) Decode_Target("NavQueue", queued);
+    for (TARGET queued : NavQueue) Decode_Target("NavQueue", queued);
     Decode_Target("Destination", Destination);
     Decode_Target("SuspendedDestination", SuspendedDestination);
 }
@@ -363,7 +363,7 @@ bool FootClass::Next_Queued_Destination()
     for (int i = 1; i < FOOT_NAV_QUEUE_LENGTH; ++i) NavQueue[i - 1] = NavQueue[i];
     NavQueue[FOOT_NAV_QUEUE_LENGTH - 1] = TARGET_NONE;
     if (IsNavQueueLoop) {
-        for (TARGET& queued : NavQueue) {
+        for (TargetField& queued : NavQueue) {
             if (queued == TARGET_NONE) {
                 queued = next;
                 break;
@@ -375,7 +375,7 @@ bool FootClass::Next_Queued_Destination()
 
 void FootClass::Clear_Navigation_Queue()
 {
-    for (TARGET& queued : NavQueue) queued = TARGET_NONE;
+    for (TargetField& queued : NavQueue) queued = TARGET_NONE;
 }
 
 CELL FootClass::Formation_Cell(CELL cell) const
@@ -960,7 +960,7 @@ bool FootClass::Can_Sell() const
     RTTIType kind = What_Am_I();
     if ((kind == RTTI_AIRCRAFT || kind == RTTI_UNIT || kind == RTTI_VESSEL) && Radio != nullptr &&
         Radio->What_Am_I() == RTTI_BUILDING &&
-        static_cast<const BuildingClass*>(Radio)->Techno_Type_Class().ID == BUILDING_FIX &&
+        static_cast<const BuildingClass*>(Radio.Get())->Techno_Type_Class().ID == BUILDING_FIX &&
         Distance_Between(Center_Coord(), Radio->Center_Coord()) < 128) {
         return true;
     }

@@ -166,9 +166,9 @@ public:
     FixedClass SpeedBias;
     int32_t FormationXOffset;
     int32_t FormationYOffset;
-    TARGET Destination;
-    TARGET SuspendedDestination;
-    TARGET NavQueue[FOOT_NAV_QUEUE_LENGTH];
+    TargetField Destination;
+    TargetField SuspendedDestination;
+    TargetField NavQueue[FOOT_NAV_QUEUE_LENGTH];
     QVPtr<TeamClass> Team;
     uint8_t Group;        // 255 none
     FootClass* Member;    // the next member of the AI team

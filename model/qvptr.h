@@ -49,6 +49,8 @@ public:
     // whatever it holds, so holders drop their pointers when the element
     // goes.
     bool Is_Valid() const { return ID != -1 && Heap != nullptr && Heap->Is_Allocated(ID); }
+    // The element when Is_Valid, else null: the one check serves both.
+    T* Valid_Ptr() const { return Is_Valid() ? Heap->Raw_Ptr(ID) : nullptr; }
 
     int32_t ID;  // the element's slot; -1 is none
 

@@ -37,7 +37,7 @@ public:
     void Decode_Radio();
 
     uint8_t LastMessages[3];  // the last three different messages heard, newest first
-    RadioClass* Radio;        // the object in contact, null for none
+    NamedPointer<RadioClass> Radio;  // the object in contact, null for none
 
 protected:
     RadioClass(RTTIType rtti, NoInitClass x) : MissionClass(rtti, x) {}

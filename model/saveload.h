@@ -29,6 +29,10 @@
 #include <type_traits>
 #include <vector>
 
+class TargetField;
+template <class T>
+class NamedPointer;
+
 class RecordWalker {
 public:
     enum ModeType : uint8_t { WRITE, READ, SUM, DUMP };
@@ -92,6 +96,15 @@ public:
     // A reference: its target number, 4 bytes. Its meaning is checked when
     // the references are resolved after every record is read.
     void Target(const char* name, uint32_t& target) { Int(name, target, 4); }
+    // The same for a field whose stores are noted (model/target.h).
+    template <class Field>
+        requires std::is_same_v<Field, TargetField>
+    void Target(const char* name, Field& target)
+    {
+        uint32_t value = target;
+        Int(name, value, 4);
+        if (Mode == READ) target = value;
+    }
 
     // A pointer to a game thing (any record with a kind and an ID: objects,
     // houses, teams, triggers), stored as the thing's target number. Writing
@@ -107,6 +120,12 @@ public:
         }
         Value(name, v, 4, false);
         if (Mode == READ) pointer = reinterpret_cast<T*>(static_cast<uintptr_t>(static_cast<uint32_t>(v)));
+    }
+
+    template <class T>
+    void Pointer(const char* name, NamedPointer<T>& pointer)
+    {
+        Pointer(name, pointer.Unnoted());
     }
 
     // Raw bytes of a fixed length: texts (terminated inside their length on
@@ -248,6 +267,13 @@ void Decode_Pointer(const char* field, T*& pointer, R* (*resolve)(uint32_t))
         return;
     }
     pointer = static_cast<T*>(thing);
+}
+template <class T, class R>
+void Decode_Pointer(const char* field, NamedPointer<T>& pointer, R* (*resolve)(uint32_t))
+{
+    T* bare = pointer.Unnoted();
+    Decode_Pointer(field, bare, resolve);
+    pointer = bare;
 }
 
 // Checks a target-number field of a loaded record: none, a cell of the map

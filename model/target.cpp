@@ -1,5 +1,7 @@
 #include "model/target.h"
 
+#include <cstring>
+
 #include "buildings/building.h"
 #include "buildings/buildingtype.h"
 #include "display/cell.h"
@@ -17,6 +19,41 @@
 #include "units/infantry.h"
 #include "units/unit.h"
 #include "units/vessel.h"
+
+namespace {
+
+// One bit a target number, by kind and ID; IDs past the table are never
+// recorded and always answer named.
+constexpr uint32_t NAMED_IDS = 65536;
+uint64_t NamedTargets[RTTI_COUNT][NAMED_IDS / 64];
+
+}  // namespace
+
+void Note_Named(TARGET target)
+{
+    uint32_t kind = target >> 24;
+    uint32_t id = Target_Value(target);
+    if (target == TARGET_NONE || kind >= RTTI_COUNT || id >= NAMED_IDS) return;
+    NamedTargets[kind][id / 64] |= uint64_t(1) << (id % 64);
+}
+
+void Unnote_Named(TARGET target)
+{
+    uint32_t kind = target >> 24;
+    uint32_t id = Target_Value(target);
+    if (kind >= RTTI_COUNT || id >= NAMED_IDS) return;
+    NamedTargets[kind][id / 64] &= ~(uint64_t(1) << (id % 64));
+}
+
+bool Was_Named(TARGET target)
+{
+    uint32_t kind = target >> 24;
+    uint32_t id = Target_Value(target);
+    if (kind >= RTTI_COUNT || id >= NAMED_IDS) return true;
+    return (NamedTargets[kind][id / 64] >> (id % 64)) & 1;
+}
+
+void Forget_Named() { std::memset(NamedTargets, 0, sizeof(NamedTargets)); }
 
 namespace {
 

@@ -46,6 +46,9 @@ class TriggerTypeClass;
 class UnitClass;
 class VesselClass;
 
+template <class T>
+class NamedPointer;
+
 // The target of any record that starts with a kind and an ID (objects,
 // types, houses, triggers); none for no record.
 template <class Record>
@@ -53,6 +56,11 @@ TARGET As_Target(const Record* record)
 {
     if (record == nullptr) return TARGET_NONE;
     return Build_Target(record->RTTI, uint32_t(record->ID));
+}
+template <class Record>
+TARGET As_Target(const NamedPointer<Record>& pointer)
+{
+    return As_Target(pointer.Get());
 }
 
 // The plain cell target of a cell record; none for no cell.
@@ -63,6 +71,74 @@ TARGET Cell_As_Target(CELL cell);
 TARGET Fine_Coord_As_Target(COORDINATE coord);
 
 inline void Target_Copy(TARGET& target, uint32_t raw) { target = raw; }
+
+// The target numbers some object's reference field may hold (the fields a
+// departing thing's walk reads: what an object fights, guards, heads for,
+// queues or keeps for later, its radio contact, who planted a building's
+// charge and the animation its launch follows, a shot's target and firer,
+// what an animation rides on). A thing that leaves the game and is named by
+// none of them is held by no object, so the objects need no walk to forget
+// it. A number is noted on every store into such a field (TargetField),
+// loaded ones included; a departure takes its note back and the walk notes
+// it again for every object that keeps it (a number left in a field after
+// its thing went still names the slot's next thing).
+void Note_Named(TARGET target);
+void Unnote_Named(TARGET target);
+// False only for a number no such field holds.
+bool Was_Named(TARGET target);
+// Forgets every note; only while no object exists.
+void Forget_Named();
+
+// A reference field whose stores are noted (above). Reads as its number.
+class TargetField {
+public:
+    TargetField() = default;
+    explicit TargetField(TARGET value) : Value(value) { Note_Named(value); }
+    TargetField(const TargetField& other) : Value(other.Value) { Note_Named(Value); }
+    TargetField& operator=(TARGET value)
+    {
+        Value = value;
+        Note_Named(value);
+        return *this;
+    }
+    TargetField& operator=(const TargetField& other) { return *this = other.Value; }
+    operator TARGET() const { return Value; }
+
+private:
+    TARGET Value = TARGET_NONE;
+};
+static_assert(sizeof(TargetField) == sizeof(TARGET));
+
+// A pointer field to a thing with a kind and an ID whose stores are noted
+// the same way. Reads as the pointer.
+template <class T>
+class NamedPointer {
+public:
+    NamedPointer() = default;
+    explicit NamedPointer(T* pointer) : Pointer(pointer) { Note(); }
+    NamedPointer(const NamedPointer& other) : Pointer(other.Pointer) { Note(); }
+    NamedPointer& operator=(T* pointer)
+    {
+        Pointer = pointer;
+        Note();
+        return *this;
+    }
+    NamedPointer& operator=(const NamedPointer& other) { return *this = other.Pointer; }
+    operator T*() const { return Pointer; }
+    T* operator->() const { return Pointer; }
+    T* Get() const { return Pointer; }
+    // The bare pointer, for a saved game's reading, which leaves a target
+    // number in its place until the decode pass stores the pointer through
+    // operator=.
+    T*& Unnoted() { return Pointer; }
+
+private:
+    void Note() const
+    {
+        if (Pointer != nullptr) Note_Named(Build_Target(Pointer->RTTI, uint32_t(Pointer->ID)));
+    }
+    T* Pointer = nullptr;
+};
 
 AircraftClass* As_Aircraft(TARGET target);
 AnimClass* As_Anim(TARGET target);

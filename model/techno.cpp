@@ -89,7 +89,7 @@ void Walk_Door(RecordWalker& w, DoorClass& door)
 // the object they name leaves the game (a refinery kept by a harvester that
 // was destroyed since), so a reference of an object kind to an empty slot
 // is forgotten; any other bad number is a damaged record.
-void Decode_Kept_Target(const char* field, TARGET& target)
+void Decode_Kept_Target(const char* field, TargetField& target)
 {
     switch (Target_Kind(target)) {
         case RTTI_AIRCRAFT:
@@ -131,7 +131,8 @@ TechnoClass::TechnoClass(RTTIType rtti, int32_t id, int house)
 HousesType TechnoClass::Owner() const
 {
     GAME_ASSERT(IsActive);
-    return House.Is_Valid() ? HousesType(House->Type_Number()) : HousesType(-1);
+    const HouseClass* house = House.Valid_Ptr();
+    return house != nullptr ? HousesType(house->Type_Number()) : HousesType(-1);
 }
 
 uint32_t TechnoClass::Owner_Mask() const

@@ -322,13 +322,13 @@ public:
     CountdownClass<FrameTickSource> IdleTimer;
     CountdownClass<FrameTickSource> InvulnerabilityTimer;
     uint32_t SpiedByMask;  // bit n: house n's spy has been inside
-    TARGET ArchiveTarget;
+    TargetField ArchiveTarget;
     QVPtr<HouseClass> House;
     uint8_t CloakState;  // 0 visible, 1 cloaking, 2 cloaked, 3 uncloaking
     StageCounter CloakStage;
     CountdownClass<FrameTickSource> CloakDelayTimer;
-    TARGET Target;
-    TARGET SuspendedTarget;
+    TargetField Target;
+    TargetField SuspendedTarget;
     FacingClass PrimaryFacing;
     CountdownClass<FrameTickSource> ArmTimer;
     int32_t Ammo;           // -1 unlimited

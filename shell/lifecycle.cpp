@@ -283,6 +283,11 @@ void Clear_Scenario()
     UnitClass::Clear_All();
     VesselClass::Clear_All();
     FactoryClass::Clear_All();
+    // No object is left to hold a reference: what was named is forgotten.
+    if (Units.Count() == 0 && Vessels.Count() == 0 && Aircraft.Count() == 0 && Buildings.Count() == 0 &&
+        Bullets.Count() == 0 && Infantry.Count() == 0 && Anims.Count() == 0) {
+        Forget_Named();
+    }
     BasePlan.Clear();
     CurrentObject.Clear();
     for (CELL& waypoint : s.Waypoints) waypoint = -1;

@@ -116,8 +116,9 @@ void AircraftClass::Decode_Pointers()
 
 const ObjectTypeClass& AircraftClass::Type_Class() const
 {
-    GAME_ASSERT(Class.Is_Valid());
-    return *Class;
+    const auto* type = Class.Valid_Ptr();
+    GAME_ASSERT(type != nullptr);
+    return *type;
 }
 
 void AircraftClass::Debug_Dump(DebugScreenClass* mono) const

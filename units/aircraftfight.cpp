@@ -531,7 +531,7 @@ int AircraftClass::Mission_Guard()
     if (House->Available_Money() >= 100 && Health_Ratio() <= Rules.ConditionYellow) {
         const bool busy = (Height != 0 && Radio != nullptr) ||
                           (Radio != nullptr && Radio->What_Am_I() == RTTI_BUILDING &&
-                           static_cast<BuildingClass*>(Radio)->Class->ID == BUILDING_FIX);
+                           static_cast<BuildingClass*>(Radio.Get())->Class->ID == BUILDING_FIX);
         if (!busy) {
             BuildingClass* depot = Find_Docking_Building(BUILDING_FIX, true);
             if (depot != nullptr) {

@@ -470,7 +470,7 @@ int AircraftClass::Mission_Enter()
             if (answer == RADIO_ROGER) {
                 Assign_Mission(MISSION_GUARD);
             } else if (answer == RADIO_ATTACH) {
-                TechnoClass* host = static_cast<TechnoClass*>(Radio);
+                TechnoClass* host = static_cast<TechnoClass*>(Radio.Get());
                 Limbo();
                 host->Cargo.Attach_Chain(this);
             } else {

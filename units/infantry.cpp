@@ -78,8 +78,9 @@ InfantryClass::~InfantryClass()
 
 const ObjectTypeClass& InfantryClass::Type_Class() const
 {
-    GAME_ASSERT(Class.Is_Valid());
-    return *Class;
+    const auto* type = Class.Valid_Ptr();
+    GAME_ASSERT(type != nullptr);
+    return *type;
 }
 
 int InfantryClass::Full_Name() const

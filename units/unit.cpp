@@ -272,8 +272,9 @@ int UnitClass::Pip_Fill_Count() const
 
 const ObjectTypeClass& UnitClass::Type_Class() const
 {
-    GAME_ASSERT(Class.Is_Valid());
-    return *Class;
+    const auto* type = Class.Valid_Ptr();
+    GAME_ASSERT(type != nullptr);
+    return *type;
 }
 
 void UnitClass::Walk(RecordWalker& w)

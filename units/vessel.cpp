@@ -105,8 +105,9 @@ VesselClass::~VesselClass()
 
 const ObjectTypeClass& VesselClass::Type_Class() const
 {
-    GAME_ASSERT(Class.Is_Valid());
-    return *Class;
+    const auto* type = Class.Valid_Ptr();
+    GAME_ASSERT(type != nullptr);
+    return *type;
 }
 
 void VesselClass::Debug_Dump(DebugScreenClass* mono) const

@@ -11,6 +11,7 @@
 #include "support/bytepipes.h"
 #include "editor/mapedit.h"
 #include "buildings/building.h"
+#include "houses/detach.h"
 #include "houses/house.h"
 #include "houses/trigger.h"
 #include "model/combatfixture.h"
@@ -141,6 +142,27 @@ TEST_F(SavedBody, ObjectsReturnToTheirSlotsWithTheirReferencesResolved)
     // The next vehicle takes the lowest free slot, the one used once before.
     UnitClass* next = new UnitClass(0, 1);
     EXPECT_EQ(next->ID, 0);
+}
+
+// A loaded game names its things anew: what a loaded field names is
+// forgotten when it leaves, though nothing was named since the load.
+TEST_F(SavedBody, WhatALoadedFieldNamesIsForgottenWhenItLeaves)
+{
+    const int transport = Transport->ID, tank = Tank->ID, aimed = Aimed->ID, depot = Depot->ID;
+    std::vector<uint8_t> body = Save_Body();
+    Release_Saved_Heaps();
+    Forget_Named();  // as in a program that has just started
+    VectorStraw straw(body);
+    std::string why;
+    ASSERT_TRUE(Load_Heaps(straw, why)) << why;
+    UnitClass* tank_back = Units.Raw_Ptr(tank);
+    BuildingClass* depot_back = Buildings.Raw_Ptr(depot);
+    ASSERT_EQ(tank_back->Target, As_Target(Infantry.Raw_Ptr(aimed)));
+    Detach_From_All(As_Target(Infantry.Raw_Ptr(aimed)));
+    EXPECT_EQ(tank_back->Target, TARGET_NONE);
+    Detach_From_All(As_Target(Units.Raw_Ptr(transport)));
+    EXPECT_EQ(tank_back->Radio, nullptr);
+    EXPECT_EQ(depot_back->Target, TARGET_NONE);
 }
 
 // Every field of every record damaged in turn: the load is refused or

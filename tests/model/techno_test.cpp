@@ -389,7 +389,7 @@ TEST_F(Technos, ReferencesToNothingRefuseTheLoad)
     EXPECT_FALSE(decode_after([](UnitClass* back) { back->House.ID = 9; }));  // no house in slot 9
     EXPECT_FALSE(decode_after([&](UnitClass* back) { back->Target = Build_Target(RTTI_UNIT, 300); }));
     EXPECT_FALSE(decode_after([&](UnitClass* back) {
-        back->Radio = reinterpret_cast<RadioClass*>(uintptr_t(Build_Target(RTTI_ANIM, 0)));  // not a combat object
+        back->Radio.Unnoted() = reinterpret_cast<RadioClass*>(uintptr_t(Build_Target(RTTI_ANIM, 0)));  // not a combat object
     }));
     // A target kept for later that names a slot emptied since is forgotten,
     // not refused.
