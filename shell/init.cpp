@@ -561,25 +561,8 @@ void One_Time_Init()
     BuildingTypeClass::Init_Once();
 }
 
-bool Initialize_Game()
+void Create_Types_And_Rules()
 {
-    // The processor-cycle stopwatches only where the cycle counter is
-    // reliable.
-    if (Benchmarks == nullptr && Processor_Type() == 2) Benchmarks = new CycleStopwatchClass[CYCLE_TIMER_COUNT];
-    Load_Builtin_Keys();
-    Bootstrap();
-    Init_Mouse();
-    Register_Archives();
-    // The main archive carries the game's own archive of shapes, dialog
-    // frames and buttons: without it every screen after the title would be
-    // drawn bare and its boxes over each other. The player is told once and
-    // it ends, as for the first archive.
-    if (MixArchiveClass::Find_By_Name("VANTREL.MIX") == nullptr) {
-        platform::Message_Box("Kormvale", "Error - the game's data archive MAIN.MIX is missing or damaged.",
-                              platform::MB_OK | platform::MB_ICONSTOP);
-        Release_System_Objects();
-        platform::Exit_Program(255, nullptr);
-    }
     Size_Type_Heaps();
     HouseTypeClass::Populate_Heap();
     BuildingTypeClass::Populate_Heap();
@@ -606,6 +589,28 @@ bool Initialize_Game()
     Check_Heap_Shortages();
     Session.PlayerSlots = Rules.MaxPlayers;
     Size_Object_Heaps();
+}
+
+bool Initialize_Game()
+{
+    // The processor-cycle stopwatches only where the cycle counter is
+    // reliable.
+    if (Benchmarks == nullptr && Processor_Type() == 2) Benchmarks = new CycleStopwatchClass[CYCLE_TIMER_COUNT];
+    Load_Builtin_Keys();
+    Bootstrap();
+    Init_Mouse();
+    Register_Archives();
+    // The main archive carries the game's own archive of shapes, dialog
+    // frames and buttons: without it every screen after the title would be
+    // drawn bare and its boxes over each other. The player is told once and
+    // it ends, as for the first archive.
+    if (MixArchiveClass::Find_By_Name("VANTREL.MIX") == nullptr) {
+        platform::Message_Box("Kormvale", "Error - the game's data archive MAIN.MIX is missing or damaged.",
+                              platform::MB_OK | platform::MB_ICONSTOP);
+        Release_System_Objects();
+        platform::Exit_Program(255, nullptr);
+    }
+    Create_Types_And_Rules();
     Prepare_Movie_Player();
     if ((SpecialFlags & SPECIAL_PLAY_INTRO) == 0) {
         Clear_View_Locked(VisiblePage, 0);
