@@ -140,12 +140,12 @@ const char* Set_Up_Battle(bool people)
         const int sy = corner < 2 ? -1 : 1;
         const int edge_x = sx < 0 ? datakit::SKIRMISH_X + 1 : datakit::SKIRMISH_X + datakit::SKIRMISH_SIZE - 3;
         const int edge_y = sy < 0 ? datakit::SKIRMISH_Y + 1 : datakit::SKIRMISH_Y + datakit::SKIRMISH_SIZE - 3;
-        const bool is_soviet = house->ActLike == HOUSE_USSR;
+        const char* const* const base = house->ActLike == HOUSE_USSR ? soviet : allied;
         int placed = 0;
         for (int i = 0; placed < BUILDINGS && i < 100; ++i) {
             const int x = edge_x - sx * 3 * (i % 10);
             const int y = edge_y - sy * 3 * (i / 10);
-            const char* name = i == 0 ? "FACT" : (is_soviet ? soviet : allied)[i % 6];
+            const char* name = i == 0 ? "FACT" : base[i % 6];
             BuildingClass* b = new BuildingClass(BuildingTypeClass::Type_From_Name(name), number);
             if (b == nullptr) return "the buildings' heap is full";
             if (!b->Unlimbo(Cell_Center_Coord(CELL(y * 128 + x)), 0)) {
