@@ -180,6 +180,16 @@ void Forget_Type_Shapes()
     WakeShape = TurretShape = SamShape = GunShape = nullptr;
 }
 
+// Without the named archive open the player is told why in a box and the
+// program ends with 255.
+void Require_Archive(const char* name, const char* message)
+{
+    if (MixArchiveClass::Find_By_Name(name) != nullptr) return;
+    platform::Message_Box("Kormvale", message, platform::MB_OK | platform::MB_ICONSTOP);
+    Release_System_Objects();
+    platform::Exit_Program(255, nullptr);
+}
+
 }  // namespace
 
 MixArchiveClass* Open_Archive(const char* name)
@@ -317,12 +327,7 @@ void Bootstrap()
     Register_Boot_Archives();
     // Without its first archive the game has no texts, schemes or pictures
     // and would run in a black window: the player is told and it ends.
-    if (MixArchiveClass::Find_By_Name("KORMVALE.MIX") == nullptr) {
-        platform::Message_Box("Kormvale", "Error - the game's data archive KORMVALE.MIX is missing or damaged.",
-                              platform::MB_OK | platform::MB_ICONSTOP);
-        Release_System_Objects();
-        platform::Exit_Program(255, nullptr);
-    }
+    Require_Archive("KORMVALE.MIX", "Error - the game's data archive KORMVALE.MIX is missing or damaged.");
     Load_Fonts();
     Flush_Key_Events();
     ShapeWork.reset(new uint8_t[SHAPE_WORK_BUFFER_SIZE]);
@@ -604,12 +609,7 @@ bool Initialize_Game()
     // frames and buttons: without it every screen after the title would be
     // drawn bare and its boxes over each other. The player is told once and
     // it ends, as for the first archive.
-    if (MixArchiveClass::Find_By_Name("VANTREL.MIX") == nullptr) {
-        platform::Message_Box("Kormvale", "Error - the game's data archive MAIN.MIX is missing or damaged.",
-                              platform::MB_OK | platform::MB_ICONSTOP);
-        Release_System_Objects();
-        platform::Exit_Program(255, nullptr);
-    }
+    Require_Archive("VANTREL.MIX", "Error - the game's data archive MAIN.MIX is missing or damaged.");
     Create_Types_And_Rules();
     Prepare_Movie_Player();
     if ((SpecialFlags & SPECIAL_PLAY_INTRO) == 0) {
