@@ -44,6 +44,9 @@ void Set_Up_World()
     // Nothing of the last world stays listed.
     for (int layer = 0; layer < LAYER_COUNT; ++layer) DisplayLayers[layer].Clear();
     Logic.Clear();
+    // The heaps sized by the built-in rules, not by what an earlier
+    // benchmark read or changed of them.
+    Rules = RulesClass();
     Session.Type = GAME_NORMAL;
     GameRunning = true;
     Size_Type_Heaps();
