@@ -90,7 +90,7 @@ void Start_Game()
     setenv("VANTREL_AUDIO", "headless", 1);
     std::filesystem::current_path(Kit_Data_Folder());
     platform::Manual_Clock_Enable(true);
-    // The rules are read over what the last reader left.
+    // The rules are read afresh, not over what the last reader left.
     Rules = RulesClass();
     RulesINI.Clear();
     if (!started) {
