@@ -1,7 +1,8 @@
 # make play   builds the game and its data set and starts it
 # make test   builds with the sanitizers and runs every test
-# make bench  builds the benchmarks and runs them all once, briefly
-#             (build/bench/bench/vantrel_bench runs them at full length)
+# make bench  builds the benchmarks and runs them all briefly, once in
+#             their order and once shuffled (build/bench/bench/vantrel_bench
+#             runs them at full length)
 # make fuzz   builds the fuzz targets with clang and runs each FUZZ_SECONDS
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -50,6 +51,11 @@ bench: deps
 	cmake -S . -B $(BUILD)/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_BENCH=ON
 	cmake --build $(BUILD)/bench -j $(JOBS) --target bench
 	cd $(BUILD)/bench && ./bench/vantrel_bench --benchmark_min_time=$(BENCH_MIN_TIME)
+	@# Once more in a shuffled order, where a benchmark that leans on what
+	@# another left crashes or reports an error.
+	cd $(BUILD)/bench && ./bench/vantrel_bench --benchmark_min_time=$(BENCH_MIN_TIME) \
+	  --benchmark_enable_random_interleaving --benchmark_out=shuffled.txt --benchmark_out_format=console
+	@! grep "ERROR OCCURRED" $(BUILD)/bench/shuffled.txt
 
 fuzz: deps
 	cmake -S . -B $(BUILD)/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \

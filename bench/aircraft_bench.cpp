@@ -55,6 +55,8 @@ struct Airspace {
             for (FixedClass& speed : row.Speed) speed = FixedClass::From_Raw(255);
         }
         Map.Alloc_Cells();
+        // Cells of its own: a benchmark run before may have left a map.
+        Map.Init_Cells();
         Map.Set_Map_Dimensions(1, 1, 126, 126);
         GameRunning = true;
         Session.Type = GAME_IPX;
@@ -208,6 +210,10 @@ datakit::Picture Body_Picture(int frame, int width, int height)
 void BM_Draw_At_100_Aircraft(benchmark::State& state)
 {
     Airspace air;
+    // A helicopter hovering bobs with the frame count; the reference draws
+    // none, so the frame is one without.
+    const int32_t old_frame = Frame;
+    Frame = 0;
     std::vector<uint8_t> memory(640 * 400, 5);
     PixelBufferClass page(640, 400, memory.data(), 640 * 400);
     ViewPortClass* old_page = Set_Draw_Page(&page);
@@ -290,6 +296,7 @@ void BM_Draw_At_100_Aircraft(benchmark::State& state)
     AircraftTypeClass::Type_By_Index(AIRCRAFT_HELI)->ImageData = nullptr;
     for (int i = 0; i < WINDOW_FIELDS; ++i) TextWindowTable[0][i] = old_window[i];
     Set_Draw_Page(old_page);
+    Frame = old_frame;
 }
 BENCHMARK(BM_Draw_At_100_Aircraft);
 

@@ -70,6 +70,10 @@ struct KitRules {
         }
         QVFileClass file("RULES.INI");
         RulesIni.Load(file, false);
+        // The rules are read into the type heaps there are: those an earlier
+        // benchmark left may point into weapons the read makes anew.
+        Empty_Display_Layers();
+        for (const NamedHeap& heap : All_Heaps()) heap.Heap->Clear();
         RulesClass rules;
         Read_Rules(rules, RulesIni);
         Heaps = std::make_unique<GameHeaps>(rules, true);

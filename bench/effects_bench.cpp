@@ -36,6 +36,8 @@ struct EffectsWorld {
         Size_Rules_Type_Heaps();
         WarheadTypeClass::Create_All();
         Map.Alloc_Cells();
+        // Cells of its own: a benchmark run before may have left a map.
+        Map.Init_Cells();
         Map.Set_Map_Dimensions(1, 1, 126, 126);
         GameRunning = true;
         Session.Type = GAME_IPX;

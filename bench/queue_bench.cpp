@@ -40,6 +40,8 @@ struct SumWorld {
         UnitTypeClass::Populate_Heap();
         InfantryTypeClass::Populate_Heap();
         Map.Alloc_Cells();
+        // Cells of its own: a benchmark run before may have left a map.
+        Map.Init_Cells();
         Map.Set_Map_Dimensions(1, 1, 126, 126);
         GameRunning = true;
         Session.Type = GAME_NORMAL;

@@ -7,7 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include "buildings/building.h"
+#include "display/display.h"
 #include "houses/house.h"
+#include "model/logic.h"
 #include "net/session.h"
 #include "shell/init.h"
 #include "shell/rules.h"
@@ -19,12 +21,16 @@
 
 namespace {
 
-// The heaps once, at the rules' maxima, filled to the last slot.
+// The heaps at the rules' maxima, filled to the last slot; made at each
+// call, since a benchmark run in between may have made them anew.
 void Set_Up_World()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    // Nothing of the last world stays listed.
+    for (int layer = 0; layer < LAYER_COUNT; ++layer) DisplayLayers[layer].Clear();
+    Logic.Clear();
+    // The heaps sized by the built-in rules, not by what an earlier
+    // benchmark read or changed of them.
+    Rules = RulesClass();
     Session.Type = GAME_NORMAL;
     Size_Type_Heaps();
     Size_Object_Heaps();

@@ -34,6 +34,7 @@
 #include "platform/video.h"
 #include "platform/window.h"
 #include "shell/choose.h"
+#include "shell/globals.h"
 #include "shell/init.h"
 #include "shell/lifecycle.h"
 #include "tests/support/battle.h"
@@ -58,29 +59,55 @@ constexpr int SOLDIERS = 60;
 
 int Quiet_Box(const char*, const char*, unsigned) { return platform::IDYES; }
 
-// The started game, once: the run's data set, the headless screen and the
-// manual clock.
-void Start_Game()
+// The screen the started game draws on: the headless video, its window
+// and mode, the two pages and their views. A benchmark run in between may
+// have stopped the video, which takes every surface with it, or made the
+// pages anew at other sizes.
+void Set_Up_Screen()
 {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    setenv("VANTREL_VIDEO", "headless", 1);
-    setenv("VANTREL_AUDIO", "headless", 1);
-    std::filesystem::current_path(Kit_Data_Folder());
-    platform::Manual_Clock_Enable(true);
     platform::Platform_Start();
-    new SystemTimerClass(60);
-    new KeyboardClass();
     Create_Main_Window(nullptr, 1, 640, 400);
     Set_Video_Mode(640, 400, 8);
     VisiblePage.Init(640, 400, nullptr, 0, GBC_VISIBLE);
     HiddenPage.Init(640, 400, nullptr, 0, 0);
     VisibleView.Attach(&VisiblePage, 0, 0, 640, 400);
     HiddenView.Attach(&HiddenPage, 0, 0, 640, 400);
-    new MouseCursorClass(&VisibleView, 48, 48);
-    platform::Set_Message_Box_Hook(Quiet_Box);
-    Initialize_Game();
+}
+
+// The started game: the run's data set, the headless screen and the manual
+// clock, then the game started once a run as the program starts it. Every
+// later call makes again what the game holds of the state every benchmark
+// shares, since the benchmarks run in between, in whatever order, size the
+// heaps anew (which frees the game's types) or empty them, change the rules
+// and the land, free the map's cells and turn the manual clock off: the
+// types, the rules read over them and the one-time set-up (the types'
+// shapes, the map's cells) are made afresh, without the start's movie and
+// title.
+void Start_Game()
+{
+    static bool started = false;
+    setenv("VANTREL_VIDEO", "headless", 1);
+    setenv("VANTREL_AUDIO", "headless", 1);
+    std::filesystem::current_path(Kit_Data_Folder());
+    platform::Manual_Clock_Enable(true);
+    // The rules are read afresh, not over what the last reader left.
+    Rules = RulesClass();
+    RulesINI.Clear();
+    if (!started) {
+        started = true;
+        platform::Platform_Start();
+        new SystemTimerClass(60);
+        new KeyboardClass();
+        Set_Up_Screen();
+        new MouseCursorClass(&VisibleView, 48, 48);
+        platform::Set_Message_Box_Hook(Quiet_Box);
+        Initialize_Game();
+    } else {
+        Set_Up_Screen();
+        platform::Set_Message_Box_Hook(Quiet_Box);
+        Create_Types_And_Rules();
+        One_Time_Init();
+    }
     GameRunning = true;
 }
 
@@ -113,12 +140,12 @@ const char* Set_Up_Battle(bool people)
         const int sy = corner < 2 ? -1 : 1;
         const int edge_x = sx < 0 ? datakit::SKIRMISH_X + 1 : datakit::SKIRMISH_X + datakit::SKIRMISH_SIZE - 3;
         const int edge_y = sy < 0 ? datakit::SKIRMISH_Y + 1 : datakit::SKIRMISH_Y + datakit::SKIRMISH_SIZE - 3;
-        const bool is_soviet = house->ActLike == HOUSE_USSR;
+        const char* const* const base = house->ActLike == HOUSE_USSR ? soviet : allied;
         int placed = 0;
         for (int i = 0; placed < BUILDINGS && i < 100; ++i) {
             const int x = edge_x - sx * 3 * (i % 10);
             const int y = edge_y - sy * 3 * (i / 10);
-            const char* name = i == 0 ? "FACT" : (is_soviet ? soviet : allied)[i % 6];
+            const char* name = i == 0 ? "FACT" : base[i % 6];
             BuildingClass* b = new BuildingClass(BuildingTypeClass::Type_From_Name(name), number);
             if (b == nullptr) return "the buildings' heap is full";
             if (!b->Unlimbo(Cell_Center_Coord(CELL(y * 128 + x)), 0)) {

@@ -12,10 +12,12 @@
 #include <climits>
 
 #include "buildings/buildingtype.h"
+#include "display/display.h"
 #include "editor/mapedit.h"
 #include "houses/house.h"
 #include "houses/team.h"
 #include "houses/teamtype.h"
+#include "model/logic.h"
 #include "net/session.h"
 #include "shell/init.h"
 #include "shell/loop.h"
@@ -35,11 +37,16 @@ constexpr int TEAM_COUNT = 60;
 // Each team's search centre, for the reference loop.
 COORDINATE Centres[TEAM_COUNT];
 
+// The world, made at each call: a benchmark run in between may have made
+// the heaps anew.
 void Set_Up_World()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    // Nothing of the last world stays listed.
+    for (int layer = 0; layer < LAYER_COUNT; ++layer) DisplayLayers[layer].Clear();
+    Logic.Clear();
+    // The heaps sized by the built-in rules, not by what an earlier
+    // benchmark read or changed of them.
+    Rules = RulesClass();
     Session.Type = GAME_NORMAL;
     GameRunning = true;
     Size_Type_Heaps();

@@ -42,6 +42,8 @@ struct ThreatWorld {
         WarheadTypeClass::Create_All();
         WeaponTypeClass::Create_All();
         Map.Alloc_Cells();
+        // Cells of its own: a benchmark run before may have left a map.
+        Map.Init_Cells();
         Map.Set_Map_Dimensions(1, 1, 126, 126);
         // Every land open to every movement: without speeds no vehicle
         // could stand anywhere.

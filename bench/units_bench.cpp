@@ -43,6 +43,8 @@ struct Battle {
             for (FixedClass& speed : row.Speed) speed = FixedClass::From_Raw(255);
         }
         Map.Alloc_Cells();
+        // Cells of its own: a benchmark run before may have left a map.
+        Map.Init_Cells();
         Map.Set_Map_Dimensions(1, 1, 126, 126);
         GameRunning = true;
         Session.Type = GAME_IPX;

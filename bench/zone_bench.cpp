@@ -13,13 +13,11 @@
 
 namespace {
 
-// The map once: ground everywhere, water in a pattern of lakes and rivers
-// that leaves many separate islands.
+// The map, laid out at each call since a benchmark run in between may have
+// freed or changed it: ground everywhere, water in a pattern of lakes and
+// rivers that leaves many separate islands.
 void Set_Up_Map()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
     for (LandRowClass& row : LandTable) {
         for (FixedClass& speed : row.Speed) speed = FixedClass::From_Raw(255);
         row.Buildable = 1;
@@ -27,6 +25,7 @@ void Set_Up_Map()
     for (int kind = 0; kind < 3; kind++) LandTable[LAND_WATER].Speed[kind] = FixedClass::From_Raw(0);
     Map.ArrayCellCount = MAP_CELL_TOTAL;
     Map.Alloc_Cells();
+    Map.Init_Cells();
     Map.Set_Map_Dimensions(1, 1, 126, 126);
     uint32_t state = 2463534242u;
     for (int cell = 0; cell < MAP_CELL_TOTAL; cell++) {

@@ -180,6 +180,16 @@ void Forget_Type_Shapes()
     WakeShape = TurretShape = SamShape = GunShape = nullptr;
 }
 
+// Without the named archive open the player is told why in a box and the
+// program ends with 255.
+void Require_Archive(const char* name, const char* message)
+{
+    if (MixArchiveClass::Find_By_Name(name) != nullptr) return;
+    platform::Message_Box("Kormvale", message, platform::MB_OK | platform::MB_ICONSTOP);
+    Release_System_Objects();
+    platform::Exit_Program(255, nullptr);
+}
+
 }  // namespace
 
 MixArchiveClass* Open_Archive(const char* name)
@@ -317,12 +327,7 @@ void Bootstrap()
     Register_Boot_Archives();
     // Without its first archive the game has no texts, schemes or pictures
     // and would run in a black window: the player is told and it ends.
-    if (MixArchiveClass::Find_By_Name("KORMVALE.MIX") == nullptr) {
-        platform::Message_Box("Kormvale", "Error - the game's data archive KORMVALE.MIX is missing or damaged.",
-                              platform::MB_OK | platform::MB_ICONSTOP);
-        Release_System_Objects();
-        platform::Exit_Program(255, nullptr);
-    }
+    Require_Archive("KORMVALE.MIX", "Error - the game's data archive KORMVALE.MIX is missing or damaged.");
     Load_Fonts();
     Flush_Key_Events();
     ShapeWork.reset(new uint8_t[SHAPE_WORK_BUFFER_SIZE]);
@@ -561,25 +566,8 @@ void One_Time_Init()
     BuildingTypeClass::Init_Once();
 }
 
-bool Initialize_Game()
+void Create_Types_And_Rules()
 {
-    // The processor-cycle stopwatches only where the cycle counter is
-    // reliable.
-    if (Benchmarks == nullptr && Processor_Type() == 2) Benchmarks = new CycleStopwatchClass[CYCLE_TIMER_COUNT];
-    Load_Builtin_Keys();
-    Bootstrap();
-    Init_Mouse();
-    Register_Archives();
-    // The main archive carries the game's own archive of shapes, dialog
-    // frames and buttons: without it every screen after the title would be
-    // drawn bare and its boxes over each other. The player is told once and
-    // it ends, as for the first archive.
-    if (MixArchiveClass::Find_By_Name("VANTREL.MIX") == nullptr) {
-        platform::Message_Box("Kormvale", "Error - the game's data archive MAIN.MIX is missing or damaged.",
-                              platform::MB_OK | platform::MB_ICONSTOP);
-        Release_System_Objects();
-        platform::Exit_Program(255, nullptr);
-    }
     Size_Type_Heaps();
     HouseTypeClass::Populate_Heap();
     BuildingTypeClass::Populate_Heap();
@@ -606,6 +594,23 @@ bool Initialize_Game()
     Check_Heap_Shortages();
     Session.PlayerSlots = Rules.MaxPlayers;
     Size_Object_Heaps();
+}
+
+bool Initialize_Game()
+{
+    // The processor-cycle stopwatches only where the cycle counter is
+    // reliable.
+    if (Benchmarks == nullptr && Processor_Type() == 2) Benchmarks = new CycleStopwatchClass[CYCLE_TIMER_COUNT];
+    Load_Builtin_Keys();
+    Bootstrap();
+    Init_Mouse();
+    Register_Archives();
+    // The main archive carries the game's own archive of shapes, dialog
+    // frames and buttons: without it every screen after the title would be
+    // drawn bare and its boxes over each other. The player is told once and
+    // it ends, as for the first archive.
+    Require_Archive("VANTREL.MIX", "Error - the game's data archive MAIN.MIX is missing or damaged.");
+    Create_Types_And_Rules();
     Prepare_Movie_Player();
     if ((SpecialFlags & SPECIAL_PLAY_INTRO) == 0) {
         Clear_View_Locked(VisiblePage, 0);

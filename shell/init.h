@@ -49,6 +49,12 @@ void Load_Title_Screen(bool show);
 void Show_Logo_Movie(int step);
 void Cache_Main_Archives();
 void One_Time_Init();
+// The type heaps sized and given their prototypes, "RULES.INI" read over
+// them (the shipped rules beneath; without the file only its maxima), the
+// heap shortages reported, the player slots and the object heaps sized by
+// the rules. The start does it once; whoever finds the types gone after it
+// makes them again with this and One_Time_Init.
+void Create_Types_And_Rules();
 
 // Opens an archive with the built-in key and keeps it until
 // Free_Game_Data; null when the file is missing or damaged.

@@ -363,16 +363,14 @@ bool Load_Session_Extras(StrawClass& straw, std::string& why)
 // options, which the file holds.
 void Read_Game_Rules()
 {
-    Read_Scenario_Rules(RulesINI);
     QVINIClass ini;
     QVFileClass file(CurrentScenario.ScenarioFileName);
-    if (!file.Exists() || ini.Load(file, true) == QVINIClass::LOAD_FAILED) {
+    const bool read = file.Exists() && ini.Load(file, true) != QVINIClass::LOAD_FAILED;
+    if (!read) {
         platform::Debug_Printf("The saved game's scenario \"%s\" cannot be read: the rules file's rules hold\n",
                                CurrentScenario.ScenarioFileName);
-    } else {
-        Read_Scenario_Rules(ini);
     }
-    Apply_Ore_Options();
+    Read_Rules_For_Scenario(read ? &ini : nullptr);
 }
 
 // What a loaded game needs beyond its records: its rules, the screen's

@@ -144,6 +144,13 @@ void Read_Scenario_Rules(const QVINIClass& ini)
     Rules.Read_Difficulties(ini);
 }
 
+void Read_Rules_For_Scenario(const QVINIClass* scenario)
+{
+    Read_Scenario_Rules(RulesINI);
+    if (scenario != nullptr) Read_Scenario_Rules(*scenario);
+    Apply_Ore_Options();
+}
+
 bool Read_Scenario_INI(const char* name)
 {
     InitDepth depth;
@@ -166,11 +173,7 @@ bool Read_Scenario_INI(const char* name)
         Scenario_Message(TXT_SCENARIO_ALTERED, TXT_OK);
     }
 
-    // The rules file first, so that what an earlier scenario changed is
-    // undone, then this scenario's changes on top.
-    Read_Scenario_Rules(RulesINI);
-    Read_Scenario_Rules(ini);
-    Apply_Ore_Options();
+    Read_Rules_For_Scenario(&ini);
 
     Read_Basic(ini);
     HouseClass::Read_Scenario_Section(ini);

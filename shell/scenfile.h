@@ -24,3 +24,8 @@ bool Write_Scenario_INI(const char* name, const char* keep_from = nullptr);
 // The rules that a scenario may change, read from an INI: every rules
 // section but the multiplayer defaults and the heap maxima.
 void Read_Scenario_Rules(const QVINIClass& ini);
+// The rules a scenario is played by: the rules file's first, so that what
+// an earlier scenario changed is undone, then the scenario's own changes on
+// top (none without a scenario), then the ore options of the session's
+// special options.
+void Read_Rules_For_Scenario(const QVINIClass* scenario);
