@@ -101,6 +101,8 @@ public:
         for (int layer = 0; layer < LAYER_COUNT; ++layer) DisplayLayers[layer].Clear();
         Logic.Clear();
         GameRunning = false;
+        // The end of the game the houses asked for is not the next test's.
+        PlayerWins = PlayerLoses = PlayerRestarts = false;
         Session.Type = SavedSession;
         Map.Free_Cells();
     }

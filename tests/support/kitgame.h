@@ -56,6 +56,12 @@ public:
         CurrentScenario.IsToInherit = 0;
         CurrentScenario.CarriedMoney = 0;
         GameRunning = true;
+        // A game chosen from the menus starts on frame 0 with no end asked
+        // for; a test that begins its scenario straight skips that start,
+        // and a test of the logic before it may have left either behind
+        // (a stale loss opens the loss box on the first frame).
+        Frame = 0;
+        PlayerWins = PlayerLoses = PlayerRestarts = false;
     }
     virtual ~KitGame()
     {
