@@ -163,10 +163,10 @@ void BM_Landing_Cell_Near_100_Aircraft(benchmark::State& state)
 {
     Airspace air;
     auto ours = [&] {
-        for (int n = 0; n < FLEET; ++n) benchmark::DoNotOptimize(air.Fleet[n]->Landing_Cell_Near(Airspace::Goal(n)));
+        for (int n = 0; n < FLEET; ++n) Keep(air.Fleet[n]->Landing_Cell_Near(Airspace::Goal(n)));
     };
     auto reference = [&] {
-        for (int n = 0; n < FLEET; ++n) benchmark::DoNotOptimize(Airspace::Ring_Loop(Airspace::Goal(n), 16, 8, 0, 256));
+        for (int n = 0; n < FLEET; ++n) Keep(Airspace::Ring_Loop(Airspace::Goal(n), 16, 8, 0, 256));
     };
     const auto [ref, own] = Fastest_In_Turns(reference, ours, 1.0);
     for (auto _ : state) ours();
@@ -179,11 +179,11 @@ void BM_Attack_Position_100_Aircraft(benchmark::State& state)
 {
     Airspace air;
     auto ours = [&] {
-        for (int n = 0; n < FLEET; ++n) benchmark::DoNotOptimize(air.Fleet[n]->Attack_Position(Airspace::Goal(n)));
+        for (int n = 0; n < FLEET; ++n) Keep(air.Fleet[n]->Attack_Position(Airspace::Goal(n)));
     };
     auto reference = [&] {
         for (int n = 0; n < FLEET; ++n) {
-            benchmark::DoNotOptimize(Airspace::Nearest_Loop(air.Fleet[n], Airspace::Goal(n), 6 * 256 - 384, 384));
+            Keep(Airspace::Nearest_Loop(air.Fleet[n], Airspace::Goal(n), 6 * 256 - 384, 384));
         }
     };
     const auto [ref, own] = Fastest_In_Turns(reference, ours, 1.0);

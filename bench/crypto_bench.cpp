@@ -38,17 +38,17 @@ void BM_Blowfish_Encrypt(benchmark::State& state)
     }
     auto reference_call = [&] {
         blowfish_encrypt(&nettle, BUFFER, data.data(), data.data());
-        benchmark::DoNotOptimize(data.data());
+        Keep(data.data());
     };
     auto ours_call = [&] {
         engine.Encrypt(data.data(), BUFFER, nullptr);
-        benchmark::DoNotOptimize(data.data());
+        Keep(data.data());
     };
     // Timed in turns: noise on a shared machine falls on both alike.
     const auto [reference, ours] = Fastest_In_Turns(reference_call, ours_call);
     for (auto _ : state) {
         engine.Encrypt(data.data(), BUFFER, nullptr);
-        benchmark::DoNotOptimize(data.data());
+        Keep(data.data());
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * BUFFER);
     state.counters["vs_ref"] = ours / reference;
@@ -87,7 +87,7 @@ void BM_Power_Mod(benchmark::State& state)
     std::vector<std::uint32_t> result(MAX_UNIT_PRECISION);
     auto ours = [&] {
         XMP_Power_Mod(result.data(), c.Base.data(), c.Exponent.data(), c.Modulus.data(), MAX_UNIT_PRECISION);
-        benchmark::DoNotOptimize(result.data());
+        Keep(result.data());
     };
     const auto [reference, own] =
         Fastest_In_Turns([&] { mpz_powm(c.GResult, c.GBase, c.GExponent, c.GModulus); }, ours, 2.0);

@@ -120,7 +120,7 @@ struct GuardWorld {
         for (size_t i = 0; i < Guns.size(); ++i) {
             BuildingClass* defence = Guns[i];
             defence->Target = TARGET_NONE;
-            benchmark::DoNotOptimize(defence->Mission_Guard());
+            Keep(defence->Mission_Guard());
             taken[i] = defence->Target;
         }
     }

@@ -72,7 +72,7 @@ void BM_SHA1_Against_Nettle(benchmark::State& state)
         sha.Hash(data.data(), FILE_BYTES);
         unsigned char digest[20];
         sha.Result(digest);
-        benchmark::DoNotOptimize(digest);
+        Keep(digest);
     };
     auto nettle = [&] {
         sha1_ctx context;
@@ -80,7 +80,7 @@ void BM_SHA1_Against_Nettle(benchmark::State& state)
         sha1_update(&context, FILE_BYTES, data.data());
         uint8_t digest[SHA1_DIGEST_SIZE];
         sha1_digest(&context, SHA1_DIGEST_SIZE, digest);
-        benchmark::DoNotOptimize(digest);
+        Keep(digest);
     };
     auto reference_call = nettle;
     auto own_call = ours;
@@ -127,11 +127,11 @@ void BM_File_Read(benchmark::State& state)
     int piece = static_cast<int>(state.range(0));
     int cache = static_cast<int>(state.range(1));
     Data_File();
-    auto reference_call = [&] { benchmark::DoNotOptimize(Plain_Read(piece)); };
-    auto own_call = [&] { benchmark::DoNotOptimize(Class_Read(piece, cache)); };
+    auto reference_call = [&] { Keep(Plain_Read(piece)); };
+    auto own_call = [&] { Keep(Class_Read(piece, cache)); };
     // Timed in turns: noise on a shared machine falls on both alike.
     const auto [reference, own] = Fastest_In_Turns(reference_call, own_call);
-    for (auto _ : state) benchmark::DoNotOptimize(Class_Read(piece, cache));
+    for (auto _ : state) Keep(Class_Read(piece, cache));
     state.SetBytesProcessed(int64_t(state.iterations()) * FILE_BYTES);
     state.counters["vs_ref"] = own / reference;
     state.SetLabel(cache == 0 ? "disk file; reference: read()" :

@@ -202,10 +202,10 @@ void BM_Find_Ore_32_Rings_Without_Ore(benchmark::State& state)
     bool found = false;
     for (auto _ : state) {
         found = harvester->Find_Ore(32) || harvester->Destination != TARGET_NONE;
-        benchmark::DoNotOptimize(found);
+        Keep(found);
     }
-    auto [reference_time, own_time] = Fastest_In_Turns([&] { benchmark::DoNotOptimize(Reference_Ore_Scan(own, 32)); },
-                                                       [&] { benchmark::DoNotOptimize(harvester->Find_Ore(32)); });
+    auto [reference_time, own_time] = Fastest_In_Turns([&] { Keep(Reference_Ore_Scan(own, 32)); },
+                                                       [&] { Keep(harvester->Find_Ore(32)); });
     state.counters["vs_ref"] = own_time / reference_time;
     state.counters["found"] = found ? 1 : 0;
     state.counters["ref_found"] = Reference_Ore_Scan(own, 32);

@@ -53,14 +53,14 @@ void BM_Parse_Rules(benchmark::State& state)
     for (auto _ : state) {
         INIClass ini;
         Parse(ini);
-        benchmark::DoNotOptimize(ini.Section_Count());
+        Keep(ini.Section_Count());
     }
     auto own_call = [] {
         INIClass ini;
         Parse(ini);
-        benchmark::DoNotOptimize(ini.Section_Count());
+        Keep(ini.Section_Count());
     };
-    auto reference_call = [] { benchmark::DoNotOptimize(Split_Lines()); };
+    auto reference_call = [] { Keep(Split_Lines()); };
     // Timed in turns: noise on a shared machine falls on both alike.
     const auto [own, reference] = Fastest_In_Turns(own_call, reference_call);
     state.counters["vs_strawman"] = own / reference;
@@ -106,7 +106,7 @@ void BM_Lookup_Rules(benchmark::State& state)
         for (const Key& key : keys) {
             total += ini.Get_Int(key.Section.c_str(), key.Entry.c_str(), 0);
         }
-        benchmark::DoNotOptimize(total);
+        Keep(total);
     };
     // The reference holds the same names in vectors and compares texts.
     struct Plain {
@@ -135,7 +135,7 @@ void BM_Lookup_Rules(benchmark::State& state)
                 }
             }
         }
-        benchmark::DoNotOptimize(total);
+        Keep(total);
     };
     for (auto _ : state) {
         own_pass();

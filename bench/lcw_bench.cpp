@@ -58,11 +58,11 @@ void Pack(benchmark::State& state)
     const auto [exhaustive, chain] = Fastest_In_Turns(
         [&] {
             reference_packed = LCW_Pack_Exhaustive(in.data(), reference.data(), int(in.size()));
-            benchmark::DoNotOptimize(reference.data());
+            Keep(reference.data());
         },
         [&] {
             packed = LCW_Pack(in.data(), out.data(), int(in.size()));
-            benchmark::DoNotOptimize(out.data());
+            Keep(out.data());
         });
     if (packed != reference_packed || !std::equal(out.begin(), out.begin() + packed, reference.begin())) {
         state.SkipWithError("the chain search's output differs from the exhaustive search's");
@@ -70,7 +70,7 @@ void Pack(benchmark::State& state)
     }
     for (auto _ : state) {
         packed = LCW_Pack(in.data(), out.data(), int(in.size()));
-        benchmark::DoNotOptimize(out.data());
+        Keep(out.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(in.size()));
     state.counters["speed_up"] = exhaustive / chain;
@@ -99,7 +99,7 @@ void Unpack(benchmark::State& state)
     packed.resize(size_t(LCW_Pack(in.data(), packed.data(), 65536)));
     Bytes out(65536), copied(65536 + 64);
     auto expand = [&] {
-        benchmark::DoNotOptimize(LCW_Unpack(packed.data(), out.data(), int(out.size()), int(packed.size())));
+        Keep(LCW_Unpack(packed.data(), out.data(), int(out.size()), int(packed.size())));
         benchmark::ClobberMemory();
     };
     const auto [reference, own] = Fastest_In_Turns(

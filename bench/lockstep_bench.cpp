@@ -65,11 +65,11 @@ void BM_Lockstep_Frame(benchmark::State& state)
     auto lockstep = [&] {
         int taken = 0;
         info.ID = 12;
-        benchmark::DoNotOptimize(
+        Keep(
             Pack_Events(protocol, buffer, sizeof buffer, info, own.data(), int(own.size()), taken));
         for (int player = 1; player < PLAYERS; ++player) {
             const std::vector<uint8_t>& packet = packets[size_t(player)];
-            benchmark::DoNotOptimize(Unpack_Events(protocol, packet.data(), int(packet.size()), 12 + player, out,
+            Keep(Unpack_Events(protocol, packet.data(), int(packet.size()), 12 + player, out,
                                                    MAX_PACKET_EVENTS));
         }
         benchmark::ClobberMemory();

@@ -65,7 +65,7 @@ void Pipe_Compress(benchmark::State& state)
         // Saved games arrive in records of a few hundred bytes.
         for (size_t at = 0; at < body.size(); at += 300) pipe.Put(body.data() + at, int(std::min<size_t>(300, body.size() - at)));
         pipe.Flush();
-        benchmark::DoNotOptimize(sink.Total);
+        Keep(sink.Total);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * BODY);
 }
@@ -81,7 +81,7 @@ void Bare_Compress(benchmark::State& state)
         for (size_t at = 0; at < body.size(); at += BLOCK) {
             lzo_uint size = 0;
             lzo1x_1_compress(body.data() + at, BLOCK, out.data(), &size, work.data());
-            benchmark::DoNotOptimize(size);
+            Keep(size);
         }
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * BODY);
@@ -117,7 +117,7 @@ void Straw_Expand(benchmark::State& state)
         for (const Bytes& coded : blocks) {
             lzo_uint made = BLOCK;
             lzo1x_decompress_safe(coded.data(), coded.size(), block_out.data(), &made, nullptr);
-            benchmark::DoNotOptimize(block_out.data());
+            Keep(block_out.data());
         }
     };
     const int get = int(state.range(0));
@@ -126,7 +126,7 @@ void Straw_Expand(benchmark::State& state)
         BufferStrawClass source(stream.data(), int(stream.size()));
         LZOStrawClass straw(COMP_DECOMPRESS, BLOCK);
         straw.Draw_From(&source);
-        while (straw.Get(out.data(), get) > 0) benchmark::DoNotOptimize(out.data());
+        while (straw.Get(out.data(), get) > 0) Keep(out.data());
     };
     // What handing the bytes out in gets costs by itself, with no framing or
     // straw: the bare calls, a block expanded straight into the get's buffer
@@ -164,7 +164,7 @@ void Straw_Expand(benchmark::State& state)
                 to += take;
                 wanted -= take;
             }
-            benchmark::DoNotOptimize(out.data());
+            Keep(out.data());
         }
     };
     const auto [bare, own] = Fastest_In_Turns(bare_expand, expand);
@@ -195,7 +195,7 @@ void Bare_Expand(benchmark::State& state)
         for (const Bytes& coded : blocks) {
             lzo_uint made = BLOCK;
             lzo1x_decompress_safe(coded.data(), coded.size(), out.data(), &made, nullptr);
-            benchmark::DoNotOptimize(out.data());
+            Keep(out.data());
         }
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * BODY);

@@ -16,6 +16,7 @@
 #include "editor/mapedit.h"
 #include "model/findpath.h"
 #include "model/foot.h"
+#include "timing.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ void BM_PathFinder_Vs_AStar(benchmark::State& state)
                 finder_tests += mover.Tests;
                 bool reached = Path_End(path) == goal;
                 int cost = path->Cost;
-                benchmark::DoNotOptimize(path);
+                Keep(path);
 
                 mover.Tests = 0;
                 start = Clock::now();

@@ -125,16 +125,16 @@ void BM_Sum_Game_State(benchmark::State& state)
     uint32_t reference_sum = 0;
     for (auto _ : state) {
         Sum_Game_State();
-        benchmark::DoNotOptimize(StateCRC);
+        Keep(StateCRC);
     }
     auto [reference, own] = Fastest_In_Turns(
         [&] {
             reference_sum = Plain_Sum(words);
-            benchmark::DoNotOptimize(reference_sum);
+            Keep(reference_sum);
         },
         [] {
             Sum_Game_State();
-            benchmark::DoNotOptimize(StateCRC);
+            Keep(StateCRC);
         });
     state.counters["vs_ref"] = own / reference;
     state.counters["same"] = reference_sum == StateCRC ? 1 : 0;

@@ -134,7 +134,7 @@ void Keyframe(benchmark::State& state, bool cached)
     KeyframeCacheOn = cached;
     Decode_Keyframe(file.data(), file.size(), 15, work, sizeof(work));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Decode_Keyframe(file.data(), file.size(), 15, work, sizeof(work)));
+        Keep(Decode_Keyframe(file.data(), file.size(), 15, work, sizeof(work)));
     }
     state.SetLabel(cached ? "the stored record; its reference is Keyframe_Miss" : "the whole delta chain decoded, cache off");
     KeyframeCacheOn = false;

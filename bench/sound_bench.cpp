@@ -13,6 +13,7 @@
 #include "library/sounddec.h"
 #include "platform/timer.h"
 #include "tools/datakit/sounds.h"
+#include "timing.h"
 
 namespace {
 
@@ -41,8 +42,8 @@ void Ima_Decode(benchmark::State& state)
         ima.Destination = out.data();
         int32_t n = Fast ? Decode_IMA_ADPCM_16_Mono(ima, static_cast<int32_t>(code.size()), OUTPUT)
                          : Decode_IMA_ADPCM(ima, static_cast<int32_t>(code.size()), OUTPUT);
-        benchmark::DoNotOptimize(n);
-        benchmark::DoNotOptimize(out.data());
+        Keep(n);
+        Keep(out.data());
     }
     state.SetItemsProcessed(state.iterations() * (OUTPUT / 2));
     state.SetBytesProcessed(state.iterations() * OUTPUT);
@@ -59,8 +60,8 @@ void Delta_Decode(benchmark::State& state)
     std::vector<uint8_t> out(OUTPUT);
     for (auto _ : state) {
         int32_t n = Decode_Delta_ADPCM(code.data(), static_cast<int32_t>(code.size()), out.data(), OUTPUT);
-        benchmark::DoNotOptimize(n);
-        benchmark::DoNotOptimize(out.data());
+        Keep(n);
+        Keep(out.data());
     }
     state.SetItemsProcessed(state.iterations() * OUTPUT);
     state.SetBytesProcessed(state.iterations() * OUTPUT);
@@ -74,7 +75,7 @@ void Copy_Piece(benchmark::State& state)
     std::vector<uint8_t> in(OUTPUT, 0x5A), out(OUTPUT);
     for (auto _ : state) {
         std::memcpy(out.data(), in.data(), OUTPUT);
-        benchmark::DoNotOptimize(out.data());
+        Keep(out.data());
     }
     state.SetBytesProcessed(state.iterations() * OUTPUT);
 }
@@ -128,7 +129,7 @@ void Copy_Five_Pieces(benchmark::State& state)
     uint8_t* out = memory.data() + ((SIZE + 4095) / 4096) * 4096 + 2048;
     for (auto _ : state) {
         std::memcpy(out, in, SIZE);
-        benchmark::DoNotOptimize(out);
+        Keep(out);
     }
     state.SetItemsProcessed(state.iterations() * SOUND_CHANNELS * (OUTPUT / 2));
 }

@@ -166,7 +166,7 @@ void BM_Team_Frame_Recruiting(benchmark::State& state)
     for (auto _ : state) Team_Frame();
     int64_t sink = 0;
     auto [reference, own] = Fastest_In_Turns([&] { sink += Plain_Distances(); }, [] { Team_Frame(); });
-    benchmark::DoNotOptimize(sink);
+    Keep(sink);
     state.counters["vs_ref"] = own / reference;
     state.counters["frame_ms"] = own * 1000.0;
     state.counters["within_66.7ms"] = own * 1000.0 <= 66.7 ? 1 : 0;

@@ -122,10 +122,10 @@ void Search(benchmark::State& state, ThreatType request)
     TARGET found = TARGET_NONE;
     for (auto _ : state) {
         found = world.Hunter->Find_Best_Target(request);
-        benchmark::DoNotOptimize(found);
+        Keep(found);
     }
-    auto own_call = [&] { benchmark::DoNotOptimize(world.Hunter->Find_Best_Target(request)); };
-    auto reference_call = [&] { benchmark::DoNotOptimize(world.Plain_Loop()); };
+    auto own_call = [&] { Keep(world.Hunter->Find_Best_Target(request)); };
+    auto reference_call = [&] { Keep(world.Plain_Loop()); };
     // Timed in turns: noise on a shared machine falls on both alike.
     const auto [own, reference] = Fastest_In_Turns(own_call, reference_call);
     state.counters["vs_ref"] = own / reference;

@@ -1,9 +1,23 @@
 // Timing of a reference beside our own code in the same run.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
 #include <utility>
+
+// Keeps a result alive without letting the compiler drop the work that made
+// it. The benchmark library's keep-alive for a variable declares it may
+// change the variable, with a choice of register or memory that GCC can
+// get wrong in builds with sanitizers: the variable read afterwards may be
+// a stale copy (a compared result read as 0). Handing it over as a
+// constant asks nothing of the kind.
+template <typename T>
+inline void Keep(const T& value)
+{
+    benchmark::DoNotOptimize(value);
+}
 
 // Seconds per call of f, calling it for about the given time.
 template <typename F>

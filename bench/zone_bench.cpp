@@ -74,12 +74,12 @@ int Plain_Flood_Fill(std::vector<uint8_t>& zone, std::vector<int>& stack)
 void BM_Zone_Reset(benchmark::State& state)
 {
     Set_Up_Map();
-    for (auto _ : state) benchmark::DoNotOptimize(Map.Zone_Reset());
-    auto own_call = [] { benchmark::DoNotOptimize(Map.Zone_Reset()); };
+    for (auto _ : state) Keep(Map.Zone_Reset());
+    auto own_call = [] { Keep(Map.Zone_Reset()); };
     std::vector<uint8_t> zone(MAP_CELL_TOTAL);
     std::vector<int> stack;
     stack.reserve(MAP_CELL_TOTAL);
-    auto reference_call = [&] { benchmark::DoNotOptimize(Plain_Flood_Fill(zone, stack)); };
+    auto reference_call = [&] { Keep(Plain_Flood_Fill(zone, stack)); };
     // Timed in turns: noise on a shared machine falls on both alike.
     const auto [own, reference] = Fastest_In_Turns(own_call, reference_call);
     state.counters["vs_ref"] = own / reference;
