@@ -93,6 +93,30 @@ TEST_F(LanProgram, BothSurvivorsOfAKilledCopyTakeItsHouseOverInStep)
 {
     const std::string failed = Meet_And_Start();
     ASSERT_TRUE(failed.empty()) << failed;
+    // Every copy plays first: each player bands his units in the view and
+    // sees them marked. The map with three rows is shown before a copy's
+    // wait for all the others at the first frame, and a player lost in that
+    // wait ends the game for everyone, which this test is not about; a copy
+    // answers input only once that wait is over.
+    for (int i = 0; i < 3; ++i) {
+        XPlayer& game = Game(i);
+        // The map as it stands with the pointer off it: two readings alike.
+        std::vector<program::Colour> map;
+        game.Point(560, 300);
+        ASSERT_TRUE(game.Until_Shown([&] {
+            std::vector<program::Colour> now = game.Region(0, 16, 470, 390);
+            const bool alike = now == map;
+            map = std::move(now);
+            return alike;
+        }, 30));
+        ASSERT_TRUE(game.Until_Done(
+            [&] {
+                game.Band(4, 20, 466, 386);
+                game.Point(560, 300);
+            },
+            [&] { return program::Pixels_Changed(map, game.Region(0, 16, 470, 390), 24) > 60; }, 90, 20))
+            << Copies[i]->Name << "'s game does not play";
+    }
     Game(2).Click(131, 208);
     Game(2).Click(60, 150);
     kill(Game(2).Program().Pid, SIGKILL);
